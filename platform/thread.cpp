@@ -14,6 +14,7 @@ struct Thread::State {
   ThreadId id = 0;
   bool started = false;  // the routine is about to run (id known)
   bool ended = false;
+  bool left = false;  // given up on while it still ran (counted in ThreadsLeftRunning)
   unsigned exitCode = 0;
   int suspendCount = 0;
 };
@@ -49,12 +50,17 @@ bool Thread::Start(std::function<unsigned()> routine) {
       state->cv.notify_all();
       unsigned code = routine();
       RemoveQueue();
+      bool wasLeft;
       {
         std::lock_guard<std::mutex> lock(state->mutex);
         state->exitCode = code;
         state->ended = true;
+        wasLeft = state->left;
       }
       state->cv.notify_all();
+      // A thread that was given up on and has ended after all no longer holds the
+      // process to its quick exit.
+      if (wasLeft) gLeftRunning.fetch_sub(1);
       tSelf.reset();
     });
     t.detach();
@@ -134,8 +140,16 @@ void Thread::Reset() {
   if (ended) m_state.reset();
 }
 
-void Thread::Release() {
+void Thread::LeaveRunning() {
   std::lock_guard<std::mutex> guard(m_mutex);
+  if (!m_state) return;
+  {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    if (!m_state->ended && !m_state->left) {
+      m_state->left = true;
+      gLeftRunning.fetch_add(1);
+    }
+  }
   m_state.reset();
 }
 
@@ -148,7 +162,6 @@ void SafePoint() {
   self->cv.wait(lock, [&] { return self->suspendCount <= 0; });
 }
 
-void NoteThreadLeftRunning() { gLeftRunning.fetch_add(1); }
 int ThreadsLeftRunning() { return gLeftRunning.load(); }
 
 void ExitProcessNow(int exitCode) {

@@ -37,8 +37,9 @@ class Thread {
 
   // Forgets an ended thread so that the object can start another.
   void Reset();
-  // Forgets the thread whether it has ended or not; a running one goes on unobserved.
-  void Release();
+  // Forgets a thread that was asked to end and did not: it goes on unobserved and
+  // counts in ThreadsLeftRunning until its routine returns after all.
+  void LeaveRunning();
   // Whether the object holds a thread (started and not yet forgotten).
   bool Holds() const;
 
@@ -56,9 +57,9 @@ class Thread {
 // threads not started through Thread.
 void SafePoint();
 
-// Threads that were asked to end, did not, and were left running. A process that
-// left one must end without running static destructors the thread may still use.
-void NoteThreadLeftRunning();
+// Threads that were asked to end, did not, were left (Thread::LeaveRunning) and
+// still run. A process that has one must end without running static destructors
+// the thread may still use.
 int ThreadsLeftRunning();
 
 // Ends the process at once with the exit code: output streams are flushed, static

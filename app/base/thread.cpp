@@ -49,8 +49,7 @@ void cThread::Exit() {
     plat::PostThreadMessage(id, plat::WM_QUIT, 0, 0);
     if (++polls >= kExitPolls) {
       ReportLog("%s : the thread did not end within %d ms and was left running", m_szName, kExitPolls);
-      plat::NoteThreadLeftRunning();
-      m_hThread.Release();
+      m_hThread.LeaveRunning();
       return;
     }
   }

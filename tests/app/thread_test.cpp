@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -39,13 +40,22 @@ unsigned Deaf(void*) {
 
 unsigned Quick(void*) { return 3; }
 
+// The routines' counters and switch start afresh in every test.
+struct ThreadClass : ::testing::Test {
+  void SetUp() override {
+    gAppMessages = 0;
+    gTurns = 0;
+    gRelease = false;
+  }
+};
+
 int TurnsOver(std::chrono::milliseconds span) {
   int before = gTurns.load();
   std::this_thread::sleep_for(span);
   return gTurns.load() - before;
 }
 
-TEST(ThreadClass, PrimingReachesTheNewQueueAndQuitEndsTheRoutine) {
+TEST_F(ThreadClass, PrimingReachesTheNewQueueAndQuitEndsTheRoutine) {
   cThread t("worker");
   ASSERT_TRUE(t.StartPrimed(&QueueLoop, nullptr));
   plat::ThreadId id = t.ThreadId();
@@ -58,7 +68,7 @@ TEST(ThreadClass, PrimingReachesTheNewQueueAndQuitEndsTheRoutine) {
   EXPECT_FALSE(plat::PostThreadMessage(id, plat::WM_APP, 0, 0));
 }
 
-TEST(ThreadClass, WaitCollectsAnEndedThreadAndTheObjectStartsAgain) {
+TEST_F(ThreadClass, WaitCollectsAnEndedThreadAndTheObjectStartsAgain) {
   cThread t("worker");
   ASSERT_TRUE(t.Start(&Quick, nullptr));
   t.Wait();
@@ -68,7 +78,7 @@ TEST(ThreadClass, WaitCollectsAnEndedThreadAndTheObjectStartsAgain) {
   t.Wait();
 }
 
-TEST(ThreadClass, SuspendStopsTheThreadAtItsSafePointUntilResumed) {
+TEST_F(ThreadClass, SuspendStopsTheThreadAtItsSafePointUntilResumed) {
   cThread t("worker");
   ASSERT_TRUE(t.Start(&QueueLoop, nullptr));
   EXPECT_TRUE(t.Suspend());
@@ -79,7 +89,7 @@ TEST(ThreadClass, SuspendStopsTheThreadAtItsSafePointUntilResumed) {
   t.Exit();
 }
 
-TEST(ThreadClass, ExitEndsIdleAndSuspendedThreadsCleanly) {
+TEST_F(ThreadClass, ExitEndsIdleAndSuspendedThreadsCleanly) {
   cTempDir dir;
   for (bool suspended : {false, true}) {
     SCOPED_TRACE(suspended ? "suspended twice" : "idle");
@@ -100,20 +110,26 @@ TEST(ThreadClass, ExitEndsIdleAndSuspendedThreadsCleanly) {
   EXPECT_EQ(plat::ThreadsLeftRunning(), 0);
 }
 
-TEST(ThreadClass, ExitGivesUpOnAThreadThatNeverAnswers) {
+TEST_F(ThreadClass, ExitGivesUpOnAThreadThatNeverAnswers) {
   cTempDir dir;
-  plat::UseVirtualClock(true);  // the bound is real time all the same
+  UseTestClock(true);  // the bound is real time all the same
   cThread t("thDeaf");
   ASSERT_TRUE(t.StartPrimed(&Deaf, nullptr));
   auto start = std::chrono::steady_clock::now();
   t.Exit();
   auto took = std::chrono::steady_clock::now() - start;
+  UseTestClock(false);
   EXPECT_GE(took, 150ms);
   EXPECT_LT(took, 3000ms);
   EXPECT_FALSE(t.IsRunning());
   EXPECT_EQ(plat::ThreadsLeftRunning(), 1);
   EXPECT_TRUE(dir.ReportContains("thDeaf : the thread did not end within 200 ms and was left running"));
-  gRelease = true;  // let it go before the test process ends
+  // Once the thread ends after all it no longer counts: the process may end in
+  // the ordinary way again.
+  gRelease = true;
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (plat::ThreadsLeftRunning() > 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(plat::ThreadsLeftRunning(), 0);
 }
 
 }  // namespace

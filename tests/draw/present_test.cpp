@@ -7,6 +7,7 @@
 #include "draw/frame_pacing.h"
 #include "platform/clock.h"
 #include "tests/support/draw_fixture.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -16,13 +17,11 @@ class Presenting : public cDrawTest {
  protected:
   void SetUp() override {
     cDrawTest::SetUp();
-    plat::UseVirtualClock(true);
-    ResetFrameTiming();
-    ResetFramePacing();
+    UseTestClock(true);
   }
   void TearDown() override {
     cDrawTest::TearDown();
-    plat::UseVirtualClock(false);
+    UseTestClock(false);
   }
 };
 
@@ -47,9 +46,7 @@ TEST_F(Presenting, Direct3DPacesInRunsOfRateFrames) {
 
   // A late frame does not shift the rest of its run: the next ones catch up.
   DDRelease();
-  ResetFrameTiming();
-  ResetFramePacing();
-  plat::UseVirtualClock(true);
+  UseTestClock(true);
   ASSERT_TRUE(StartLayer({1, 16, 1}, 0));
   at.clear();
   for (int frame = 0; frame < 14; ++frame) {
