@@ -56,6 +56,7 @@ int RunMessageLoop() {
 }  // namespace
 
 int WinMain(const std::string& commandLine, int showCommand) {
+  ClearFailure();
   InitECLog(0, "EC_Game.txt");
   std::string logPath = "Report_Game.txt";
   ToFullPath(logPath);

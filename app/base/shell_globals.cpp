@@ -16,3 +16,5 @@ void RequestClose() {
 }
 
 int FailureExitCode() { return gFailed.load() ? 1 : 0; }
+
+void ClearFailure() { gFailed.store(0); }

@@ -32,3 +32,7 @@ void RequestClose();
 
 // The exit code that the failures seen so far call for: 0, or 1 after a fatal error.
 int FailureExitCode();
+
+// A run of the game starts without failures (WinMain's start): a failure of an
+// earlier run in the same process must not decide this run's exit code.
+void ClearFailure();

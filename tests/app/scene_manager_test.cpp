@@ -13,7 +13,9 @@
 #include "app/svc/mode_manager.h"
 #include "draw/frame_pacing.h"
 #include "platform/clock.h"
+#include "tests/support/game_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -74,9 +76,7 @@ cScene* ThrowStd() { throw std::runtime_error("no room for the scene"); }
 struct SceneManagerTest : ::testing::Test {
   cTempDir dir;
   void SetUp() override {
-    plat::UseVirtualClock(true);
-    ResetFrameTiming();
-    ResetFramePacing();
+    UseTestClock(true);
     SetSceneFactory(0, &MakeScene<0>);
     SetSceneFactory(1, &MakeScene<1>);
     SetSceneFactory(2, &MakeScene<2>);
@@ -89,13 +89,13 @@ struct SceneManagerTest : ::testing::Test {
     gRuns = 0;
     gLeaveTo = -1;
     gThrowInInit = false;
-    hMainWnd = plat::RegisterWindow();
+    OpenStandInWindow();
     CloseRequests();
   }
   void TearDown() override {
     ModeManager.DeleteScenes();
-    plat::UnregisterWindow(hMainWnd);
-    hMainWnd = 0;
+    CloseStandInWindow();
+    UseTestClock(false);
   }
   int CloseRequests() {
     int n = 0;

@@ -2,6 +2,7 @@
 
 #include "app/base/shell_globals.h"
 #include "app/base/vector.h"
+#include "tests/support/game_window.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -9,10 +10,9 @@ namespace {
 // A window on this thread, so that the close request can be seen.
 struct WindowFixture : ::testing::Test {
   cTempDir dir;
-  void SetUp() override { hMainWnd = plat::RegisterWindow(); }
+  void SetUp() override { OpenStandInWindow(); }
   void TearDown() override {
-    plat::UnregisterWindow(hMainWnd);
-    hMainWnd = 0;
+    CloseStandInWindow();
   }
   int CloseRequests() {
     int n = 0;

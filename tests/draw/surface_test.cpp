@@ -7,6 +7,7 @@
 #include "app/base/vector.h"
 #include "tests/support/draw_fixture.h"
 #include "tools/draw_tool/bmp_writer.h"
+#include "tests/support/game_window.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(Surfaces, OutOfVideoMemoryFallsBackToSystemMemory) {
 }
 
 TEST_F(Surfaces, ATextureThatCannotBeMadeClosesTheGame) {
-  hMainWnd = plat::RegisterWindow();
+  OpenStandInWindow();
   ASSERT_TRUE(Start(1, 32));
   lpDTCon->strMessage = plat::Utf8ToSjis("テクスチャの作成に失敗しました！");
   DDSURFACEDATA sd;
@@ -155,8 +156,7 @@ TEST_F(Surfaces, ATextureThatCannotBeMadeClosesTheGame) {
   ASSERT_TRUE(plat::PeekMessage(&msg, true));
   EXPECT_EQ(msg.message, plat::WM_CLOSE);
   DDReleaseSurface(&sd);
-  plat::UnregisterWindow(hMainWnd);
-  hMainWnd = 0;
+  CloseStandInWindow();
 }
 
 TEST_F(Surfaces, Direct3DMirrorTexturesHoldMirroredCells) {

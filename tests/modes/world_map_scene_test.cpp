@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "tests/support/draw_fixture.h"
+#include "tests/support/game_window.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class WorldMapReturn : public cDrawTest {
  protected:
   void SetUp() override {
     cDrawTest::SetUp();
-    hMainWnd = plat::RegisterWindow();
+    OpenStandInWindow();
     ASSERT_TRUE(StartLayer({0, 32, 1}));
     ASSERT_TRUE(plat::MakeDirectory("user_data") && plat::MakeDirectory("user_data\\story"));
     // Stage 1 at (9, 7); stage 2 two cells right, offered once stage 1 is cleared.
@@ -42,8 +43,7 @@ class WorldMapReturn : public cDrawTest {
     SaveData.nSlot = 2;
   }
   void TearDown() override {
-    plat::UnregisterWindow(hMainWnd);
-    hMainWnd = 0;
+    CloseStandInWindow();
     cDrawTest::TearDown();
   }
 };

@@ -8,6 +8,7 @@
 #include "platform/audio_output.h"
 #include "platform/thread.h"
 #include "tests/sound/sound_fixtures.h"
+#include "tests/support/game_window.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(SoundRequestMessage, GameThreadRequestIsHeardInTheMix) {
   dir.Write("wave/refuse.wav", MakeWav16(22050, {-300, 300, -300}));
   SetUpSoundTable(system, {""});
   DS_LoadAll(SoundTable, SoundInfoTable, 0);
-  hMainWnd = plat::RegisterWindow();
+  OpenStandInWindow();
 
   plat::Thread game;
   ASSERT_TRUE(game.Start([] {
@@ -66,8 +67,7 @@ TEST(SoundRequestMessage, GameThreadRequestIsHeardInTheMix) {
   ASSERT_TRUE(plat::PeekMessage(&msg, true));
   EXPECT_EQ(msg.message, plat::WM_CLOSE);
   DS_Release();
-  plat::UnregisterWindow(hMainWnd);
-  hMainWnd = 0;
+  CloseStandInWindow();
   plat::CloseAudioOutput();
 }
 

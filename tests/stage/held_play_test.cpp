@@ -38,7 +38,9 @@
 #include "tools/draw_tool/bmp_writer.h"
 #include "tools/draw_tool/sheet_project.h"
 #include "tests/draw/font_fixture.h"
+#include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -48,8 +50,8 @@ class HeldPlayThread : public cFontTest {
     cFontTest::SetUp();
     Start(0);
     ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
-    plat::UseVirtualClock(true);
-    hMainWnd = plat::RegisterWindow();
+    UseTestClock(true);
+    OpenStandInWindow();
     bStartupStage = 0;
     bTestPlay = 0;
     StageData = cEdStage();
@@ -80,9 +82,8 @@ class HeldPlayThread : public cFontTest {
     CurrentStage.store(nullptr);
     ModeManager.m_pStage = nullptr;
     m_scene.reset();
-    plat::UnregisterWindow(hMainWnd);
-    hMainWnd = 0;
-    plat::UseVirtualClock(false);
+    CloseStandInWindow();
+    UseTestClock(false);
     cFontTest::TearDown();
   }
 

@@ -33,7 +33,9 @@
 #include "platform/test_controls.h"
 #include "stage/stage_scene.h"
 #include "tests/draw/font_fixture.h"
+#include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -45,7 +47,9 @@ class StageClear : public cFontTest {
     cFontTest::SetUp();
     Start(0);
     ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
-    hMainWnd = plat::RegisterWindow();
+    // The held loops of the clear screen wait for their frames' time.
+    UseTestClock(true);
+    OpenStandInWindow();
     bStartupStage = 0;
     bTestPlay = 0;
     StageData = cEdStage();
@@ -73,9 +77,11 @@ class StageClear : public cFontTest {
     m_trace = m_dir->Path() + "/trace.txt";
     PlayTraceRedirect(m_trace);
     // The ranking window after a registration runs until a fresh confirm: the
-    // script presses it on every other frame of the held loops.
+    // script presses it on every other frame of the held loops, counted from the
+    // frame the run has reached.
     std::string script;
-    for (int f = 1; f <= 4000; ++f) script += std::to_string(f) + (f % 2 ? " Z=1\n" : " Z=0\n");
+    const uint32_t base = FrameNumber();
+    for (uint32_t f = 1; f <= 4000; ++f) script += std::to_string(base + f) + (f % 2 ? " Z=1\n" : " Z=0\n");
     m_dir->Write("confirm.txt", script);
     std::string error;
     ASSERT_TRUE(plat::LoadScriptedInput(m_dir->Path() + "/confirm.txt", error)) << error;
@@ -86,8 +92,8 @@ class StageClear : public cFontTest {
     PlayTraceRedirect("");
     ModeManager.m_pStage = nullptr;
     m_scene.reset();
-    plat::UnregisterWindow(hMainWnd);
-    hMainWnd = 0;
+    CloseStandInWindow();
+    UseTestClock(false);
     BuildSysBmpInfo();
     cFontTest::TearDown();
   }

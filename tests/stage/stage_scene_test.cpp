@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
+#include "tests/support/game_window.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ enum { kDown = 8, kUp = 4, kConfirm = 1, kCancel = 2 };
 class StagePlayKinds : public testing::Test {
  protected:
   void SetUp() override {
-    hMainWnd = plat::RegisterWindow();
+    OpenStandInWindow();
     bStartupStage = 0;
     bTestPlay = 0;
     SaveData.Reset();
@@ -44,8 +45,7 @@ class StagePlayKinds : public testing::Test {
   }
   void TearDown() override {
     m_scene.reset();
-    plat::UnregisterWindow(hMainWnd);
-    hMainWnd = 0;
+    CloseStandInWindow();
   }
   // One frame of a phase with this input of player 1 (a fresh press).
   void Frame(int (cStageScene::*phase)(), uint16_t direction, uint16_t buttons) {
@@ -231,7 +231,7 @@ class StageInit : public cDrawTest {
   void SetUp() override {
     cDrawTest::SetUp();
     ASSERT_TRUE(StartLayer({0, 32, 1}));
-    hMainWnd = plat::RegisterWindow();
+    OpenStandInWindow();
     bStartupStage = 1;
     StageData = cEdStage();
     PlayStageData = cEdStage();
@@ -242,8 +242,7 @@ class StageInit : public cDrawTest {
     ModeManager.m_bRanking = 0;
   }
   void TearDown() override {
-    plat::UnregisterWindow(hMainWnd);
-    hMainWnd = 0;
+    CloseStandInWindow();
     BuildSysBmpInfo();
     cDrawTest::TearDown();
   }
