@@ -1,6 +1,8 @@
 #include "draw/dd_init.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
@@ -415,6 +417,10 @@ void DDRelease() {
   lpDTCon = nullptr;
   bDDReady = 0;
   bDDCreated = 0;
+  // The palettes go with the layer: a layer set up again (Direct3D falling back to
+  // DirectDraw) fills its new surfaces with colour 0 of no earlier palette.
+  std::fill(std::begin(GamePalette), std::end(GamePalette), PALETTEENTRY{});
+  std::fill(std::begin(ScreenPalette), std::end(ScreenPalette), PALETTEENTRY{});
 }
 
 void DDUnInit() { DDRelease(); }

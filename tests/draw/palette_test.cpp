@@ -98,6 +98,27 @@ TEST_F(Palettes, PaletteNumbersAsDeviceColours) {
   EXPECT_EQ(PalNumToRGB(300), 0u);
 }
 
+// The palettes go with the layer: one set up again (as Direct3D falls back to
+// DirectDraw) makes its surfaces in colour 0 of no palette, as the first one did.
+TEST_F(Palettes, ALayerSetUpAgainKeepsNoPaletteOfTheOneBefore) {
+  for (int backEnd : {1, 0}) {
+    ASSERT_TRUE(Start(backEnd, 16));
+    ASSERT_TRUE(DDInitPaletteAndTransmit(0, 0, 0, 0));
+    DDRelease();
+    EXPECT_TRUE(std::all_of(std::begin(GamePalette), std::end(GamePalette), [](const PALETTEENTRY& e) {
+      return e.red == 0 && e.green == 0 && e.blue == 0;
+    }));
+    EXPECT_TRUE(std::all_of(std::begin(ScreenPalette), std::end(ScreenPalette), [](const PALETTEENTRY& e) {
+      return e.red == 0 && e.green == 0 && e.blue == 0;
+    }));
+  }
+  ASSERT_TRUE(Start(0, 16));
+  DDSURFACEDATA sd;
+  ASSERT_TRUE(DDCreateSurface(&sd, 4, 2, 0, DDMEMKIND_VIDEO, 0, 0, 0));
+  EXPECT_EQ(PixelAt(&sd, 3, 1), 0u);  // not the magenta of the palette before
+  DDReleaseSurface(&sd);
+}
+
 TEST_F(Palettes, TransparentColourFromTheSettings) {
   ASSERT_TRUE(Start(0, 32));
   ASSERT_TRUE(DDInitPaletteAndTransmit(1, 255, 0, 128));
