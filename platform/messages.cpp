@@ -332,6 +332,11 @@ void UnregisterWindow(HWND window) {
     std::lock_guard<std::mutex> lock(q->mutex);
     q->closed.insert(window);
     ReleaseSends(*q, window);
+    // Messages posted to the window and not yet taken go with it: the thread's
+    // next window must not find them (a close request, a sound to play).
+    q->messages.erase(std::remove_if(q->messages.begin(), q->messages.end(),
+                                     [window](const MSG& m) { return m.hwnd == window; }),
+                      q->messages.end());
   }
 }
 

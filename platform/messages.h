@@ -126,7 +126,8 @@ HWND RegisterWindow(WNDPROC proc = nullptr);
 // the procedure it replaced (null for an unknown window).
 WNDPROC GetWindowProc(HWND window);
 WNDPROC SetWindowProc(HWND window, WNDPROC proc);
-// Removes the window: later posts and sends to it fail; waiting sends complete with 0.
+// Removes the window: later posts and sends to it fail; waiting sends complete with
+// 0; messages posted to it and not yet taken are dropped.
 void UnregisterWindow(HWND window);
 ThreadId WindowThread(HWND window);
 

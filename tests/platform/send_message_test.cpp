@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/base/thread.h"
@@ -97,7 +98,16 @@ LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM) {
 }
 
 struct SendMessageTest : ::testing::Test {
-  void SetUp() override { gWindow = plat::RegisterWindow(&Proc); }
+  void SetUp() override {
+    gHandlerDone = false;
+    gOrder.clear();
+    gModalDone = false;
+    gQueuedSends = 0;
+    gLateSendReturned = false;
+    gRunningSendReturned = false;
+    gCloseStarted = false;
+    gWindow = plat::RegisterWindow(&Proc);
+  }
   void TearDown() override { plat::UnregisterWindow(gWindow); }
 
   // The window thread's loop, until done is set.
@@ -205,6 +215,21 @@ TEST_F(SendMessageTest, ClosingCompletesPendingAndLaterSendsWithZero) {
   EXPECT_EQ(later, 0);
   EXPECT_TRUE(gOrder.empty()) << "a send after the close reached the handler";
   EXPECT_TRUE(plat::SendsClosed(gWindow));
+}
+
+// A window that goes takes the messages posted to it and not yet taken; the
+// thread's other messages stay, in their order.
+TEST_F(SendMessageTest, PostsNotYetTakenGoWithTheirWindow) {
+  HWND other = plat::RegisterWindow(&Proc);
+  ASSERT_TRUE(plat::PostMessage(other, plat::WM_CLOSE, 0, 0));
+  ASSERT_TRUE(plat::PostMessage(gWindow, kRecord, 2, 0));
+  ASSERT_TRUE(plat::PostThreadMessage(plat::CurrentThreadId(), plat::WM_APP, 3, 0));
+  ASSERT_TRUE(plat::PostMessage(other, kRecord, 4, 0));
+  plat::UnregisterWindow(other);
+  std::vector<std::pair<HWND, WPARAM>> left;
+  plat::MSG m;
+  while (plat::PeekMessage(&m, true)) left.emplace_back(m.hwnd, m.wParam);
+  EXPECT_EQ(left, (std::vector<std::pair<HWND, WPARAM>>{{gWindow, 2}, {0, 3}}));
 }
 
 TEST_F(SendMessageTest, SendsAndPostsToAWindowThatIsGoneFail) {
