@@ -205,6 +205,8 @@ void EndScriptedInput() {
   g_changes.clear();
   g_next = 0;
   SetVirtualJoysticksOnly(false);
+  // The keys the script held down go with it, as they came with nothing down.
+  ReleaseAllKeys();
   g_active.store(false);
 }
 

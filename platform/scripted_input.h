@@ -27,7 +27,7 @@ bool IsScriptedInput();
 // first frame of the run); does nothing without a script.
 void ApplyScriptedInput(uint32_t frameNumber);
 
-// Drops the script and unplugs its joystick (tests).
+// Drops the script, unplugs its joystick and lets go of every key it held down.
 void EndScriptedInput();
 
 }  // namespace plat

@@ -21,6 +21,8 @@ struct InputSampling : ::testing::Test {
     SetDefaultKeyConfig(KeyConfig);
     in.InitJoyButtons();
   }
+  // The configured mappings of these tests are no game's: the built-in one again.
+  void TearDown() override { KeyConfig = KEYCONFIGDATA{}; }
   int Default() { return in.ReadDefault(0, 3, 60, dev); }
 };
 

@@ -26,6 +26,8 @@ cBytes ConfigFile(int32_t count, int32_t joyCount, int32_t use) {
 struct KeyConfigFile : ::testing::Test {
   cTempDir dir;
   void SetUp() override { KeyConfig = KEYCONFIGDATA{}; }
+  // The files' mappings are no game's: the built-in one again.
+  void TearDown() override { KeyConfig = KEYCONFIGDATA{}; }
 };
 
 TEST_F(KeyConfigFile, ValidFileIsReadWholeAndDrivesTheConfiguredMapping) {
