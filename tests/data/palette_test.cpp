@@ -2,6 +2,7 @@
 // definition classes, links to later, missing and own entries, old files.
 #include <gtest/gtest.h>
 
+#include "data/project_globals.h"
 #include "data/startup_data.h"
 #include "platform/sjis.h"
 #include "tests/data/palette_checks.h"
@@ -41,7 +42,12 @@ Value FlowOf(int trigger, Value command) { return Value().F("trigger", trigger).
 
 class Palette : public ::testing::Test {
  public:
-  void SetUp() override { palfix::SetUpDatabase(); }
+  void SetUp() override {
+    palfix::SetUpDatabase();
+    // The common palette is read at start-up, before any stage: links to stage
+    // entries find no stage palette.
+    StageData = cEdStage();
+  }
 
   // Reads the palette file of `version`, writes it and compares with the current
   // file of `expected`; the expected file read and written again is unchanged.

@@ -26,12 +26,20 @@ const char kStagePath[] = "data\\stg4\\s.stg4";
 
 std::string Box(const std::string& text) { return "MessageBox [" + std::string(SJ("エラー")) + "] " + text; }
 
+// What the load threads of the tests below report, and the switch that holds their load.
+std::atomic<int> gGameResult{-1};
+std::atomic<bool> gLoadStarted{false};
+std::atomic<bool> gReleaseLoader{false};
+
 class StageLoadThread : public ::testing::Test {
  protected:
   void SetUp() override {
     palfix::SetUpDatabase();
     StageData = cEdStage();
     PlayStageData = cEdStage();
+    gGameResult = -1;
+    gLoadStarted = false;
+    gReleaseLoader = false;
   }
   void TearDown() override { SetStageLoadHook(nullptr); }
 
@@ -193,9 +201,6 @@ TEST_F(StageLoadThread, TheWindowThreadKeepsServingSendsWhileItLoads) {
 }
 
 // A game thread that loads a stage, then serves its queue until it is told to quit.
-std::atomic<int> gGameResult{-1};
-std::atomic<bool> gLoadStarted{false};
-std::atomic<bool> gReleaseLoader{false};
 
 unsigned GameWithLoad(void*) {
   gGameResult = LoadStageForPlay(kStagePath, 1, &PlayStageData);

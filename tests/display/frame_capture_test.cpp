@@ -15,6 +15,8 @@ TEST(FrameCapture, ParsesTheFrameList) {
 
 TEST(FrameCapture, WritesTheListedFramesAsPng) {
   cTempDir dir(false);
+  // Frames numbered by their count, as before the game's frame step numbers them.
+  plat::SetFrameNumber(0);
   const uint64_t first = plat::SubmittedFrameCount() + 1;
   plat::InstallFrameCapture(dir.Path() + "/dump", {first + 1, first + 5});
   std::vector<uint32_t> pixels(4 * 3, 0x00FF8000);
