@@ -19,6 +19,10 @@ class PlayField : public ::testing::Test {
   // Horizontal: scroll range 400..1000, base 320..1600, outer 1920, view at 400.
   // Vertical: scroll range 400..900, base 320..1200, outer 1520, view at 400.
   void SetUp() override {
+    // The project's settings and the stage as a fresh game has them, whatever
+    // project or stage an earlier test loaded.
+    SystemData = cEdSystem();
+    StageData = cEdStage();
     m_Scene = std::make_unique<cStageScene>();
     CurrentStage.store(m_Scene.get());
     Axis(m_Scene->m_ScrollX, 640, 400, 1000, 320, 1600, 1920);
