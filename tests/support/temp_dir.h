@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-// A fresh folder that becomes the current folder for the life of the object (each
-// test runs in its own process, so changing the current folder is safe). The
-// report log is opened inside it.
+// A fresh folder that becomes the current folder for the life of the object; the
+// folder before comes back when it goes. The report log is opened inside it.
 class cTempDir {
  public:
   explicit cTempDir(bool openReportLog = true);
