@@ -52,7 +52,7 @@ TEST_F(PlayStepTest, AFallingPlayerLandsOnTheFloorAndStaysOnIt) {
   // The feet on the last dot row above the floor's cells, the fall stopped.
   EXPECT_EQ(static_cast<int>(p.m_dBottom), CellTop(9) - 1);
   EXPECT_EQ(p.m_dSpeedY, 0);
-  EXPECT_NE(p.m_pBlockUnder, nullptr);
+  EXPECT_NE(CellBlock(p.m_nCellUnder), nullptr);
   // Standing: the feet never sink into the floor.
   for (int i = 0; i < 100; ++i) {
     Steps(1);
