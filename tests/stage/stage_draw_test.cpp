@@ -526,7 +526,8 @@ TEST_P(StageDraw, DeathsEndInDrawingAndTheSweepRemovesThem) {
 
 // A defeated character with a death effect is drawn through it until it ends, and
 // only then removed. Growing from 32 to 44 dots at 2 a frame (one tenth of a second:
-// 12 / 6), its seventh frame draws it 44 dots wide from (94, 94) and ends it.
+// 12 / 6), its seventh frame draws it 44 dots wide from (94, 94) and ends it; the
+// next frame's sweep takes it away.
 TEST_P(StageDraw, ADyingCharacterIsDrawnThroughItsDeathEffectUntilItEnds) {
   AddFill(0, 16);
   const cVector<cEdCharaEffect> saved = Database.CharaEffectList;
@@ -554,12 +555,13 @@ TEST_P(StageDraw, ADyingCharacterIsDrawnThroughItsDeathEffectUntilItEnds) {
   EXPECT_EQ(At(116, 116), SheetColor(kCharaCell + 1));  // at its own size first
   EXPECT_EQ(At(128, 116), SheetColor(16));              // its keyed border
   for (int frame = 2; frame <= 6; ++frame) m_scene->Draw(1, 0, 1, 1);
-  ASSERT_EQ(StageChara.size(), 1u);
+  EXPECT_EQ(c.m_bDeathEnded, 0);
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_EQ(At(128, 116), SheetColor(kCharaCell + 1));  // grown by 12 dots
   EXPECT_EQ(At(92, 116), SheetColor(16));
-  EXPECT_TRUE(StageChara.empty());
+  EXPECT_EQ(c.m_bDeathEnded, 1);
   m_scene->Draw(1, 0, 1, 1);
+  EXPECT_TRUE(StageChara.empty());
   EXPECT_EQ(At(116, 116), SheetColor(16));
   useEffects(saved);
 }
