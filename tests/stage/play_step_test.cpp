@@ -62,7 +62,7 @@ TEST_F(PlayStepTest, AFallingPlayerLandsOnTheFloorAndStaysOnIt) {
   EXPECT_FALSE(p.m_bDead);
 }
 
-TEST_F(PlayStepTest, AStandingCharacterSinksWithinItsDotRowAndLandsAgain) {
+TEST_F(PlayStepTest, AStandingCharacterSinksWithinItsDotRowAndLandsAgainNeverFallingUnderAWeakGravity) {
   // Gravity acts while a character stands: its feet sink through the last dot row
   // above the floor and snap back when they reach the floor's cell, the fraction
   // kept. Its dot row and its picture on the screen never move, the landings come
@@ -102,7 +102,7 @@ TEST_F(PlayStepTest, AStandingCharacterSinksWithinItsDotRowAndLandsAgain) {
   }
 }
 
-TEST_F(PlayStepTest, AJumpCommandWaitsForTheNextLandingOfAStandingCharacter) {
+TEST_F(PlayStepTest, AJumpCommandOfAStandingCharacterWaitsForItsNextLandingEvenUnderAWeakGravity) {
   // A standing character may start its jump only in a step after a landing. Under
   // a weak gravity the next landing can come later than the command waits for
   // ground; standing, it jumps then all the same. One in the air gives up.
