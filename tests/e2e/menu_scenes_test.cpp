@@ -73,6 +73,12 @@ class MenuScenesRun : public testing::Test {
     ASSERT_EQ(Database.Load(), 1);
     ASSERT_EQ(save.Save(relPath.c_str()), 1);
   }
+  // A frame the run dumped (KORVANE_DUMP_FRAMES); empty when it was not dumped.
+  cPngFrame Dumped(int frame) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "/dump/frame-%06d.png", frame);
+    return ReadPngFrame(m_dir.Path() + name);
+  }
   bool Traced(const std::string& text) const {
     for (const std::string& l : Trace())
       if (l.find(text) != std::string::npos) return true;
@@ -111,8 +117,8 @@ TEST_F(MenuScenesRun, ANewStoryWalksTheMapAndEntersTheStageAfterTheQuestion) {
   // right (621 - w, 17), 20 high; the stage's title ("はじまりの草原", 7
   // characters, no best result yet) 16 a character wide, centred on x 304 at y 204.
   // One cell right (frame 75) there is no title.
-  const cPngFrame onStage = ReadPngFrame(m_dir.Path() + "/dump/frame-000065.png");
-  const cPngFrame offStage = ReadPngFrame(m_dir.Path() + "/dump/frame-000075.png");
+  const cPngFrame onStage = Dumped(65);
+  const cPngFrame offStage = Dumped(75);
   ASSERT_FALSE(onStage.Empty());
   ASSERT_FALSE(offStage.Empty());
   const uint32_t frame = onStage.At(588, 16);
@@ -173,8 +179,8 @@ TEST_F(MenuScenesRun, TheSaveListOpensAtTheSlotSavedLast) {
   cProcessResult r = Run(script, 200, {"KORVANE_DUMP_FRAMES=95,195"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Traced(R"({"f":170,"ev":"file","path":"user_data\\story\\Story06.dat"})"));
-  const cPngFrame first = ReadPngFrame(m_dir.Path() + "/dump/frame-000095.png");
-  const cPngFrame again = ReadPngFrame(m_dir.Path() + "/dump/frame-000195.png");
+  const cPngFrame first = Dumped(95);
+  const cPngFrame again = Dumped(195);
   ASSERT_FALSE(first.Empty());
   ASSERT_FALSE(again.Empty());
   // Rows of 16 from (152, 160): the number at x + 16, the date at x + 64; the
@@ -206,7 +212,7 @@ TEST_F(MenuScenesRun, TheTitlesImageMenuIsCentredByItsPicturesWidth) {
   ASSERT_EQ(system.Save(path.c_str()), 1);
   cProcessResult r = Run("", 30, {"KORVANE_DUMP_FRAMES=28"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  const cPngFrame f = ReadPngFrame(m_dir.Path() + "/dump/frame-000028.png");
+  const cPngFrame f = Dumped(28);
   ASSERT_FALSE(f.Empty());
   const uint32_t title = f.At(5, 5), strip = f.At(320, 288);
   ASSERT_NE(title, strip);
