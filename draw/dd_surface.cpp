@@ -363,3 +363,10 @@ void DDReleaseSurfaceData(DDSURFACEDATA* lpSD) {
 }
 
 void DDReleaseSurface(DDSURFACEDATA* lpSD) { DDReleaseSurfaceData(lpSD); }
+
+void DDEmptySurface(DDSURFACEDATA* lpSD) {
+  if (!lpSD) return;
+  DDReleaseSurfaceData(lpSD);
+  lpSD->nWidth = lpSD->nHeight = 0;
+  lpSD->nTexWidth = lpSD->nTexHeight = 0;
+}
