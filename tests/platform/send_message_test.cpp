@@ -99,8 +99,12 @@ LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM) {
 
 struct SendMessageTest : ::testing::Test {
   void SetUp() override {
+    // Each test starts from nothing recorded, whatever ran before it in this process.
+    {
+      std::lock_guard<std::mutex> lock(gOrderMutex);
+      gOrder.clear();
+    }
     gHandlerDone = false;
-    gOrder.clear();
     gModalDone = false;
     gQueuedSends = 0;
     gLateSendReturned = false;
