@@ -25,6 +25,9 @@ readme=${2:-$(dirname "$0")/../README.md}
 
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
+# One reading of the README for every check below, whatever happens to it meanwhile.
+cp "$readme" "$work/README.md" || exit 2
+readme=$work/README.md
 mkdir "$work/build" && ln -s "$build/bin" "$work/build/bin" || exit 2
 export KORVANE_HEADLESS=1 LC_ALL=C.UTF-8
 
