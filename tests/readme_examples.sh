@@ -116,11 +116,12 @@ done <"$readme"
 run_pending
 
 # A section that lost its examples (a renamed heading, a changed fence) must not pass.
+awk '/^### Examples$/{on=1; next} /^#/{on=0} on' "$readme" >"$work/examples.txt"
 for verb in "korvane-mkdemo" "korvane-data kinds" "korvane-data dump" "korvane-data upgrade" \
   "korvane-probe scroll" "korvane-probe jump" "korvane-probe graphic" "korvane-probe schedule" \
   "korvane-probe aim" "korvane-probe flowtrace" "korvane-probe msgexpand" "korvane-probe runcode" \
   "korvane-probe pattern"; do
-  if ! awk '/^### Examples$/{on=1; next} /^#/{on=0} on' "$readme" | grep -q "^\\\$ build/bin/$verb"; then
+  if ! grep -q "^\\\$ build/bin/$verb" "$work/examples.txt"; then
     echo "FAIL: the README's examples show no $verb"
     failures=$((failures + 1))
   fi
