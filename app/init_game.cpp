@@ -208,6 +208,9 @@ bool FindStartStage(cStartup&) {
 }
 
 bool PlayStartStage(cStartup&) {
+  // A run is a start-up stage play only when it names one, whatever a run before it
+  // in the same process played.
+  bStartupStage = 0;
   const std::string& path = SystemIni.FreeStage;
   return path.empty() || StartStartupStage(path);
 }

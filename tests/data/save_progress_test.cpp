@@ -15,7 +15,10 @@ class SaveProgress : public ::testing::Test {
     bStartupStage = 0;
     SetPlayCategoryReader([] { return gCategory; });
   }
-  void TearDown() override { SetPlayCategoryReader(nullptr); }
+  void TearDown() override {
+    SetPlayCategoryReader(nullptr);
+    bStartupStage = 0;
+  }
   static inline int gCategory = 0;
   cSaveData save;
 };

@@ -93,6 +93,7 @@ class StageClear : public cFontTest {
     ModeManager.m_pStage = nullptr;
     m_scene.reset();
     CloseStandInWindow();
+    bStartupStage = 0;
     UseTestClock(false);
     BuildSysBmpInfo();
     cFontTest::TearDown();

@@ -46,6 +46,7 @@ class StagePlayKinds : public testing::Test {
   void TearDown() override {
     m_scene.reset();
     CloseStandInWindow();
+    bStartupStage = 0;
   }
   // One frame of a phase with this input of player 1 (a fresh press).
   void Frame(int (cStageScene::*phase)(), uint16_t direction, uint16_t buttons) {
@@ -243,6 +244,7 @@ class StageInit : public cDrawTest {
   }
   void TearDown() override {
     CloseStandInWindow();
+    bStartupStage = 0;
     BuildSysBmpInfo();
     cDrawTest::TearDown();
   }
