@@ -23,6 +23,9 @@ class PlayField : public ::testing::Test {
     // project or stage an earlier test loaded.
     SystemData = cEdSystem();
     StageData = cEdStage();
+    StageChara.clear();
+    Player.clear();
+    ItemList.clear();
     m_Scene = std::make_unique<cStageScene>();
     CurrentStage.store(m_Scene.get());
     Axis(m_Scene->m_ScrollX, 640, 400, 1000, 320, 1600, 1920);

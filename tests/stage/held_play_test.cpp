@@ -82,6 +82,10 @@ class HeldPlayThread : public cFontTest {
     CurrentStage.store(nullptr);
     ModeManager.m_pStage = nullptr;
     m_scene.reset();
+    // The fixture stage's player and characters go with it.
+    StageChara.clear();
+    Player.clear();
+    ItemList.clear();
     CloseStandInWindow();
     UseTestClock(false);
     cFontTest::TearDown();

@@ -86,6 +86,9 @@ class StageDraw : public cDrawTest, public testing::WithParamInterface<draw_tool
     ASSERT_TRUE(Load(43, "mark.bmp") && Load(44, "mark.bmp") && Load(49, "accessory.bmp"));
     SelectTileSurfaces();
 
+    // The characters drawn are the test's own, not those of a stage played before.
+    StageChara.clear();
+    Player.clear();
     StageData = cEdStage();
     StageData.Layers.clear();
     StageData.bPriorityGroups = 0;
