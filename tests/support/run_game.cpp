@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "tests/support/temp_dir.h"
@@ -17,11 +18,24 @@ std::string Quote(const std::string& s) {
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
+
+// Scripted answers and input that an in-process test of this program set for its
+// own dialogs and keys: a child is given them only by its caller.
+constexpr const char* kNotInherited[] = {"KORVANE_ANSWERS", "KORVANE_INPUT"};
+
+bool Inherited(const char* setting) {
+  for (const char* name : kNotInherited) {
+    const size_t n = std::strlen(name);
+    if (std::strncmp(setting, name, n) == 0 && setting[n] == '=') return false;
+  }
+  return true;
+}
 }  // namespace
 
 cProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& folder, const std::vector<std::string>& env) {
   std::string cmd = "cd " + Quote(folder) + " && env";
+  for (const char* name : kNotInherited) cmd += std::string(" -u ") + name;
   for (const std::string& e : env) cmd += " " + Quote(e);
   cmd += " " + Quote(std::string(KORVANE_BIN_DIR) + "/" + program);
   for (const std::string& a : args) cmd += " " + Quote(a);
@@ -64,7 +78,8 @@ cBackgroundProgram::cBackgroundProgram(const std::string& program, const std::ve
   std::vector<std::string> argStrings{path};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<std::string> envStrings;
-  for (char** e = environ; *e; ++e) envStrings.push_back(*e);
+  for (char** e = environ; *e; ++e)
+    if (Inherited(*e)) envStrings.push_back(*e);
   envStrings.insert(envStrings.end(), env.begin(), env.end());
   std::vector<char*> argv, envp;
   for (std::string& a : argStrings) argv.push_back(a.data());
