@@ -28,6 +28,9 @@ class PlayStepTest : public ::testing::Test {
     Database.AnimeSetList.resize(1);
     SystemData.SetDefault();
     SystemData.bRecordReplay = 0;
+    // A game's progress as a new game starts it: no start position or carried
+    // status of a stage played before.
+    SaveData.Reset();
     m_Scene = std::make_unique<cStageScene>();
     CurrentStage.store(m_Scene.get());
     ModeManager.m_nPlayKind = 3;

@@ -31,6 +31,9 @@ class StageSetUp : public ::testing::Test {
  protected:
   void SetUp() override {
     Database.AnimeSetList.resize(1);
+    // A game's progress as a new game starts it: no start position or carried
+    // status of a stage played before.
+    SaveData.Reset();
     m_Scene = std::make_unique<cStageScene>();
     CurrentStage.store(m_Scene.get());
     ModeManager.m_nPlayKind = 3;
