@@ -86,9 +86,13 @@ TEST_F(ReplayRequests, AFileThatCannotBeWrittenGivesAMessageAndPlayGoesOn) {
   SaveData.StageName = "data\\stg4\\w01.";
   LogCur.Record(1, 1);
   plat::InjectWriteFailures(1);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(SaveReplayFromDialog(0), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(plat::ListDirectory("user_data\\rpl4").empty());
   EXPECT_TRUE(dir.ReportContains("w01_00.rpl4_752"));
+  // The player's message reaches standard error as well as the box.
+  EXPECT_NE(said.find("w01_00.rpl4_752 の保存に失敗しました！"), std::string::npos) << said;
 }
 
 }  // namespace
@@ -98,7 +102,7 @@ namespace {
 // The window's read request: a good replay replaces the stage, the settings, the
 // log and the save data and keeps its path; a bad one (the open dialog answered
 // with it) changes nothing and answers 0, so the title stays.
-TEST_F(ReplayRequests, TheReadRequestTakesOnlyAGoodReplay) {
+TEST_F(ReplayRequests, ABadReplayIsRefusedWithAMessageAndTheGameGoesOnAGoodOneIsTaken) {
   palfix::SetUpDatabase();
   ASSERT_TRUE(palfix::ReadBytes(StageData, stagefix::StageFile(752, stagefix::SmallStage().F("width", 33))));
   PlayStageData.CopySettings(StageData);
