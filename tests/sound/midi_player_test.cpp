@@ -144,9 +144,10 @@ TEST_F(MidiPlayerThread, LoopingRestartsThePieceAtItsEnd) {
   p.Play(1);
   // The restart waits for the callback thread: render until the third pass began.
   for (int i = 0; i < 400; ++i) {
-    // A generous pause per block: on a loaded machine the callback thread may be
-    // slow to wake, and the restart's latency is what this test bounds.
-    RenderFor(500, 500, 5000);
+    // Rendered in real time (441 frames every 20 ms), as the audio device pulls:
+    // the restart's latency is what this test bounds, and rendering faster than
+    // the device would count a slow wake of the callback thread several times over.
+    RenderFor(441, 441, 20000);
     Take();
     int starts = 0;
     for (const Rec& r : Sent()) starts += r.message == 0x643C90;
@@ -158,7 +159,7 @@ TEST_F(MidiPlayerThread, LoopingRestartsThePieceAtItsEnd) {
   // The second pass starts after the end and keeps the piece's own spacing.
   uint64_t start = sent[7].when;
   EXPECT_GE(start, 18375u);
-  EXPECT_LE(start, 18375u + 2000);
+  EXPECT_LE(start, 18375u + 2205);  // within a tenth of a second
   EXPECT_EQ(std::vector<Rec>(sent.begin() + 7, sent.begin() + 14), Shifted(kFirstPass, start));
 }
 
