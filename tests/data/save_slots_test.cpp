@@ -149,14 +149,23 @@ TEST_F(SaveSlots, TheChallengeRecord) {
   EXPECT_EQ(SaveData.ChallengeRecords[1].nSecond, 900);
   EXPECT_EQ(SaveData.nLives, 5);
 
-  // Damaged: kept as a copy beside it, the game's record untouched.
-  auto bytes = dir.Read("user_data/challenge/Challenge.dat");
-  bytes.resize(bytes.size() / 2);
-  dir.Write("user_data/challenge/Challenge.dat", bytes);
+  // Damaged: moved aside, the game's record untouched; damaged again later, the
+  // first copy stays.
+  const auto good = dir.Read("user_data/challenge/Challenge.dat");
   const std::string live = DumpText(SaveData);
+  for (size_t keep : {good.size() / 2, size_t{3}}) {
+    const std::vector<unsigned char> bytes(good.begin(), good.begin() + static_cast<long>(keep));
+    dir.Write("user_data/challenge/Challenge.dat", bytes);
+    EXPECT_EQ(SaveData.LoadChallenge(), 0);
+    EXPECT_EQ(DumpText(SaveData), live);
+    EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat"));
+    EXPECT_EQ(dir.Read(keep == 3 ? "user_data/challenge/Challenge.dat.1.bak" : "user_data/challenge/Challenge.dat.bak"),
+              bytes);
+  }
+  EXPECT_TRUE(dir.ReportContains("Challenge.dat : damaged; kept as user_data\\challenge\\Challenge.dat.1.bak"));
+  // Read again, nothing is there: no further copy.
   EXPECT_EQ(SaveData.LoadChallenge(), 0);
-  EXPECT_EQ(DumpText(SaveData), live);
-  EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat.bak"), bytes);
+  EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat.2.bak"));
 }
 
 TEST_F(SaveSlots, ANewStoryStartsOnTheMapsStartCell) {
