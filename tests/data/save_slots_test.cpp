@@ -121,6 +121,25 @@ TEST_F(SaveSlots, DamagedAndOutOfRangeSlotsLeaveTheGameAlone) {
   EXPECT_EQ(DumpText(SaveData), live);
 }
 
+// A slot of a newer program would be read into the wrong values: refused as a
+// damaged one is, shown used, and left for that program.
+TEST_F(SaveSlots, ASlotOfANewerVersionIsRefused) {
+  SaveData.nScore = 77;
+  ASSERT_EQ(SaveData.SaveSlot(0), 1);
+  auto bytes = dir.Read("user_data/story/Story01.dat");
+  bytes[0] = 753 & 0xFF;
+  bytes[1] = 753 >> 8;
+  dir.Write("user_data/story/Story01.dat", bytes);
+  SaveData.nScore = 12;
+  EXPECT_EQ(SaveData.LoadSlot(0), 0);
+  EXPECT_EQ(SaveData.nScore, 12);
+  EXPECT_TRUE(dir.ReportContains("Story01.dat : offset 0 : version 753 is newer than 752"));
+  cVector<cSaveSlotInfo> slots(kStorySlots);
+  ScanSaveSlots(slots);
+  EXPECT_EQ(slots[0].bUsed, 1);
+  EXPECT_EQ(dir.Read("user_data/story/Story01.dat"), bytes);
+}
+
 TEST_F(SaveSlots, OutOfRangeValuesAreNormalisedAfterAGoodRead) {
   ASSERT_TRUE(SaveData.Save("user_data\\story\\Story07.dat"));
   // The field section starts after the version word and the field count.
