@@ -91,7 +91,7 @@ bool TakeCommandLine(cStartup& s) {
   if (s.strCommandLine.empty()) return true;
   if (s.strCommandLine.size() > kMaxPathChars) {
     // A path that does not fit is refused rather than cut into another name.
-    ReportLogEC(SJ("「%s」の読み込みに失敗しました！"), s.strCommandLine.c_str());
+    ReportFailure(SJ("「%s」の読み込みに失敗しました！"), s.strCommandLine.c_str());
     SystemIni.FreeStage.clear();
     return true;
   }
@@ -195,7 +195,9 @@ bool FindStartStage(cStartup&) {
   if (path.empty()) return true;
   FindLatestVersion(path, path, "stg4");
   if (!plat::FileExists(path)) {
-    ReportLogEC(SJ("「%s」の読み込みに失敗しました！"), path.c_str());
+    // The game starts at the title instead; the user asked for this stage and must
+    // hear why it is not played.
+    ReportFailure(SJ("「%s」の読み込みに失敗しました！"), path.c_str());
     path.clear();
     return true;
   }

@@ -86,7 +86,7 @@ int ExecStageClear(cChara&, cEdCommand& command) {
     case 2:
       scene->m_nNextPart = SaveData.nPart;
       if (command.strText.empty()) {
-        ErrorBoxf(SJ("ステージファイル %s が不正です。\nステージファイルとして認識できません。"), "");
+        PlayErrorBoxf(SJ("ステージファイル %s が不正です。\nステージファイルとして認識できません。"), "");
         scene->m_strNextStage.clear();
       } else {
         // The command's own text keeps the change, as the stage-clear phase reads it.

@@ -64,7 +64,7 @@ int cInputLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& settings,
   std::string error;
   if (!ReadReplayFile(name.c_str(), *newStage, newLog, *newSave, version, error)) {
     ReportLog("%s", error.c_str());
-    ErrorBoxf(SJ("リプレイファイル %s の読み込みに失敗しました！"), name.c_str());
+    PlayErrorBoxf(SJ("リプレイファイル %s の読み込みに失敗しました！"), name.c_str());
     return 0;
   }
 

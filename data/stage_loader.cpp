@@ -24,6 +24,7 @@ struct cStageLoad {
   std::string strPath;
   cEdStage Stage;
   int bLoaded = 0;
+  size_t nFileSize = 0;  // of a file that was read
 };
 
 // The routine of thLoad: reads the stage file into the load's own record.
@@ -33,6 +34,7 @@ unsigned LoadStageThreadProc(void* arg) {
   if (void (*hook)() = gLoadHook.load()) hook();
   DataFilePtr file = OpenDataFile(load.strPath.c_str());
   if (!file) return 0;
+  load.nFileSize = file->Offset() + file->Remaining();
   if (!load.Stage.Read(*file)) {
     ReportLog("%s", file->Error().c_str());
     return 0;
@@ -69,25 +71,35 @@ bool StageTrailerIntact(const std::string& path) {
   return read && trailer == kStageTrailer;
 }
 
-int CheckStageFile(const std::string& path, int closeOnRefusal) {
-  if (StageTrailerIntact(path)) return 1;
-  ErrorBoxf(SJ("ステージファイル %s が破損しています！"), path.c_str());
+namespace {
+
+int RefuseDamagedStage(const std::string& path, int closeOnRefusal) {
+  PlayErrorBoxf(SJ("ステージファイル %s が破損しています！"), path.c_str());
   if (closeOnRefusal) RequestClose();
   return 0;
+}
+
+}  // namespace
+
+int CheckStageFile(const std::string& path, int closeOnRefusal) {
+  if (StageTrailerIntact(path)) return 1;
+  return RefuseDamagedStage(path, closeOnRefusal);
 }
 
 int LoadStageForPlay(const std::string& path, int newest, cEdStage* target, int closeOnRefusal) {
   std::string stored = path;
   if (newest && !FindLatestVersion(stored, path, ExtTable[kExtStage])) return 0;
   ToRelativePath(stored);
-  if (!CheckStageFile(stored, closeOnRefusal)) return 0;
+  // A file without its trailer is refused, but read all the same: the read puts
+  // the offset where the file was cut in the report log.
+  const bool intact = StageTrailerIntact(stored);
 
   auto load = std::make_shared<cStageLoad>();
   load->strPath = stored;
   auto* share = new std::shared_ptr<cStageLoad>(load);
   if (!thLoad.Start(&LoadStageThreadProc, share)) {
     delete share;
-    ErrorBoxf(SJ("ステージファイル %s の読み込みに失敗しました！"), stored.c_str());
+    PlayErrorBoxf(SJ("ステージファイル %s の読み込みに失敗しました！"), stored.c_str());
     return 0;
   }
   if (!PumpMessagesUntilEnded(thLoad)) {
@@ -96,13 +108,20 @@ int LoadStageForPlay(const std::string& path, int newest, cEdStage* target, int 
     return 0;
   }
   thLoad.Exit();
+  if (!intact) {
+    // Whole records with a wrong last word: the trailer itself is what is damaged.
+    if (load->bLoaded)
+      ReportLog("%s : offset %zu : trailer: %u expected", stored.c_str(),
+                load->nFileSize >= 4 ? load->nFileSize - 4 : 0, kStageTrailer);
+    return RefuseDamagedStage(stored, closeOnRefusal);
+  }
   if (!load->bLoaded) {
-    ErrorBoxf(SJ("ステージファイル %s の読み込みに失敗しました！"), stored.c_str());
+    PlayErrorBoxf(SJ("ステージファイル %s の読み込みに失敗しました！"), stored.c_str());
     return 0;
   }
   // Checked before the stage takes the place of the one loaded before.
   if (!load->Stage.HasPlayer()) {
-    ErrorBox(SJ("主人公が配置されていないのでプレイできません！"));
+    PlayErrorBox(SJ("主人公が配置されていないのでプレイできません！"));
     if (closeOnRefusal) RequestClose();
     return 0;
   }

@@ -9,12 +9,13 @@ class cEdChara;
 class cEdItem;
 
 // Loads a stage file for play: the newest numbered version of the path when
-// `newest` is set, the trailer checked, the file read on the loader thread thLoad
+// `newest` is set, the trailer checked (a file without it is read all the same,
+// so that the report log says where it was cut), the file read on the loader thread thLoad
 // while the calling thread keeps serving its messages, the player character
 // required. On success the stage replaces StageData (which keeps the loaded path
 // in strFilePath) and its settings part is copied into target (when given), whose
 // palette and placement lists are emptied. 1 on success; 0 otherwise, after the
-// message the failure calls for, with StageData and target unchanged. A damaged
+// message the failure calls for (PlayErrorBox), with StageData and target unchanged. A damaged
 // file or a stage without the player closes the game after its message unless
 // closeOnRefusal is 0 (a menu that offers another choice stays).
 int LoadStageForPlay(const std::string& path, int newest, cEdStage* target, int closeOnRefusal = 1);

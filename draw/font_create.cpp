@@ -94,7 +94,9 @@ bool Font::Create(const char* szFaceName, int nWidth, int nHeight, int nPitchX, 
     return false;
   }
   if (!m_hFont && !m_lpFont) {
-    ReportLog("CreateFont Err %s : %s", m_strFaceName.c_str(), error.c_str());
+    // The fonts are made at start-up only, which ends without them: the reason is
+    // the user's to hear.
+    ReportFailure("CreateFont Err %s : %s", m_strFaceName.c_str(), error.c_str());
     return false;
   }
   if (!SurfaceExists(m_WorkSD)) {

@@ -148,7 +148,7 @@ int cChallengeScene::SelectStage() {
     // A stage that cannot be played leaves the list as it is.
     if (m_nStages <= 0 || !LoadStageForPlay(path, 1, &PlayStageData, 0)) {
       PlaySE(3);
-      ErrorBoxf(SJ("ステージファイル %s が読み込めません！"), path.c_str());
+      PlayErrorBoxf(SJ("ステージファイル %s が読み込めません！"), path.c_str());
       Draw();
       return 0;
     }

@@ -75,7 +75,7 @@ int SaveReplayFromDialog(int attempt) {
   if (!log.SaveReplay(path, StageData, PlayStageData, save)) {
     // Play goes on: a replay that cannot be written is no reason to end the game.
     ReportLog("%s : the replay could not be written", path);
-    ErrorBoxf(SJ("リプレイファイル %s の保存に失敗しました！"), path);
+    PlayErrorBoxf(SJ("リプレイファイル %s の保存に失敗しました！"), path);
   }
   return 1;
 }

@@ -34,7 +34,7 @@ bool StoryRankingOn() { return SystemData.RankSettings.At(cEdSystem::kStory).bEn
 // read (the map stays usable), with the scene's message.
 int LoadEntryStage(const cEdWorldStage& entry) {
   if (LoadStageForPlay(entry.strFile, 1, &PlayStageData, 0)) return 1;
-  ErrorBoxf(SJ("ステージファイル %s が読み込めません！"), entry.strFile.c_str());
+  PlayErrorBoxf(SJ("ステージファイル %s が読み込めません！"), entry.strFile.c_str());
   return 0;
 }
 

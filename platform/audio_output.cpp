@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/audio_pull.h"
 #include "platform/test_controls.h"
 
 namespace plat {
@@ -25,7 +26,15 @@ struct Output {
   std::vector<AudioSource*> sources;  // in the order they started
   std::vector<int32_t> mix;
   uint64_t rendered = 0;
+  std::vector<ThreadId> callbackThreads;  // posted to since the last settle
+  std::vector<int16_t> nowhere;           // a pulled block nobody keeps
 };
+
+// A device's block: what a pull renders between two settles.
+constexpr int kPullBlock = 1024;
+// A callback thread that has not handled its messages by then is left to its own
+// pace: a pull must never hang on a thread that is stuck.
+constexpr uint32_t kSettleLimitMs = 2000;
 
 // Never destroyed: the audio thread may still run while statics go away.
 Output& Out() {
@@ -71,6 +80,20 @@ void RenderLocked(int16_t* out, int frames) {
     o.rendered += static_cast<uint64_t>(n);
     out += static_cast<size_t>(n) * kMixChannels;
     frames -= n;
+  }
+}
+
+// Without AudioLock: waits until the threads that sources posted callbacks to
+// have handled them (a handler may post again: a few rounds).
+void SettleCallbacks() {
+  for (int round = 0; round < 4; ++round) {
+    std::vector<ThreadId> threads;
+    {
+      std::lock_guard<std::mutex> lock(AudioLock());
+      threads.swap(Out().callbackThreads);
+    }
+    if (threads.empty()) return;
+    for (ThreadId t : threads) WaitThreadIdle(t, kSettleLimitMs);
   }
 }
 
@@ -129,6 +152,8 @@ AudioOutput OpenAudioOutput() {
     o.rendered = 0;
   }
   if (device != 0) SDL_PauseAudioDevice(device, 0);
+  // Headless, the sound objects play on as they would with a device, unheard.
+  if (IsHeadless()) StartAudioPull();
   return state;
 }
 
@@ -141,6 +166,7 @@ void SetAudioCloseHook(AudioCloseHook hook) { CloseHook().store(hook); }
 
 void CloseAudioOutput() {
   std::lock_guard<std::mutex> open(OpenLock());
+  StopAudioPull();
   Output& o = Out();
   SDL_AudioDeviceID device;
   {
@@ -157,6 +183,7 @@ void CloseAudioOutput() {
   std::lock_guard<std::mutex> lock(AudioLock());
   for (AudioSource* s : o.sources) MixerAccess::InMixer(s) = false;
   o.sources.clear();
+  o.callbackThreads.clear();
   o.state = AudioOutput::kClosed;
 }
 
@@ -176,9 +203,29 @@ void UseOfflineAudio(int rate) {
   o.rendered = 0;
 }
 
-void RenderAudio(int16_t* out, int frames) {
-  std::lock_guard<std::mutex> lock(AudioLock());
-  RenderLocked(out, frames);
+void RenderAudio(int16_t* out, int frames) { PullAudio(out, frames, true); }
+
+void PullAudio(int16_t* out, int frames, bool settle) {
+  while (frames > 0) {
+    const int n = std::min(frames, kPullBlock);
+    {
+      std::lock_guard<std::mutex> lock(AudioLock());
+      int16_t* to = out;
+      if (!to) {
+        Out().nowhere.resize(static_cast<size_t>(kPullBlock) * kMixChannels);
+        to = Out().nowhere.data();
+      }
+      RenderLocked(to, n);
+    }
+    if (settle) SettleCallbacks();
+    if (out) out += static_cast<size_t>(n) * kMixChannels;
+    frames -= n;
+  }
+}
+
+void NoteAudioCallbackThread(ThreadId thread) {
+  auto& v = Out().callbackThreads;
+  if (thread != 0 && std::find(v.begin(), v.end(), thread) == v.end()) v.push_back(thread);
 }
 
 uint64_t RenderedFramesLocked() { return Out().rendered; }

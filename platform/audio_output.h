@@ -2,9 +2,12 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/messages.h"
+
 // The one audio output of the process: our own mixer, run by the SDL audio
-// callback (or pulled by tests through RenderAudio), into which sound-effect
-// buffers, MIDI streams and OGG players add their samples.
+// callback (pulled into nowhere in step with the program clock when headless, or
+// pulled by tests through RenderAudio), into which sound-effect buffers, MIDI
+// streams and OGG players add their samples.
 //
 // Every piece of state that the mixer reads on the audio thread is guarded by
 // AudioLock(); sources are called with it held.
@@ -36,12 +39,14 @@ void RemoveAudioSource(AudioSource* source);
 enum class AudioOutput {
   kClosed,   // not opened yet
   kDevice,   // an SDL audio device plays the mix
-  kSilent,   // no device (none available, or headless): nothing is heard
+  kSilent,   // no device (none available, or headless): nothing is heard; headless,
+             // the mix still runs in step with the program clock (audio_pull.h)
   kOffline,  // tests: nothing plays until RenderAudio pulls the mix
 };
 
 // Opens the output once (later calls return the state). KORVANE_HEADLESS=1 or a
-// missing device gives kSilent: every sound object still works, unheard.
+// missing device gives kSilent: every sound object still works, unheard (and,
+// headless, plays on as the clock goes).
 AudioOutput OpenAudioOutput();
 AudioOutput CurrentAudioOutput();
 // Closes the device and runs the close hook (the MIDI synthesiser installs its
@@ -59,8 +64,19 @@ int AudioRateLocked();
 // Tests: no device; the mix runs at rate and only when RenderAudio is called.
 void UseOfflineAudio(int rate);
 
-// Renders frames of the mix (interleaved stereo) and advances every source.
+// Renders frames of the mix (interleaved stereo) and advances every source. A
+// pulled mix: it goes in blocks of a device's size and, after each, waits until
+// the threads that sources posted callbacks to have handled them, so that what
+// a callback queues (the next MIDI buffer, a loop's restart) is there for the
+// next block, as it would be with a device, however fast the pull.
 void RenderAudio(int16_t* out, int frames);
+
+// The same into nowhere (out null: nothing is kept); settle false leaves the
+// callbacks to their threads' own pace, as a device does.
+void PullAudio(int16_t* out, int frames, bool settle);
+
+// With AudioLock held: a source has posted a callback to thread's queue.
+void NoteAudioCallbackThread(ThreadId thread);
 
 // Frames rendered since the output was opened (the second with AudioLock held:
 // during a source's MixInto, the frame at which its block starts).

@@ -12,6 +12,7 @@ using Steady = std::chrono::steady_clock;
 const Steady::time_point kStart = Steady::now();
 std::atomic<bool> gVirtual{false};
 std::atomic<uint32_t> gVirtualNow{0};
+std::atomic<VirtualTimeListener> gListener{nullptr};
 
 }  // namespace
 
@@ -36,6 +37,7 @@ LocalTime GetLocalTime() {
 void Sleep(uint32_t ms) {
   if (gVirtual.load(std::memory_order_acquire)) {
     gVirtualNow.fetch_add(ms, std::memory_order_acq_rel);
+    if (VirtualTimeListener listener = gListener.load(); listener && ms > 0) listener();
     // Other threads still need real time to make progress on what the sleeper polls for.
     if (ms == 0)
       std::this_thread::yield();
@@ -56,5 +58,7 @@ void UseVirtualClock(bool on) {
 }
 
 bool IsVirtualClock() { return gVirtual.load(std::memory_order_acquire); }
+
+void SetVirtualTimeListener(VirtualTimeListener listener) { gListener.store(listener); }
 
 }  // namespace plat

@@ -22,4 +22,10 @@ LocalTime GetLocalTime();
 void UseVirtualClock(bool on);
 bool IsVirtualClock();
 
+// Run by Sleep under the virtual clock on the sleeping thread, once it has moved
+// time: what goes in step with the clock (the headless mix) catches up before the
+// sleeper goes on. Null for none.
+using VirtualTimeListener = void (*)();
+void SetVirtualTimeListener(VirtualTimeListener listener);
+
 }  // namespace plat

@@ -45,6 +45,11 @@ struct Queue {
   std::set<HWND> closed;         // windows whose sends complete with 0
   bool woken = false;
   bool removed = false;
+  // The owner blocks in WaitMessage with nothing posted; watchers (WaitThreadIdle)
+  // are told through idleCv.
+  bool idle = false;
+  int idleWatchers = 0;
+  std::condition_variable idleCv;
 };
 using QueuePtr = std::shared_ptr<Queue>;
 
@@ -142,6 +147,12 @@ void RunPump() {
 
 bool HasPosted(Queue& q) { return !q.messages.empty(); }
 
+// Queue mutex held.
+void SetIdle(Queue& q, bool idle) {
+  q.idle = idle;
+  if (idle && q.idleWatchers > 0) q.idleCv.notify_all();
+}
+
 }  // namespace
 
 ThreadId CurrentThreadId() {
@@ -169,6 +180,7 @@ void RemoveQueue() {
     std::lock_guard<std::mutex> lock(tQueue->mutex);
     tQueue->removed = true;
     ReleaseSends(*tQueue, 0);
+    tQueue->idleCv.notify_all();
   }
   tQueue.reset();
   tPump = nullptr;
@@ -259,10 +271,12 @@ void WaitMessage() {
     std::unique_lock<std::mutex> lock(tQueue->mutex);
     if (HasPosted(*tQueue)) return;
     auto ready = [] { return HasPosted(*tQueue) || !tQueue->sends.empty() || tQueue->woken; };
+    SetIdle(*tQueue, true);
     if (tPump)
       tQueue->cv.wait_for(lock, kPumpInterval, ready);
     else
       tQueue->cv.wait(lock, ready);
+    SetIdle(*tQueue, false);
     tQueue->woken = false;
   }
 }
@@ -464,6 +478,19 @@ void WakeThread(ThreadId thread) {
     q->woken = true;
   }
   q->cv.notify_all();
+}
+
+bool WaitThreadIdle(ThreadId thread, uint32_t ms) {
+  if (thread == 0 || thread == tThreadId) return true;
+  QueuePtr q = FindQueue(thread);
+  if (!q) return true;
+  std::unique_lock<std::mutex> lock(q->mutex);
+  ++q->idleWatchers;
+  bool idle = q->idleCv.wait_for(lock, std::chrono::milliseconds(ms), [&] {
+    return q->removed || (q->idle && q->messages.empty() && q->sends.empty());
+  });
+  --q->idleWatchers;
+  return idle;
 }
 
 void SetEventPump(EventPump pump) {

@@ -167,6 +167,13 @@ bool SendsClosed(HWND window);
 // thread's idle waits) without a message.
 void WakeThread(ThreadId thread);
 
+// Waits at most ms of real time until the thread has handled everything posted to
+// it: its queue is empty and it waits in GetMessage or WaitMessage (or its queue
+// is gone). True when it is so; at once for the calling thread itself. Whoever
+// posts work to a thread and must see it done before going on (a mixer pulled in
+// step with a clock) waits here instead of guessing a time.
+bool WaitThreadIdle(ThreadId thread, uint32_t ms);
+
 // The calling thread's event pump, run by its waits and peeks before they look at
 // the queue: the window thread turns the system's events into posted messages
 // there. While a pump is set, blocking waits wake every few milliseconds to run it.

@@ -55,6 +55,7 @@ uint32_t ReadU32(const char* p) {
 void Post(const MidiStream& s, UINT message, MIDIHDR* header) {
   if (s.callbackThread != 0) {
     PostThreadMessage(s.callbackThread, message, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(header));
+    NoteAudioCallbackThread(s.callbackThread);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -93,10 +94,18 @@ void ReleaseInstanceLock() {
 }
 
 void InstallTerminationHandler() {
+  // SDL must not put handlers of its own on these signals: they would turn them
+  // into events that a headless game never reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   struct sigaction sa {};
   sa.sa_handler = OnTerminate;
   sigemptyset(&sa.sa_mask);
+  // A file read or write that the signal interrupts goes on: the close comes from
+  // the window thread, in order.
+  sa.sa_flags = SA_RESTART;
+  // Ctrl-C in the terminal closes the game as the request of a second copy does.
   sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
 }
 
 bool TakeTerminationRequest() { return gTermRequested.exchange(false); }

@@ -30,8 +30,8 @@ EndCopy EndRunningCopy(uint32_t waitMs);
 // Gives the lock up (the file stays).
 void ReleaseInstanceLock();
 
-// SIGTERM becomes a close request for the game window (taken by the window
-// thread's event pump).
+// SIGTERM and SIGINT (Ctrl-C) become a close request for the game window (taken
+// by the window thread's event pump): the game closes in order, exit code 0.
 void InstallTerminationHandler();
 bool TakeTerminationRequest();
 

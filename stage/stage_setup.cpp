@@ -43,7 +43,7 @@ bool StageSizeUsable(const cEdStage& s) {
 }
 
 void RefuseSetUp() {
-  ErrorBox(SJ("メモリ不足により、ステージの初期設定に失敗しました！"));
+  PlayErrorBox(SJ("メモリ不足により、ステージの初期設定に失敗しました！"));
   RequestClose();
 }
 

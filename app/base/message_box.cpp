@@ -68,8 +68,21 @@ void ReportFailureBox(const char* format, ...) {
   va_start(args, format);
   const cBoxText box(format, args);
   va_end(args);
-  ReportFailureLine(box.text);
-  ErrorBox(box.text);
+  PlayErrorBox(box.text);
+}
+
+void PlayErrorBox(const char* text) {
+  if (!text) text = "";
+  ReportFailureLine(text);
+  ErrorBox(text);
+}
+
+void PlayErrorBoxf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const cBoxText box(format, args);
+  va_end(args);
+  PlayErrorBox(box.text);
 }
 
 void OutOfMemory() {

@@ -28,6 +28,13 @@ bool ReportLogBox(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // As ReportFailure, then the error box, shown even when the log cannot be written:
 // start-up failures that always had their box.
 void ReportFailureBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// An error the player must see while the game runs (a stage or replay that cannot
+// be loaded, a file that cannot be written): standard error as "korvane: TEXT",
+// the report log, and the error box, shown even when the log cannot be written.
+// Play goes on; the caller decides what follows. Texts in Shift-JIS; the
+// formatted one at most 1,023 characters.
+void PlayErrorBox(const char* text);
+void PlayErrorBoxf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The standard reaction to a failed allocation: the box, then the close request.
 void OutOfMemory();
 

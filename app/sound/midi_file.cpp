@@ -135,6 +135,7 @@ uint16_t cMidiFile::TimeDivision() const { return m_Image.size() >= kMidiImageHe
 bool cMidiFile::Convert(const uint8_t* src, size_t size) {
   m_Image.clear();
   m_dLength = 0.0;
+  m_nLengthTicks = 0;
   const char* name = m_strFileName.c_str();
   if (size < 4 || std::memcmp(src, "MThd", 4) != 0) {
     ReportLog(SJ("Midi %s Init 標準MIDIでない(4)"), name);
@@ -230,5 +231,6 @@ bool cMidiFile::Convert(const uint8_t* src, size_t size) {
   image[21] = static_cast<uint8_t>(length);
   m_Image = std::move(image);
   m_dLength = seconds;
+  m_nLengthTicks = lastTick;
   return true;
 }

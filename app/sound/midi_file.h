@@ -39,6 +39,8 @@ class cMidiFile {
   uint32_t EventDataLength() const;
   uint16_t TimeDivision() const;
   double LengthSeconds() const { return m_dLength; }
+  // Where the piece ends, in ticks from its start (0: nothing in it takes time).
+  uint64_t LengthTicks() const { return m_nLengthTicks; }
   const std::string& FileName() const { return m_strFileName; }
 
  protected:
@@ -46,4 +48,5 @@ class cMidiFile {
   std::vector<uint8_t> m_Image;  // empty: not read, or refused
   std::string m_strFileName;
   double m_dLength = 0.0;
+  uint64_t m_nLengthTicks = 0;
 };

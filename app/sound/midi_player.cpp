@@ -190,7 +190,9 @@ void cMidiPlayer::OnPositionCallback(const plat::MIDIHDR* header) {
   // happens to match is not).
   if ((word & ~plat::MEVT_F_CALLBACK) == 0x002FFF) {
     StopLocked(0);
-    if (m_bLoop) PlayLocked(1);
+    // A piece that takes no time would end again at once: looping it would restart
+    // it on every block of the mix. It has played once; it stays silent.
+    if (m_bLoop && LengthTicks() > 0) PlayLocked(1);
   } else {
     QueueNext();
   }

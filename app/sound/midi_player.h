@@ -12,7 +12,7 @@
 // Plays a MIDI file's image through a MIDI stream: two buffers of 24,000 bytes
 // of stream events, refilled by a callback thread of the player's own when the
 // last event of a buffer has played. At the end of the piece the player stops,
-// rewinds and, when looping, starts again.
+// rewinds and, when looping, starts again (a piece that takes no time plays once).
 class cMidiPlayer : public cMidiFile {
  public:
   static constexpr uint32_t kBufferSize = 24000;

@@ -52,7 +52,14 @@ void Store(SYSTEMINIDATA& ini, int index, const SYSTEMINIKEY& key, const std::st
   int* ints[] = {&ini.Direct3D,     &ini.WindowMode,      &ini.Bpp,     &ini.VSync,  &ini.D3D_FontCache,
                  &ini.DD_FontCache, &ini.DD_VideoStretch, &ini.ShowFps, nullptr,     &ini.English};
   if (index == 8) {
-    if (value.size() >= 2 && value.size() <= kMaxStagePath) ini.FreeStage = value;
+    if (value.size() > kMaxStagePath) {
+      // Cut to a path, it would name another file: the stage asked for is not
+      // played, and the user must hear why.
+      ReportFailure("System.ini : FreeStage : \"%s\" (%zu bytes) is longer than a path (%zu); no stage is started from it",
+                    EscapedValue(value).c_str(), value.size(), kMaxStagePath);
+      return;
+    }
+    if (value.size() >= 2) ini.FreeStage = value;
     return;
   }
   if (index < 0 || index >= 10 || !ints[index]) return;

@@ -57,7 +57,7 @@ int DialogUnitsToPixelsY(int units);
 // for it when it is hidden, and hidden again afterwards), sends WM_INITDIALOG with
 // initParam, and serves its input, the window thread's sends and its own posted
 // messages until EndDialog; then destroys it and returns EndDialog's result. A
-// close request of the game window (its close box, SIGTERM) closes the dialog as
+// close request of the game window (its close box, SIGTERM, SIGINT) closes the dialog as
 // its own WM_CLOSE does and stays queued for the game window. -1 when the dialog
 // cannot be made.
 LRESULT DialogBoxParam(const DialogTemplate& dialog, HWND owner, WNDPROC proc, LPARAM initParam);

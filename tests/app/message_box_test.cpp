@@ -60,6 +60,28 @@ TEST(MessageBoxScript, TextsReachTheReportLogInShiftJis) {
   EXPECT_EQ(lines[4], SJ("再起動しますか？"));
 }
 
+// An error met in play reaches the player three ways, and the box still shows when
+// the report log is gone.
+TEST(MessageBoxScript, AnErrorOfPlayGoesToStandardErrorTheReportLogAndTheBox) {
+  cTempDir dir;
+  Script("");
+  const std::string box = std::string("MessageBox [") + SJ("エラー") + "] ";
+  const std::string text = SJ("リプレイファイル a.rpl4_752 の保存に失敗しました！");
+  testing::internal::CaptureStderr();
+  PlayErrorBoxf(SJ("リプレイファイル %s の保存に失敗しました！"), "a.rpl4_752");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "korvane: リプレイファイル a.rpl4_752 の保存に失敗しました！\n");
+  EXPECT_EQ(dir.ReportLines(), (std::vector<std::string>{text, box + text}));
+
+  // Without its log the headless box has nowhere to go, but standard error still
+  // says it and the box is still answered.
+  std::remove("Report_Game.txt");
+  Script("cancel");
+  testing::internal::CaptureStderr();
+  PlayErrorBox("no log");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "korvane: no log\n");
+  EXPECT_EQ(plat::NextScriptedAnswer(), "") << "no box was shown";
+}
+
 unsigned AskFromWorker(void* result) {
   *static_cast<int*>(result) = MesBox("from a worker", "caption", MB_YESNO);
   return 0;

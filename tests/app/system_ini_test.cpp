@@ -77,6 +77,23 @@ TEST(SystemIni, AValueThatIsNoNumberTakesTheDefaultWithAReportLine) {
   EXPECT_EQ(dir.ReportLines().size(), 2u);
 }
 
+// A stage path longer than a path can be is not played, and not in silence.
+TEST(SystemIni, AStagePathTooLongIsReportedOnStandardErrorToo) {
+  cTempDir dir(false);
+  ASSERT_TRUE(InitReportLog("Report_Game.txt"));
+  dir.Write("System.ini", "FreeStage=" + std::string(260, 'a') + "\nExit\n");
+  SYSTEMINIDATA ini;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadSystemIni("System.ini", ini, SystemIniKeysOf(cEdSystem())));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ini.FreeStage, "");
+  const std::string line =
+      "System.ini : FreeStage : \"" + std::string(64, 'a') + "...\" (260 bytes) is longer than a path (259); no stage "
+      "is started from it";
+  EXPECT_EQ(dir.ReportLines(), std::vector<std::string>{line});
+  EXPECT_EQ(said, "korvane: " + line + "\n");
+}
+
 TEST(SystemIni, DefaultsComeFromTheKeyListAndEnglishIsOff) {
   SystemIniKeys keys = SystemIniKeysOf(cEdSystem());
   keys[8].strDefault = "data\\stg4\\start.stg4";

@@ -1,5 +1,6 @@
 // The real window on an X display (test.sh gives the tests a virtual one).
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,25 +24,33 @@ std::string Shell(const std::string& cmd) {
   return out;
 }
 
-TEST(DesktopWindow, OpensA640x480WindowAndEscapeClosesTheGameInOrder) {
+// Esc in the window and Ctrl-C in the terminal (SIGINT) both close the game in
+// order: exit code 0, the placement kept.
+TEST(DesktopWindow, OpensA640x480WindowAndEscapeOrCtrlCClosesTheGameInOrder) {
   if (!std::getenv("DISPLAY") || Shell("command -v xdotool").empty()) GTEST_SKIP() << "needs an X display and xdotool";
-  cTempDir dir(false);
-  ASSERT_TRUE(MakeDemoProject(dir.Path(), "Direct3D=0\nWindowMode=1\nExit\n"));
-  cBackgroundProgram game("korvane", {}, dir.Path(), {"KORVANE_HEADLESS=0", "KORVANE_LOCK=" + dir.Path() + "/game.lock"});
-  std::string window;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (window.empty() && std::chrono::steady_clock::now() < end && game.Running()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    // The window is shown once start-up is through.
-    if (dir.ReportContains("Mode : Window")) window = Shell("xdotool search --onlyvisible --pid " + std::to_string(game.Pid()));
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Escape" : "SIGINT");
+    cTempDir dir(false);
+    ASSERT_TRUE(MakeDemoProject(dir.Path(), "Direct3D=0\nWindowMode=1\nExit\n"));
+    cBackgroundProgram game("korvane", {}, dir.Path(), {"KORVANE_HEADLESS=0", "KORVANE_LOCK=" + dir.Path() + "/game.lock"});
+    std::string window;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (window.empty() && std::chrono::steady_clock::now() < end && game.Running()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      // The window is shown once start-up is through.
+      if (dir.ReportContains("Mode : Window")) window = Shell("xdotool search --onlyvisible --pid " + std::to_string(game.Pid()));
+    }
+    while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    window = window.substr(0, window.find('\n'));
+    EXPECT_NE(Shell("xdotool getwindowgeometry " + window).find("Geometry: 640x480"), std::string::npos);
+    if (byKey)
+      Shell("xdotool key --window " + window + " Escape");
+    else
+      ASSERT_EQ(kill(game.Pid(), SIGINT), 0);
+    EXPECT_EQ(game.Wait(10000), 0);
+    EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
   }
-  while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
-  ASSERT_FALSE(window.empty()) << "no window appeared";
-  window = window.substr(0, window.find('\n'));
-  EXPECT_NE(Shell("xdotool getwindowgeometry " + window).find("Geometry: 640x480"), std::string::npos);
-  Shell("xdotool key --window " + window + " Escape");
-  EXPECT_EQ(game.Wait(10000), 0);
-  EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
 }
 
 // A key pressed in the real window shows up as its button bit in the frame's

@@ -56,6 +56,8 @@ TEST(FirstContact, AFailedStartSaysWhyOnStandardErrorAndInTheReportLog) {
       {"the stage argument is a folder", FolderStage, {"data/stg4/dir.stg4"}, {}, "「data/stg4/dir.stg4」の読み込みに失敗しました！"},
       {"KORVANE_INPUT is a folder", FolderInput, {}, {"KORVANE_INPUT=input"}, "KORVANE_INPUT : input : not a regular file"},
       {"KORVANE_INPUT is missing", Nothing, {}, {"KORVANE_INPUT=none.txt"}, "KORVANE_INPUT : none.txt : file not found"},
+      {"no font files", Nothing, {}, {"KORVANE_FONT_DIR=nofonts"},
+       "CreateFont Err ＭＳ Ｐゴシック : font file nofonts/ipagp.ttf cannot be opened"},
   };
   cTempDir pristine(false);
   ASSERT_TRUE(MakeDemoProject(pristine.Path(), kWindowed));
@@ -70,6 +72,42 @@ TEST(FirstContact, AFailedStartSaysWhyOnStandardErrorAndInTheReportLog) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find(std::string("korvane: ") + c.said), std::string::npos) << r.output;
     EXPECT_TRUE(dir.ReportContains(plat::Utf8ToSjis(c.said))) << c.said;
+    // The reason itself, not the name of the step that met it.
+    EXPECT_EQ(r.output.find("start-up failed"), std::string::npos) << r.output;
+  }
+}
+
+// A stage asked for that cannot be played is said on standard error; the game
+// starts at the title instead.
+TEST(FirstContact, AStartStageThatCannotBePlayedIsSaidAndTheTitleStarts) {
+  const std::string tooLong(300, 'a');
+  struct Case {
+    const char* what;
+    std::string ini;
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {"no such file on the command line", kWindowed, {"data/stg4/none.stg4"},
+       "「data/stg4/none.stg4」の読み込みに失敗しました！"},
+      {"no such file by FreeStage", "WindowMode=1\nFreeStage=data\\stg4\\none.stg4\nExit\n", {},
+       "「data\\stg4\\none.stg4」の読み込みに失敗しました！"},
+      {"a command line too long for a path", kWindowed, {tooLong}, "「" + tooLong + "」の読み込みに失敗しました！"},
+      {"a FreeStage too long for a path", "WindowMode=1\nFreeStage=" + tooLong + "\nExit\n", {},
+       "System.ini : FreeStage : \"" + tooLong.substr(0, 64) + "...\" (300 bytes) is longer than a path (259)"},
+  };
+  cTempDir pristine(false);
+  ASSERT_TRUE(MakeDemoProject(pristine.Path()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cTempDir dir(false);
+    std::filesystem::copy(pristine.Path(), dir.Path(), std::filesystem::copy_options::recursive);
+    dir.Write("System.ini", c.ini);
+    cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=3", "KORVANE_TRACE=trace.txt"}, c.args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("korvane: " + c.said), std::string::npos) << r.output;
+    EXPECT_TRUE(dir.ReportContains(plat::Utf8ToSjis(c.said)));
+    const auto trace = dir.Read("trace.txt");
+    EXPECT_EQ(std::string(trace.begin(), trace.end()).rfind(R"({"f":1,"ev":"mode","from":-1,"to":0})", 0), 0u);
   }
 }
 

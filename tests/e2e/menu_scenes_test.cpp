@@ -154,6 +154,8 @@ TEST_F(MenuScenesRun, AMissingChallengeStageIsRefusedAndTheListStays) {
     EXPECT_TRUE(Traced(line)) << line;
   EXPECT_FALSE(Traced(R"("to":4)"));
   EXPECT_TRUE(m_dir.ReportContains(SJ("ステージファイル data\\stg4\\c01-1.stg4 が読み込めません！")));
+  EXPECT_NE(r.output.find("korvane: ステージファイル data\\stg4\\c01-1.stg4 が読み込めません！"), std::string::npos)
+      << r.output;
 }
 
 TEST_F(MenuScenesRun, ChallengeRecordsWithoutEntriesOpenTheList) {
@@ -245,7 +247,15 @@ TEST_F(MenuScenesRun, AnAutomaticStageThatCannotBeLoadedLeavesTheMapUsable) {
     EXPECT_TRUE(Traced(R"({"f":70,"ev":"se","n":4})"));
     EXPECT_TRUE(Traced(R"({"f":81,"ev":"mode","from":1,"to":2})"));
     EXPECT_FALSE(Traced(R"("to":4)"));
-    EXPECT_TRUE(m_dir.ReportContains(damaged ? SJ("が破損しています！") : SJ("が読み込めません！")));
+    // The player's message goes to standard error too, and the report log says
+    // where the damaged file ends.
+    const std::string name = damaged ? "bad-1" : "none-1";
+    EXPECT_NE(r.output.find("korvane: ステージファイル data\\stg4\\" + name + ".stg4 が読み込めません！"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(m_dir.ReportContains("data\\stg4\\bad-1.stg4_752 : offset 4 : field count: 4 bytes expected, 3 remain"),
+              damaged);
+    EXPECT_EQ(m_dir.ReportContains(SJ("ステージファイル data\\stg4\\bad-1.stg4_752 が破損しています！")), damaged);
   }
 }
 
@@ -269,17 +279,22 @@ TEST_F(MenuScenesRun, AMissingTitlePictureIsNamedAndTheGameCloses) {
 TEST_F(MenuScenesRun, TheTitlesFileItemsStayOnTheTitleWhenNothingCanBePlayed) {
   // A stage file from a version with a trailer, cut short.
   m_dir.Write("data/stg4/bad-1.stg4_752", std::vector<unsigned char>{0xF0, 0x02, 0, 0, 1, 2, 3});
+  m_dir.Write("user_data/rpl4/bad.rpl4_752", std::vector<unsigned char>{0xF0, 0x02, 0, 0, 1, 2, 3});
   struct Case {
     const char* name;
     int downs;            // from the first item: 3 stage file, 4 replay
     const char* answers;
     bool plays;
+    const char* said;     // on standard error (UTF-8), when the file is refused
   };
   const Case cases[] = {
-      {"stage file dialog cancelled", 3, "cancel", false},
-      {"damaged stage file", 3, "file:bad-1.stg4_752,ok", false},
-      {"replay dialog cancelled", 4, "cancel", false},
-      {"good stage file", 3, "file:w01-1.stg4_752", true},
+      {"stage file dialog cancelled", 3, "cancel", false, nullptr},
+      {"damaged stage file", 3, "file:bad-1.stg4_752,ok", false,
+       "ステージファイル data\\stg4\\bad-1.stg4_752 が破損しています！"},
+      {"replay dialog cancelled", 4, "cancel", false, nullptr},
+      {"damaged replay file", 4, "file:bad.rpl4_752,ok", false,
+       "リプレイファイル user_data\\rpl4\\bad.rpl4_752 の読み込みに失敗しました！"},
+      {"good stage file", 3, "file:w01-1.stg4_752", true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,8 +311,10 @@ TEST_F(MenuScenesRun, TheTitlesFileItemsStayOnTheTitleWhenNothingCanBePlayed) {
     cProcessResult r = Run(script, 400, {std::string("KORVANE_ANSWERS=") + c.answers});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(Traced(R"("from":0,"to":4)"), c.plays);
-    if (std::string(c.name) == "damaged stage file") {
-      EXPECT_TRUE(m_dir.ReportContains(SJ("ステージファイル data\\stg4\\bad-1.stg4_752 が破損しています！")));
+    EXPECT_EQ(r.output.find("korvane: ") != std::string::npos, c.said != nullptr) << r.output;
+    if (c.said) {
+      EXPECT_NE(r.output.find(std::string("korvane: ") + c.said), std::string::npos) << r.output;
+      EXPECT_TRUE(m_dir.ReportContains(plat::Utf8ToSjis(c.said)));
     }
   }
 }

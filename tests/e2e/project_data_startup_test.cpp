@@ -100,6 +100,38 @@ TEST(ProjectDataStartUp, DamagedProjectFilesEndTheStartUpWithTheirMessages) {
   EXPECT_TRUE(dir.ReportContains(SJ("「data\\stg4\\none.stg4」の読み込みに失敗しました！")));
 }
 
+// A start-up stage without its trailer is refused: standard error says so, and the
+// report log says where the file ends.
+TEST(ProjectDataStartUp, AStartUpStageCutShortIsRefusedWithItsOffset) {
+  using namespace stagefix;
+  const Bytes whole = StageFile(752, SmallStage());
+  const std::string path = "data\\stg4\\w01-1.stg4_752 : offset ";
+  const std::string end = std::to_string(whole.size() - 4);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"cut in its records", Bytes(whole.begin(), whole.begin() + 600), path},
+      {"its last word gone", Bytes(whole.begin(), whole.end() - 4), path + end + " : trailer: 4 bytes expected, 0 remain"},
+      {"a wrong last word", StageFile(752, SmallStage().N("trailer", 0)), path + end + " : trailer: 123456789 expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cTempDir dir(false);
+    ASSERT_TRUE(MakeDemoProject(dir.Path()));
+    dir.Write("data/stg4/w01-1.stg4_752", c.bytes);
+    cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=5"}, {"data\\stg4\\w01-1.stg4"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("korvane: ステージファイル data\\stg4\\w01-1.stg4_752 が破損しています！"), std::string::npos)
+        << r.output;
+    const std::vector<std::string> lines = FailureLines(dir);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
+  }
+}
+
 TEST(ProjectDataStartUp, EmptyFoldersAndTheDefaultDataBootstrap) {
   const std::string folderMessage = Box(SJ("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。"));
   {

@@ -1,8 +1,11 @@
 // The real program, run headless on the virtual clock in a project folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -157,6 +160,34 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
     EXPECT_EQ(first.Read("user_data/Window.dat").size(), 32u);
   } else {
     EXPECT_EQ(firstExit, 128 + 9) << "the first copy neither closed in order nor was ended";
+  }
+}
+
+// Ctrl-C in the terminal (SIGINT) closes the game as the request of a second copy
+// (SIGTERM) does: in order, the placement kept, the editor told of the end.
+TEST(GameRun, TerminalSignalsCloseTheGameInOrder) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(sig));
+    cTempDir dir(false);
+    MakeProject(dir, kWindowed);
+    const std::string notices = dir.Path() + "/notices.txt";
+    cBackgroundProgram game("korvane", {}, dir.Path(),
+                            GameEnv(dir.Path(), {"KORVANE_TESTPLAY=1", "KORVANE_NOTICE=" + notices,
+                                                 "KORVANE_TRACE=" + dir.Path() + "/trace.txt"}));
+    // The game is running frames once the trace has its first mode line.
+    bool running = false;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !running && std::chrono::steady_clock::now() < end && game.Running();) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const auto trace = dir.Read("trace.txt");
+      running = std::string(trace.begin(), trace.end()).find("\"ev\":\"mode\"") != std::string::npos;
+    }
+    ASSERT_TRUE(running) << "the game never ran a frame";
+    ASSERT_EQ(kill(game.Pid(), sig), 0);
+    EXPECT_EQ(game.Wait(60000), 0);
+    EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
+    const auto n = dir.Read("notices.txt");
+    EXPECT_EQ(std::string(n.begin(), n.end()), "NOTICE 1 1\nNOTICE 0 1\n");
   }
 }
 

@@ -86,9 +86,13 @@ TEST_F(ReplayRequests, AFileThatCannotBeWrittenGivesAMessageAndPlayGoesOn) {
   SaveData.StageName = "data\\stg4\\w01.";
   LogCur.Record(1, 1);
   plat::InjectWriteFailures(1);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(SaveReplayFromDialog(0), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(plat::ListDirectory("user_data\\rpl4").empty());
   EXPECT_TRUE(dir.ReportContains("w01_00.rpl4_752"));
+  // The player's message reaches standard error as well as the box.
+  EXPECT_NE(said.find("w01_00.rpl4_752 の保存に失敗しました！"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -97,7 +97,20 @@ LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM) {
 }
 
 struct SendMessageTest : ::testing::Test {
-  void SetUp() override { gWindow = plat::RegisterWindow(&Proc); }
+  void SetUp() override {
+    // Each test starts from nothing recorded, whatever ran before it in this process.
+    {
+      std::lock_guard<std::mutex> lock(gOrderMutex);
+      gOrder.clear();
+    }
+    gHandlerDone = false;
+    gModalDone = false;
+    gQueuedSends = 0;
+    gLateSendReturned = false;
+    gRunningSendReturned = false;
+    gCloseStarted = false;
+    gWindow = plat::RegisterWindow(&Proc);
+  }
   void TearDown() override { plat::UnregisterWindow(gWindow); }
 
   // The window thread's loop, until done is set.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/sound/midi_player.h"
@@ -255,6 +256,167 @@ TEST_F(MidiPlayerThread, EveryPublicFilePlaysOrIsRefusedWithoutHanging) {
     RenderFor(22050, 4096);
   }
   plat::TakeMidiRecords();
+}
+
+TEST_F(MidiPlayerThread, ALoopingPieceThatTakesNoTimePlaysOnceAndStaysSilent) {
+  // The public empty file (only an end of track), and a piece whose events all
+  // stand at tick 0.
+  WritePiece({0x00, 0xC0, 0x05, 0x00, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00});
+  struct Case {
+    std::string path;
+    std::vector<Rec> sent;
+  };
+  const Case cases[] = {
+      {TestData("midi/test-empty.mid"), {{0, 0x2FFF, 'S'}}},
+      {"bgm/p.mid", {{0, 0x05C0, 'S'}, {0, 0x643C90, 'S'}, {0, 0x2FFF, 'S'}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    records.clear();
+    plat::TakeMidiRecords();
+    {
+      cMidiPlayer p(c.path.c_str());
+      ASSERT_TRUE(p.HasImage());
+      EXPECT_EQ(p.LengthTicks(), 0u);
+      p.Play(1);
+      Render(22050 * 30);  // 30 s: restarting at each end would mean some 650 restarts
+      Take();
+      EXPECT_EQ(p.State(), cMidiPlayer::kStopped);
+      EXPECT_EQ(Sent(), Shifted(c.sent, plat::RenderedFrames() - 22050 * 30));
+      int notesOff = 0;
+      for (const Rec& r : records) notesOff += r.kind == 'O';
+      EXPECT_EQ(notesOff, 1);  // the one end
+      p.Play(1);  // asked again, it plays once more
+      Render(22050);
+      records.clear();
+      Take();
+      EXPECT_EQ(Sent(), Shifted(c.sent, plat::RenderedFrames() - 22050));
+    }
+  }
+}
+
+// The event streams of public files, compared with what their bytes hold. Each
+// record is what reached the synthesiser, at the frame it was sent (22,050 Hz).
+struct Event {
+  uint64_t tick;
+  uint32_t message;  // 0 for a system-exclusive message
+  Bytes bytes = {};  // a system-exclusive message
+};
+
+// A C major scale of quarter notes (96 ticks) from tick `from` on channel
+// `channel`, each note ended by a note-on of velocity 0 or by a note-off of
+// velocity 64, as the files write them.
+std::vector<Event> Scale(uint64_t from, const std::vector<uint8_t>& keys, int channel, bool offByVelocityZero) {
+  std::vector<Event> v;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const uint64_t on = from + 96 * k;
+    const uint32_t key = static_cast<uint32_t>(keys[k]) << 8;
+    v.push_back({on, 0x7F0090u | key | static_cast<uint32_t>(channel)});
+    v.push_back({on + 96, offByVelocityZero ? (0x90u | key | static_cast<uint32_t>(channel))
+                                             : (0x400080u | key | static_cast<uint32_t>(channel))});
+  }
+  return v;
+}
+
+const std::vector<uint8_t> kCMajor = {0x3C, 0x3E, 0x40, 0x41, 0x43, 0x45, 0x47, 0x48};
+
+class PublicMidiStream : public MidiPlayerThread {
+ protected:
+  // Plays a file to its end; what was sent, with each tick's frame checked against
+  // frameOfTick.
+  void ExpectStream(const std::string& name, const std::vector<Event>& expected,
+                    const std::function<uint64_t(uint64_t)>& frameOfTick) {
+    SCOPED_TRACE(name);
+    cMidiPlayer p(TestData("midi/" + name).c_str());
+    ASSERT_TRUE(p.HasImage());
+    const uint64_t start = plat::RenderedFrames();
+    p.Play(0);
+    Render(static_cast<int>(frameOfTick(p.LengthTicks())) + 1000);
+    std::vector<plat::MidiRecord> got;
+    for (plat::MidiRecord& r : plat::TakeMidiRecords())
+      if (r.kind == 'S' || r.kind == 'L') got.push_back(std::move(r));
+    EXPECT_EQ(p.State(), cMidiPlayer::kStopped);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got[i].kind, expected[i].bytes.empty() ? 'S' : 'L');
+      EXPECT_EQ(got[i].when - start, frameOfTick(expected[i].tick));
+      EXPECT_EQ(got[i].message, expected[i].message) << std::hex << got[i].message;
+      EXPECT_EQ(got[i].bytes, expected[i].bytes);
+    }
+  }
+};
+
+// 96 ticks a quarter note at 500,000 us: a quarter note is 11,025 frames.
+uint64_t DefaultTempo(uint64_t tick) { return tick * 11025 / 96; }
+
+TEST_F(PublicMidiStream, RunningStatusGoesOnAcrossAMetaEventAndASysEx) {
+  // Notes ended by velocity 0 in running status; after the fourth note a text
+  // event (or a SysEx), then the scale goes on still in running status.
+  std::vector<Event> meta = Scale(0, kCMajor, 0, true);
+  meta.push_back({768, 0x2FFF});
+  ExpectStream("test-running-status-metaevent.mid", meta, DefaultTempo);
+  std::vector<Event> sysex = Scale(0, kCMajor, 0, true);
+  sysex.insert(sysex.begin() + 8, Event{384, 0, {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}});
+  sysex.push_back({768, 0x2FFF});
+  ExpectStream("test-running-status-sysex.mid", sysex, DefaultTempo);
+}
+
+TEST_F(PublicMidiStream, StraySystemMessagesAreSkippedWithTheirDataBytes) {
+  // F1 7F, F2 7F 7F, F3 7F and F4 to FE before the scale: none reaches the
+  // synthesiser, and none of their data bytes is taken for a note.
+  std::vector<Event> v = Scale(0, kCMajor, 0, false);
+  v.push_back({768, 0x2FFF});
+  ExpectStream("test-illegal-message-all.mid", v, DefaultTempo);
+}
+
+TEST_F(PublicMidiStream, TwoTracksOfFormatOneAreMergedByTick) {
+  // Track 1 a C major scale on channel 1, track 2 another on channel 2, both from
+  // tick 96; on each tick track 1's events come first.
+  std::vector<Event> one = Scale(96, kCMajor, 0, false);
+  std::vector<Event> two = Scale(96, {0x3D, 0x3F, 0x41, 0x42, 0x44, 0x46, 0x48, 0x49}, 1, false);
+  std::vector<Event> v;
+  for (size_t i = 0; i < one.size(); i += 2) {
+    if (i > 0) v.push_back(one[i - 1]);
+    v.push_back(one[i]);
+    if (i > 0) v.push_back(two[i - 1]);
+    v.push_back(two[i]);
+  }
+  v.push_back(one.back());
+  v.push_back(two.back());
+  v.push_back({864, 0x2FFF});
+  ExpectStream("test-2-tracks-type-1.mid", v, DefaultTempo);
+}
+
+TEST_F(PublicMidiStream, TheKaraokeFileKeepsItsTempoAcrossItsLyricsTrack) {
+  // Track 0 sets 666,667 us a quarter note at 100 ticks a quarter; track 1 holds
+  // the lyrics (text events only); track 2 the tune on channel 1: "Mary had a
+  // little lamb", note by note, then a chord.
+  struct Note {
+    uint64_t on, off;
+    uint8_t key;
+  };
+  const Note tune[] = {
+      {0, 75, 0x40},      {75, 100, 0x3E},    {100, 150, 0x3C},   {150, 200, 0x3E},   {200, 250, 0x40},
+      {250, 300, 0x40},   {300, 390, 0x40},   {400, 450, 0x3E},   {450, 500, 0x3E},   {500, 590, 0x3E},
+      {600, 650, 0x40},   {650, 700, 0x43},   {700, 790, 0x43},   {800, 875, 0x40},   {875, 900, 0x3E},
+      {900, 950, 0x3C},   {950, 1000, 0x3E},  {1000, 1050, 0x40}, {1050, 1100, 0x40}, {1100, 1150, 0x40},
+      {1175, 1200, 0x40}, {1200, 1250, 0x3E}, {1250, 1300, 0x3E}, {1300, 1350, 0x40}, {1350, 1400, 0x3E},
+  };
+  std::vector<Event> v = {{0, 0x0BC0}};  // program 11
+  for (const Note& n : tune) {
+    v.push_back({n.on, 0x7F0090u | static_cast<uint32_t>(n.key) << 8});
+    v.push_back({n.off, 0x400080u | static_cast<uint32_t>(n.key) << 8});
+  }
+  // The chord: 3C at 1400, then 40 and 43 at velocity 100 and 48 in running status.
+  const std::vector<Event> chord = {
+      {1400, 0x7F3C90}, {1500, 0x644090}, {1500, 0x644390}, {1500, 0x7F4890},
+      {1590, 0x403C80}, {1590, 0x404080}, {1590, 0x404380}, {1590, 0x404880}, {1590, 0x2FFF},
+  };
+  v.insert(v.end(), chord.begin(), chord.end());
+  // 22,050 x 666,667 / (1,000,000 x 100) frames a tick: 147.0000735, where the
+  // default tempo would give 114.84375.
+  ExpectStream("test-karaoke-kar.mid", v, [](uint64_t tick) { return tick * 22050 * 666667 / 100000000; });
 }
 
 // Not a thread test: FluidSynth brings its own (uninstrumented) OpenMP threads.
