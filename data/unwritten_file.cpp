@@ -25,5 +25,5 @@ void TellFileNotWritten(eUserFile kind, const std::string& path) {
   const int error = errno;
   ReportLog("%s : could not be written (%s); the file on disk is unchanged", path.c_str(),
             error ? std::strerror(error) : "unknown error");
-  ReportFailureBox(MessageFormat(kind), path.c_str());
+  PlayErrorBoxf(MessageFormat(kind), path.c_str());
 }
