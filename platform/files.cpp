@@ -232,39 +232,29 @@ constexpr char kTempPrefix[] = ".korvane-tmp-";
 // by its user: it is left alone even by a user (root) whom the system lets write.
 bool MarkedReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
+bool Refuse(int error) {
+  errno = error;
+  return false;
+}
+
 // Whether the target may be replaced: nothing there yet, or a regular file its
-// user has not made read-only. errno tells why not.
+// user has not made read-only (a FIFO or a device in a file's place is not the
+// player's file to replace). errno tells why not.
 bool MayReplace(const std::string& target, struct stat& st, bool& exists) {
   exists = false;
   if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;
   exists = true;
-  if (S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
-  // A FIFO or a device in a file's place is not the player's file to replace.
-  if (!S_ISREG(st.st_mode)) {
-    errno = EINVAL;
-    return false;
-  }
-  if (MarkedReadOnly(st)) {
-    errno = EACCES;
-    return false;
-  }
+  if (S_ISDIR(st.st_mode)) return Refuse(EISDIR);
+  if (!S_ISREG(st.st_mode)) return Refuse(EINVAL);
+  if (MarkedReadOnly(st)) return Refuse(EACCES);
   return ::access(target.c_str(), W_OK) == 0;
 }
 
 bool MayWriteIn(const std::string& folder) {
   struct stat st;
   if (::stat(folder.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) {
-    errno = ENOTDIR;
-    return false;
-  }
-  if (MarkedReadOnly(st)) {
-    errno = EACCES;
-    return false;
-  }
+  if (!S_ISDIR(st.st_mode)) return Refuse(ENOTDIR);
+  if (MarkedReadOnly(st)) return Refuse(EACCES);
   return true;
 }
 
@@ -274,10 +264,7 @@ bool WriteAll(int fd, const uint8_t* p, size_t size) {
     ssize_t w = ::write(fd, p + done, size - done);
     if (w < 0 && errno == EINTR) continue;
     if (w < 0) return false;
-    if (w == 0) {
-      errno = ENOSPC;
-      return false;
-    }
+    if (w == 0) return Refuse(ENOSPC);
     done += static_cast<size_t>(w);
   }
   return true;
@@ -286,8 +273,10 @@ bool WriteAll(int fd, const uint8_t* p, size_t size) {
 // The file that replaces another takes its mode (and, when this process may give
 // it away, its owner), so that replacing a file changes nothing but its bytes.
 bool TakeOverAttributes(int fd, const struct stat& old) {
-  if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Not kept: the file stays the writer's, as a new one would be.
+  if (::geteuid() == 0) {
+    // An owner that cannot be given leaves the file the writer's, as a new one is.
+    const int given = ::fchown(fd, old.st_uid, old.st_gid);
+    static_cast<void>(given);
   }
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
@@ -305,17 +294,11 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
-  if (gamePath.empty()) {
-    errno = ENOENT;
-    return false;
-  }
+  if (gamePath.empty()) return Refuse(ENOENT);
   int injected = gInjectedWriteFailures.load();
   while (injected > 0 && !gInjectedWriteFailures.compare_exchange_weak(injected, injected - 1)) {
   }
-  if (injected > 0) {
-    errno = ENOSPC;
-    return false;
-  }
+  if (injected > 0) return Refuse(ENOSPC);
 
   const std::string target = NativePath(gamePath);
   const std::string folder = ParentOf(target);
