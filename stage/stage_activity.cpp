@@ -13,7 +13,6 @@
 #include "data/block_def.h"
 #include "data/project_globals.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
 
 namespace {
 

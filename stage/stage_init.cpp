@@ -16,7 +16,8 @@
 #include "draw/sys_bmp_table.h"
 #include "platform/sjis.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
+#include "stage/stage_sheets.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "stage/shot_schedule.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 
 namespace {
 

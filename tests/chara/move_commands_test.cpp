@@ -15,7 +15,7 @@
 #include "chara/command_handlers.h"
 #include "data/project_globals.h"
 #include "stage/play_step_watcher.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 #include "tests/chara/flow_fixture.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/temp_dir.h"

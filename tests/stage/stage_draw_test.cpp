@@ -15,7 +15,7 @@
 #include "chara/block_map.h"
 #include "chara/chara.h"
 #include "chara/item.h"
-#include "stage/stand_ins.h"
+#include "chara/palette_icon.h"
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "chara/stage_chara.h"

@@ -20,7 +20,7 @@
 #include "stage/shot_schedule.h"
 #include "stage/spawning.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
