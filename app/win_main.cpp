@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/single_instance.h"
+#include "platform/test_control_check.h"
 #include "platform/sjis.h"
 #include "platform/thread.h"
 #include "platform/window.h"
@@ -66,6 +67,12 @@ int WinMain(const std::string& commandLine, int showCommand) {
     return kFailure;
   }
   ReportLog("App : ver %s", kProgramVersion);
+  // A test control that cannot be used would have the run go on for ever or write
+  // nothing: it stops the start, saying which.
+  if (const std::string problem = plat::TestControlProblem(); !problem.empty()) {
+    ReportFailure("%s", problem.c_str());
+    return kFailure;
+  }
   // A game nobody can see would wait for ever in its first message box.
   std::string videoProblem;
   if (!plat::StartVideo(videoProblem)) {

@@ -28,7 +28,7 @@
 #include "data/project_globals.h"
 #include "stage/contact_grid.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 #include "tests/support/play_stage.h"
 
 namespace {

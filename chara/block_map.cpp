@@ -36,13 +36,28 @@ cEdBlock* CellBlock(int cell) {
 
 int CellHitKind(int cell, int passValue) {
   cEdBlock* block = CellBlock(cell);
-  return block ? block->GetHitKind(passValue) : 0;
+  if (!block) return 0;
+  uint8_t latched = CellLatched(cell) ? 1 : 0;
+  const int kind = block->GetHitKind(passValue, latched);
+  SetCellLatched(cell, latched != 0);
+  return kind;
+}
+
+bool CellConditionsHold(int cell) {
+  cEdBlock* block = CellBlock(cell);
+  if (!block) return false;
+  if (block->Conditions.empty() || !BlockConditionsHold) return true;
+  uint8_t latched = CellLatched(cell) ? 1 : 0;
+  const bool holds = BlockConditionsHold(*block, latched) != 0;
+  SetCellLatched(cell, latched != 0);
+  return holds;
 }
 
 void SetCellDef(int cell, int def) {
   if (cell < 0 || cell >= BlockMap.Count()) return;
   if (def != cBlockCell::kEmpty && (def < 0 || static_cast<size_t>(def) >= BlockDefs.size())) return;
   BlockMap[cell].nDef = def;
+  SetCellLatched(cell, false);
 }
 
 int AddCellBlock(int cell, const cEdBlock& block) {

@@ -10,11 +10,14 @@ class cEdStage;
 // The running stage's block map. A cell names its block by index into BlockDefs
 // (the stage's placed blocks and the blocks summoned since), so a large stage costs
 // a few bytes per cell, not a block record each. BlockDefs never moves its
-// entries: a character may keep a pointer to the block it stands on.
+// entries.
 //
-// A cell's flags: kCellLatched, the block's conditions have held once (their latch
-// option). Whether summons may touch a cell is the block's own keep byte (bKeep),
-// so it changes with the block the cell names.
+// A cell's flags: kCellLatched, the conditions of the cell's block have held once
+// (their latch option). It belongs to the cell, not to the entry: cells that
+// summons filled from one palette block share an entry but latch each on its own,
+// and a block written into a cell starts unlatched. Whether summons may touch a
+// cell is the block's own keep byte (bKeep), so it changes with the block the cell
+// names.
 struct cBlockCell {
   static constexpr int32_t kEmpty = -1;
   int32_t nDef = kEmpty;
@@ -29,10 +32,14 @@ extern std::deque<cEdBlock> BlockDefs;
 void ResetBlockMap(int cells);
 // The block of a cell: null for an empty cell or an index outside the map.
 cEdBlock* CellBlock(int cell);
-// The collision kind of a cell for an object of that pass value: 0 when empty.
+// The collision kind of a cell for an object of that pass value: 0 when empty or
+// when its block's conditions do not hold.
 int CellHitKind(int cell, int passValue);
-// Points a cell at an entry of BlockDefs (kEmpty empties it); an index outside the
-// map or the definitions changes nothing.
+// Whether the conditions of the cell's block hold now, read with the cell's own
+// latch (raised when they hold); false for an empty cell.
+bool CellConditionsHold(int cell);
+// Points a cell at an entry of BlockDefs (kEmpty empties it), unlatched; an index
+// outside the map or the definitions changes nothing.
 void SetCellDef(int cell, int def);
 // Keeps a copy of `block` in BlockDefs and points the cell at it; the new index.
 int AddCellBlock(int cell, const cEdBlock& block);
@@ -58,4 +65,5 @@ bool FillBlockMap(const cEdStage& stage, int shift, int& skipped);
 // The BlockDefs entry that a summon writes for `source` (a palette block, which
 // lives as long as the stage): one entry per source, made at its first summon, so
 // summoning and toggling never grow the list beyond one entry per palette block.
+// The entry holds no state of play: a cell's latch is the cell's.
 int SummonedBlockDef(const cEdBlock& source);

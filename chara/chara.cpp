@@ -83,9 +83,9 @@ void cChara::CopyState(const cChara& s) {
   m_bRising = s.m_bRising;
   m_bCeiling = s.m_bCeiling;
   m_nAirSteps = s.m_nAirSteps;
-  m_pBlockUnder = s.m_pBlockUnder;
-  m_pBlockLanded = s.m_pBlockLanded;
-  m_pBlockRemembered = s.m_pBlockRemembered;
+  m_nCellUnder = s.m_nCellUnder;
+  m_nCellLanded = s.m_nCellLanded;
+  m_nCellRemembered = s.m_nCellRemembered;
   m_nCrushGrace = s.m_nCrushGrace;
   m_bScreenFixedX = s.m_bScreenFixedX;
   m_bScreenFixedY = s.m_bScreenFixedY;

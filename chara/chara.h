@@ -126,9 +126,13 @@ class cChara : public cObject {
   int32_t m_bRising = 0;
   int32_t m_bCeiling = 0;
   int32_t m_nAirSteps = 0;
-  cEdBlock* m_pBlockUnder = nullptr;
-  cEdBlock* m_pBlockLanded = nullptr;
-  cEdBlock* m_pBlockRemembered = nullptr;
+  // The map cells (-1 none) of the block underfoot, of the last landing and of the
+  // ground remembered at the start of a logic step. Cells, not block entries: the
+  // block's latch is the cell's, a cell erased under a character is no ground, and
+  // two cells summoned from one palette block are two grounds.
+  int32_t m_nCellUnder = -1;
+  int32_t m_nCellLanded = -1;
+  int32_t m_nCellRemembered = -1;
   int32_t m_nCrushGrace = 0;
   int32_t m_bScreenFixedX = 0, m_bScreenFixedY = 0;
   int32_t m_nScreenFixedLeft = 0, m_nScreenFixedTop = 0;

@@ -10,7 +10,6 @@
 #include "chara/stage_chara.h"
 #include "data/project_globals.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
 
 
 namespace {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "chara/block_map.h"
 #include "chara/bounds_rules.h"
 #include "chara/chara.h"
 #include "chara/shot.h"
@@ -78,7 +79,7 @@ void cChara::ResetVerticalState(int pushed) {
 
 bool cChara::IsOnGround() const {
   if (m_bRiding) return true;
-  return m_pBlockUnder && m_pBlockUnder->GetHitKind(m_nPass) != 0;
+  return CellHitKind(m_nCellUnder, m_nPass) != 0;
 }
 
 void cChara::SavePosition() {

@@ -10,8 +10,8 @@
 #include "chara/shot.h"
 #include "chara/status.h"
 #include "data/project_globals.h"
+#include "stage/item_taking.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
 
 namespace {
 

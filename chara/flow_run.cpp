@@ -98,6 +98,7 @@ int cCommandRun::RunFrame() {
 }
 
 void cFlowRun::Start() {
+  ++nStarts;
   bRunning = 1;
   nCurrent = 0;
   nStepsRun = 0;
@@ -110,11 +111,12 @@ void cFlowRun::Start() {
     pOwner->m_GroupBusy.At(g) = 1;
     pOwner->m_GroupStarted.At(g) = 1;
   }
-  if (pFlow->nTrigger != kStageStartTrigger || Commands.empty()) return;
+  if (pFlow->nTrigger != kStageStartTrigger || Commands.empty() || bInStartPass) return;
   // Before the stage starts only instant commands of the non-movement types act,
   // each exactly once; the flow is over afterwards.
   SetCurrentFlowRun(this);
   bAbort = 0;
+  bInStartPass = 1;
   for (cCommandRun& c : Commands) {
     if (!c.pCommand || !c.pCommand->bWithNext || c.pCommand->nType < 16) continue;
     c.Reset();
@@ -123,12 +125,14 @@ void cFlowRun::Start() {
     if (bAbort) break;
     c.bDone = 1;
   }
+  bInStartPass = 0;
   if (pOwner) Stop(*pOwner);
 }
 
 int cFlowRun::Step() {
   SetCurrentFlowRun(this);
   bAbort = 0;
+  const int32_t starts = nStarts;
   const int last = Commands.Count() - 1;
   for (int i = 0; i <= nCurrent && i <= last; ++i) {
     cCommandRun& c = Commands[static_cast<size_t>(i)];
@@ -138,8 +142,12 @@ int cFlowRun::Step() {
       c.Reset();
       if (!instant && !(c.pCommand && IsWaitlessMessage(*c.pCommand))) bMessageWait = 0;
     }
+    const int finished = c.RunFrame();
+    // The command restarted this very flow: marking it done, moving on or
+    // reporting the end would act on the fresh run and undo the restart.
+    if (nStarts != starts) return 0;
     if (instant) {
-      if (c.RunFrame()) {
+      if (finished) {
         c.bDone = 1;
         if (i == last) return 1;
       }
@@ -147,7 +155,7 @@ int cFlowRun::Step() {
       if (bAbort) return 0;
       continue;
     }
-    if (!c.RunFrame()) {
+    if (!finished) {
       if (bAbort) return 0;
       continue;
     }

@@ -86,6 +86,12 @@ class cFlowRun {
   int32_t bStartedLatch = 0;
   int32_t bMessageWait = 0;
   int32_t bAbort = 0;
+  // Counts the starts: a command that restarts its own flow leaves the step at
+  // once, so the fresh run begins with its first command.
+  int32_t nStarts = 0;
+  // Set while a stage-start flow runs its commands once: a restart from one of
+  // them resets the flow without running them again (no endless recursion).
+  int32_t bInStartPass = 0;
   cVector<cArrangeEntry> Arranges;
   // The character whose flow this is (set when the states are built or re-pointed).
   cChara* pOwner = nullptr;

@@ -2,10 +2,10 @@
 // over it) and the blinking icon of the item a stage character carries.
 #include "chara/graphic_source.h"
 #include "chara/item.h"
+#include "chara/palette_icon.h"
 #include "chara/stage_chara.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
-#include "stage/stand_ins.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // that stands for the graphic, scaled down from its sheet, or the item's own
 // small picture.
 #include "chara/graphic_source.h"
+#include "chara/palette_icon.h"
 #include "data/project_globals.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
-#include "stage/stand_ins.h"
 
 namespace {
 

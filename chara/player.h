@@ -34,7 +34,7 @@ class cPlayer : public cChara {
   void StepJump(cJumpRun& run) override;
   bool IsNewItemTouch(const cItem* item) const;
   void ForgetItemTouch(const cItem* item);
-  void RememberGround() { m_pBlockRemembered = m_pBlockLanded; }
+  void RememberGround() { m_nCellRemembered = m_nCellLanded; }
   void RememberFacing() { m_nPrevFacing = m_nFacing; }
   // Taking an item: its window (when the item asks for one) and its commands, whose
   // result is 0, 1 (stage cleared) or 2 (the player died).

@@ -6,7 +6,7 @@
 #include "data/palette_links.h"
 #include "data/record_lists.h"
 
-int (*BlockConditionsHold)(cEdBlock& block) = nullptr;
+int (*BlockConditionsHold)(cEdBlock& block, uint8_t& latched) = nullptr;
 
 namespace {
 constexpr uint32_t kMaxFlags = 1u << 12;
@@ -109,8 +109,8 @@ void cEdBlock::ValidateItemLink() {
   ValidateLink(nItemLinkKind, nItemLinkIndex, LinkedPalette(1).ItemCount(), LinkedPalette(2).ItemCount());
 }
 
-int cEdBlock::GetHitKind(int passValue) {
-  if (!Conditions.empty() && BlockConditionsHold && !BlockConditionsHold(*this)) return 0;
+int cEdBlock::GetHitKind(int passValue, uint8_t& latched) {
+  if (!Conditions.empty() && BlockConditionsHold && !BlockConditionsHold(*this, latched)) return 0;
   if (nPassValue == passValue) return 0;
   return nHitKind;
 }

@@ -41,9 +41,6 @@ class cEdBlock : public cRecord {
   int8_t nItemLinkKind = 0;   // item held: 0 none, 1 common palette, 2 stage palette
   int16_t nItemLinkIndex = 0;
   int8_t bKeep = 0;           // a block-summoning command does not replace it
-  // Not in the file: play sets it once the conditions have held (with the latch
-  // option they then hold for the rest of the stage).
-  uint8_t bCondLatched = 0;
 
   // The values of a new definition (the lists, column and row are left alone).
   void SetDefault();
@@ -60,7 +57,9 @@ class cEdBlock : public cRecord {
   void ValidateItemLink();
   // The collision kind that applies now to an object with the given block pass
   // value: 0 when the block's conditions do not hold or the pass value matches.
-  int GetHitKind(int passValue);
+  // `latched` is the latch state of the copy asked about (a map cell keeps its
+  // own), raised when the conditions hold.
+  int GetHitKind(int passValue, uint8_t& latched);
   // Copies the fields of inheritance group g.
   void CopyGroup(int g, const cEdBlock& source);
   // Draws the block as a 32x32 tile at (x, y), then its overlay mark. Drawing
@@ -68,6 +67,7 @@ class cEdBlock : public cRecord {
   void Draw(DDSURFACEDATA* target, int x, int y);
 };
 
-// Whether a block's conditions hold now. Stage play installs its test; without one
-// the conditions count as holding.
-extern int (*BlockConditionsHold)(cEdBlock& block);
+// Whether a block's conditions hold now, given the latch state of the copy asked
+// about (raised when they hold). Stage play installs its test; without one the
+// conditions count as holding.
+extern int (*BlockConditionsHold)(cEdBlock& block, uint8_t& latched);

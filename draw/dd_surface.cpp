@@ -273,12 +273,18 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey
                      int bNoTexture, int bRecreate) {
   if (!lpSD || nWidth <= 0 || nHeight <= 0) return false;
   DDAllocSurfaceParts(lpSD);
+  bool made = false;
   if (lpDTCon) {
     if (!lpSD->lpDT) return false;
-    return CreateSurfaceD3D(lpSD, nWidth, nHeight, bColorKey, nDDMemKind, nDTMemType, bNoTexture, bRecreate);
+    made = CreateSurfaceD3D(lpSD, nWidth, nHeight, bColorKey, nDDMemKind, nDTMemType, bNoTexture, bRecreate);
+  } else {
+    if (!lpSD->lpDDPart) return false;
+    made = CreateSurfaceDD(lpSD, nWidth, nHeight, bColorKey, nDDMemKind);
   }
-  if (!lpSD->lpDDPart) return false;
-  return CreateSurfaceDD(lpSD, nWidth, nHeight, bColorKey, nDDMemKind);
+  // A surface made again has its fresh contents: a loss of the one before is over
+  // (the restore marks what it makes empty itself).
+  if (made) lpSD->bLost = 0;
+  return made;
 }
 
 int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey, int nBpp, int nDDMemKind,
@@ -287,14 +293,19 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFileName, int bCo
   if (!lpSD) return DDERRCODE_CREATESURFACE;
   const char* name = szFileName ? szFileName : "";
   DDAllocSurfaceParts(lpSD);
+  int code = DDERRCODE_CREATESURFACE;
   if (lpDTCon) {
     if (!lpSD->lpDT) return DDERRCODE_CREATESURFACE;
-    return CreateSurfaceFromFileD3D(lpSD, name, bColorKey, nBpp, nDDMemKind, nDTMemType, bNoTexture, bPalIndexMap,
+    code = CreateSurfaceFromFileD3D(lpSD, name, bColorKey, nBpp, nDDMemKind, nDTMemType, bNoTexture, bPalIndexMap,
                                     nMirrorCellWidth, nMirrorCellHeight, bRecreate);
+  } else {
+    if (!lpSD->lpDDPart) return DDERRCODE_CREATESURFACE;
+    code = CreateSurfaceFromFileDD(lpSD, name, bColorKey, nBpp, nDDMemKind, bPalIndexMap, nMirrorCellWidth,
+                                   nMirrorCellHeight);
   }
-  if (!lpSD->lpDDPart) return DDERRCODE_CREATESURFACE;
-  return CreateSurfaceFromFileDD(lpSD, name, bColorKey, nBpp, nDDMemKind, bPalIndexMap, nMirrorCellWidth,
-                                 nMirrorCellHeight);
+  // Loaded from its file: nothing for the owner to redraw.
+  if (code == DDERRCODE_OK) lpSD->bLost = 0;
+  return code;
 }
 
 bool DDSurfaceErrorCheck(int nCode) {
@@ -346,6 +357,16 @@ void DDReleaseSurfaceData(DDSURFACEDATA* lpSD) {
     lpSD->lpDT.reset();
   }
   lpSD->lpDDPart.reset();
+  // The record holds no contents any more, so none are lost: a record made again
+  // from it must not be taken for a lost one.
+  lpSD->bLost = 0;
 }
 
 void DDReleaseSurface(DDSURFACEDATA* lpSD) { DDReleaseSurfaceData(lpSD); }
+
+void DDEmptySurface(DDSURFACEDATA* lpSD) {
+  if (!lpSD) return;
+  DDReleaseSurfaceData(lpSD);
+  lpSD->nWidth = lpSD->nHeight = 0;
+  lpSD->nTexWidth = lpSD->nTexHeight = 0;
+}

@@ -44,6 +44,10 @@ bool DDCheckTextureSize(int nWidth, int nHeight);
 // Release: the record stays, with no parts, ready to be made again.
 void DDReleaseSurfaceData(DDSURFACEDATA* lpSD);
 void DDReleaseSurface(DDSURFACEDATA* lpSD);
+// Release, and the size forgotten too: a record that draws nothing. A released
+// record keeps the size of the picture it held, which a drawer that tiles or
+// places by the size would still go by.
+void DDEmptySurface(DDSURFACEDATA* lpSD);
 template <class Container>
 void DDReleaseSurfaceVector(Container& surfaces) {
   for (auto& sd : surfaces) DDReleaseSurface(&sd);

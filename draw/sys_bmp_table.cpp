@@ -101,9 +101,12 @@ bool DDLoadSurfaceTable(DDSURFACEDATA* lpSurfaces, const int* lpIndexes, int nCo
       int code = DDCreateSurfaceFromFile(sd, info.szFileName, info.bColorKey, DDSettings.nBpp, info.nDDMemKind,
                                          info.nDTMemType, info.bNoTexture, info.bPalIndexMap, info.nMirrorCellWidth,
                                          info.nMirrorCellHeight, 0);
-      if (!DDSurfaceErrorCheck(code) && !info.bOptional) {
-        ReportFailureBox(SJ("%s の読み込みに失敗！"), info.szFileName);
-        return false;
+      if (!DDSurfaceErrorCheck(code)) {
+        if (!info.bOptional) {
+          ReportFailureBox(SJ("%s の読み込みに失敗！"), info.szFileName);
+          return false;
+        }
+        DDEmptySurface(sd);
       }
     } else if (!DDCreateSurface(sd, info.nWidth, info.nHeight, info.bColorKey, info.nDDMemKind, info.nDTMemType,
                                 info.bNoTexture, 0) &&

@@ -5,7 +5,8 @@
 
 // (Re)creates the listed entries of the surface array from SysBmpInfo: from
 // their files, or empty for "E". A failure that is not optional shows its box and
-// returns false; optional failures leave the record empty.
+// returns false; an optional picture that cannot be loaded leaves the record
+// empty, without a size (DDEmptySurface).
 bool DDLoadSurfaceTable(DDSURFACEDATA* lpSurfaces, const int* lpIndexes, int nCount);
 // All 71 entries, in order (what start-up loads).
 bool DDLoadAllSystemSurfaces();

@@ -1,9 +1,13 @@
 #include "platform/test_controls.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
+
+#include "platform/test_control_check.h"
 
 namespace plat {
 namespace {
@@ -34,8 +38,9 @@ Controls& Get() {
   if (!gControls) {
     auto* c = new Controls;
     c->headless = Env("KORVANE_HEADLESS") == "1";
-    c->frames = std::atoi(Env("KORVANE_FRAMES").c_str());
-    if (c->frames < 0) c->frames = 0;
+    // A value that is no count is refused at start-up (test_control_check.h).
+    uint64_t frames = 0;
+    c->frames = ReadCount(Env("KORVANE_FRAMES"), INT_MAX, frames) ? static_cast<int>(frames) : 0;
     c->virtualClock = Env("KORVANE_CLOCK") == "virtual";
     c->testPlay = Env("KORVANE_TESTPLAY") == "1";
     c->traceInput = Env("KORVANE_TRACE_INPUT") == "1";

@@ -9,7 +9,8 @@ namespace plat {
 // KORVANE_ANSWERS with their texts written to the report log.
 bool IsHeadless();
 
-// KORVANE_FRAMES=N: the game window is asked to close after N frames; 0 when unset.
+// KORVANE_FRAMES=N: the game window is asked to close after N frames; 0 when unset
+// (or set to no count, which start-up refuses).
 int FrameLimit();
 
 // KORVANE_CLOCK=virtual.

@@ -25,6 +25,9 @@ constexpr int kMaxProbes = 256;
 
 int Kind(int cell, const cChara& c) { return CellHitKind(cell, c.m_nPass); }
 
+// The cell as a character's ground: none when it holds no block.
+int BlockCellOrNone(int cell) { return CellBlock(cell) ? cell : -1; }
+
 // A character moving up lands only where the game allows it.
 bool MayLand(const cChara& c) { return SystemData.bRiseLanding || c.m_bFlying || c.m_dSpeedY >= 0; }
 
@@ -167,7 +170,7 @@ int cStageScene::CollideDown(cChara& c) {
   const int bottom = TruncToInt(c.m_dBottom);
   const int cell = FindStrongestCell(c, TruncToInt(c.m_dX), bottom, TruncToInt(c.m_dRight), bottom);
   const int k = Kind(cell, c);
-  c.m_pBlockUnder = k == 0 ? nullptr : CellBlock(cell);
+  c.m_nCellUnder = k == 0 ? -1 : cell;
   if (k == 0) {
     if (c.m_nAirSteps < INT_MAX) ++c.m_nAirSteps;
     // Under a weak gravity a standing character takes longer than the threshold
@@ -182,13 +185,13 @@ int cStageScene::CollideDown(cChara& c) {
     return 0;
   }
   if (k == 2) {
-    c.m_pBlockLanded = c.m_pBlockUnder;
+    c.m_nCellLanded = c.m_nCellUnder;
     if (IsPlayer(c)) return 2;
   }
   if (DiesAtBlocks(c)) return 2;
   if (!MayLand(c)) return 0;
-  if (IsPlayer(c)) c.m_pBlockUnder = CellBlock(FindFootCell(c));
-  c.m_pBlockLanded = c.m_pBlockUnder;
+  if (IsPlayer(c)) c.m_nCellUnder = BlockCellOrNone(FindFootCell(c));
+  c.m_nCellLanded = c.m_nCellUnder;
   c.LandOnBlock();
   return 0;
 }
@@ -203,7 +206,7 @@ bool cStageScene::RestsOnFloor(cChara& c) {
 
 int cStageScene::CollideY(cChara& c) {
   if (PassesBlocks(c)) return 0;
-  c.m_pBlockUnder = nullptr;
+  c.m_nCellUnder = -1;
   const bool downFirst = (c.m_bFlying && c.m_nBlockContact == kStopAtBlocks) || c.m_dSpeedY > 0;
   if (downFirst) {
     if (CollideDown(c) == 2) return 2;
@@ -220,15 +223,15 @@ int cStageScene::CollideFeetAndHead(cChara& c) {
   const int below = FindStrongestCell(c, left, bottom, right, bottom);
   const int kb = Kind(below, c);
   if (kb == 2 && IsPlayer(c)) {
-    c.m_pBlockUnder = CellBlock(FindFootCell(c));
+    c.m_nCellUnder = BlockCellOrNone(FindFootCell(c));
     return 2;
   }
   if (kb != 0) {
     if (DiesAtBlocks(c)) return 2;
     // A rising character passes the floor it enters, and the ceiling is not asked.
     if (!MayLand(c)) return 0;
-    c.m_pBlockUnder = CellBlock(IsPlayer(c) ? FindFootCell(c) : below);
-    c.m_pBlockLanded = c.m_pBlockUnder;
+    c.m_nCellUnder = BlockCellOrNone(IsPlayer(c) ? FindFootCell(c) : below);
+    c.m_nCellLanded = c.m_nCellUnder;
     c.LandOnBlock();
   }
   const int ka = Kind(FindStrongestCell(c, TruncToInt(c.m_dX), top, TruncToInt(c.m_dRight), top), c);

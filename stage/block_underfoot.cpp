@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/sound/sound_effects.h"
+#include "chara/block_map.h"
 #include "chara/item.h"
 #include "chara/jump_rules.h"
 #include "chara/player.h"
@@ -20,7 +21,7 @@ constexpr int kSoundJumpBlock = 10;
 int EffectValue(const cEdBlock& b) { return b.nFloorValue & 0xff; }
 
 // Standing on a solid block whose effect may act now.
-bool StandsOnSolid(cPlayer& p) { return p.m_pBlockUnder && p.m_pBlockUnder->GetHitKind(p.m_nPass) != 0; }
+bool StandsOnSolid(cPlayer& p) { return CellHitKind(p.m_nCellUnder, p.m_nPass) != 0; }
 
 }  // namespace
 
@@ -28,7 +29,7 @@ int cStageScene::ApplyBlockEffect(cPlayer& p) {
   if (p.m_bFlying) return 0;
   const cStageTiming t = StageData.Timing();
   if (p.m_nBlockEffectCount == 0 && StandsOnSolid(p)) {
-    const cEdBlock& b = *p.m_pBlockUnder;
+    const cEdBlock& b = *CellBlock(p.m_nCellUnder);
     const int x = EffectValue(b);
     switch (b.nFloorEffect) {
       case kEffectJump:
@@ -84,8 +85,8 @@ int cStageScene::ApplyBlockEffect(cPlayer& p) {
 int cStageScene::TakeBlockItem(cPlayer& p) {
   if (p.m_bFlying) return 0;
   bool given = false;
-  if (p.m_nItemBlockCount == 0 && StandsOnSolid(p) && p.m_pBlockUnder->nItemLinkKind != 0) {
-    const cEdBlock& b = *p.m_pBlockUnder;
+  if (p.m_nItemBlockCount == 0 && StandsOnSolid(p) && CellBlock(p.m_nCellUnder)->nItemLinkKind != 0) {
+    const cEdBlock& b = *CellBlock(p.m_nCellUnder);
     if (const cEdItem* def = FindItemDefinition(b.nItemLinkKind, b.nItemLinkIndex)) {
       cEdItem copy = *def;
       cItem item;
@@ -102,7 +103,7 @@ int cStageScene::TakeBlockItem(cPlayer& p) {
       p.m_nItemBlockCount = 0;
     } else {
       p.m_nItemBlockCount = std::max(p.m_nItemBlockCount - 1, 0);
-      if (!given && p.m_pBlockUnder && p.m_pBlockLanded != p.m_pBlockRemembered) {
+      if (!given && CellBlock(p.m_nCellUnder) && p.m_nCellLanded != p.m_nCellRemembered) {
         // A new block underfoot gives its item at once.
         p.m_nItemBlockCount = 0;
         if (p.m_dSpeedY >= 0) p.m_dSpeedY += 1.0;

@@ -18,8 +18,8 @@
 #include "data/project_globals.h"
 #include "stage/contact_grid.h"
 #include "stage/contact_rules.h"
+#include "stage/item_taking.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
 
 namespace {
 

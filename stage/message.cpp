@@ -1,6 +1,7 @@
 // A message window: its set-up with the expansion of its text, the text's own
 // surface, its place on the screen by position mode, its timed end, its opening
 // and the rising icons.
+#include "chara/palette_icon.h"
 #include "stage/message.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include "platform/messages.h"
 #include "stage/message_text.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "stage/play_step_watcher.h"
 #include "stage/replay_keys.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 
 namespace {
 

@@ -30,12 +30,7 @@ void Shift(cObject& o, double dx, double dy) {
 int CopyCount(const cEdChara& def) { return std::max<int>(0, def.nCopies); }
 
 // A cell that holds a block whose conditions hold now.
-bool HoldsPresentBlock(int cell) {
-  if (!CellHasTile(cell)) return false;
-  cEdBlock* block = CellBlock(cell);
-  if (block->Conditions.empty() || !BlockConditionsHold) return true;
-  return BlockConditionsHold(*block) != 0;
-}
+bool HoldsPresentBlock(int cell) { return CellHasTile(cell) && CellConditionsHold(cell); }
 
 }  // namespace
 
@@ -173,16 +168,12 @@ void cStageScene::SummonBlock(double x, double y, const cSummonParams& summon, c
   auto write = [&]() {
     const cBlockCell old = BlockMap[static_cast<size_t>(cell)];
     SetCellDef(cell, SummonedBlockDef(block));
-    SetCellLatched(cell, false);
     if (!RefuseBlockOverlap(cell, col, r, summon)) return true;
     if (!summon.bRefusePlayer && !summon.bRefuseCharas) return true;
     BlockMap[static_cast<size_t>(cell)] = old;
     return false;
   };
-  auto erase = [&]() {
-    SetCellDef(cell, cBlockCell::kEmpty);
-    SetCellLatched(cell, false);
-  };
+  auto erase = [&]() { SetCellDef(cell, cBlockCell::kEmpty); };
   switch (summon.nBlockMode) {
     case 1: erase(); break;
     case 2: {

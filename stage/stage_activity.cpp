@@ -13,15 +13,14 @@
 #include "data/block_def.h"
 #include "data/project_globals.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
 
 namespace {
 
 // The data layer asks play whether a block's conditions hold; outside stage play
 // they do.
-int BlockConditionsHoldInPlay(cEdBlock& block) {
+int BlockConditionsHoldInPlay(cEdBlock& block, uint8_t& latched) {
   cStageScene* scene = StageScene();
-  return scene ? (scene->CheckBlockConditions(block) ? 1 : 0) : 1;
+  return scene ? (scene->CheckBlockConditions(block, latched) ? 1 : 0) : 1;
 }
 const bool gInstalled = (BlockConditionsHold = &BlockConditionsHoldInPlay, true);
 
@@ -71,8 +70,8 @@ void cStageScene::UpdateActivity() {
   }
 }
 
-bool cStageScene::CheckBlockConditions(cEdBlock& block) {
-  return OwnerCheck(*this, block.Conditions, block.nCondMode, block.bCondLatch, block.bCondLatched, PlayerSubject());
+bool cStageScene::CheckBlockConditions(cEdBlock& block, uint8_t& latched) {
+  return OwnerCheck(*this, block.Conditions, block.nCondMode, block.bCondLatch, latched, PlayerSubject());
 }
 
 bool cStageScene::CheckCharaConditions(cChara& c) {

@@ -36,7 +36,6 @@
 #include "stage/held_play.h"
 #include "stage/replay_keys.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
 
 namespace {
 

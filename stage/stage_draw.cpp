@@ -18,7 +18,6 @@
 #include "draw/dd_vir_back.h"
 #include "draw/font_table.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
 
 namespace {
 

@@ -16,7 +16,8 @@
 #include "draw/sys_bmp_table.h"
 #include "platform/sjis.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
+#include "stage/stage_sheets.h"
 
 namespace {
 
@@ -35,17 +36,28 @@ void SetLayerSlots(int (&large)[cStageScene::kLayerSlots]) {
   }
 }
 
+bool IsLayerSlot(int surface) {
+  return surface >= kFirstLayerSurface && surface < kFirstLayerSurface + cStageScene::kLayerSlots;
+}
+
+// The layer slots' pictures. A slot without a picture is emptied; a picture that
+// cannot be loaded leaves its slot empty too (the descriptors are optional), so
+// that the layer draws nothing and the background is drawn as without it, and
+// the report log names the picture.
 bool LoadLayerSurfaces() {
-  int slots[cStageScene::kLayerSlots];
-  for (int i = 0; i < cStageScene::kLayerSlots; ++i) slots[i] = kFirstLayerSurface + i;
-  // A slot without a picture is left empty (its descriptor is optional).
-  for (int slot : slots)
-    if (SysBmpInfo[slot].szFileName[0] == '\0') DDReleaseSurface(&Off_Sys[slot]);
   int named[cStageScene::kLayerSlots];
   int count = 0;
-  for (int slot : slots)
-    if (SysBmpInfo[slot].szFileName[0] != '\0') named[count++] = slot;
-  return DDLoadSurfaceTable(Off_Sys, named, count);
+  for (int i = 0; i < cStageScene::kLayerSlots; ++i) {
+    const int slot = kFirstLayerSurface + i;
+    if (SysBmpInfo[slot].szFileName[0] == '\0')
+      DDEmptySurface(&Off_Sys[slot]);
+    else
+      named[count++] = slot;
+  }
+  if (!DDLoadSurfaceTable(Off_Sys, named, count)) return false;
+  for (int k = 0; k < count; ++k)
+    if (Off_Sys[named[k]].nWidth <= 0) ReportLog(SJ("背景 %s 読み込み失敗！"), SysBmpInfo[named[k]].szFileName);
+  return true;
 }
 
 }  // namespace
@@ -60,18 +72,12 @@ void cStageScene::Init() {
   if (ModeManager.m_nPrevMode != MODE_STAGE) {
     int count = 0;
     const int* list = StageSurfaceList(count);
-    // The layer slots without a picture are not loaded: an empty name is no file.
+    // The layer slots have their own loading.
     int load[80];
     int n = 0;
-    for (int i = 0; i < count; ++i) {
-      const int s = list[i];
-      if (s >= kFirstLayerSurface && s < kFirstLayerSurface + kLayerSlots && SysBmpInfo[s].szFileName[0] == '\0') {
-        DDReleaseSurface(&Off_Sys[s]);
-        continue;
-      }
-      load[n++] = s;
-    }
-    if (!DDLoadSurfaceTable(Off_Sys, load, n)) {
+    for (int i = 0; i < count; ++i)
+      if (!IsLayerSlot(list[i])) load[n++] = list[i];
+    if (!DDLoadSurfaceTable(Off_Sys, load, n) || !LoadLayerSurfaces()) {
       RequestClose();
       return;
     }

@@ -121,10 +121,10 @@ void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
     for (int k = 0; k < 21; ++k) {
       const int col = firstCol + k;
       if (col < 0 || col >= cols) continue;
-      cEdBlock* block = CellBlock(col + (row << shift));
+      const int cell = col + (row << shift);
+      cEdBlock* block = CellBlock(cell);
       if (!block || block->nGraphic == 0 || block->nLayer != layer || block->bHidden) continue;
-      // Until play installs its test, a block's conditions count as holding.
-      if (block->Conditions.Count() > 0 && BlockConditionsHold && !BlockConditionsHold(*block)) continue;
+      if (!CellConditionsHold(cell)) continue;
       block->Draw(target, 32 * k - (bx & 31), 32 * j - (by & 31));
     }
   }

@@ -12,7 +12,7 @@
 #include "platform/messages.h"
 #include "stage/replay_keys.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 
 namespace {
 

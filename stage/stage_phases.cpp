@@ -15,7 +15,7 @@
 #include "stage/replay_keys.h"
 #include "stage/stage_hooks.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "draw/dd_surface.h"
 #include "draw/play_surfaces.h"
 #include "stage/sight_mask.h"
-#include "stage/stand_ins.h"
 
 STAGERECT PauseRect = {320, 272, 0, 0};
 STAGERECT MissRect = {320, 272, 0, 0};

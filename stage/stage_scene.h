@@ -233,7 +233,8 @@ class cStageScene : public cScene {
 
   // --- Activity, conditions and the stage clock (stage/stage_activity.cpp) ---
   void UpdateActivity();
-  bool CheckBlockConditions(cEdBlock& block);
+  // `latched`: the latch of the map cell that holds the block.
+  bool CheckBlockConditions(cEdBlock& block, uint8_t& latched);
   bool CheckCharaConditions(cChara& chara);
   bool CheckItemConditions(cItem& item);
   bool CheckFlowConditions(const cEdFlow& flow, uint8_t& latched, cChara& chara);

@@ -26,7 +26,7 @@
 #include "stage/shot_schedule.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void SetUpPlayer(cStageScene& scene) {
   Trace("A");
   cPlayer& p = Player.front();
   // A player kept from the last set-up still names blocks of the map just rebuilt.
-  p.m_pBlockUnder = p.m_pBlockLanded = p.m_pBlockRemembered = nullptr;
+  p.m_nCellUnder = p.m_nCellLanded = p.m_nCellRemembered = -1;
   const int index = StageData.FindPlayer();
   // A stage without a player is reported through the checked access and closed;
   // placement 0 (or a default character) stands in so that set-up can finish.

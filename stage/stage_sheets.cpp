@@ -10,7 +10,7 @@
 #include "draw/dd_surface.h"
 #include "draw/play_surfaces.h"
 #include "platform/sjis.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_sheets.h"
 
 namespace {
 

@@ -131,12 +131,17 @@ bool DS_CreateBufferFromWave(std::shared_ptr<plat::SoundBuffer>& slot, const cha
   DSWAVEDATA wave;
   if (!DS_ReadWave(fileName, wave)) {
     ECLogf(SJ("%s読み込み失敗！"), fileName);
+    // The sound stays silent; the user learns which file is missing or damaged. An
+    // entry without a file is no sound to miss.
+    if (fileName && *fileName) ReportLog(SJ("%s読み込み失敗！"), fileName);
     return false;
   }
   std::unique_ptr<plat::SoundBuffer> buffer =
       gDevice->CreateSoundBuffer(wave.wfx, static_cast<uint32_t>(wave.data.size()));
   if (!buffer) {
+    // A sound the mixer cannot take (a sample size or a length beyond it) is silent too.
     ECLogf(SJ("%s生成失敗！"), fileName);
+    ReportLog(SJ("%s生成失敗！"), fileName);
     return false;
   }
   void* bytes = nullptr;

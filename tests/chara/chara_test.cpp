@@ -217,11 +217,13 @@ TEST_F(Characters, GravityLandingAndCeiling) {
   // A downward impact on the ground is lost; in the air it becomes speed.
   cEdBlock floor;
   floor.nHitKind = 1;
-  o.m_pBlockUnder = &floor;
+  ResetBlockMap(1);
+  AddCellBlock(0, floor);
+  o.m_nCellUnder = 0;
   o.m_dImpactY = 0.5;
   o.ApplyVerticalImpact();
   EXPECT_EQ(o.m_dImpactY, 0);
-  o.m_pBlockUnder = nullptr;
+  o.m_nCellUnder = -1;
   o.m_dImpactY = 0.5;
   o.m_dSpeedY = 1;
   o.ApplyVerticalImpact();

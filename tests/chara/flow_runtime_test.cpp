@@ -1,11 +1,12 @@
 // The flow runtime: how commands of a flow are scheduled step by step (instant
 // chains, holding back, the last-finish rule, waiting for a message, the set-up
 // trigger), loop unrolling with its cap, the dispatch of command types beyond the
-// table, and arranges.
+// table, arranges, and the flow operation on the character's own flows.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "chara/arrange.h"
 #include "chara/command_handlers.h"
@@ -168,7 +169,7 @@ TEST_F(FlowSchedule, TypesBeyondTheTableDoNothing) {
 // Arranges.
 using Arranges = FlowField;
 
-TEST_F(Arranges, ArithmeticTable) {
+TEST_F(Arranges, ArithmeticSaturatesInsteadOfWrapping) {
   struct Case {
     const char* what;
     int32_t cur, x;
@@ -260,6 +261,88 @@ TEST_F(Arranges, TheArrangeCommandFillsTheFlowAndTheNextCommandEmptiesIt) {
   c.StepFlowStates(0, 1);
   EXPECT_EQ(c.m_Def.Flows[0].Commands[1].pMove->nAngle, 45);
   EXPECT_TRUE(c.m_FlowStates[0].Arranges.empty());
+}
+
+// The flow operation acting on flows of its own character, seen through what the
+// characters' moves add each step (one step a frame: a tenth is 6 steps).
+using FlowOperation = FlowField;
+
+// The drift each of `steps` runs of the character's flows adds.
+std::vector<double> StepDrifts(cStageChara& c, int steps) {
+  std::vector<double> out;
+  for (int i = 0; i < steps; ++i) {
+    c.RunFlows(0);
+    out.push_back(c.m_dSpeedX);
+  }
+  return out;
+}
+
+cEdFlow WithId(cEdFlow f, int id) {
+  f.nID = static_cast<int8_t>(id);
+  return f;
+}
+
+TEST_F(FlowOperation, DeletingItselfEndsItsStepAndRemovesItAfterTheStep) {
+  // Flow 1 deletes itself beside a move right; flow 2 moves left.
+  cStageChara& c = Chara({WithId(MakeFlow(19, {MakeCommand(16, 0, true, {4, 0, 0}), MakeMove(2, 1, 10, 3)}), 1),
+                          WithId(MakeFlow(19, {MakeMove(2, 10, 10, 2)}), 2)});
+  for (cFlowRun& f : c.m_FlowStates) f.Start();
+  EXPECT_EQ(StepDrifts(c, 3), (std::vector<double>{-1, -1, -1}));
+  ASSERT_EQ(c.m_FlowStates.size(), 1u);
+  EXPECT_EQ(c.m_FlowStates.front().pFlow->nID, 2);
+}
+
+TEST_F(FlowOperation, DeletingAnotherByItsIdLeavesTheRestRunning) {
+  // Flow 1 deletes the flows of ID 7, then moves right; the flow of ID 7 moves
+  // left; flow 3 asks to delete ID 0, which names no flow. A flow deleted by
+  // another still takes its turn in that step (its own step starts anew); it is
+  // gone after the step.
+  cStageChara& c = Chara({WithId(MakeFlow(19, {MakeCommand(16, 0, false, {4, 2, 7}), MakeMove(2, 1, 10, 3)}), 1),
+                          WithId(MakeFlow(19, {MakeMove(2, 10, 10, 2)}), 7),
+                          WithId(MakeFlow(19, {MakeCommand(16, 0, false, {4, 2, 0}), MakeCommand(1, 10)}), 0)});
+  for (cFlowRun& f : c.m_FlowStates) f.Start();
+  EXPECT_EQ(StepDrifts(c, 3), (std::vector<double>{-1, 1, 1}));
+  ASSERT_EQ(c.m_FlowStates.size(), 2u);
+  EXPECT_EQ(c.m_FlowStates[0].pFlow->nID, 1);
+  EXPECT_EQ(c.m_FlowStates[1].pFlow->nID, 0);
+  EXPECT_TRUE(c.m_FlowStates[1].bRunning);
+}
+
+// A flow that restarts itself runs again from its first command: the restart
+// ends its step, and nothing of that step (the command counted as done, the flow
+// counted as finished with its last command) carries into the fresh run.
+TEST_F(FlowOperation, RestartingItselfRunsItAgainFromItsFirstCommand) {
+  struct Case {
+    const char* what;
+    cEdCommand restart;
+  } cases[] = {{"the last command", MakeCommand(16, 0, false, {0, 0, 0})},
+               {"an instant last command", MakeCommand(16, 0, true, {0, 0, 0})}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // A move right for a tenth, then the restart: the step of the restart moves
+    // nothing, and the move comes again, round after round.
+    cStageChara& c = Chara({MakeFlow(19, {MakeMove(2, 1, 10, 3), k.restart})});
+    c.m_FlowStates[0].Start();
+    EXPECT_EQ(StepDrifts(c, 21),
+              (std::vector<double>{1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_TRUE(c.m_FlowStates[0].bRunning);
+    StageChara.clear();
+  }
+}
+
+// A flow run once before the stage starts that restarts itself is reset, not run
+// once more from inside its own run (which would never end): the commands before
+// the restart ran once, the one after it not at all, and the flow is over.
+TEST_F(FlowOperation, AStageStartFlowRestartingItselfRunsOnce) {
+  cEdCommand count = MakeCommand(37, 0, true);
+  count.strText = "v1 = v1 + 1";
+  cEdCommand after = MakeCommand(37, 0, true);
+  after.strText = "v2 = 5";
+  cStageChara& c = Chara({MakeFlow(18, {count, MakeCommand(16, 0, true, {0, 0, 0}), after})});
+  c.RunTriggeredFlows(18);
+  EXPECT_EQ(c.m_Vars[1], 1);
+  EXPECT_EQ(c.m_Vars[2], 0);
+  EXPECT_EQ(c.m_FlowStates[0].bRunning, 0);
 }
 
 }  // namespace

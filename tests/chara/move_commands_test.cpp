@@ -15,7 +15,7 @@
 #include "chara/command_handlers.h"
 #include "data/project_globals.h"
 #include "stage/play_step_watcher.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 #include "tests/chara/flow_fixture.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/temp_dir.h"
@@ -125,6 +125,69 @@ TEST_F(MoveCommands, TurnOnlyForFixedFacingAndTowardTheTarget) {
     d.RunFlows(0);
     EXPECT_EQ(d.m_nFacing, 1) << kind;
   }
+}
+
+// The off-screen evasion (no auto-scroll) moves a character back in only across
+// the view's edge on a side it is told to leave; anywhere else it stands. The view
+// is at (400, 400); the character is 32 x 32 at 1 dot a step.
+TEST_F(MoveCommands, AvoidingTheScreenMovesOnlyACharacterBeyondTheEdgeItLeaves) {
+  struct Case {
+    const char* what;
+    int flying, direction, facing, left, top;
+    double x, y;
+  } cases[] = {
+      {"up-left, beyond the right and bottom edges", 1, 8, 0, 620, 460, -1, -1},
+      {"up-left, inside the view", 1, 8, 0, 300, 200, 0, 0},
+      {"left at 608: not beyond", 1, 2, 0, 608, 200, 0, 0},
+      {"left at 609", 1, 2, 0, 609, 200, -1, 0},
+      {"down-left walking: never vertically", 0, 9, 0, 620, -20, -1, 0},
+      {"forward facing right: in from the left", 0, 0, 1, -20, 200, 1, 0},
+      {"forward facing left leaves on the left: nothing beyond the right", 0, 0, 0, -20, 200, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    cStageChara& c = Chara({MakeFlow(19, {MakeMove(7, 1, 10, k.direction)})});
+    c.m_nDrawOffsetX = c.m_nDrawOffsetY = 0;
+    Place(c, 400 + k.left, 400 + k.top);
+    c.m_bFlying = k.flying;
+    c.m_nFacing = k.facing;
+    c.m_Def.bFixedFacing = 1;
+    c.m_FlowStates[0].Start();
+    const auto [x, y] = Drift(c, 1);
+    EXPECT_EQ(x, k.x);
+    EXPECT_EQ(y, k.y);
+    StageChara.clear();
+  }
+}
+
+// Switching movement off holds a knocked-back character for as long as the command
+// runs (one tenth of a second: 6 steps at this level): its impact, speeds and move
+// speeds are gone every step and gravity does not act. The next command moves it.
+TEST_F(MoveCommands, SwitchingMovementOffHoldsACharacterWhileTheCommandRuns) {
+  cStageChara& c = Chara({MakeFlow(19, {MakeCommand(8, 1), MakeMove(2, 10, 10, 3)})});
+  c.m_Def.bFixedFacing = 0;
+  c.m_FlowStates[0].Start();
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE(step);
+    c.m_dImpactX = 3;
+    c.m_dImpactY = -2;
+    c.m_dMoveX = 0.5;
+    c.m_dMoveY = 0.25;
+    c.m_bScreenFixedX = c.m_bScreenFixedY = 1;
+    c.RunFlows(0);
+    EXPECT_EQ(c.m_bMoveDisabled, 1);
+    EXPECT_EQ(c.m_dImpactX, 0);
+    EXPECT_EQ(c.m_dImpactY, 0);
+    EXPECT_EQ(c.m_dMoveX, 0);
+    EXPECT_EQ(c.m_dMoveY, 0);
+    EXPECT_EQ(c.m_bScreenFixedX + c.m_bScreenFixedY, 0);
+    c.ApplyGravity();
+    EXPECT_EQ(c.m_dSpeedX, 0);
+    EXPECT_EQ(c.m_dSpeedY, 0);
+  }
+  c.RunFlows(0);
+  EXPECT_EQ(c.m_bMoveDisabled, 0);
+  EXPECT_EQ(c.m_dSpeedX, 1);
 }
 
 TEST_F(MoveCommands, TimeOrSpeedZeroDividesNothing) {

@@ -18,7 +18,23 @@ struct cCodeCase {
   std::vector<int> messages;
 };
 
-using RunCodeTest = StatusField;
+class RunCodeTest : public StatusField {
+ protected:
+  // Each line run on a fresh field, with its set-up and its checks.
+  void RunLines(const std::vector<cCodeCase>& cases) {
+    for (const cCodeCase& c : cases) {
+      SCOPED_TRACE(std::string("line: ") + c.line + " legacy " + std::to_string(c.legacy));
+      TearDown();
+      SetUp();
+      SystemData.bCompat752 = c.legacy;
+      if (c.target) GiveTarget();
+      c.before(*m_Self, *m_Other);
+      EXPECT_EQ(RunCode(c.line, *m_Self), c.result);
+      c.check(*m_Self, *m_Other);
+      EXPECT_EQ(gMessages(), c.messages);
+    }
+  }
+};
 
 int& V(cChara& c, int i) { return c.m_Vars[static_cast<size_t>(i)]; }
 int& C(int i) { return SaveData.CommonVars[static_cast<size_t>(i)]; }
@@ -53,9 +69,7 @@ TEST_F(RunCodeTest, LinesOfTheLanguage) {
        [](cChara& s, cChara&) { EXPECT_EQ(s.m_Def.mhp, 10); EXPECT_EQ(s.m_nHP, 1); }, 1, {}},
       {"v1 = (1 / 0)", 0, false, [](cChara& s, cChara&) { V(s, 1) = 9; }, v1is(0), 0, {6}},
       {"v1 = 5 % 0", 0, false, [](cChara& s, cChara&) { V(s, 1) = 9; }, v1is(9), 0, {6}},
-      {"v1 = -2147483648 / -1", 0, false, none, v1is(999999), 1, {}},
       {"v1 = -2147483648 % -1", 0, false, [](cChara& s, cChara&) { V(s, 1) = 9; }, v1is(0), 1, {}},
-      {"v1 = 2147483647 * 2147483647 - 5", 0, false, none, v1is(999999), 1, {}},
       {"v1 = abs(5)", 0, false, [](cChara& s, cChara&) { V(s, 1) = 9; }, v1is(0), 1, {}},
       // "1" before the full stop is dropped (a token came before it); 5 remains.
       {"v1 = 1.5", 0, false, none, v1is(5), 1, {}},
@@ -81,17 +95,19 @@ TEST_F(RunCodeTest, LinesOfTheLanguage) {
        [](cChara& s, cChara&) { EXPECT_EQ(V(s, 2), 2); }, 1, {}},
       {"", 0, false, none, none, 1, {}},
   };
-  for (const cCodeCase& c : cases) {
-    SCOPED_TRACE(std::string("line: ") + c.line + " legacy " + std::to_string(c.legacy));
-    TearDown();
-    SetUp();
-    SystemData.bCompat752 = c.legacy;
-    if (c.target) GiveTarget();
-    c.before(*m_Self, *m_Other);
-    EXPECT_EQ(RunCode(c.line, *m_Self), c.result);
-    c.check(*m_Self, *m_Other);
-    EXPECT_EQ(gMessages(), c.messages);
-  }
+  RunLines(cases);
+}
+
+// Arithmetic that leaves 32 bits saturates instead of wrapping, and the variable's
+// range then holds the result.
+TEST_F(RunCodeTest, ArithmeticPast32BitsSaturatesInsteadOfWrapping) {
+  auto none = [](cChara&, cChara&) {};
+  auto v1is = [](int n) { return [n](cChara& s, cChara&) { EXPECT_EQ(V(s, 1), n); }; };
+  RunLines({
+      {"v1 = -2147483648 / -1", 0, false, none, v1is(999999), 1, {}},
+      {"v1 = 2147483647 * 2147483647 - 5", 0, false, none, v1is(999999), 1, {}},
+      {"v1 = -2147483647 - 2147483647 + 1", 0, false, none, v1is(-999999), 1, {}},
+  });
 }
 
 TEST_F(RunCodeTest, RandGivesBothBoundsInEitherOrder) {

@@ -179,6 +179,41 @@ TEST(ShotPatterns, AnglesMirrorsAndAim) {
   EXPECT_EQ(Mod360(Fire(View(1), spread)[0].dFlightAngle), 229);
 }
 
+// Formations that follow the angle: left (base 0) plus 20 degrees. The anchor
+// stands on the circle round the firer's centre (216, 116) at r = t = 24/sqrt2,
+// turned by 20 + 225 degrees: (trunc(208 - 24 cos 20), trunc(108 - 24 sin 20)) =
+// (185, 99). Straight A stands its row of three across the flight line, centred
+// on the anchor: start (trunc(185 - 32 sin 20), trunc(99 + 32 cos 20)), steps of
+// (trunc(32 sin 20), trunc(-32 cos 20)). The spread fires from the anchor itself.
+TEST(ShotPatterns, RotatedFormationsStandAcrossTheirAngle) {
+  const double a = 20 * M_PI / 180;
+  cEdShot row = Def(0, 2, 3, 1);
+  row.bRotateFormation = 1;
+  row.nAngleOffset = 20;
+  const auto got = Fire(View(0), row);
+  ASSERT_EQ(got.size(), 3u);
+  const std::pair<int, int> places[] = {{174, 129}, {184, 99}, {194, 69}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(got[i].nX, places[i].first) << i;
+    EXPECT_EQ(got[i].nY, places[i].second) << i;
+    EXPECT_NEAR(got[i].dVelX, -std::cos(a) * 3, 1e-9) << i;
+    EXPECT_NEAR(got[i].dVelY, -std::sin(a) * 3, 1e-9) << i;
+  }
+  // Without the flag the same angle keeps the table's column beside the firer.
+  row.bRotateFormation = 0;
+  EXPECT_EQ(Fire(View(0), row)[0].nX, 185);
+  EXPECT_EQ(Fire(View(0), row)[0].nY, 76);
+
+  cEdShot spread = Def(2, 2, 1, 30);
+  spread.bRotateFormation = 1;
+  spread.nAngleOffset = 20;
+  const auto fan = Fire(View(0), spread);
+  ASSERT_EQ(fan.size(), 1u);
+  EXPECT_EQ(fan[0].nX, 185);
+  EXPECT_EQ(fan[0].nY, 99);
+  EXPECT_NEAR(Mod360(fan[0].dFlightAngle), 20, 1e-9);
+}
+
 TEST(ShotPatterns, ClonePassesAndBadDefinitions) {
   cEdShot d = Def(0, 2, 1, 0);
   d.nClonesPerShot = 2;

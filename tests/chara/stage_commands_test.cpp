@@ -8,12 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/base/shell_globals.h"
 #include "chara/command_handlers.h"
 #include "chara/shot.h"
 #include "data/command.h"
 #include "data/user_records.h"
 #include "data/world_map.h"
+#include "platform/messages.h"
 #include "tests/chara/play_field.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -187,16 +190,61 @@ TEST_F(StageCommands, VanishDuringTheShotPassMarksShotsAndTheSweepTakesThem) {
   EXPECT_TRUE(m_Scene->m_Shots.empty());
 }
 
-TEST_F(StageCommands, ValueListsShorterThanTheCommandNeedsReadZero) {
+// A value list shorter than the command needs: every missing value is reported
+// with its index, the list's length and the size of a value, the game is asked to
+// close, and the value read is the list's element 0 (0 for an empty list). Read
+// that way these commands find nothing to act on: nothing vanishes and no target
+// is taken or lost.
+TEST_F(StageCommands, ValueListsShorterThanTheCommandNeedsAreReportedAndTakeNothing) {
+  cTempDir dir;
+  hMainWnd = plat::RegisterWindow();
   cStageChara& actor = Chara(1, 500, 500);
-  cEdCommand tooShort = Command(23, {1});
-  EXPECT_NO_FATAL_FAILURE(ExecStatusOperation2(actor, tooShort));
-  cEdCommand empty = Command(24, {});
-  EXPECT_NO_FATAL_FAILURE(ExecVanish(actor, empty));
+  cStageChara& other = Chara(1, 540, 500);  // in view, the actor's force
+  cShot& shot = Shot(1, 600, 500);
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<int> values;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      // Object 1 (the target, which the actor has not), item and value read as 1.
+      {"second status operation", 23, {1}, {"err V[1] ( 1 , 4 )", "err V[2] ( 1 , 4 )"}},
+      // Characters of force 0 in view: there are none.
+      {"vanish", 24, {}, {"err V[0] ( 0 , 4 )", "err V[1] ( 0 , 4 )", "err V[2] ( 0 , 4 )"}},
+      // The nearest of force 2 (none), and "when none" 2, which changes nothing.
+      {"target", 21, {2}, {"err V[1] ( 1 , 4 )", "err V[14] ( 1 , 4 )"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    actor.SetTarget(c.type == 21 ? &other : nullptr);
+    cEdCommand command = Command(c.type, c.values);
+    switch (c.type) {
+      case 23: ExecStatusOperation2(actor, command); break;
+      case 24: ExecVanish(actor, command); break;
+      default: ExecSetTarget(actor, command); break;
+    }
+    for (const char* line : c.lines) EXPECT_TRUE(dir.ReportContains(line)) << line;
+    plat::MSG msg;
+    ASSERT_TRUE(plat::PeekMessage(&msg, true));
+    EXPECT_EQ(msg.message, plat::WM_CLOSE);
+    while (plat::PeekMessage(&msg, true)) {
+    }
+    EXPECT_EQ(actor.m_bVanish + other.m_bVanish + actor.m_Def.bTransparent + other.m_Def.bTransparent, 0);
+    EXPECT_EQ(m_Scene->m_bStatusDeath, 0);
+    EXPECT_EQ(m_Scene->m_Shots.size(), 1u);
+    EXPECT_EQ(&m_Scene->m_Shots.front(), &shot);
+    EXPECT_EQ(actor.m_pTarget, c.type == 21 ? &other : nullptr);
+  }
+  actor.SetTarget(nullptr);
+  // The stage clear still clears: its kind read as 0, the next part.
+  SaveData.nPart = 3;
   cEdCommand shortClear = Command(17, {});
   EXPECT_EQ(ExecStageClear(actor, shortClear), 1);
-  cEdCommand shortTarget = Command(21, {2});
-  EXPECT_NO_FATAL_FAILURE(ExecSetTarget(actor, shortTarget));
+  EXPECT_EQ(m_Scene->m_nNextPart, 4);
+  EXPECT_TRUE(dir.ReportContains("err V[5] ( 0 , 4 )"));
+  plat::UnregisterWindow(hMainWnd);
+  hMainWnd = 0;
 }
 
 }  // namespace

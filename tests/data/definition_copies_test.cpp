@@ -130,22 +130,25 @@ TEST_F(DefinitionCopies, DirectionCodes) {
   EXPECT_EQ(DirectionCode(0, 0), 2);
 }
 
-int ConditionsFail(cEdBlock&) { return 0; }
+int ConditionsFail(cEdBlock&, uint8_t&) { return 0; }
 
 TEST_F(DefinitionCopies, ABlocksHitKindFollowsItsPassValueAndConditions) {
   cEdBlock b;
   b.nHitKind = 1;
   b.nPassValue = 3;
-  EXPECT_EQ(b.GetHitKind(3), 0);
-  EXPECT_EQ(b.GetHitKind(1), 1);
+  uint8_t latched = 0;
+  EXPECT_EQ(b.GetHitKind(3, latched), 0);
+  EXPECT_EQ(b.GetHitKind(1, latched), 1);
   b.nPassValue = -1;  // stored 255: no character passes
-  EXPECT_EQ(b.GetHitKind(-1), 0);
-  EXPECT_EQ(b.GetHitKind(0), 1);
+  EXPECT_EQ(b.GetHitKind(-1, latched), 0);
+  EXPECT_EQ(b.GetHitKind(0, latched), 1);
   b.Conditions.resize(1);
+  const auto installed = BlockConditionsHold;
   BlockConditionsHold = ConditionsFail;
-  EXPECT_EQ(b.GetHitKind(0), 0);
+  EXPECT_EQ(b.GetHitKind(0, latched), 0);
   BlockConditionsHold = nullptr;
-  EXPECT_EQ(b.GetHitKind(0), 1);
+  EXPECT_EQ(b.GetHitKind(0, latched), 1);
+  BlockConditionsHold = installed;
 }
 
 }  // namespace

@@ -264,6 +264,45 @@ TEST_F(DeviceLoss, DirectDrawSurfacesAreRestoredAndReloaded) {
   EXPECT_EQ(gFontCalls, "restore;restore;");
 }
 
+// An empty surface that a restore left for its owner to redraw, then released and
+// made again, or made again over the lost one, is a fresh surface: were it still
+// marked, its owner would redraw it on every frame, or a caller that waits for the
+// mark to clear would never draw it.
+TEST_F(DeviceLoss, ASurfaceReleasedAndMadeAgainIsNotLost) {
+  const int entries[] = {67};  // an empty system picture in video memory
+  for (int backEnd : {0, 1}) {
+    SCOPED_TRACE(backEnd);
+    ASSERT_TRUE(StartLayer({backEnd, 16, 0}));
+    DDSURFACEDATA& sd = Off_Sys[67];
+    auto loseAndRestore = [&]() {
+      if (backEnd == 0) {
+        plat::DisplayControl().LoseSurfaces();
+        EXPECT_TRUE(DDRestore());
+      } else {
+        plat::DisplayControl().LoseDevice();
+        EXPECT_EQ(DDPresent(60, 0, nullptr), 0);
+        plat::DisplayControl().RegainDevice();
+        EXPECT_EQ(DDRestoreSurface(), 1);
+      }
+      EXPECT_TRUE(sd.bLost);
+    };
+    for (bool release : {true, false}) {
+      SCOPED_TRACE(release ? "released, then made again" : "made again over the lost one");
+      ASSERT_TRUE(DDLoadSurfaceTable(Off_Sys, entries, 1));
+      ASSERT_FALSE(sd.bLost);
+      loseAndRestore();
+      if (release) {
+        DDReleaseSurface(&sd);
+        EXPECT_FALSE(sd.bLost);
+      }
+      ASSERT_TRUE(DDCreateSurface(&sd, 64, 64, 1, DDMEMKIND_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+      EXPECT_FALSE(sd.bLost);
+      DDReleaseSurface(&sd);
+    }
+    DDRelease();
+  }
+}
+
 // Message boxes over a full-screen game.
 struct BoxSeen {
   int shown = 0;

@@ -58,6 +58,15 @@ TEST(FirstContact, AFailedStartSaysWhyOnStandardErrorAndInTheReportLog) {
       {"KORVANE_INPUT is missing", Nothing, {}, {"KORVANE_INPUT=none.txt"}, "KORVANE_INPUT : none.txt : file not found"},
       {"no font files", Nothing, {}, {"KORVANE_FONT_DIR=nofonts"},
        "CreateFont Err ＭＳ Ｐゴシック : font file nofonts/ipagp.ttf cannot be opened"},
+      // Test controls that would run for ever or write nothing.
+      {"KORVANE_FRAMES is no number", Nothing, {}, {"KORVANE_FRAMES=abc"}, "KORVANE_FRAMES : \"abc\" is not a number"},
+      {"KORVANE_FRAMES is negative", Nothing, {}, {"KORVANE_FRAMES=-5"}, "KORVANE_FRAMES : \"-5\" is not a number"},
+      {"KORVANE_CLOCK is no clock", Nothing, {}, {"KORVANE_CLOCK=bogus"}, "KORVANE_CLOCK : \"bogus\" is neither"},
+      {"KORVANE_DUMP_FRAMES holds no frame", Nothing, {}, {"KORVANE_DUMP=frames", "KORVANE_DUMP_FRAMES=1,x"},
+       "KORVANE_DUMP_FRAMES : \"x\" is not a frame number"},
+      {"KORVANE_DUMP cannot be made", Nothing, {}, {"KORVANE_DUMP=none/frames"},
+       "KORVANE_DUMP : none/frames : cannot be written"},
+      {"KORVANE_TRACE is a folder", Nothing, {}, {"KORVANE_TRACE=data"}, "KORVANE_TRACE : data : cannot be written"},
   };
   cTempDir pristine(false);
   ASSERT_TRUE(MakeDemoProject(pristine.Path(), kWindowed));
@@ -66,8 +75,8 @@ TEST(FirstContact, AFailedStartSaysWhyOnStandardErrorAndInTheReportLog) {
     cTempDir dir(false);
     std::filesystem::copy(pristine.Path(), dir.Path(), std::filesystem::copy_options::recursive);
     c.damage(dir);
-    std::vector<std::string> env = c.env;
-    env.push_back("KORVANE_FRAMES=3");
+    std::vector<std::string> env = {"KORVANE_FRAMES=3"};
+    env.insert(env.end(), c.env.begin(), c.env.end());  // later settings win
     cProcessResult r = RunGame(dir.Path(), env, c.args);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find(std::string("korvane: ") + c.said), std::string::npos) << r.output;

@@ -8,12 +8,27 @@
 #include <vector>
 
 #include "data/project_globals.h"
+#include "data/system_data.h"
 #include "data/world_map.h"
 #include "platform/sjis.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tools/draw_tool/bmp_writer.h"
 
 namespace {
+
+// A framed window of w x h at (x, y): its frame runs one dot outside it in the
+// frame colour. True when the frame's four corners have that colour and the dots
+// just inside the corners and just outside the frame's sides do not.
+::testing::AssertionResult FramedWindowAt(const cPngFrame& f, uint32_t frame, int x, int y, int w, int h) {
+  const int l = x - 1, r = x + w, t = y - 1, b = y + h;
+  for (auto [px, py] : {std::pair{l, t}, {r, t}, {l, b}, {r, b}})
+    if (f.At(px, py) != frame) return ::testing::AssertionFailure() << "no frame at " << px << "," << py;
+  for (auto [px, py] : {std::pair{x, y}, {x + w - 1, y + h - 1}, {l - 1, y + h / 2}, {r + 1, y + h / 2}})
+    if (f.At(px, py) == frame) return ::testing::AssertionFailure() << "the frame's colour at " << px << "," << py;
+  return ::testing::AssertionSuccess();
+}
 
 // A demo project and a run of the game in it with a key script.
 class MenuScenesRun : public testing::Test {
@@ -58,6 +73,12 @@ class MenuScenesRun : public testing::Test {
     ASSERT_EQ(Database.Load(), 1);
     ASSERT_EQ(save.Save(relPath.c_str()), 1);
   }
+  // A frame the run dumped (KORVANE_DUMP_FRAMES); empty when it was not dumped.
+  cPngFrame Dumped(int frame) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "/dump/frame-%06d.png", frame);
+    return ReadPngFrame(m_dir.Path() + name);
+  }
   bool Traced(const std::string& text) const {
     for (const std::string& l : Trace())
       if (l.find(text) != std::string::npos) return true;
@@ -92,6 +113,19 @@ TEST_F(MenuScenesRun, ANewStoryWalksTheMapAndEntersTheStageAfterTheQuestion) {
       "90 Z=1\n91 Z=0\n100 UP=1\n101 UP=0\n110 Z=1\n111 Z=0\n";
   cProcessResult r = Run(script, 140, {"KORVANE_DUMP_FRAMES=65,75,88,105"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
+  // On the stage (frame 65): the lives window, 16 x (digits + 1) wide, at the
+  // right (621 - w, 17), 20 high; the stage's title ("はじまりの草原", 7
+  // characters, no best result yet) 16 a character wide, centred on x 304 at y 204.
+  // One cell right (frame 75) there is no title.
+  const cPngFrame onStage = Dumped(65);
+  const cPngFrame offStage = Dumped(75);
+  ASSERT_FALSE(onStage.Empty());
+  ASSERT_FALSE(offStage.Empty());
+  const uint32_t frame = onStage.At(588, 16);
+  EXPECT_TRUE(FramedWindowAt(onStage, frame, 589, 17, 32, 20));
+  EXPECT_TRUE(FramedWindowAt(onStage, frame, 304 - 56, 204, 112, 16));
+  EXPECT_TRUE(FramedWindowAt(offStage, frame, 589, 17, 32, 20));
+  EXPECT_FALSE(FramedWindowAt(offStage, frame, 304 - 56, 204, 112, 16));
   EXPECT_TRUE(Traced(R"({"f":31,"ev":"mode","from":0,"to":1})"));
   EXPECT_TRUE(Traced(R"({"f":31,"ev":"bgm","kind":1,"n":0})"));
   EXPECT_TRUE(Traced(R"({"f":85,"ev":"se","n":6})"));
@@ -127,6 +161,70 @@ TEST_F(MenuScenesRun, TheMapMenuSavesToASlotAndTheTitleContinuesFromItOnTheSameC
   EXPECT_EQ(dump.exitCode, 0) << dump.output;
   for (const char* field : {"nMapX = 10", "nMapY = 7", "nMapDir = 3", "nSlot = 0"})
     EXPECT_NE(dump.output.find(field), std::string::npos) << field;
+}
+
+// After a save to the slot numbered 6 the save list opens with that slot at its top
+// under the cursor, showing slots 6 to 15. Against the list as it first opened
+// (slots 1 to 10, none saved), the number of every row changed, and of the dates
+// only the top row's: slot 6's, just written.
+TEST_F(MenuScenesRun, TheSaveListOpensAtTheSlotSavedLast) {
+  const char* script =
+      // a new story, the menu, save: the list from slot 1 (frame 95)
+      "20 Z=1\n21 Z=0\n60 X=1\n61 X=0\n90 Z=1\n91 Z=0\n"
+      // down to slot 6, confirm, up to "save", confirm: slot 6 written
+      "100 DOWN=1\n101 DOWN=0\n110 DOWN=1\n111 DOWN=0\n120 DOWN=1\n121 DOWN=0\n130 DOWN=1\n131 DOWN=0\n"
+      "140 DOWN=1\n141 DOWN=0\n150 Z=1\n151 Z=0\n160 UP=1\n161 UP=0\n170 Z=1\n171 Z=0\n"
+      // back to the menu and save again: the list as it opens now (frame 195)
+      "180 X=1\n181 X=0\n190 Z=1\n191 Z=0\n";
+  cProcessResult r = Run(script, 200, {"KORVANE_DUMP_FRAMES=95,195"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Traced(R"({"f":170,"ev":"file","path":"user_data\\story\\Story06.dat"})"));
+  const cPngFrame first = Dumped(95);
+  const cPngFrame again = Dumped(195);
+  ASSERT_FALSE(first.Empty());
+  ASSERT_FALSE(again.Empty());
+  // Rows of 16 from (152, 160): the number at x + 16, the date at x + 64; the
+  // separator under each row is left out.
+  auto differs = [&](int row, int from, int to) {
+    for (int y = 160 + 16 * row; y < 160 + 16 * row + 15; ++y)
+      for (int x = from; x < to; ++x)
+        if (first.At(x, y) != again.At(x, y)) return true;
+    return false;
+  };
+  for (int row = 0; row < 10; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(differs(row, 168, 216));
+    EXPECT_EQ(differs(row, 216, 472), row == 0);
+  }
+}
+
+// In image mode the title menu shows one strip of GameMode.bmp per item beside a
+// 32-dot column for the cursor, centred on x 320: with a picture 200 wide the menu
+// stands at 288 - 100 = 188 and its strips cover x 220 to 419. The title and the
+// strips are one colour each, so a dot tells which it shows.
+TEST_F(MenuScenesRun, TheTitlesImageMenuIsCentredByItsPicturesWidth) {
+  m_dir.Write("bmp/Title.bmp", draw_tool::EncodeBmp24(640, 480, std::vector<uint32_t>(640 * 480, 0x204060)));
+  m_dir.Write("bmp/GameMode.bmp", draw_tool::EncodeBmp24(200, 32 * 7, std::vector<uint32_t>(200 * 32 * 7, 0xC08040)));
+  cEdSystem system;
+  const std::string path = m_dir.Path() + "/data/System.dat";
+  ASSERT_EQ(system.Load(path.c_str()), 1);
+  system.bTitleMenuCentre = 1;
+  ASSERT_EQ(system.Save(path.c_str()), 1);
+  cProcessResult r = Run("", 30, {"KORVANE_DUMP_FRAMES=28"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const cPngFrame f = Dumped(28);
+  ASSERT_FALSE(f.Empty());
+  const uint32_t title = f.At(5, 5), strip = f.At(320, 288);
+  ASSERT_NE(title, strip);
+  // Rows 1 and 6 of the seven items (the cursor stands on row 0).
+  for (int y : {240 + 32 + 16, 240 + 32 * 6 + 16}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(f.At(219, y), title);
+    EXPECT_EQ(f.At(220, y), strip);
+    EXPECT_EQ(f.At(419, y), strip);
+    EXPECT_EQ(f.At(420, y), title);
+  }
+  EXPECT_EQ(f.At(320, 240 + 32 * 7 + 8), title);  // below the last row
 }
 
 // Title to the challenge: down twice and confirm.

@@ -102,7 +102,7 @@ namespace {
 // The window's read request: a good replay replaces the stage, the settings, the
 // log and the save data and keeps its path; a bad one (the open dialog answered
 // with it) changes nothing and answers 0, so the title stays.
-TEST_F(ReplayRequests, TheReadRequestTakesOnlyAGoodReplay) {
+TEST_F(ReplayRequests, ABadReplayIsRefusedWithAMessageAndTheGameGoesOnAGoodOneIsTaken) {
   palfix::SetUpDatabase();
   ASSERT_TRUE(palfix::ReadBytes(StageData, stagefix::StageFile(752, stagefix::SmallStage().F("width", 33))));
   PlayStageData.CopySettings(StageData);

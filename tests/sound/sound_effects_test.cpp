@@ -3,6 +3,7 @@
 #include "app/sound/sound_effects.h"
 #include "app/sound/sound_requests.h"
 #include "platform/audio_output.h"
+#include "platform/sjis.h"
 #include "tests/sound/sound_fixtures.h"
 
 namespace {
@@ -149,6 +150,12 @@ TEST_F(SoundEffects, BadFilesStaySilentWhileTheRestOfTheTableLoads) {
     DS_Play(SoundTable.At(i), 0);  // a sound that did not load plays nothing
   }
   EXPECT_EQ(Left(Render(3)), (std::vector<int>{14, 16, 0}));
+  // Each named file that did not load is named in the report log, as unreadable
+  // or as a sound the mixer cannot take; the entry without a file is no sound to miss.
+  const std::string unread = SJ("読み込み失敗！"), unmade = SJ("生成失敗！");
+  EXPECT_EQ(dir.ReportLines(), (std::vector<std::string>{"missing.wav" + unread, "float.wav" + unread,
+                                                         "empty.wav" + unread, "24bit.wav" + unmade,
+                                                         "long.wav" + unmade}));
   // A later load tries the missing one again.
   dir.Write("missing.wav", MakeWav16(22050, {1}));
   DS_LoadAll(SoundTable, SoundInfoTable, 0);

@@ -3,6 +3,8 @@
 // wall, the side list and the place test.
 #include <algorithm>
 
+#include "chara/command_handlers.h"
+#include "data/command.h"
 #include "tests/stage/play_step_fixture.h"
 
 namespace {
@@ -78,7 +80,11 @@ TEST_F(PlayStepTest, ABlockCharacterDescendingOntoThePlayerCrushesItAgainstTheFl
   EXPECT_EQ(DeathCode(Events()), 6);
 }
 
-TEST_F(PlayStepTest, ThePlayerPushedIntoAWallByABlockCharacterDies) {
+// The block character's push gives the right contact; the push that leaves the
+// player deeper in the wall than its 15 backing moves of 0.1 can undo, the side
+// collision that follows adds the left contact, and the crush test after it takes
+// the player: "Dead 9".
+TEST_F(PlayStepTest, ThePlayerPushedIntoAWallByABlockCharacterDiesAtTheLastCrushTest) {
   cEdStage s = Stage(Field("", "#.P...E")).Build();
   PlacedAt(s, 6, 8).bFullCell = 1;
   Load(s);
@@ -90,29 +96,50 @@ TEST_F(PlayStepTest, ThePlayerPushedIntoAWallByABlockCharacterDies) {
   }
   ASSERT_GT(end, 0);
   EXPECT_TRUE(P().m_bDead);
-  const int code = DeathCode(Events());
-  EXPECT_TRUE(code == 6 || code == 9 || code == 10) << code;
+  EXPECT_EQ(DeathCode(Events()), 9);
   // The player was never pushed more than 1.5 dots into the wall.
   EXPECT_GE(P().m_dX, CellLeft(1) - 1.5);
 }
 
-TEST_F(PlayStepTest, TheCrushGraceKeepsAPlayerWhoseFlyingChangedAlive) {
+// A change of the player's flight gives it a grace of two runs of its flows against
+// being crushed; each run lowers it, so the crush that would have taken the player
+// in one step takes it one step later.
+TEST_F(PlayStepTest, TheCrushGraceKeepsAPlayerWhoseFlyingChangedAliveForTwoRunsOfItsFlows) {
   Rows rows = Field("", "..P");
   rows[5] = "..E";
   cEdStage s = Stage(rows).Build();
   cEdChara& press = PlacedAt(s, 2, 5);
   press.bFullCell = 1;
   press.nFlight = 1;
+  auto pressDown = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      StageChara.front().m_dMoveY = 1;
+      if (Steps(1)) return i + 1;
+    }
+    return 0;
+  };
   Load(s);
-  cStageChara& b = StageChara.front();
-  // The press stops resting on the player's head; with the grace renewed each
-  // step the player is never crushed.
-  for (int i = 0; i < 120; ++i) {
-    b.m_dMoveY = 1;
-    P().m_nCrushGrace = 2;
-    ASSERT_EQ(Steps(1), 0) << i;
-  }
+  const int crushAt = pressDown(200);
+  ASSERT_GT(crushAt, 1);
+  ASSERT_TRUE(P().m_bDead);
+
+  Load(s);
+  ASSERT_EQ(pressDown(crushAt - 1), 0);
+  ASSERT_EQ(P().m_nCrushGrace, 0);
+  // By command, the player flies through blocks and walks again: its flight
+  // changed, and the grace is not touched from here on.
+  cEdCommand fly, walk;
+  fly.nType = walk.nType = 23;
+  fly.Values.assign({0, 3, 1});
+  walk.Values.assign({0, 3, 0});
+  ExecStatusOperation2(P(), fly);
+  ExecStatusOperation2(P(), walk);
+  EXPECT_EQ(pressDown(1), 0) << "the grace's first run: still 1 when the crush comes";
   EXPECT_FALSE(P().m_bDead);
+  EXPECT_EQ(P().m_nCrushGrace, 1);
+  EXPECT_EQ(pressDown(1), 1) << "its second run leaves 0: crushed";
+  EXPECT_TRUE(P().m_bDead);
+  EXPECT_EQ(P().m_nCrushGrace, 0);
 }
 
 TEST_F(PlayStepTest, TheSideListHoldsTheBlockCharactersInListOrderAndLosesRemovedOnes) {

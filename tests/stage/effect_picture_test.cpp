@@ -13,7 +13,7 @@
 #include "draw/play_surfaces.h"
 #include "platform/rand.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_sheets.h"
 #include "tests/support/draw_fixture.h"
 
 namespace {

@@ -147,7 +147,7 @@ TEST_F(ItemPlayTest, AnItemListStopsAtTheStageClearAndAtTheDeathOfThePlayer) {
 
 // An arrange changes the command after it, on a copy (the list stays as it was),
 // and is used up by that command whatever its type.
-TEST_F(ItemPlayTest, AnArrangeChangesOnlyTheNextCommand) {
+TEST_F(ItemPlayTest, AnArrangeChangesOnlyTheNextCommandOnACopyOfTheItemsCommands) {
   BuildCommandParamTable();
   Load(Stage(Field()).Build());
   m_Scene->m_StageVars.At(1) = 4;

@@ -59,7 +59,6 @@ TEST_F(MessageText, ExpandsReferencesAsTheTableSays) {
       {"a#C3b#C4!", "a42b5!"},         // a "c" after a number would name the list
       {"#C0", "#C0"},                // variable 0 is no text variable
       {"#S256", "#S256"},
-      {"#S255", "#S255"},            // the stage list ends at 254: no read beside it
       {"#S254", "254"},
       {"#C255", "9"},
       {"#C5", "-2147483648"},
@@ -75,6 +74,13 @@ TEST_F(MessageText, ExpandsReferencesAsTheTableSays) {
       {"", ""},
   };
   for (const cExpandCase& c : cases) EXPECT_EQ(Expand(c.text), c.expanded) << "text: " << c.text;
+}
+
+// The stage's list ends at variable 254: a reference to 255 is left as it was
+// written, as one beyond either list is, rather than read beside the list.
+TEST_F(MessageText, AStageReferenceTo255IsKeptAsText) {
+  EXPECT_EQ(Expand("#S255"), "#S255");
+  EXPECT_EQ(Expand("a#S255_3Zb"), "a#S255_3Zb");
 }
 
 TEST_F(MessageText, ExpandsEveryReferenceOfALongText) {

@@ -18,7 +18,7 @@
 #include "data/project_globals.h"
 #include "stage/play_step_watcher.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/temp_dir.h"
 

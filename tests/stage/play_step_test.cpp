@@ -52,7 +52,7 @@ TEST_F(PlayStepTest, AFallingPlayerLandsOnTheFloorAndStaysOnIt) {
   // The feet on the last dot row above the floor's cells, the fall stopped.
   EXPECT_EQ(static_cast<int>(p.m_dBottom), CellTop(9) - 1);
   EXPECT_EQ(p.m_dSpeedY, 0);
-  EXPECT_NE(p.m_pBlockUnder, nullptr);
+  EXPECT_NE(CellBlock(p.m_nCellUnder), nullptr);
   // Standing: the feet never sink into the floor.
   for (int i = 0; i < 100; ++i) {
     Steps(1);
@@ -62,7 +62,7 @@ TEST_F(PlayStepTest, AFallingPlayerLandsOnTheFloorAndStaysOnIt) {
   EXPECT_FALSE(p.m_bDead);
 }
 
-TEST_F(PlayStepTest, AStandingCharacterSinksWithinItsDotRowAndLandsAgain) {
+TEST_F(PlayStepTest, AStandingCharacterSinksWithinItsDotRowAndLandsAgainNeverFallingUnderAWeakGravity) {
   // Gravity acts while a character stands: its feet sink through the last dot row
   // above the floor and snap back when they reach the floor's cell, the fraction
   // kept. Its dot row and its picture on the screen never move, the landings come
@@ -102,7 +102,7 @@ TEST_F(PlayStepTest, AStandingCharacterSinksWithinItsDotRowAndLandsAgain) {
   }
 }
 
-TEST_F(PlayStepTest, AJumpCommandWaitsForTheNextLandingOfAStandingCharacter) {
+TEST_F(PlayStepTest, AJumpCommandOfAStandingCharacterWaitsForItsNextLandingEvenUnderAWeakGravity) {
   // A standing character may start its jump only in a step after a landing. Under
   // a weak gravity the next landing can come later than the command waits for
   // ground; standing, it jumps then all the same. One in the air gives up.

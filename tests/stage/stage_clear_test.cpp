@@ -378,7 +378,7 @@ TEST_F(StageClear, TheNextPartsFileAndItsFailures) {
   EXPECT_EQ(StageData.strFilePath, "data\\stg4\\w02-1.stg4_752");
 }
 
-TEST_F(StageClear, ExtraLivesAtEveryScoreStepCrossed) {
+TEST_F(StageClear, ExtraLivesAtEveryScoreStepCrossedUpTo99AndLivesAbove99AreKept) {
   WriteStage("e-1");
   Begin(0, cEdSystem::kStory, "e-1", 1);
   SystemData.bExtraLife = 1;

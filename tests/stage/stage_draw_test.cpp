@@ -15,7 +15,7 @@
 #include "chara/block_map.h"
 #include "chara/chara.h"
 #include "chara/item.h"
-#include "stage/stand_ins.h"
+#include "chara/palette_icon.h"
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "chara/stage_chara.h"
@@ -338,6 +338,62 @@ TEST_P(StageDraw, TheSightWindowOpensAroundThePlayer) {
   }
 }
 
+// Sights that look ahead (modes 2 and 4) move the window toward the facing by the
+// sight less half the drawing width: with a sight of 64 and a 32-dot player whose
+// centre is (320, 240), the circle's centre is 48 dots ahead of it.
+TEST_P(StageDraw, ASightThatLooksAheadOpensInFrontOfThePlayer) {
+  ASSERT_TRUE(WriteImage("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  AddLayer(0, "back.bmp");
+  cPlayer& p = AddPlayer(304, 224);
+  p.m_nSightDots = 64;
+  const uint32_t back = SheetColor(kBackLayer), mask = SheetColor(16);
+  struct Case {
+    int mode, facing;
+    uint32_t ahead, behind;  // 100 dots ahead of the player's centre, 40 behind it
+  } cases[] = {{2, 1, back, mask}, {2, 0, back, mask}, {4, 1, back, mask}, {1, 1, mask, back}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " facing " << c.facing);
+    p.m_Def.nSightShape = static_cast<int8_t>(c.mode);
+    p.m_nFacing = c.facing;
+    m_scene->CreateSightSurfaces(&SightMask, &SightShape);
+    m_scene->Draw(1, 0, 1, 0);
+    const int ahead = c.facing == 1 ? 1 : -1;
+    EXPECT_EQ(At(320 + 100 * ahead, 240), c.ahead);
+    EXPECT_EQ(At(320 - 40 * ahead, 240), c.behind);
+    EXPECT_EQ(At(320 + 48 * ahead, 240 + 60), c.mode == 1 ? mask : back);  // below the window's centre
+  }
+}
+
+// The item a character carries blinks above its head: hidden for 63 drawn frames,
+// shown from the 64th to the 95th, hidden again at the 96th, which starts the next
+// round. A 32-dot character at (100, 100) with a 32-dot item: the icon at (108, 84).
+TEST_P(StageDraw, TheCarriedItemsIconShowsInTheLastThirdOfEvery96Frames) {
+  enum : int { kMini = 150 };
+  ASSERT_TRUE(WriteImage("mini.bmp", 64, 32, [](int x, int y) { return kMini + x / 32 * 2 + y / 16; }));
+  ASSERT_TRUE(Load(42, "mini.bmp"));
+  AddFill(0, 70);
+  StageChara.emplace_back();
+  cStageChara& c = StageChara.back();
+  MakeChara(c, 100, 100, 1);
+  c.m_nKind = 1;
+  c.m_bInView = 1;
+  cEdItem item;
+  item.nGraphicKind = 2;
+  item.nGraphic = 1;  // the small pictures' second row
+  c.m_Item.Setup(1, item, 1);
+  std::vector<int> shown;
+  for (int frame = 1; frame <= 96 + 64; ++frame) {
+    m_scene->Draw(1, 0, 1, 0);
+    if (At(116, 92) == SheetColor(kMini + 1)) shown.push_back(frame);
+  }
+  std::vector<int> want;
+  for (int f = 64; f <= 95; ++f) want.push_back(f);
+  want.push_back(96 + 64);
+  EXPECT_EQ(shown, want);
+  EXPECT_EQ(At(107, 92), SheetColor(70));  // 16 dots wide from x 108
+  EXPECT_EQ(At(116, 100), SheetColor(70)); // and 16 high from y 84: the character's keyed border below
+}
+
 TEST_P(StageDraw, BlocksAndMarksBeyondTheirSheetsDrawNothing) {
   ASSERT_TRUE(WriteImage("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
   AddLayer(0, "back.bmp");
@@ -466,6 +522,48 @@ TEST_P(StageDraw, DeathsEndInDrawingAndTheSweepRemovesThem) {
   // The 61st frame ends the wait: no life is left, so game over straight away.
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kGameOver);
+}
+
+// A defeated character with a death effect is drawn through it until it ends, and
+// only then removed. Growing from 32 to 44 dots at 2 a frame (one tenth of a second:
+// 12 / 6), its seventh frame draws it 44 dots wide from (94, 94) and ends it; the
+// next frame's sweep takes it away.
+TEST_P(StageDraw, ADyingCharacterIsDrawnThroughItsDeathEffectUntilItEnds) {
+  AddFill(0, 16);
+  const cVector<cEdCharaEffect> saved = Database.CharaEffectList;
+  auto useEffects = [](const cVector<cEdCharaEffect>& list) {
+    Database.CharaEffectList = list;
+    Database.MakeWorkingCopies();
+    PrepareCharaEffects(CharaEffectTable, CharaEffectTableRev);
+  };
+  cEdCharaEffect none, grow;
+  none.nKind = 0;
+  grow.nKind = 11;
+  grow.Params[0] = 1;
+  grow.Params[1] = 32;
+  grow.Params[2] = 44;
+  useEffects(cVector<cEdCharaEffect>{none, grow});
+  StageChara.emplace_back();
+  cStageChara& c = StageChara.back();
+  MakeChara(c, 100, 100, 1);
+  c.m_nKind = 1;
+  c.m_bInView = 1;
+  c.m_bDead = 1;
+  c.StartCharaEffect(1, 0, 0);
+  m_scene->m_nPhase = cStageScene::kPlay;
+  m_scene->Draw(1, 0, 1, 1);
+  EXPECT_EQ(At(116, 116), SheetColor(kCharaCell + 1));  // at its own size first
+  EXPECT_EQ(At(128, 116), SheetColor(16));              // its keyed border
+  for (int frame = 2; frame <= 6; ++frame) m_scene->Draw(1, 0, 1, 1);
+  EXPECT_EQ(c.m_bDeathEnded, 0);
+  m_scene->Draw(1, 0, 1, 1);
+  EXPECT_EQ(At(128, 116), SheetColor(kCharaCell + 1));  // grown by 12 dots
+  EXPECT_EQ(At(92, 116), SheetColor(16));
+  EXPECT_EQ(c.m_bDeathEnded, 1);
+  m_scene->Draw(1, 0, 1, 1);
+  EXPECT_TRUE(StageChara.empty());
+  EXPECT_EQ(At(116, 116), SheetColor(16));
+  useEffects(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Configs, StageDraw,

@@ -20,7 +20,7 @@
 #include "stage/shot_schedule.h"
 #include "stage/spawning.h"
 #include "stage/stage_scene.h"
-#include "stage/stand_ins.h"
+#include "stage/stage_setup.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
@@ -238,7 +238,7 @@ TEST(ShotHitSchedule, TheProbeRefusesBadArguments) {
   }
 }
 
-// Block summons: one definition entry per palette block, the toggle once per cell,
+// Block summons: the block list bounded by the palette, the toggle once per cell,
 // protection by the keep byte, refusal onto characters, and places off the map.
 TEST_F(StageSetUp, BlockSummons) {
   Load(Field().Build());
@@ -250,7 +250,7 @@ TEST_F(StageSetUp, BlockSummons) {
   for (int c = 14; c < 24; ++c) m_Scene->SummonBlock(c * 32.0, 20 * 32.0, write, solid);
   EXPECT_TRUE(CellHasTile(cell(14, 20)));
   EXPECT_TRUE(CellHasTile(cell(23, 20)));
-  EXPECT_EQ(BlockDefs.size(), defs + 1) << "summons share one entry per palette block";
+  EXPECT_EQ(BlockDefs.size(), defs + 1) << "the list grows by one entry per palette block, not per cell";
   // A point a little off the corner still names the nearest cell.
   cSummonParams erase;
   erase.nBlockMode = 1;
@@ -303,6 +303,108 @@ TEST_F(StageSetUp, BlockSummons) {
   }));
 }
 
+// A palette block that exists while stage variable 3 is 5 or more, and once it has,
+// for the rest of the stage (its latch option).
+cEdBlock LatchingBlock(const cEdBlock& solid) {
+  cEdBlock b = solid;
+  cEdCondition c;
+  c.nKind = cEdCondition::kStageVar;
+  c.nVarIndex = 3;
+  c.nCompare = 2;  // 以上
+  c.nValue = 5;
+  b.Conditions.push_back(c);
+  b.nCondMode = 0;
+  b.bCondLatch = 1;
+  return b;
+}
+
+// Every summoned cell is a copy of its block with its own latch, cleared when it is
+// written: cells summoned from one palette block do not latch together, and a cell
+// erased or overwritten starts over.
+TEST_F(StageSetUp, SummonedCellsLatchEachOnTheirOwn) {
+  Load(Field().Build());
+  const int shift = m_Scene->m_ScrollX.m_nStrideShift;
+  const cEdBlock gate = LatchingBlock(StageData.PaletteBlocks.At(1));
+  cSummonParams write, erase, toggle;
+  erase.nBlockMode = 1;
+  toggle.nBlockMode = 2;
+  int& var = m_Scene->m_StageVars.At(3);
+  auto summon = [&](int c, int r, const cSummonParams& how) { m_Scene->SummonBlock(c * 32.0, r * 32.0, how, gate); };
+  const int a = CellIndexAt(14, 20, shift), b = CellIndexAt(15, 20, shift);
+  const size_t defs = BlockDefs.size();
+
+  var = 5;
+  summon(14, 20, write);
+  EXPECT_EQ(CellHitKind(a, 0), 1);  // held: a latches
+  var = 0;
+  summon(15, 20, write);
+  EXPECT_EQ(CellHitKind(a, 0), 1) << "a latched cell stays";
+  EXPECT_EQ(CellHitKind(b, 0), 0) << "a cell whose conditions never held is no block";
+  EXPECT_TRUE(CellLatched(a));
+  EXPECT_FALSE(CellLatched(b));
+  // Standing on them: the character's ground is the cell, with the cell's latch.
+  cPlayer& p = Player.front();
+  p.m_bRiding = 0;
+  p.m_nCellUnder = a;
+  EXPECT_TRUE(p.IsOnGround());
+  p.m_nCellUnder = b;
+  EXPECT_FALSE(p.IsOnGround());
+
+  // Erased and summoned again: a fresh copy, not latched.
+  summon(14, 20, erase);
+  EXPECT_FALSE(CellLatched(a));
+  summon(14, 20, write);
+  EXPECT_EQ(CellHitKind(a, 0), 0);
+  // Summoned over a latched summoned cell: the new copy is not latched either.
+  var = 9;
+  EXPECT_EQ(CellHitKind(a, 0), 1);
+  var = 0;
+  summon(14, 20, write);
+  EXPECT_EQ(CellHitKind(a, 0), 0);
+
+  // The toggle asks each cell's own latch: a latched cell holds a present block
+  // and is erased; an unlatched one whose conditions fail is written over.
+  var = 5;
+  EXPECT_EQ(CellHitKind(a, 0), 1);
+  var = 0;
+  summon(14, 20, toggle);
+  summon(15, 20, toggle);
+  EXPECT_FALSE(CellHasTile(a));
+  EXPECT_TRUE(CellHasTile(b));
+
+  // The map's first and last cells take summons like any other, each on its own.
+  const int last = BlockMap.Count() - 1;
+  const int lastColumn = (1 << shift) - 1, lastRow = last >> shift;
+  summon(0, 0, write);
+  summon(lastColumn, lastRow, write);
+  ASSERT_TRUE(CellHasTile(0));
+  ASSERT_TRUE(CellHasTile(last));
+  var = 5;
+  EXPECT_EQ(CellHitKind(0, 0), 1);
+  var = 0;
+  EXPECT_EQ(CellHitKind(0, 0), 1);
+  EXPECT_EQ(CellHitKind(last, 0), 0);
+  // One cell further is off the map: nothing is written anywhere.
+  const cVector<cBlockCell> before = BlockMap;
+  summon(lastColumn + 1, lastRow, write);
+  summon(lastColumn, lastRow + 1, write);
+  EXPECT_TRUE(std::equal(BlockMap.begin(), BlockMap.end(), before.begin(), [](const cBlockCell& x, const cBlockCell& y) {
+    return x.nDef == y.nDef && x.nFlags == y.nFlags;
+  }));
+
+  // Summoned and erased 10,000 times: the block list does not grow, and the cell
+  // ends as it began.
+  for (int i = 0; i < 10000; ++i) {
+    summon(20, 20, write);
+    var = i % 2 ? 5 : 0;
+    CellHitKind(CellIndexAt(20, 20, shift), 0);
+    summon(20, 20, erase);
+  }
+  EXPECT_EQ(BlockDefs.size(), defs + 1);
+  EXPECT_FALSE(CellHasTile(CellIndexAt(20, 20, shift)));
+  EXPECT_FALSE(CellLatched(CellIndexAt(20, 20, shift)));
+}
+
 // The height a player's kind-1 jump of 4 half-blocks reaches with its key held
 // for `heldFrames` frames, at a processing level.
 double JumpHeight(int level, int heldFrames) {
@@ -315,7 +417,7 @@ double JumpHeight(int level, int heldFrames) {
   p.m_bFalling = p.m_bJumped = p.m_bRising = 0;
   p.m_nJumpHold = 0;
   p.m_bMayRaise = 1;
-  p.m_pBlockUnder = &BlockDefs.front();
+  p.m_nCellUnder = CellIndexAt(12, 29, StageScene()->m_ScrollX.m_nStrideShift);  // the floor under it
   cEdKeyCondition key;
   key.Keys.assign(cEdKeyCondition::kKeys, 0);
   key.Keys[11] = 1;  // button 1 held
@@ -332,7 +434,7 @@ double JumpHeight(int level, int heldFrames) {
       StageScene()->m_nStepIndex = a + 1;
       p.m_bJumpStepDone = 0;
       p.StepJump(run);
-      if (p.m_dSpeedY < 0) p.m_pBlockUnder = nullptr;
+      if (p.m_dSpeedY < 0) p.m_nCellUnder = -1;
       p.ApplyGravity();
       p.MoveY();
       top = std::min(top, p.m_dY);

@@ -1,0 +1,5 @@
+#pragma once
+
+// The stage's sword images and effect images, loaded when stage play is entered.
+void LoadSwordImages();
+void LoadEffectImages();
