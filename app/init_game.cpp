@@ -1,12 +1,9 @@
 // Start-up and its release: InitGame and UnInitGame, each a table of steps in
-// their order. A step whose subsystem is not built yet has no function: it is
-// skipped (and named in the trace log), never treated as done. Each later piece of
-// work writes its step and puts it into the table. The steps of the drawing layer
+// their order, numbered as the game numbers them. The steps of the drawing layer
 // and of sound live beside them (startup_drawing.cpp, startup_sound.cpp).
 //
-// Every step has its function now. InitGame 15's InitCommonControls has no
-// counterpart: the dialogs' controls are the platform's own (platform/ui) and
-// need no registration.
+// InitGame 15's InitCommonControls has no counterpart: the dialogs' controls are
+// the platform's own (platform/ui) and need no registration.
 #include "app/init_game.h"
 
 #include <cstdint>
@@ -47,8 +44,7 @@ namespace {
 struct cStep {
   const char* number;
   const char* what;
-  bool (*run)(cStartup& s);  // null: PENDING, the subsystem is not built yet
-  const char* waitsFor;      // the subsystem that will provide the step
+  bool (*run)(cStartup& s);
 };
 
 bool SeedRandom(cStartup&) {
@@ -217,45 +213,45 @@ bool PlayStartStage(cStartup&) {
 }
 
 const cStep kInitSteps[] = {
-    {"1", "timer resolution, srand(timeGetTime())", SeedRandom, ""},
-    {"2", "data version 752, strip-carriage-return on", SetDataVersion, ""},
-    {"3", "BuildCommandParamTable", BuildCommandParams, ""},
-    {"4", "CopyDefaultData: \"data\\\" made from \"default\\\" after asking", CopyDefaultData, ""},
-    {"5", "the folders of the data-folder table", MakeStartupFolders, ""},
-    {"6", "cEdDatabase::Load: the ten database files", LoadDatabase, ""},
+    {"1", "timer resolution, srand(timeGetTime())", SeedRandom},
+    {"2", "data version 752, strip-carriage-return on", SetDataVersion},
+    {"3", "BuildCommandParamTable", BuildCommandParams},
+    {"4", "CopyDefaultData: \"data\\\" made from \"default\\\" after asking", CopyDefaultData},
+    {"5", "the folders of the data-folder table", MakeStartupFolders},
+    {"6", "cEdDatabase::Load: the ten database files", LoadDatabase},
     {"7", "working copies of the effect lists, animation and effect sequences, prepared effects",
-     PrepareDatabase, ""},
-    {"8", "SystemData from \"data\\System.dat\"", LoadSystemData, ""},
-    {"9", "\"System.ini\" with the keys of SystemData", ReadSystemIni, ""},
-    {"10", "drawing-mode dialog and \"user_data\\Boot.dat\" when Direct3D is 2 or more", AskDrawingMode, ""},
-    {"11", "a non-empty command line replaces FreeStage", TakeCommandLine, ""},
-    {"12", "scene manager: frame rate 60, fade step 10", SetSceneManager, ""},
-    {"13", "cInput::SetRepeat(18, 6) on every Input entry", SetInputRepeat, ""},
-    {"14", "display values settled and tested", SettleDisplay, ""},
-    {"15", "cWindow::Init of the main window with WindowRegistry, its procedure", InitMainWindowObject, ""},
-    {"15", "hMainWnd, the resizable frame of WindowMode 2, the game title as window title", TakeWindowHandle, ""},
-    {"16", "DD_VideoStretch := 0 at 8 bits", LimitVideoStretch, ""},
-    {"17", "DDInit (one fall-back from Direct3D to DirectDraw)", StartDrawingLayer, ""},
-    {"18", "Direct3D texture-failure text, LinkSurfaceAliases", PrepareDirect3DSurfaces, ""},
-    {"19", "window placement from \"user_data\\Window.dat\"", PlaceWindow, ""},
-    {"20", "ShowWindow (full screen at the desktop's size)", ShowWindow, ""},
-    {"21", "display part of the system report", ReportDisplay, ""},
-    {"22", "palette and transparent colour", LoadPaletteAndKey, ""},
-    {"23", "copy switch of the DirectDraw present", SetPresentCopySwitch, ""},
-    {"24", "DDLoadSurfaceTable: the 71 system surfaces", LoadSystemSurfaces, ""},
-    {"25", "font descriptors, CreateFontTable, CreateNumberSurfaces", StartFonts, ""},
-    {"26", "joysticks, scripted input (KORVANE_INPUT), cInput::InitJoyButtons on every Input entry", StartInputDevices, ""},
-    {"27", "ReadKeyConfig, else SetDefaultKeyConfig", ReadKeyConfiguration, ""},
-    {"28", "\"user_data\\Option.dat\" (a file that cannot be read keeps the defaults)", LoadOptions, ""},
-    {"29", "SetPaletteSet with the option record's palette set at 8 bits", ApplyPaletteSet, ""},
-    {"30", "cBgmPlayer::Init when music is on", StartMusicPlayer, ""},
-    {"31", "sound descriptors and SoundTable", BuildSoundTable, ""},
-    {"32", "DS_Init(22050, 8, 1)", StartSoundEffects, ""},
-    {"33", "DS_LoadAll", LoadSoundEffects, ""},
-    {"34", "\"data\\WorldMap.dat\"", LoadWorldMap, ""},
-    {"35", "\"data\\CommonPalette.cplt4\"", LoadCommonPalette, ""},
-    {"36", "start-up stage: newest version, a missing file logged", FindStartStage, ""},
-    {"36", "start-up stage: StartStageFile(path, 1) and the scene manager set to stage play", PlayStartStage, ""},
+     PrepareDatabase},
+    {"8", "SystemData from \"data\\System.dat\"", LoadSystemData},
+    {"9", "\"System.ini\" with the keys of SystemData", ReadSystemIni},
+    {"10", "drawing-mode dialog and \"user_data\\Boot.dat\" when Direct3D is 2 or more", AskDrawingMode},
+    {"11", "a non-empty command line replaces FreeStage", TakeCommandLine},
+    {"12", "scene manager: frame rate 60, fade step 10", SetSceneManager},
+    {"13", "cInput::SetRepeat(18, 6) on every Input entry", SetInputRepeat},
+    {"14", "display values settled and tested", SettleDisplay},
+    {"15", "cWindow::Init of the main window with WindowRegistry, its procedure", InitMainWindowObject},
+    {"15", "hMainWnd, the resizable frame of WindowMode 2, the game title as window title", TakeWindowHandle},
+    {"16", "DD_VideoStretch := 0 at 8 bits", LimitVideoStretch},
+    {"17", "DDInit (one fall-back from Direct3D to DirectDraw)", StartDrawingLayer},
+    {"18", "Direct3D texture-failure text, LinkSurfaceAliases", PrepareDirect3DSurfaces},
+    {"19", "window placement from \"user_data\\Window.dat\"", PlaceWindow},
+    {"20", "ShowWindow (full screen at the desktop's size)", ShowWindow},
+    {"21", "display part of the system report", ReportDisplay},
+    {"22", "palette and transparent colour", LoadPaletteAndKey},
+    {"23", "copy switch of the DirectDraw present", SetPresentCopySwitch},
+    {"24", "DDLoadSurfaceTable: the 71 system surfaces", LoadSystemSurfaces},
+    {"25", "font descriptors, CreateFontTable, CreateNumberSurfaces", StartFonts},
+    {"26", "joysticks, scripted input (KORVANE_INPUT), cInput::InitJoyButtons on every Input entry", StartInputDevices},
+    {"27", "ReadKeyConfig, else SetDefaultKeyConfig", ReadKeyConfiguration},
+    {"28", "\"user_data\\Option.dat\" (a file that cannot be read keeps the defaults)", LoadOptions},
+    {"29", "SetPaletteSet with the option record's palette set at 8 bits", ApplyPaletteSet},
+    {"30", "cBgmPlayer::Init when music is on", StartMusicPlayer},
+    {"31", "sound descriptors and SoundTable", BuildSoundTable},
+    {"32", "DS_Init(22050, 8, 1)", StartSoundEffects},
+    {"33", "DS_LoadAll", LoadSoundEffects},
+    {"34", "\"data\\WorldMap.dat\"", LoadWorldMap},
+    {"35", "\"data\\CommonPalette.cplt4\"", LoadCommonPalette},
+    {"36", "start-up stage: newest version, a missing file logged", FindStartStage},
+    {"36", "start-up stage: StartStageFile(path, 1) and the scene manager set to stage play", PlayStartStage},
 };
 
 bool ReleaseScenes(cStartup&) {
@@ -276,18 +272,18 @@ bool CloseJoysticks(cStartup&) {
 }
 
 const cStep kUnInitSteps[] = {
-    {"1", "\"Font10 : %d\" and \"Font16 : %d\"", ReportFonts, ""},
-    {"2", "timer resolution (nothing to give back here)", NothingToRelease, ""},
-    {"3", "DS_Release", ReleaseSoundEffects, ""},
-    {"4", "cBgmPlayer::Release", ReleaseMusicPlayer, ""},
-    {"5", "cModeManager::DeleteScenes", ReleaseScenes, ""},
-    {"6", "the three fonts, then (7) the three digit sheets", ReleaseFonts, ""},
-    {"8", "DDUnInit / DDRelease", ReleaseDrawingLayer, ""},
-    {"9", "cHook::Uninstall", RemoveKeyboardHook, ""},
+    {"1", "\"Font10 : %d\" and \"Font16 : %d\"", ReportFonts},
+    {"2", "timer resolution (nothing to give back here)", NothingToRelease},
+    {"3", "DS_Release", ReleaseSoundEffects},
+    {"4", "cBgmPlayer::Release", ReleaseMusicPlayer},
+    {"5", "cModeManager::DeleteScenes", ReleaseScenes},
+    {"6", "the three fonts, then (7) the three digit sheets", ReleaseFonts},
+    {"8", "DDUnInit / DDRelease", ReleaseDrawingLayer},
+    {"9", "cHook::Uninstall", RemoveKeyboardHook},
     // The platform's own releases: the joysticks, and the audio output last, once
     // nothing that sounds is left.
-    {"-", "joysticks", CloseJoysticks, ""},
-    {"-", "audio output", CloseAudio, ""},
+    {"-", "joysticks", CloseJoysticks},
+    {"-", "audio output", CloseAudio},
 };
 
 }  // namespace
@@ -301,12 +297,8 @@ void ShowGameWindow(const cStartup& s) {
 namespace {
 
 template <size_t N>
-bool RunSteps(const cStep (&steps)[N], cStartup& s, const char* name) {
+bool RunSteps(const cStep (&steps)[N], cStartup& s) {
   for (const cStep& step : steps) {
-    if (!step.run) {
-      ECLogf("%s step %s waits for %s: %s", name, step.number, step.waitsFor, step.what);
-      continue;
-    }
     int reported = FailuresReported();
     if (!step.run(s)) {
       // Every failed start says why; a step without a message of its own is named.
@@ -323,10 +315,10 @@ bool InitGame(const std::string& commandLine, int showCommand) {
   cStartup s;
   s.strCommandLine = commandLine;
   s.nShowCommand = showCommand;
-  return RunSteps(kInitSteps, s, "InitGame");
+  return RunSteps(kInitSteps, s);
 }
 
 void UnInitGame() {
   cStartup s;
-  RunSteps(kUnInitSteps, s, "UnInitGame");
+  RunSteps(kUnInitSteps, s);
 }

@@ -4,11 +4,11 @@
 // reverse order. Constructors must not rely on the data version being set: each
 // record gives its members their defaults directly.
 //
-// PENDING objects of this unit, each added in its place when it exists: the sound
-// table, its load descriptors and the music player (kept with the sound code for
-// now) before CommonPalette; Player, the block cells, StageChara and ItemList
-// (stage play, characters) after LogPrev; the save-slot summaries (game modes)
-// after OptionData.
+// The program's other global objects live with their code and need nothing of
+// these to be built: the sound table, its load descriptors and the music player
+// (app/sound/), the block cells, Player, StageChara and ItemList
+// (chara/block_map.cpp, chara/play_objects.cpp) and the save-slot summaries
+// (data/save_slots.cpp).
 cEdPalette CommonPalette;
 cEdSystem SystemData;
 cEdDatabase Database;

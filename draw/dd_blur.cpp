@@ -124,7 +124,10 @@ void BlurPlain(cSurfaceLock& dstLock, cSurfaceLock& srcLock, const BlurArea& a) 
     inner1 = i + 1;
   }
   if (inner0 == cols) inner0 = inner1 = 0;
-  const size_t innerFrom = static_cast<size_t>(a.c0 + static_cast<int64_t>(inner0) - a.rx - a.sc0);
+  // Without inner columns no box starts at innerFrom (which would lie before the
+  // run): point it at the run's start.
+  const size_t innerFrom =
+      inner1 > inner0 ? static_cast<size_t>(a.c0 + static_cast<int64_t>(inner0) - a.rx - a.sc0) : 0;
   const size_t innerWidth = static_cast<size_t>(2 * a.rx);
   auto slot = [&](int64_t r) { return static_cast<size_t>((r - a.sr0) % ring) * cols; };
   // The box sums of source row r along the row, into its ring slot.

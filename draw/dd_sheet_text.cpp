@@ -41,10 +41,12 @@ void DDDrawSheetText(DDSURFACEDATA* lpDstSD, int x, int y, int nCellWidth, int n
 
 void DDDrawSheetTextF(DDSURFACEDATA* lpDstSD, int x, int y, int nCellWidth, int nCellHeight,
                       DDSURFACEDATA* lpSheetSD, const char* szFormat, ...) {
-  char buffer[1024];
-  va_list args;
-  va_start(args, szFormat);
-  std::vsnprintf(buffer, sizeof buffer, szFormat ? szFormat : "", args);
-  va_end(args);
+  char buffer[1024] = "";
+  if (szFormat) {
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(buffer, sizeof buffer, szFormat, args);
+    va_end(args);
+  }
   DDDrawSheetText(lpDstSD, x, y, nCellWidth, nCellHeight, lpSheetSD, buffer);
 }

@@ -10,10 +10,9 @@
 
 struct DDSURFACEDATA;
 
-// The records that the stage-play scene keeps lists of and that later parts of
-// stage play fill in: shots in flight, message windows, running effects, shown
-// pictures, the running screen effect and the screen colour. Each holds what the
-// scene itself needs of it so far. Shots are characters' business (chara/shot.h).
+// The records that the stage-play scene keeps lists of, each in its own header:
+// shots in flight (characters' business, chara/shot.h), message windows, running
+// effects, shown pictures, the running screen effect and the screen colour.
 
 struct cHitBox;
 class cChara;  // a character of the stage (the player or a stage character)

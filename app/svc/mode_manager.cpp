@@ -52,9 +52,10 @@ void cModeManager::ChangeMode(int mode) {
   if (s) return;
   SceneFactory make = GetSceneFactory(mode);
   if (!make) {
-    // The scene class is not written yet (see scene_factories.cpp).
+    // No maker for the mode (the shell installs one for each; a test may take
+    // one away): the mode runs no scene.
     static bool reported[kModeCount] = {};
-    if (!reported[mode]) ECLogf("mode %d has no scene yet", mode);
+    if (!reported[mode]) ECLogf("mode %d has no scene maker", mode);
     reported[mode] = true;
     return;
   }
