@@ -1,8 +1,11 @@
 // The cost of one synthetic stage frame through the real drawing layer: eight
-// full-screen colour-keyed background layers, 300 colour-keyed 32x32 sprites from
-// two sheets (in a blit batch sorted by texture, as the stage draws them), 320
-// characters of sheet text and the present, on each back end at 16 and 32 bits
-// (and 8-bit DirectDraw), full screen. The time of one iteration is the frame.
+// full-screen colour-keyed background layers, scrolled and tiled as the stage
+// draws them (four tiles each, the first layer opaque), 300 colour-keyed 32x32
+// sprites from two sheets (in a blit batch sorted by texture, as the stage draws
+// them), 320 characters of sheet text and the present, on each back end at 16
+// and 32 bits (and 8-bit DirectDraw), full screen. The time of one iteration is
+// the frame. FrameCopy/memcpy, a full-screen 32-bit copy, is the unit to set
+// the frames against.
 //
 // Beside it, the heaviest pixel effects on their own, each one call per
 // iteration into the back buffer, to set against the frame: a blur of radius 4
@@ -12,27 +15,25 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/svc/mode_manager.h"
+#include "bench/support/bench_layer.h"
 #include "chara/block_map.h"
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "chara/stage_chara.h"
 #include "data/project_globals.h"
 #include "draw/draw.h"
+#include "stage/layer_tiles.h"
 #include "stage/stage_scene.h"
-#include "platform/display/display_control.h"
-#include "platform/present_slot.h"
 #include "tools/draw_tool/bmp_writer.h"
 #include "tools/draw_tool/sheet_project.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kLayers = 8;
 constexpr int kSprites = 300;
@@ -71,7 +72,9 @@ struct cStage {
 
 void DrawFrame(cStage& s) {
   DDFillRectPal(&BackBuffer, 0, 0, 640, 480, 1);
-  for (DDSURFACEDATA& layer : s.layers) DDBltFast(&BackBuffer, 0, 0, 640, 480, &layer, 0, 0, 1);
+  // Each layer scrolled to its own place, the first one opaque.
+  for (int i = 0; i < kLayers; ++i)
+    DrawLayerTiles(&BackBuffer, &s.layers[i], (450 + 61 * i) % 640, (350 + 23 * i) % 480, i == 0 ? 0 : 1);
   DDBeginBltBatch(1);
   DDAddBatchTexture(s.characters);
   DDAddBatchTexture(s.shots);
@@ -85,42 +88,6 @@ void DrawFrame(cStage& s) {
     DDPresentDirectDraw(0);
   }
 }
-
-// The drawing layer set up full screen in a fresh folder holding the made-up
-// project and the layer pictures; released and the folder removed at the end.
-class cBenchLayer {
- public:
-  cBenchLayer(int backEnd, int bpp) : m_old(fs::current_path()) {
-    std::mt19937 rng(12345 + backEnd * 100 + bpp);
-    m_dir = fs::temp_directory_path() / ("korvane-bench-" + std::to_string(rng()));
-    fs::create_directories(m_dir);
-    fs::current_path(m_dir);
-    plat::DisplayControl().Reset();
-    BuildSysBmpInfo();
-    bool ok = draw_tool::WriteSheetProject();
-    for (int i = 0; i < kLayers && ok; ++i) ok = WriteLayer(i);
-    // Full screen with vsync on: the present does not wait for a frame slot.
-    ok = ok && DDInit(backEnd, 1, 640, 480, bpp, 1, 0, 1, 60, 1, Off_Sys, SysBmpInfo, SYS_BMP_COUNT);
-    if (ok && lpDTCon) LinkSurfaceAliases();
-    ok = ok && DDInitPaletteAndTransmit(0, 0, 0, 0);
-    const int sheets[] = {1, 4, 20, 47};
-    ok = ok && DDLoadSurfaceTable(Off_Sys, sheets, 4);
-    m_ok = ok;
-  }
-  ~cBenchLayer() {
-    DDRelease();
-    plat::PresentedFrame drained;
-    plat::TakeFrame(drained);
-    fs::current_path(m_old);
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
-  }
-  bool Ok() const { return m_ok; }
-
- private:
-  fs::path m_old, m_dir;
-  bool m_ok = false;
-};
 
 void StageFrame(benchmark::State& state) {
   const int backEnd = static_cast<int>(state.range(0)), bpp = static_cast<int>(state.range(1));
@@ -245,6 +212,17 @@ void StageSceneFrame(benchmark::State& state) {
   scene.reset();
 }
 
+// A full-screen 32-bit frame copied in memory (both copies stay in the cache):
+// the yardstick of the frames.
+void FrameCopy(benchmark::State& state) {
+  std::vector<uint8_t> from(640 * 480 * 4, 0x5A), to(640 * 480 * 4);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), to.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 // One effect call per iteration on the set-up layer.
 template <class Effect>
 void RunEffect(benchmark::State& state, Effect effect) {
@@ -307,6 +285,7 @@ void BackEndsAbove8(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
+BENCHMARK(FrameCopy)->Name("FrameCopy/memcpy")->Unit(benchmark::kMillisecond);
 BENCHMARK(StageFrame)->Apply(BackEnds);
 BENCHMARK(StageSceneFrame)->Apply(BackEnds);
 BENCHMARK(Blur)->Apply(BackEndsAbove8);  // the blur draws nothing at 8 bits per pixel

@@ -98,6 +98,8 @@ bool CopyBitmapImage(DDSURFACEDATA* lpSD, const plat::cBmpImage& image, const ch
   }
   surface.Unlock();
   if (!ok) return false;
+  // The sheet holds its picture now: keyed blits may skip its transparent runs.
+  surface.MakeKeyRuns();
 
   lpSD->nWidth = bw;
   lpSD->nHeight = bh;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "draw/dd_blit.h"
 #include "draw/dd_pixel_ops.h"
@@ -227,6 +228,56 @@ bool AlphaD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
   return true;
 }
 
+// The DirectDraw half blend of one row, n pixels: the source's key skipped when
+// keyed, the source copied over the key colour, elsewhere each channel the
+// floor of the mean. At 32 bits the destination's fourth byte stays (also where
+// the source is copied over the key colour). Chunks of fixed size, without
+// branches, become vector code.
+void HalfRow32(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
+  constexpr int kChunk = 16;
+  auto one = [&](uint32_t p, uint32_t o) {
+    const uint32_t mean = ((p & o) + (((p ^ o) >> 1) & 0x7F7F7F7Fu)) & 0x00FFFFFFu;
+    const uint32_t rgb = o == key ? (p & 0x00FFFFFFu) : mean;
+    return keyed && p == key ? o : (o & 0xFF000000u) | rgb;
+  };
+  int i = 0;
+  for (; i + kChunk <= n; i += kChunk) {
+    uint32_t in[kChunk], out[kChunk];
+    std::memcpy(in, s + 4 * i, sizeof in);
+    std::memcpy(out, d + 4 * i, sizeof out);
+    for (int k = 0; k < kChunk; ++k) out[k] = one(in[k], out[k]);
+    std::memcpy(d + 4 * i, out, sizeof out);
+  }
+  for (; i < n; ++i) plat::Store32(d + 4 * i, one(plat::Load32(s + 4 * i), plat::Load32(d + 4 * i)));
+}
+
+void HalfRow16(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key, const DDCOLORMASK& m,
+               const DDChannelScales& scale) {
+  for (int i = 0; i < n; ++i, d += 2, s += 2) {
+    const uint32_t p = plat::Load16(s);
+    if (keyed && p == key) continue;
+    const uint32_t old = plat::Load16(d);
+    if (old == key) {
+      plat::Store16(d, p);
+      continue;
+    }
+    auto avg = [&](int shift, const DDChannelScale& c) {
+      const uint32_t a = c.Widen(DDChannel(p, shift, c.max)), b = c.Widen(DDChannel(old, shift, c.max));
+      return c.Narrow((a + b) >> 1) << shift;
+    };
+    plat::Store16(d, avg(m.nShiftR, scale.r) | avg(m.nShiftG, scale.g) | avg(m.nShiftB, scale.b));
+  }
+}
+
+// Index 0 is the transparent colour on both sides.
+void HalfRow8(uint8_t* d, const uint8_t* s, int n, bool keyed, const uint8_t* table) {
+  for (int i = 0; i < n; ++i) {
+    const uint8_t p = s[i];
+    if (keyed && p == 0) continue;
+    d[i] = d[i] == 0 ? p : table[d[i] * 256 + p];
+  }
+}
+
 bool AlphaDD(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int key,
              const uint8_t* table) {
   cSurfaceLock dstLock;
@@ -236,39 +287,22 @@ bool AlphaDD(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src,
   const int bpp = DDSettings.nBpp, bytes = bpp / 8;
   if ((bpp != 8 && bpp != 16 && bpp != 32) || dstLock.m_nBytesPerPixel != bytes || srcLock.m_nBytesPerPixel != bytes)
     return true;
-  const DDCOLORMASK& m = PixelColorMask;
-  const DDChannelScale scaleR(m.nMaskR), scaleG(m.nMaskG), scaleB(m.nMaskB);
-  DDForEachPixelPair(dstLock, srcLock, x, y, w, h, sx, sy, w, h, [&](uint8_t* d, uint32_t p) {
-    if (bytes == 1) {
-      // Index 0 is the transparent colour on both sides.
-      if (key == 1 && p == 0) return;
-      *d = *d == 0 ? static_cast<uint8_t>(p) : table[*d * 256 + (p & 0xFF)];
-      return;
-    }
-    if (key == 1 && p == dwColorKey) return;
-    const uint32_t old = plat::ReadPixel(d, bytes);
-    if (bytes == 2) {
-      if (old == dwColorKey) {
-        plat::Store16(d, p);
-        return;
-      }
-      auto avg = [&](int shift, const DDChannelScale& scale) {
-        const uint32_t a = scale.Widen(DDChannel(p, shift, scale.max)), b = scale.Widen(DDChannel(old, shift, scale.max));
-        return scale.Narrow((a + b) >> 1) << shift;
-      };
-      plat::Store16(d, avg(m.nShiftR, scaleR) | avg(m.nShiftG, scaleG) | avg(m.nShiftB, scaleB));
-      return;
-    }
-    // 32 bits: the fourth byte stays, also where the source is copied over the key colour.
-    uint32_t rgb;
-    if (old == dwColorKey) {
-      rgb = p & 0xFFFFFF;
-    } else {
-      const Channels s = Split(p, 4, m), o = Split(old, 4, m);
-      rgb = ((s.r + o.r) >> 1) << 16 | ((s.g + o.g) >> 1) << 8 | ((s.b + o.b) >> 1);
-    }
-    plat::Store32(d, (old & 0xFF000000u) | rgb);
-  });
+  const bool keyed = key == 1;
+  const uint32_t colourKey = dwColorKey;
+  if (bytes == 4) {
+    DDForEachRowPair(dstLock, srcLock, x, y, w, h, sx, sy,
+                     [&](uint8_t* d, const uint8_t* s, int n) { HalfRow32(d, s, n, keyed, colourKey); });
+  } else if (bytes == 2) {
+    // Only this depth reads the channel scales.
+    const DDChannelScales& scales = DDPixelChannelScales();
+    const DDCOLORMASK& m = PixelColorMask;
+    DDForEachRowPair(dstLock, srcLock, x, y, w, h, sx, sy, [&](uint8_t* d, const uint8_t* s, int n) {
+      HalfRow16(d, s, n, keyed, colourKey, m, scales);
+    });
+  } else {
+    DDForEachRowPair(dstLock, srcLock, x, y, w, h, sx, sy,
+                     [&](uint8_t* d, const uint8_t* s, int n) { HalfRow8(d, s, n, keyed, table); });
+  }
   return true;
 }
 

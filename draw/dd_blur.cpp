@@ -382,7 +382,8 @@ void MosaicBlocks(const cMosaic& m) {
   const bool d3d = lpDTCon != nullptr;
   const uint32_t key = dwColorKey;
   const DDCOLORMASK& mask = PixelColorMask;
-  const DDChannelScale scaleR(mask.nMaskR), scaleG(mask.nMaskG), scaleB(mask.nMaskB);
+  const DDChannelScales& scales = DDPixelChannelScales();
+  const DDChannelScale &scaleR = scales.r, &scaleG = scales.g, &scaleB = scales.b;
   const uint8_t* const srcBits = m.src.m_pBits;
   const int64_t srcPitch = int64_t(m.src.m_nPitch) * kBytes;
   uint8_t* const dstBits = m.dst.m_pBits;

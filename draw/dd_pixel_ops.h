@@ -23,12 +23,13 @@ inline uint32_t DDChannel(uint32_t pixel, int shift, int mask) {
 }
 
 // One channel of a 16-bit format widened to 0..255 (c * 255 / max) and back
-// (v * max / 255), from tables made once per call rather than by a division per
-// channel per pixel. A field wider than eight bits is divided as before.
+// (v * max / 255), from tables rather than by a division per channel per pixel.
+// A field wider than eight bits is divided as before.
 struct DDChannelScale {
-  int max;
-  bool tabled;
+  int max = 0;
+  bool tabled = false;
   uint8_t widen[256], narrow[256];
+  DDChannelScale() = default;
   explicit DDChannelScale(int mask) : max(mask), tabled(mask > 0 && mask <= 255) {
     if (!tabled) return;
     for (int c = 0; c <= mask; ++c) widen[c] = static_cast<uint8_t>(c * 255 / mask);
@@ -37,6 +38,16 @@ struct DDChannelScale {
   uint32_t Widen(uint32_t c) const { return tabled ? widen[c] : c * 255 / static_cast<uint32_t>(max); }
   uint32_t Narrow(uint32_t v) const { return tabled && v < 256 ? narrow[v] : v * static_cast<uint32_t>(max) / 255; }
 };
+
+// The scales of the three colour channels of one pixel format.
+struct DDChannelScales {
+  DDChannelScale r, g, b;
+};
+
+// The scales of PixelColorMask's channels. They are made again only when the
+// mask changes (the layer set up at another depth), not on every call: a small
+// blit would otherwise spend more on its tables than on its pixels.
+const DDChannelScales& DDPixelChannelScales();
 
 // A surface-format (A1R5G5B5) pixel in the full-screen back buffer's format:
 // red and blue moved, the 5-bit green doubled into the 6-bit field.
@@ -78,6 +89,25 @@ constexpr double kDDRotateRadiansPerDegree = 0.017453292519943278;
 // A 64-bit coordinate held inside int (the clipping blits cut what lies outside).
 inline int DDClampToInt(int64_t v) {
   return static_cast<int>(std::clamp<int64_t>(v, -2147483647 - 1, 2147483647));
+}
+
+// Calls f(destination row, source row, count) for each row of a same-size,
+// unmirrored copy of the nWidth x nHeight source rectangle at (sx, sy) to
+// (x, y), the rows and columns cut to the parts where the destination and the
+// source both lie inside their pictures (the pixels DDForEachPixelPair visits).
+template <class F>
+void DDForEachRowPair(const cSurfaceLock& dstLock, const cSurfaceLock& srcLock, int x, int y, int nWidth, int nHeight,
+                      int sx, int sy, F&& f) {
+  const DDLockArea da = DDAreaOf(dstLock), sa = DDAreaOf(srcLock);
+  const int bytes = dstLock.m_nBytesPerPixel;
+  const int64_t j0 = std::max<int64_t>({0, -int64_t(y), -int64_t(sy)});
+  const int64_t j1 = std::min<int64_t>({nHeight, da.nHeight - int64_t(y), sa.nHeight - int64_t(sy)});
+  const int64_t k0 = std::max<int64_t>({0, -int64_t(x), -int64_t(sx)});
+  const int64_t k1 = std::min<int64_t>({nWidth, da.nWidth - int64_t(x), sa.nWidth - int64_t(sx)});
+  if (k0 >= k1) return;
+  for (int64_t j = j0; j < j1; ++j)
+    f(dstLock.Row(static_cast<int>(y + j)) + (x + k0) * bytes, srcLock.Row(static_cast<int>(sy + j)) + (sx + k0) * bytes,
+      static_cast<int>(k1 - k0));
 }
 
 // Calls f(destination pixel address, source pixel) for every pixel of a

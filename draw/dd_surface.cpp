@@ -244,6 +244,8 @@ int CreateSurfaceFromFileD3D(DDSURFACEDATA* sd, const char* name, int colorKey, 
         CreateMirror(sd, &plain, mcw, mch);
       DDReleaseSurface(&plain);
     }
+    // The texture holds its picture now: quads may skip its transparent runs.
+    if (dt->lpSurface) dt->lpSurface->MakeKeyRuns();
     if (!recreate) AddToSurfaceList(sd);
   }
   sd->nMirrorCellWidth = mcw;

@@ -1,6 +1,7 @@
 // The background layers (their scroll, tiling and the plain fill behind them)
 // and the block grid in view.
 #include "stage/layer_rules.h"
+#include "stage/layer_tiles.h"
 
 #include "chara/block_map.h"
 #include "chara/bounds_rules.h"
@@ -21,8 +22,9 @@ DDSURFACEDATA* LayerSurface(int i) {
   return i >= 0 && i < cStageScene::kLayerSlots ? &Off_Sys[kFirstLayerSurface + i] : nullptr;
 }
 
-// The picture tiled over the screen from source (sx0, sy0) onward.
-void TileLayer(DDSURFACEDATA* target, DDSURFACEDATA* picture, int sx0, int sy0, int key) {
+}  // namespace
+
+void DrawLayerTiles(DDSURFACEDATA* target, DDSURFACEDATA* picture, int sx0, int sy0, int key) {
   const int w = picture->nWidth, h = picture->nHeight;
   DDBeginBltBatch(0);
   int y = 0, sy = sy0;
@@ -40,8 +42,6 @@ void TileLayer(DDSURFACEDATA* target, DDSURFACEDATA* picture, int sx0, int sy0, 
   }
   DDEndBltBatch();
 }
-
-}  // namespace
 
 int LayerOrigin(double view, double position, int margin, double factor, int autoScroll, bool roundView) {
   if (autoScroll) return TruncToInt(view + position - margin);
@@ -103,7 +103,7 @@ void cStageScene::DrawLayers(DDSURFACEDATA* target, int front) {
                                layer.bAutoY, false);
     // The first layer behind everything is opaque: nothing lies under it to show.
     const int key = front == 0 && !drawn ? 0 : 1;
-    TileLayer(target, picture, LayerTileStart(x0, picture->nWidth), LayerTileStart(y0, picture->nHeight), key);
+    DrawLayerTiles(target, picture, LayerTileStart(x0, picture->nWidth), LayerTileStart(y0, picture->nHeight), key);
     drawn = true;
   }
   if (front == 0 && !drawn) DDFillSurfacePal(target, kBackgroundColour);

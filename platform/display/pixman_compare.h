@@ -11,12 +11,27 @@ namespace plat::pixman_compare {
 
 enum class Op { kOver, kSrc };
 
-// Composites src (sx, sy, w, h) to dst at (dx, dy); alpha below 255 is a solid
-// mask (constant alpha). The formats must be ones pixman knows (16 and 32 bits).
-void Composite(cSurface& dst, const cSurface& src, Op op, int sx, int sy, int dx, int dy, int w, int h,
-               uint32_t alpha = 255);
+// A pixman image over a surface's own pixels (16 and 32 bits), or a solid
+// alpha mask; made once and used for every draw, as a program would.
+class cImage {
+ public:
+  explicit cImage(cSurface& surface);
+  explicit cImage(uint32_t alpha);
+  ~cImage();
+  cImage(const cImage&) = delete;
+  cImage& operator=(const cImage&) = delete;
+  void* Handle() const { return m_image; }
 
-// Draws src turned by degrees about its centre, centred on dst, point-sampled.
-void Rotate(cSurface& dst, const cSurface& src, double degrees);
+ private:
+  void* m_image;
+};
+
+// Composites src (sx, sy, w, h) to dst at (dx, dy) through an optional mask.
+void Composite(const cImage& dst, const cImage& src, Op op, int sx, int sy, int dx, int dy, int w, int h,
+               const cImage* mask = nullptr);
+
+// Draws src (of srcW x srcH) turned by degrees about its centre, centred on dst
+// (of dstW x dstH), point-sampled.
+void Rotate(const cImage& dst, int dstW, int dstH, const cImage& src, int srcW, int srcH, double degrees);
 
 }  // namespace plat::pixman_compare

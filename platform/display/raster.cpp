@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/display/alpha_runs.h"
 #include "platform/display/raster_rows.h"
 #include "platform/display/texel_run.h"
 
@@ -325,11 +326,58 @@ inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-bool NearInteger(double v, double tolerance, int64_t* out) {
-  double r = std::nearbyint(v);
+// std::ceil of a finite value, inline: a quad's edges are worked out for every
+// blit, where the library call costs more than the rest of the set-up.
+[[gnu::always_inline]] inline double Ceil(double v) {
+  if (!(std::fabs(v) < 4e15)) return std::ceil(v);
+  const double t = static_cast<double>(static_cast<int64_t>(v));
+  return t < v ? t + 1 : t;  // a zero's sign is lost: only whole pixels follow
+}
+
+[[gnu::always_inline]] inline bool NearInteger(double v, double tolerance, int64_t* out) {
+  // Rounded by a conversion rather than a library call (a tolerance below one
+  // half leaves no tie to break); a value that is not a number is no integer.
+  if (!(std::fabs(v) < 4e15)) return false;
+  const double r = static_cast<double>(static_cast<int64_t>(v < 0 ? v - 0.5 : v + 0.5));
   if (std::fabs(v - r) > tolerance || std::fabs(r) > 1e12) return false;
   *out = static_cast<int64_t>(r);
   return true;
+}
+
+// The exact integer mapping of one axis of an axis-aligned quad whose edges are
+// at e0 (texture coordinate t0) and e1 (t1): edges at half pixels with whole
+// texel positions. Pixel centre p shows texel s0 + floor((p - x0 + 0.5) * (s1 - s0) / w).
+struct ExactAxis {
+  int64_t x0, w, s0, s1;
+};
+
+bool ExactAxisOf(int first, int end, double e0, double e1, double t0, double t1, int texSize, ExactAxis* a) {
+  constexpr int64_t kExactRange = int64_t(1) << 26;  // keeps the products below 2^54
+  return NearInteger(e0 + 0.5, 1e-3, &a->x0) && NearInteger(e1 - e0, 1e-3, &a->w) && a->w > 0 &&
+         NearInteger(t0 * texSize, 1e-2, &a->s0) && NearInteger(t1 * texSize, 1e-2, &a->s1) &&
+         std::llabs(a->x0) < kExactRange && a->w < kExactRange && std::llabs(a->s0) < kExactRange &&
+         std::llabs(a->s1) < kExactRange && first > -kExactRange && end < kExactRange;
+}
+
+// Whether pixels [first, end) of the axis show texels start + step * (p - first)
+// with step 1 (the quad at its texture's size) or -1 (mirrored), all inside the
+// texture: the texels the general mapping gives, without a table.
+[[gnu::always_inline]] inline bool UnitSteps(int first, int end, double e0, double e1, double t0, double t1, int texSize, int* start, int* step) {
+  ExactAxis a;
+  if (first >= end || !ExactAxisOf(first, end, e0, e1, t0, t1, texSize, &a)) return false;
+  const int64_t sw = a.s1 - a.s0;
+  if (sw == a.w) {
+    *start = static_cast<int>(a.s0 - a.x0 + first);
+    *step = 1;
+  } else if (sw == -a.w) {
+    // floor((2k + 1) * -w / 2w) = -k - 1 for pixel k of the quad.
+    *start = static_cast<int>(a.s0 - 1 - (first - a.x0));
+    *step = -1;
+  } else {
+    return false;
+  }
+  const int64_t last = int64_t(*start) + int64_t(*step) * (end - 1 - first);
+  return std::min<int64_t>(*start, last) >= 0 && std::max<int64_t>(*start, last) < texSize;
 }
 
 // Texel index of each pixel centre p in [first, end) along one axis of an
@@ -338,14 +386,11 @@ bool NearInteger(double v, double tolerance, int64_t* out) {
 void TexelIndices(int first, int end, double e0, double e1, double t0, double t1, int texSize, uint32_t mode,
                   std::vector<int>& out) {
   out.resize(static_cast<size_t>(std::max(0, end - first)));
-  int64_t x0, w, s0, s1;
-  constexpr int64_t kExactRange = int64_t(1) << 26;  // keeps the products below 2^54
-  if (NearInteger(e0 + 0.5, 1e-3, &x0) && NearInteger(e1 - e0, 1e-3, &w) && w > 0 &&
-      NearInteger(t0 * texSize, 1e-2, &s0) && NearInteger(t1 * texSize, 1e-2, &s1) && std::llabs(x0) < kExactRange &&
-      w < kExactRange && std::llabs(s0) < kExactRange && std::llabs(s1) < kExactRange && first > -kExactRange &&
-      end < kExactRange) {
+  ExactAxis a;
+  if (ExactAxisOf(first, end, e0, e1, t0, t1, texSize, &a)) {
+    const int64_t x0 = a.x0, w = a.w, s0 = a.s0;
     // texel = s0 + floor((p - x0 + 0.5) * (s1 - s0) / w)
-    int64_t sw = s1 - s0;
+    int64_t sw = a.s1 - s0;
     if (sw == w && s0 - x0 + first >= 0 && s0 - x0 + end <= texSize) {
       // Same size and inside the texture: one texel per pixel.
       for (int p = first; p < end; ++p) out[p - first] = static_cast<int>(s0 - x0 + p);
@@ -498,8 +543,8 @@ bool DrawAxisAligned(cSurface& target, const cSurface* tex, const RasterState& s
   // Pixel centres c with a <= c < b are covered: the left and top edges are inside.
   if (!(xb > xa) || !(yb > ya)) return true;
   if (!std::isfinite(xa) || !std::isfinite(xb) || !std::isfinite(ya) || !std::isfinite(yb)) return true;
-  double fx0 = std::max<double>(std::ceil(xa), vp.left), fx1 = std::min<double>(std::ceil(xb), vp.right);
-  double fy0 = std::max<double>(std::ceil(ya), vp.top), fy1 = std::min<double>(std::ceil(yb), vp.bottom);
+  double fx0 = std::max<double>(Ceil(xa), vp.left), fx1 = std::min<double>(Ceil(xb), vp.right);
+  double fy0 = std::max<double>(Ceil(ya), vp.top), fy1 = std::min<double>(Ceil(yb), vp.bottom);
   if (fx0 >= fx1 || fy0 >= fy1) return true;
   int x0 = static_cast<int>(fx0), x1 = static_cast<int>(fx1), y0 = static_cast<int>(fy0), y1 = static_cast<int>(fy1);
   const uint32_t diffuse = v[0].diffuse;
@@ -528,11 +573,20 @@ bool DrawAxisAligned(cSurface& target, const cSurface* tex, const RasterState& s
     return true;
   }
 
+  const ShadeKind kind = KindOf(st, diffuse);
+  // Texels of their own alpha at the texture's size (straight or mirrored): a
+  // texture's run-length form gives the runs to store and the rest is passed over.
+  if (!reference && kind == ShadeKind::kTexel && standard && tex->KeyRuns()) {
+    TexelSteps cs, rs;
+    if (UnitSteps(x0, x1, xa, xb, ua, ub, tex->Width(), &cs.start, &cs.step) &&
+        UnitSteps(y0, y1, ya, yb, va, vb, tex->Height(), &rs.start, &rs.step) &&
+        DrawAlphaRuns(target, *tex, *tex->KeyRuns(), x0, x1, y0, y1, cs, rs))
+      return true;
+  }
   // Kept between draws: most quads are small and many.
   thread_local std::vector<int> cols, texRows;
   TexelIndices(x0, x1, xa, xb, ua, ub, tex->Width(), st.addressU, cols);
   TexelIndices(y0, y1, ya, yb, va, vb, tex->Height(), st.addressV, texRows);
-  const ShadeKind kind = KindOf(st, diffuse);
   RowFn row = reference ? nullptr : PickRow(target.Format(), tex->Format());
   const int tb = target.BytesPerPixel();
   // Columns that step by one texel without wrapping are walked directly.

@@ -152,6 +152,7 @@ HResult cSurface::Lock(LockedRect* out) {
   if (m_locked) return kErrLocked;
   if (!m_lockable) return kErrInvalidCall;
   m_locked = true;
+  Written();
   if (out) {
     out->bits = m_pixels.data();
     out->pitch = m_pitch;
@@ -167,6 +168,7 @@ HResult cSurface::Unlock() {
 
 void cSurface::MarkLost() {
   m_lost = true;
+  Written();
   if (m_pool == MemoryPool::kVideo) std::memset(m_pixels.data(), 0, m_pixels.size());
   for (auto& back : m_backBuffers) back->MarkLost();
 }
@@ -179,9 +181,15 @@ HResult cSurface::Restore() {
 
 HResult cSurface::SetColorKey(uint32_t key) {
   if (DisplayControl().ShouldFail(DisplayOp::kSetColorKey)) return kErrGeneric;
+  if (m_keyRuns && (m_keyRuns->GetKind() != cKeyRuns::Kind::kColorKey || m_keyRuns->Key() != key)) Written();
   m_hasColorKey = true;
   m_colorKey = key;
   return kOk;
+}
+
+void cSurface::MakeKeyRuns() {
+  if (m_locked || m_lost) return;
+  m_keyRuns = m_hasColorKey ? cKeyRuns::OfColorKey(*this, m_colorKey) : cKeyRuns::OfAlpha(*this);
 }
 
 HResult cSurface::SetPalette(std::shared_ptr<cPalette> palette) {
@@ -235,7 +243,13 @@ HResult cSurface::Blt(const Rect* dstRect, cSurface* src, const Rect* srcRect, u
   const uint32_t key = src->m_colorKey;
   const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
 
-  if (dw == sw && dh == sh) {
+  // A sheet's run-length form of this very key: only its runs are read and copied.
+  const cKeyRuns* runs = keyed && src != this ? src->KeyRuns() : nullptr;
+  if (runs && (runs->GetKind() != cKeyRuns::Kind::kColorKey || runs->Key() != key)) runs = nullptr;
+  if (runs && dw == sw && dh == sh) {
+    runs->CopyRuns(Row(d.top) + d.left * bpp, m_pitch, srcBits + static_cast<size_t>(sy0) * srcPitch, srcPitch, sy0,
+                   dh, sx0, sx0 + dw, bpp);
+  } else if (dw == sw && dh == sh) {
     for (int y = 0; y < dh; ++y) {
       uint8_t* out = Row(d.top + y) + d.left * bpp;
       const uint8_t* in = srcBits + static_cast<size_t>(sy0 + y) * srcPitch + sx0 * bpp;

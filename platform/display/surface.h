@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/display_control.h"
+#include "platform/display/key_runs.h"
 #include "platform/display/pixel_format.h"
 #include "platform/display/surface_pixels.h"
 
@@ -66,14 +67,30 @@ class cSurface {
   int Pitch() const { return m_pitch; }
   MemoryPool Pool() const { return m_pool; }
   SurfaceApi Api() const { return m_api; }
-  uint8_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * m_pitch; }
+  // The writable pixels: every way of writing them comes through these (or
+  // through Lock), which drop the run-length form.
+  uint8_t* Row(int y) {
+    Written();
+    return m_pixels.data() + static_cast<size_t>(y) * m_pitch;
+  }
   const uint8_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_pitch; }
-  uint8_t* Bits() { return m_pixels.data(); }
+  uint8_t* Bits() {
+    Written();
+    return m_pixels.data();
+  }
   const uint8_t* Bits() const { return m_pixels.data(); }
   uint32_t GetPixel(int x, int y) const { return ReadPixel(Row(y) + x * m_bytesPerPixel, m_bytesPerPixel); }
   void SetPixel(int x, int y, uint32_t v) { WritePixel(Row(y) + x * m_bytesPerPixel, m_bytesPerPixel, v); }
   // Fills the whole surface with one stored value.
   void FillAll(uint32_t value);
+
+  // The run-length form of the transparent pixels (against the colour key when
+  // the surface has one, else of a texture's alpha), for a sheet that does not
+  // change: made on request when its picture has been loaded, dropped by any
+  // write, lock, loss, flip or change of the key. Keyed blits and quads read it
+  // when it is there and give the same pixels without it.
+  void MakeKeyRuns();
+  const cKeyRuns* KeyRuns() const { return m_keyRuns.get(); }
 
   // Locking: direct access to the pixels. A lost surface, a surface already locked
   // and a surface that is not lockable refuse.
@@ -135,7 +152,14 @@ class cSurface {
 
  private:
   friend class cD3DDevice;
-  void SwapPixels(cSurface& other) { m_pixels.Swap(other.m_pixels); }
+  void SwapPixels(cSurface& other) {
+    Written();
+    other.Written();
+    m_pixels.Swap(other.m_pixels);
+  }
+  void Written() {
+    if (m_keyRuns) m_keyRuns.reset();
+  }
 
   int m_width, m_height;
   PixelFormat m_format;
@@ -157,6 +181,7 @@ class cSurface {
   std::shared_ptr<cClipper> m_clipper;
   bool m_primary = false;
   std::vector<std::shared_ptr<cSurface>> m_backBuffers;  // flip chain of a primary
+  std::unique_ptr<cKeyRuns> m_keyRuns;
 };
 
 // A 256-entry palette of the DirectDraw-like interface.

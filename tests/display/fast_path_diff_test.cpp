@@ -229,6 +229,67 @@ TEST(FastPathDiff, NarrowColumnsGiveTheReferencePixels) {
   EXPECT_EQ(draws, 4 * 4 * 2 * 3);
 }
 
+// Textures of alpha 0 and 255 only carry a run-length form of their alpha, as
+// loaded sheets do: quads at the texture's size, straight and mirrored, cut by
+// the target's edges and the viewport, from any part of the texture, onto every
+// target, give the reference pixels; so do the draws that cannot use the form.
+TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
+  Random r{std::mt19937(4404)};
+  const plat::StageState opaque{plat::kTopSelectArg1, plat::kArgTexture, plat::kArgDiffuse,
+                                plat::kTopDisable,    plat::kArgTexture, plat::kArgDiffuse};
+  int withRuns = 0;
+  for (int round = 0; round < 400; ++round) {
+    const PixelFormat tf = r.Pick(kTargets);
+    const PixelFormat xf = r.Int(0, 1) ? PixelFormat::kA8R8G8B8 : PixelFormat::kA1R5G5B5;
+    const int xw = r.Int(1, 80), xh = r.Int(1, 20);
+    auto tex = MakeSurface(xw, xh, xf);
+    bool drawn = r.Int(0, 1) != 0;
+    for (int y = 0; y < xh; ++y)
+      for (int x = 0; x < xw; ++x) {
+        if (r.Int(0, 11) == 0) drawn = !drawn;
+        tex->SetPixel(x, y, plat::ArgbToPixel(xf, (drawn ? 0xFF000000u : 0u) | (r.rng() & 0xFFFFFF)));
+      }
+    tex->MakeKeyRuns();
+    withRuns += tex->KeyRuns() != nullptr;
+    plat::RasterState st;
+    st.alphaBlend = true, st.srcBlend = plat::kBlendSrcAlpha, st.dstBlend = plat::kBlendInvSrcAlpha;
+    const int variant = r.Int(0, 7);
+    if (variant == 0) st.stage = opaque;
+    if (variant == 1) st.alphaBlend = false;
+    const uint32_t diffuse = variant == 2 ? 0x80FFFFFFu : 0xFFFFFFFFu;
+    const int tw = r.Int(1, 100), th = r.Int(1, 24);
+    // Any part of the texture, at its own size, anywhere on or past the target.
+    const int u0 = r.Int(0, xw - 1), v0 = r.Int(0, xh - 1);
+    const int w = r.Int(1, xw - u0), h = r.Int(1, xh - v0);
+    const bool mirrored = r.Int(0, 2) == 0;
+    float a = float(u0) / float(xw), b = float(u0 + w) / float(xw);
+    if (mirrored) std::swap(a, b);
+    plat::Vertex q[4];
+    MakeQuad(q, r.Int(-w, tw), r.Int(-h, th), w, h, 0, a, float(v0) / float(xh), b, float(v0 + h) / float(xh),
+             diffuse);
+    plat::Rect vp{0, 0, tw, th};
+    if (r.Int(0, 3) == 0) vp = {r.Int(0, tw), r.Int(0, th), r.Int(0, tw), r.Int(0, th)};
+    auto fast = MakeSurface(tw, th, tf), slow = MakeSurface(tw, th, tf);
+    for (int py = 0; py < th; ++py)
+      for (int px = 0; px < tw; ++px) {
+        const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
+        fast->SetPixel(px, py, v);
+        slow->SetPixel(px, py, v);
+      }
+    plat::RasterizeStrip(*fast, tex.get(), st, q, 4, vp);
+    plat::RasterizeStripReference(*slow, tex.get(), st, q, 4, vp);
+    int wrong = 0;
+    for (int py = 0; py < th; ++py)
+      for (int px = 0; px < tw; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+    ASSERT_EQ(wrong, 0) << "round " << round << ": target " << plat::PixelFormatName(tf) << " " << tw << "x" << th
+                        << ", texture " << plat::PixelFormatName(xf) << " " << xw << "x" << xh << " from " << u0 << ","
+                        << v0 << " " << w << "x" << h << (mirrored ? " mirrored" : "") << ", variant " << variant
+                        << (tex->KeyRuns() ? ", with runs" : "");
+  }
+  // Most textures have runs long enough to carry the form.
+  EXPECT_GT(withRuns, 300);
+}
+
 // The division-free rounding of the vector rows is round(x / 255) for every value a blend makes.
 TEST(FastPathDiff, DivisionFreeRoundingIsExact) {
   for (uint32_t x = 0; x <= 255 * 255 + 128; ++x) ASSERT_EQ(plat::rows::Div255(x), (x + 127) / 255) << x;

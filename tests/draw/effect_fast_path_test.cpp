@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "draw/dd_blend_blit.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_blur.h"
 #include "draw/dd_device_state.h"
@@ -101,6 +102,39 @@ TEST_P(EffectFastPath, MosaicGivesThePixelsOfThePlainForm) {
           dst, [&] { return DDMosaic(dst, c.x, c.y, c.w, c.h, c.block, &pic, c.sx, c.sy, c.key); }, &fastOk);
       const std::vector<uint32_t> plain = After(
           dst, [&] { return MosaicReference(dst, c.x, c.y, c.w, c.h, c.block, &pic, c.sx, c.sy, c.key); }, &plainOk);
+      EXPECT_TRUE(fastOk && plainOk);
+      EXPECT_TRUE(fast == plain);
+    }
+  }
+  DDReleaseSurface(&pic);
+  DDReleaseSurface(&small);
+}
+
+// The DirectDraw half blend (the Direct3D one draws a quad): keyed and not,
+// over a target holding the key colour here and there, cut by the target's and
+// the picture's edges.
+TEST_P(EffectFastPath, HalfBlendGivesThePixelsOfThePlainForm) {
+  if (lpDTCon) GTEST_SKIP() << "Direct3D mixes through the quad";
+  DDSURFACEDATA pic, small;
+  ASSERT_TRUE(MakeSurface(&pic, 200, 150));
+  ASSERT_TRUE(MakeSurface(&small, 120, 90));
+  Noise(&pic, 17);
+  struct Case {
+    int x, y, w, h, sx, sy, key;
+  } cases[] = {
+      {0, 0, 200, 150, 0, 0, 1},  {13, 7, 37, 19, 5, 3, 0},     {-20, -9, 100, 80, -15, -4, 1},
+      {600, 440, 90, 70, 150, 100, 1}, {30, 30, 1, 40, 0, 0, 1}, {5, 5, 300, 300, 0, 0, 0},
+  };
+  for (DDSURFACEDATA* dst : {&BackBuffer, &small}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (dst == &small ? "small " : "screen ") << c.x << "," << c.y << " " << c.w
+                                      << "x" << c.h << " key " << c.key);
+      bool fastOk = false, plainOk = false;
+      const std::vector<uint32_t> fast = After(
+          dst, [&] { return DDBltHalf(dst, c.x, c.y, c.w, c.h, &pic, c.sx, c.sy, c.key, BlendTable); }, &fastOk);
+      const std::vector<uint32_t> plain = After(
+          dst, [&] { return HalfBlendReference(dst, c.x, c.y, c.w, c.h, &pic, c.sx, c.sy, c.key, BlendTable); },
+          &plainOk);
       EXPECT_TRUE(fastOk && plainOk);
       EXPECT_TRUE(fast == plain);
     }

@@ -228,3 +228,36 @@ bool RotateReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeig
   }
   return true;
 }
+
+bool HalfBlendReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD, int sx,
+                        int sy, int nKey, const uint8_t* lpBlendTable) {
+  cSurfaceLock dstLock;
+  if (!dstLock.Lock(lpDstSD)) return false;
+  cSurfaceLock srcLock;
+  if (!srcLock.Lock(lpSrcSD)) return false;
+  const int bytes = DDSettings.nBpp / 8;
+  if (lpDTCon || dstLock.m_nBytesPerPixel != bytes || srcLock.m_nBytesPerPixel != bytes) return true;
+  const DDCOLORMASK& m = PixelColorMask;
+  DDForEachPixelPair(dstLock, srcLock, x, y, nWidth, nHeight, sx, sy, nWidth, nHeight, [&](uint8_t* d, uint32_t p) {
+    if (bytes == 1) {
+      if (nKey == 1 && p == 0) return;
+      *d = *d == 0 ? static_cast<uint8_t>(p) : lpBlendTable[*d * 256 + p];
+      return;
+    }
+    if (nKey == 1 && p == dwColorKey) return;
+    const uint32_t old = plat::ReadPixel(d, bytes);
+    if (bytes == 2) {
+      if (old == dwColorKey) return plat::Store16(d, p);
+      auto avg = [&](int shift, uint32_t max) {
+        const uint32_t a = DDChannel(p, shift, int(max)) * 255 / max, b = DDChannel(old, shift, int(max)) * 255 / max;
+        return (((a + b) >> 1) * max / 255) << shift;
+      };
+      return plat::Store16(d, avg(m.nShiftR, m.nMaskR) | avg(m.nShiftG, m.nMaskG) | avg(m.nShiftB, m.nMaskB));
+    }
+    uint32_t rgb = p & 0xFFFFFF;
+    if (old != dwColorKey)
+      for (int shift : {0, 8, 16}) rgb = (rgb & ~(255u << shift)) | ((((p >> shift) & 255) + ((old >> shift) & 255)) >> 1) << shift;
+    plat::Store32(d, (old & 0xFF000000u) | rgb);
+  });
+  return true;
+}

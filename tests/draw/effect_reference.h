@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "draw/dd_types.h"
 
 // Plain, pixel-by-pixel forms of the pixel effects that have faster paths in the
@@ -15,3 +17,7 @@ bool MosaicReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeig
 // The rotated blit's pixel path: every pixel's source checked on its own.
 bool RotateReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int px, int py, int nAngle,
                      DDSURFACEDATA* lpSrcSD, int sx, int sy, int nKey);
+
+// The DirectDraw half blend: every pixel's channels divided out one by one.
+bool HalfBlendReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD, int sx,
+                        int sy, int nKey, const uint8_t* lpBlendTable);
