@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Sets up (Debian packages), builds, prepares the demo project and starts the game in it.
+# Sets up (Debian packages), builds, writes the demo game into BUILD/demo with
+# korvane-mkdemo (its five stages, world map, pictures, tunes and sounds; saves
+# and rankings in its user_data/ are kept) and starts the game there, at its title.
+#   KORVANE_BUILD_DIR    build folder (default: build)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/deps.sh

@@ -27,6 +27,7 @@
 #include "chara/player.h"
 #include "chara/stage_chara.h"
 #include "data/project_globals.h"
+#include "draw/dd_layer_stack.h"
 #include "draw/draw.h"
 #include "stage/layer_tiles.h"
 #include "stage/stage_scene.h"
@@ -72,9 +73,12 @@ struct cStage {
 
 void DrawFrame(cStage& s) {
   DDFillRectPal(&BackBuffer, 0, 0, 640, 480, 1);
-  // Each layer scrolled to its own place, the first one opaque.
-  for (int i = 0; i < kLayers; ++i)
-    DrawLayerTiles(&BackBuffer, &s.layers[i], (450 + 61 * i) % 640, (350 + 23 * i) % 480, i == 0 ? 0 : 1);
+  // Each layer scrolled to its own place, the first one opaque; drawn as the
+  // stage draws them, as one stack or else tile by tile.
+  DDLAYERTILES stack[kLayers];
+  for (int i = 0; i < kLayers; ++i) stack[i] = {&s.layers[i], (450 + 61 * i) % 640, (350 + 23 * i) % 480, i == 0 ? 0 : 1};
+  if (!DDDrawLayerStack(&BackBuffer, stack, kLayers))
+    for (const DDLAYERTILES& l : stack) DrawLayerTiles(&BackBuffer, l.lpPicture, l.sx0, l.sy0, l.nKey);
   DDBeginBltBatch(1);
   DDAddBatchTexture(s.characters);
   DDAddBatchTexture(s.shots);
@@ -94,6 +98,7 @@ void StageFrame(benchmark::State& state) {
   std::mt19937 rng(12345);
   cBenchLayer layer(backEnd, bpp);
   bool ok = layer.Ok();
+  for (int i = 0; i < kLayers && ok; ++i) ok = WriteLayer(i);
   auto stage = std::make_unique<cStage>();
   for (int i = 0; i < kLayers && ok; ++i)
     ok = DDCreateSurfaceFromFile(&stage->layers[i], ("layer" + std::to_string(i) + ".bmp").c_str(), 1, bpp, 0, 0,
@@ -134,6 +139,7 @@ void StageSceneFrame(benchmark::State& state) {
   std::mt19937 rng(12345);
   cBenchLayer layer(backEnd, bpp);
   bool ok = layer.Ok();
+  for (int i = 0; i < kLayers && ok; ++i) ok = WriteLayer(i);
   const int sheets[] = {2, 3, 4, 5, 22, 23, 43, 44, 49};
   ok = ok && DDLoadSurfaceTable(Off_Sys, sheets, 9);
   if (ok && lpDTCon) LinkSurfaceAliases();

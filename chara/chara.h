@@ -51,8 +51,8 @@ class cChara : public cObject {
   // and nothing aims at it until it is stored and given a target.
   virtual void Assign(const cChara& source);
   virtual cItem* GetCarriedItem() { return nullptr; }
-  // The per-character rules of later work (limits, moves, flows, jump step); the
-  // base does nothing.
+  // The rules each kind of character brings (limits, moves, flows, jump step);
+  // the base does nothing.
   virtual int LimitX() { return 0; }
   virtual int LimitY() { return 0; }
   virtual int MoveX() { return 0; }

@@ -98,8 +98,6 @@ bool CopyBitmapImage(DDSURFACEDATA* lpSD, const plat::cBmpImage& image, const ch
   }
   surface.Unlock();
   if (!ok) return false;
-  // The sheet holds its picture now: keyed blits may skip its transparent runs.
-  surface.MakeKeyRuns();
 
   lpSD->nWidth = bw;
   lpSD->nHeight = bh;
@@ -109,10 +107,17 @@ bool CopyBitmapImage(DDSURFACEDATA* lpSD, const plat::cBmpImage& image, const ch
     std::memset(lpSD->szFileName, 0, sizeof lpSD->szFileName);
     std::strncpy(lpSD->szFileName, szFileName, sizeof lpSD->szFileName - 1);
   }
-  if (bPalIndexMap && nBpp != 8) return DDCreatePalIndexMap(lpSD);
-  lpSD->lpDDPart->PalIndexMap.clear();
-  lpSD->lpDDPart->nPalIndexPitch = 0;
-  return true;
+  bool mapped = true;
+  if (bPalIndexMap && nBpp != 8) {
+    mapped = DDCreatePalIndexMap(lpSD);
+  } else {
+    lpSD->lpDDPart->PalIndexMap.clear();
+    lpSD->lpDDPart->nPalIndexPitch = 0;
+  }
+  // The sheet holds its picture now (the index map has read it under a lock):
+  // keyed blits may skip its transparent runs.
+  surface.MakeKeyRuns();
+  return mapped;
 }
 
 bool CopyBitmap(DDSURFACEDATA* lpSD, const char* szFileName, int nBpp, int bPalIndexMap, int nMirrorCellWidth,

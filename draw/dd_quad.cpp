@@ -54,6 +54,22 @@ bool DDBltCoversRect(uint32_t dwAlphaOp, uint32_t dwDiffuse) {
   return dwAlphaOp == plat::kTopDisable && (dwDiffuse >> 24) == 0xFF;
 }
 
+bool DDBltSourceOpaque(const DDSURFACEDATA* lpSrcSD, int sx, int sy, int nWidth, int nHeight, int nSrcWidth,
+                       int nSrcHeight, uint32_t dwAlphaOp, uint32_t dwDiffuse) {
+  const bool keepsAlpha = dwAlphaOp == plat::kTopSelectArg1 || (dwAlphaOp == plat::kTopModulate && (dwDiffuse >> 24) == 0xFF);
+  if (!keepsAlpha || !lpSrcSD || !lpSrcSD->lpDT || !lpSrcSD->lpDT->lpTexture) return false;
+  if (int64_t(nSrcWidth) * nSrcWidth != int64_t(nWidth) * nWidth || int64_t(nSrcHeight) * nSrcHeight != int64_t(nHeight) * nHeight)
+    return false;
+  const plat::cSurface* level = lpSrcSD->lpDT->lpTexture->Level0().get();
+  const plat::cKeyRuns* runs = level ? level->KeyRuns() : nullptr;
+  if (!runs || runs->GetKind() != plat::cKeyRuns::Kind::kAlpha || nWidth <= 0 || nHeight <= 0) return false;
+  const int64_t x0 = nSrcWidth < 0 ? int64_t(sx) + nSrcWidth : sx, y0 = nSrcHeight < 0 ? int64_t(sy) + nSrcHeight : sy;
+  if (x0 < 0 || y0 < 0 || x0 + nWidth > level->Width() || y0 + nHeight > level->Height()) return false;
+  for (int64_t y = y0; y < y0 + nHeight; ++y)
+    if (!runs->Covers(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x0 + nWidth))) return false;
+  return true;
+}
+
 void DDSetBltStage(uint32_t dwColorOp, uint32_t dwAlphaOp) {
   lpDevice->SetTextureStageState(0, plat::StageStateType::kColorOp, dwColorOp);
   lpDevice->SetTextureStageState(0, plat::StageStateType::kColorArg1, plat::kArgTexture);

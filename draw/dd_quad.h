@@ -23,6 +23,12 @@ void DDClearBltRect(const DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int 
 // opaque whatever its texels (texture alpha off, vertex alpha full, under the
 // standard blend the layer keeps): clearing the rectangle first changes nothing.
 bool DDBltCoversRect(uint32_t dwAlphaOp, uint32_t dwDiffuse);
+// True when a same-size blit (a negative source width or height: mirrored) of
+// the source rectangle writes every pixel of its rectangle opaque because every
+// texel there has full alpha (the texture's run-length form says so) and the
+// alpha operation keeps it: clearing the rectangle first changes nothing.
+bool DDBltSourceOpaque(const DDSURFACEDATA* lpSrcSD, int sx, int sy, int nWidth, int nHeight, int nSrcWidth,
+                       int nSrcHeight, uint32_t dwAlphaOp, uint32_t dwDiffuse);
 // Texture stage 0 for blits: argument 1 the texture, argument 2 the diffuse colour.
 void DDSetBltStage(uint32_t dwColorOp, uint32_t dwAlphaOp);
 

@@ -244,8 +244,7 @@ int CreateSurfaceFromFileD3D(DDSURFACEDATA* sd, const char* name, int colorKey, 
         CreateMirror(sd, &plain, mcw, mch);
       DDReleaseSurface(&plain);
     }
-    // The texture holds its picture now: quads may skip its transparent runs.
-    if (dt->lpSurface) dt->lpSurface->MakeKeyRuns();
+
     if (!recreate) AddToSurfaceList(sd);
   }
   sd->nMirrorCellWidth = mcw;
@@ -257,6 +256,9 @@ int CreateSurfaceFromFileD3D(DDSURFACEDATA* sd, const char* name, int colorKey, 
     dt->PalIndexMap.clear();
     dt->nPalIndexPitch = 0;
   }
+  // The texture holds its picture now (the index map has read it under a
+  // lock): quads may skip its transparent runs.
+  if (!noTexture && dt->lpSurface) dt->lpSurface->MakeKeyRuns();
   return DDERRCODE_OK;
 }
 

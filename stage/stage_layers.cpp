@@ -9,6 +9,7 @@
 #include "draw/dd_batch.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
+#include "draw/dd_layer_stack.h"
 #include "stage/stage_scene.h"
 
 namespace {
@@ -17,9 +18,10 @@ constexpr int kFirstLayerSurface = 55;
 constexpr int kBackgroundColour = 16;
 constexpr int kMaxTiles = 1000;  // per row, and rows: a tiny picture still ends
 constexpr int kMarkSheet = 43;
+constexpr int kLayerSlots = cStageScene::kLayerSlots;
 
 DDSURFACEDATA* LayerSurface(int i) {
-  return i >= 0 && i < cStageScene::kLayerSlots ? &Off_Sys[kFirstLayerSurface + i] : nullptr;
+  return i >= 0 && i < kLayerSlots ? &Off_Sys[kFirstLayerSurface + i] : nullptr;
 }
 
 }  // namespace
@@ -85,10 +87,20 @@ void cStageScene::DrawLayers(DDSURFACEDATA* target, int front) {
     }
   }
   bool drawn = false;
+  // Consecutive pictures are drawn as one stack, each pixel from the nearest
+  // layer that shows there; where the stack cannot be drawn so, tile by tile.
+  DDLAYERTILES stack[kLayerSlots];
+  int stacked = 0;
+  auto drawStack = [&] {
+    if (stacked > 0 && !DDDrawLayerStack(target, stack, stacked))
+      for (int k = 0; k < stacked; ++k) DrawLayerTiles(target, stack[k].lpPicture, stack[k].sx0, stack[k].sy0, stack[k].nKey);
+    stacked = 0;
+  };
   for (int i = 0; i < layers.Count(); ++i) {
     const cEdBgLayer& layer = layers[static_cast<size_t>(i)];
     if (layer.nDepth != front || !layer.bShown) continue;
     if (layer.bFill) {
+      drawStack();
       // A colour beyond the palette is refused by the fill itself (and logged).
       DDFillSurfacePal(target, static_cast<uint32_t>(layer.nFillColor));
       drawn = true;
@@ -103,9 +115,10 @@ void cStageScene::DrawLayers(DDSURFACEDATA* target, int front) {
                                layer.bAutoY, false);
     // The first layer behind everything is opaque: nothing lies under it to show.
     const int key = front == 0 && !drawn ? 0 : 1;
-    DrawLayerTiles(target, picture, LayerTileStart(x0, picture->nWidth), LayerTileStart(y0, picture->nHeight), key);
+    stack[stacked++] = {picture, LayerTileStart(x0, picture->nWidth), LayerTileStart(y0, picture->nHeight), key};
     drawn = true;
   }
+  drawStack();
   if (front == 0 && !drawn) DDFillSurfacePal(target, kBackgroundColour);
 }
 

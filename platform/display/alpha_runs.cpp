@@ -1,62 +1,14 @@
 #include "platform/display/alpha_runs.h"
 
-#include <cstring>
-#include <type_traits>
+#include "platform/display/texel_store.h"
 
 namespace plat {
 namespace {
 
-template <PixelFormat F>
-constexpr int kBytes = F == PixelFormat::kR5G6B5 || F == PixelFormat::kA1R5G5B5 ? 2 : 4;
-template <PixelFormat F>
-using Pixel = std::conditional_t<kBytes<F> == 2, uint16_t, uint32_t>;
+using texel::kBytes;
+using texel::StoreRun;
+using texel::StoreRunMirrored;
 
-// Texels of full alpha as the target stores them: one value or a vector of
-// them, changed in place (a vector passed by value would change with the
-// processor's features).
-template <PixelFormat TF, class T>
-[[gnu::always_inline]] inline void ToStored(T& v) {
-  if constexpr (TF == PixelFormat::kX8R8G8B8) v &= 0x00FFFFFFu;  // the fourth byte stored as 0
-  else if constexpr (TF == PixelFormat::kR5G6B5) v = ((v & 0x7FE0) << 1) | ((v >> 4) & 0x20) | (v & 0x1F);
-}
-
-// A run converted texel by texel, kVec bytes at a time, the last vector
-// overlapping the one before (each pixel depends on its texel only).
-template <PixelFormat TF, int kVec>
-[[gnu::always_inline]] inline void StoreRun(uint8_t* d, const uint8_t* t, int n) {
-  using P = Pixel<TF>;
-  typedef P Vec __attribute__((vector_size(kVec)));
-  constexpr int kLanes = kVec / sizeof(P);
-  auto one = [&](int i) {
-    Vec v;
-    std::memcpy(&v, t + i * sizeof(P), sizeof v);
-    ToStored<TF>(v);
-    std::memcpy(d + i * sizeof(P), &v, sizeof v);
-  };
-  if (n >= kLanes) {
-    for (int i = 0; i + kLanes < n; i += kLanes) one(i);
-    one(n - kLanes);
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    P v;
-    std::memcpy(&v, t + i * sizeof(P), sizeof v);
-    ToStored<TF>(v);
-    std::memcpy(d + i * sizeof(P), &v, sizeof v);
-  }
-}
-
-// Texel k of t goes to pixel n - 1 - k of d.
-template <PixelFormat TF>
-[[gnu::always_inline]] inline void StoreRunMirrored(uint8_t* d, const uint8_t* t, int n) {
-  using P = Pixel<TF>;
-  for (int k = 0; k < n; ++k) {
-    P v;
-    std::memcpy(&v, t + k * sizeof(P), sizeof v);
-    ToStored<TF>(v);
-    std::memcpy(d + (n - 1 - k) * sizeof(P), &v, sizeof v);
-  }
-}
 
 struct Area {
   uint8_t* dst;  // pixel x0 of row y0

@@ -36,6 +36,13 @@ bool cDisplayControl::ShouldFail(DisplayOp op) {
   return true;
 }
 
+bool cDisplayControl::AnyFailureArmed() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (int n : m_failCount)
+    if (n > 0) return true;
+  return false;
+}
+
 void cDisplayControl::LoseDevice() {
   m_deviceRegained = false;
   m_deviceLost = true;

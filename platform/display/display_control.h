@@ -109,6 +109,9 @@ class cDisplayControl {
   void FailNext(DisplayOp op, int n = 1, int skip = 0);
   // Consumes one call of op: true when this call must fail.
   bool ShouldFail(DisplayOp op);
+  // Whether any failure is waiting (a shortcut that skips calls must not then
+  // move a failure onto other calls).
+  bool AnyFailureArmed();
 
   // The Direct3D-like device reports itself lost until RegainDevice; then it
   // waits for a reset.

@@ -145,15 +145,20 @@ TEST_F(SendMessageTest, BlocksUntilTheHandlerHasReturned) {
 TEST_F(SendMessageTest, PendingSendsAreServedInTheOrderTheyWereMade) {
   // The window thread is busy in a slow handler while five threads queue up, one
   // after the other.
+  // Served until every send has returned, the slow one too: on a loaded machine its
+  // thread may queue it after the five, and nothing would serve it then.
   std::atomic<bool> all{false};
-  std::thread slow([&] { plat::SendMessage(gWindow, kSlow, 5, 0); });
-  std::vector<std::thread> senders;
   std::atomic<int> returned{0};
+  std::thread slow([&] {
+    plat::SendMessage(gWindow, kSlow, 5, 0);
+    if (++returned == 6) all = true;
+  });
+  std::vector<std::thread> senders;
   for (int i = 0; i < 5; ++i) {
     senders.emplace_back([&, i] {
       ++gQueuedSends;
       EXPECT_EQ(plat::SendMessage(gWindow, kRecord, i, 0), i + 1);
-      if (++returned == 5) all = true;
+      if (++returned == 6) all = true;
     });
     while (gQueuedSends.load() < i + 1) std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(10ms);

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+std::string TakeTempFileText(std::FILE* f) {
+  std::string s;
+  std::rewind(f);
+  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+  std::fclose(f);
+  return s;
+}
+
 std::string DumpText(cRecord& r) {
   std::FILE* out = std::tmpfile();
   cDumpWriter w(out);
   r.Dump(w);
-  std::string s;
-  std::rewind(out);
-  for (int c; (c = std::fgetc(out)) != EOF;) s += static_cast<char>(c);
-  std::fclose(out);
-  return s;
+  return TakeTempFileText(out);
 }
 
 namespace {

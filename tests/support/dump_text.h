@@ -4,6 +4,9 @@
 
 #include "app/base/record_dump.h"
 
+// What was written to a temporary file (std::tmpfile), which is then closed.
+std::string TakeTempFileText(std::FILE* f);
+
 // A record or list as the data tool prints it, for readable test failures.
 std::string DumpText(cRecord& r);
 template <class List>
@@ -11,11 +14,7 @@ std::string DumpListText(List& list) {
   std::FILE* out = std::tmpfile();
   cDumpWriter w(out);
   w.RecordList("entries", list);
-  std::string s;
-  std::rewind(out);
-  for (int c; (c = std::fgetc(out)) != EOF;) s += static_cast<char>(c);
-  std::fclose(out);
-  return s;
+  return TakeTempFileText(out);
 }
 // The lines in which two dumps differ (at most ten), "line N: read "..", expected ".."".
 std::string DumpDifference(const std::string& read, const std::string& expected);

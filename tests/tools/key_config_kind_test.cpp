@@ -3,18 +3,11 @@
 #include <cstdio>
 
 #include "app/svc/key_config.h"
+#include "tests/support/dump_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/data_tool/data_tool.h"
 
 namespace {
-
-std::string Slurp(std::FILE* f) {
-  std::string s;
-  std::rewind(f);
-  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
-  std::fclose(f);
-  return s;
-}
 
 TEST(DataToolKeyConfig, DumpsEntriesAndWritesAShortFileBackWhole) {
   cTempDir dir;
@@ -28,8 +21,8 @@ TEST(DataToolKeyConfig, DumpsEntriesAndWritesAShortFileBackWhole) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   ASSERT_EQ(RunDataTool({"dump", "KeyConfig.dat"}, DataKinds(), out, err), 0);
-  std::string text = Slurp(out);
-  Slurp(err);
+  std::string text = TakeTempFileText(out);
+  TakeTempFileText(err);
   EXPECT_NE(text.find("Entry[0] left = keyboard, key 37 (LEFT)"), std::string::npos) << text;
   EXPECT_NE(text.find("Entry[1] right = joystick 0, code 0x0200"), std::string::npos) << text;
   EXPECT_NE(text.find("Entry[11] button 8 = keyboard, key 70 (F)"), std::string::npos) << text;
@@ -41,8 +34,8 @@ TEST(DataToolKeyConfig, DumpsEntriesAndWritesAShortFileBackWhole) {
   ASSERT_EQ(RunDataTool({"upgrade", "short/KeyConfig.dat", "whole.dat", "--kind", "KeyConfig.dat"}, DataKinds(),
                         out, err),
             0);
-  Slurp(out);
-  Slurp(err);
+  TakeTempFileText(out);
+  TakeTempFileText(err);
   std::vector<unsigned char> whole = dir.Read("whole.dat");
   ASSERT_EQ(whole.size(), 108u);
   EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 20, bytes.begin()));
@@ -51,8 +44,8 @@ TEST(DataToolKeyConfig, DumpsEntriesAndWritesAShortFileBackWhole) {
   out = std::tmpfile();
   err = std::tmpfile();
   EXPECT_EQ(RunDataTool({"dump", "missing/KeyConfig.dat"}, DataKinds(), out, err), 1);
-  Slurp(out);
-  EXPECT_NE(Slurp(err).find("cannot be opened"), std::string::npos);
+  TakeTempFileText(out);
+  EXPECT_NE(TakeTempFileText(err).find("cannot be opened"), std::string::npos);
 }
 
 }  // namespace

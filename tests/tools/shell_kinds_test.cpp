@@ -4,18 +4,11 @@
 #include <string>
 
 #include "app/window_data.h"
+#include "tests/support/dump_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/data_tool/data_tool.h"
 
 namespace {
-
-std::string Slurp(std::FILE* f) {
-  std::string s;
-  std::rewind(f);
-  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
-  std::fclose(f);
-  return s;
-}
 
 TEST(ShellKinds, WindowPlacementIsDumpedAsStoredAndTruncatedFilesAreRefused) {
   cTempDir dir;
@@ -25,8 +18,8 @@ TEST(ShellKinds, WindowPlacementIsDumpedAsStoredAndTruncatedFilesAreRefused) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(RunDataTool({"dump", "Window.dat"}, DataKinds(), out, err), 0);
-  std::string text = Slurp(out);
-  Slurp(err);
+  std::string text = TakeTempFileText(out);
+  TakeTempFileText(err);
   for (const char* line : {"m_nX = -20", "m_nY = 50", "m_nWidth = 640", "m_nHeight = 480", "m_bMaximised = 1"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
@@ -37,8 +30,8 @@ TEST(ShellKinds, WindowPlacementIsDumpedAsStoredAndTruncatedFilesAreRefused) {
   out = std::tmpfile();
   err = std::tmpfile();
   EXPECT_EQ(RunDataTool({"dump", "cut/Window.dat"}, DataKinds(), out, err), 1);
-  Slurp(out);
-  EXPECT_FALSE(Slurp(err).empty());
+  TakeTempFileText(out);
+  EXPECT_FALSE(TakeTempFileText(err).empty());
 }
 
 }  // namespace

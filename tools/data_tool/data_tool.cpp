@@ -150,6 +150,7 @@ int RunDataTool(const std::vector<std::string>& args, const std::vector<cDataKin
                 std::FILE* err) {
   std::vector<std::string> positional;
   std::string kindName;
+  std::string wrong;  // the first reason the command line cannot be used
   gPaletteOption.clear();
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--kind" && i + 1 < args.size()) {
@@ -160,24 +161,35 @@ int RunDataTool(const std::vector<std::string>& args, const std::vector<cDataKin
       gPaletteOption = plat::ArgumentToSjis(args[++i]);
     } else if (args[i].rfind("--palette=", 0) == 0) {
       gPaletteOption = plat::ArgumentToSjis(args[i].substr(10));
+    } else if (args[i] == "--kind" || args[i] == "--palette") {
+      if (wrong.empty()) wrong = "option " + args[i] + " needs a value";
+    } else if (args[i].rfind("--", 0) == 0) {
+      if (wrong.empty()) wrong = "unknown option " + args[i];
     } else {
       positional.push_back(args[i]);
     }
   }
-  auto usage = [&] {
+  // One line that says what is wrong, then the usage.
+  auto usage = [&](const std::string& reason) {
     std::fprintf(err,
+                 "korvane-data: %s\n"
                  "usage: korvane-data dump FILE [--kind KIND] [--palette CommonPalette.cplt4]\n"
                  "       korvane-data upgrade IN OUT [--kind KIND] [--palette CommonPalette.cplt4]\n"
-                 "       korvane-data kinds\n");
+                 "       korvane-data kinds\n",
+                 reason.c_str());
     return 2;
   };
-  if (positional.empty()) return usage();
+  if (!wrong.empty()) return usage(wrong);
+  if (positional.empty()) return usage("no verb given");
   const std::string& verb = positional[0];
   if (verb == "kinds") {
+    if (positional.size() != 1) return usage("kinds takes nothing more");
     for (const cDataKind& k : kinds) std::fprintf(out, "%s\n", k.name.c_str());
     return 0;
   }
-  if (!((verb == "dump" && positional.size() == 2) || (verb == "upgrade" && positional.size() == 3))) return usage();
+  if (verb == "dump" && positional.size() != 2) return usage("dump takes one FILE");
+  if (verb == "upgrade" && positional.size() != 3) return usage("upgrade takes IN and OUT");
+  if (verb != "dump" && verb != "upgrade") return usage("unknown verb '" + verb + "'");
   // The game's paths are Shift-JIS; the terminal's are UTF-8. A name is bytes: one
   // that is not UTF-8 is taken as it stands.
   std::string in = plat::ArgumentToSjis(positional[1]);
