@@ -30,15 +30,7 @@ const Bytes kPiece = {
     0x00, 0xFF, 0x2F, 0x00,
 };
 
-struct Rec {
-  uint64_t when;
-  uint32_t message;
-  char kind;
-  bool operator==(const Rec& o) const { return when == o.when && message == o.message && kind == o.kind; }
-};
-std::ostream& operator<<(std::ostream& os, const Rec& r) {
-  return os << r.kind << " " << std::hex << r.message << std::dec << " @" << r.when;
-}
+using Rec = MidiRec;
 
 class MidiPlayerThread : public ::testing::Test {
  protected:
@@ -58,7 +50,7 @@ class MidiPlayerThread : public ::testing::Test {
     }
   }
   void Take() {
-    for (const plat::MidiRecord& r : plat::TakeMidiRecords()) records.push_back({r.when, r.message, r.kind});
+    for (const Rec& r : TakeMidiRecs()) records.push_back(r);
   }
   // The records of kind 'S' and 'L' (what the piece sends).
   std::vector<Rec> Sent() const {
