@@ -69,9 +69,15 @@ void TraceInput(uint32_t frame, const cInput& in) {
 
 }  // namespace
 
-void WaitNextFrame() {
-  if (Direct3DInUse()) return;
-  while (!RateGate(ModeManager.m_nFrameRate)) plat::Sleep(1);
+bool WaitNextFrame() {
+  if (Direct3DInUse()) return true;
+  const int rate = ModeManager.m_nFrameRate;
+  // One timed wait for the frame's tick rather than a poll of short sleeps: the
+  // thread costs nothing while it waits, and only a message ends the wait early.
+  while (!RateGate(rate)) {
+    if (plat::WaitMessageUntil(RateGateTime(rate))) return false;
+  }
+  return true;
 }
 
 uint32_t StartFrameNumber() {
@@ -135,7 +141,7 @@ void cModeManager::Present() {
 }
 
 bool cModeManager::Frame() {
-  WaitNextFrame();
+  if (!WaitNextFrame()) return true;  // a message first: the loop takes it
   StartFrameTimer();
   StartFrameNumber();
   if (!Direct3DInUse() && !RestoreLostSurfaces()) return false;

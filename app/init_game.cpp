@@ -220,7 +220,7 @@ const cStep kInitSteps[] = {
     {"2", "data version 752, strip-carriage-return on", SetDataVersion},
     {"3", "BuildCommandParamTable", BuildCommandParams},
     {"4", "CopyDefaultData: \"data\\\" made from \"default\\\" after asking", CopyDefaultData},
-    {"5", "the folders of the data-folder table", MakeStartupFolders},
+    {"5", "the folders of the data-folder table; temporary files of ended runs removed", MakeStartupFolders},
     {"6", "cEdDatabase::Load: the ten database files", LoadDatabase},
     {"7", "working copies of the effect lists, animation and effect sequences, prepared effects",
      PrepareDatabase},

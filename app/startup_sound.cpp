@@ -10,11 +10,18 @@
 #include "app/startup_steps.h"
 #include "data/project_globals.h"
 #include "platform/audio_output.h"
+#include "platform/midi_synth.h"
 #include "platform/sjis.h"
 
 bool StartMusicPlayer(cStartup&) {
   // A music player that cannot start leaves the game silent, not stopped.
-  if (OptionData.bMusic) InitBgmPlayer();
+  if (OptionData.bMusic) {
+    InitBgmPlayer();
+    // The synthesiser's SoundFont loads beside the rest of the start and the first
+    // frames: the first tune may start late, the game never waits for it.
+    plat::OpenAudioOutput();
+    plat::StartMidiSynthLoad();
+  }
   return true;
 }
 

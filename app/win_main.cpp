@@ -45,12 +45,12 @@ int RunMessageLoop() {
     if (plat::PeekMessage(&msg, true)) {
       if (msg.message == plat::WM_QUIT) return static_cast<int>(msg.wParam);
       plat::DispatchMessage(msg);
-    } else if (!bActive.load()) {
-      plat::WaitMessage();
+      continue;
     }
-    // The pause of each turn waits in real time and wakes for work: the game's
-    // clock is the frame thread's alone.
-    plat::WaitMessageTimeout(1);
+    // Blocks until there is work: a message, a send, a presented frame to show or
+    // the system's events (served and pumped inside). The wait is in real time:
+    // the game's clock is the frame thread's alone.
+    plat::WaitMessage();
   }
 }
 

@@ -36,7 +36,7 @@ cPatternRect RectOf(const cObject& o) {
 }
 
 struct cSpawnContext {
-  std::list<cShot>* shots;
+  cShotList* shots;
   cChara* firer;
   cCommandRun* state;
   cEdShot* def;
@@ -102,7 +102,7 @@ cFiringView BuildFiringView(cChara& firer, bool refreshFirer) {
   return v;
 }
 
-void FireShots(std::list<cShot>* shots, cChara& firer, cCommandRun* state, cEdShot& def, const cPatternSink* sink) {
+void FireShots(cShotList* shots, cChara& firer, cCommandRun* state, cEdShot& def, const cPatternSink* sink) {
   const cFiringView view = BuildFiringView(firer, false);
   if (sink && sink->fn) {
     FireShotPasses(view, def, sink->fn, sink->user);
@@ -132,7 +132,7 @@ void SummonItemsByPattern(cChara& firer, cCommandRun* state, cEdShot& def) {
   SummonPass(firer, state, def, 32 * item->nSize, 32 * item->nSize);
 }
 
-void SpawnPatternObject(std::list<cShot>* shots, const cLaunchValues& lv, cChara& firer, cCommandRun* state,
+void SpawnPatternObject(cShotList* shots, const cLaunchValues& lv, cChara& firer, cCommandRun* state,
                         cEdShot& def) {
   cStageScene* scene = StageScene();
   switch (CommandType(state)) {
@@ -173,7 +173,7 @@ void SpawnPatternObject(std::list<cShot>* shots, const cLaunchValues& lv, cChara
   }
 }
 
-cShot* AddShotToStage(std::list<cShot>& shots, cChara& owner, int type, cEdShot& def, const cLaunchValues& lv) {
+cShot* AddShotToStage(cShotList& shots, cChara& owner, int type, cEdShot& def, const cLaunchValues& lv) {
   const int force = def.bUserFaction ? owner.m_Def.nPassValue : def.nFaction;
   if (force < 0 || force >= cStageScene::kForces) {
     if (!tReportedForce.exchange(1)) ReportLog("Shot force %d is outside 0 to 7: no shot", force);

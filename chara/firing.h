@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <list>
 
 #include "chara/shot_patterns.h"
 
@@ -8,6 +7,7 @@ class cChara;
 class cCommandRun;
 class cEdShot;
 class cShot;
+class cShotList;
 
 // Where a firing hands its objects: by default SpawnPatternObject; a tool may give
 // its own sink to see the launch values instead.
@@ -28,7 +28,7 @@ constexpr size_t kMaxLiveShots = 65536;
 cFiringView BuildFiringView(cChara& firer, bool refreshFirer);
 
 // The shot command's firing of a definition from a character.
-void FireShots(std::list<cShot>* shots, cChara& firer, cCommandRun* state, cEdShot& def,
+void FireShots(cShotList* shots, cChara& firer, cCommandRun* state, cEdShot& def,
                const cPatternSink* sink = nullptr);
 // The summon commands: the definition's palette entry placed in its pattern; an
 // entry outside its list (or a player definition) places nothing.
@@ -37,9 +37,9 @@ void SummonCharasByPattern(cChara& firer, cCommandRun* state, cEdShot& def);
 void SummonItemsByPattern(cChara& firer, cCommandRun* state, cEdShot& def);
 // One object of a firing by the running command's type: 11 a shot, 13 a block,
 // 14 characters, 15 an item; any other type nothing.
-void SpawnPatternObject(std::list<cShot>* shots, const cLaunchValues& values, cChara& firer, cCommandRun* state,
+void SpawnPatternObject(cShotList* shots, const cLaunchValues& values, cChara& firer, cCommandRun* state,
                         cEdShot& def);
 // A shot (type 11) or stroke (12) built and launched in place at the end of the
 // stage's shot list, entered into its force's list, numbered by the scene's shot
 // counter. Null (with a report line) for a force outside 0 to 7 or a full list.
-cShot* AddShotToStage(std::list<cShot>& shots, cChara& owner, int type, cEdShot& def, const cLaunchValues& values);
+cShot* AddShotToStage(cShotList& shots, cChara& owner, int type, cEdShot& def, const cLaunchValues& values);

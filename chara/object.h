@@ -125,9 +125,27 @@ class cObject {
   virtual int WarpToX(int, cCommandRun&) { return 0; }
   virtual int WarpToY(int, cCommandRun&) { return 0; }
 
+  // What every logic step reads of every object first, together in the first
+  // two cache lines: the stage rectangle and the flags of the activity pass, then
+  // the speeds, the tiles and the size of the moves.
+  double m_dX = 0, m_dY = 0, m_dRight = 0, m_dBottom = 0;
+  int32_t m_bActive = 0;
+  int32_t m_bInView = 0;
+  int32_t m_nPass = 0;               // its force; blocks with this pass value let it through
+  int32_t m_nKind = 0;               // 0 the player, 1 any other character
+  int32_t m_bFlying = 0;
+  int32_t m_bScrollSync = 0;
+  double m_dSpeedX = 0;              // the drift of this step: scroll, carry, conveyor, move
+  double m_dSpeedY = 0;
+  double m_dMoveX = 0, m_dMoveY = 0; // inertial velocity of the movement commands
+  int32_t m_nTileLeft = 0, m_nTileTop = 0, m_nTileRight = 0, m_nTileBottom = 0;
+  int32_t m_nWidth = 0, m_nHeight = 0;
+  int32_t m_nFacing = 0;             // 0 left, 1 right
+  uint8_t m_nBlockContact = kStopAtBlocks;
+  uint8_t m_bCondLatched = 0;
+
   int32_t m_nId = 0;                 // how commands, shots and summons find it again
   int32_t m_nLifetime = 0;           // logic steps left; INT32_MAX unlimited
-  int32_t m_nFacing = 0;             // 0 left, 1 right
   int16_t m_nClone = 0;              // index among the copies of one multiple summon
   int32_t m_nGraphic = 0;
   cAnimePlayer m_Anime;
@@ -136,24 +154,10 @@ class cObject {
   int32_t m_nDrawWidth = 0, m_nDrawHeight = 0;
   int32_t m_nBaseDrawOffsetX = 0, m_nBaseDrawOffsetY = 0;
   int32_t m_nBaseDrawWidth = 0, m_nBaseDrawHeight = 0;
-  int32_t m_nKind = 0;               // 0 the player, 1 any other character
   int32_t m_nInput = 0;              // the player's entry in Input
-  int32_t m_nPass = 0;               // its force; blocks with this pass value let it through
-  double m_dX = 0, m_dY = 0, m_dRight = 0, m_dBottom = 0;
-  int32_t m_nTileLeft = 0, m_nTileTop = 0, m_nTileRight = 0, m_nTileBottom = 0;
-  double m_dSpeedX = 0;              // the drift of this step: scroll, carry, conveyor, move
-  double m_dSpeedY = 0;
-  double m_dMoveX = 0, m_dMoveY = 0; // inertial velocity of the movement commands
   double m_dFriction = 0;
   int32_t m_bFrictionX = 0, m_bFrictionY = 0;
-  int32_t m_bScrollSync = 0;
-  int32_t m_nWidth = 0, m_nHeight = 0;
   int32_t m_nBaseWidth = 0, m_nBaseHeight = 0;
-  int32_t m_bFlying = 0;
-  uint8_t m_nBlockContact = kStopAtBlocks;
-  int32_t m_bActive = 0;
-  int32_t m_bInView = 0;
-  uint8_t m_bCondLatched = 0;
 };
 
 // The scroll axes of the live stage (empty axes outside stage play).

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <climits>
 
 #include "app/base/vector.h"
 #include "chara/object.h"
@@ -13,31 +14,32 @@ struct DDSURFACEDATA;
 // a plain value with no heap, so that a firing of many shots allocates nothing
 // beyond each shot's place in the list. The names are the definition's own.
 struct cShotSpec {
+  // Read by every step of flight and every contact first.
+  int8_t nMoveType = 0;           // movement type 0 to 9; a stroke: its sword type
+  int8_t bLifetime = 0;
+  int8_t bRange = 0;
+  int8_t bKeepAfterRange = 0;
+  int8_t bPassBlocks = 0;
+  int8_t bDestructible = 0;
+  int8_t bPierceChara = 0;
+  int8_t bPierceBlockChara = 0;
+  int8_t nVanishValue = 0;
+  int8_t nImpact = 0;
+  int8_t nItemKind = 0;
+  int8_t bAccel = 0;
+  int32_t nPower = 0;
   int16_t nGraphic = 0;
   int8_t nZ = 0;
   int8_t bHidden = 0;
   int8_t nFaction = 0;
   int8_t nSize = 1;
-  int8_t nMoveType = 0;           // movement type 0 to 9; a stroke: its sword type
   int16_t nMoveParam[3] = {0, 0, 0};
   int8_t bScrollSync = 0;
   int16_t nSpeed = 0;
   int16_t nSpeedClone = 0;
-  int8_t bAccel = 0;
   int16_t nAccel = 0;
   int16_t nAccelClone = 0;
-  int8_t bRange = 0;
-  int8_t bKeepAfterRange = 0;
-  int8_t bLifetime = 0;
-  int8_t bPassBlocks = 0;
-  int8_t bPierceChara = 0;
-  int8_t bPierceBlockChara = 0;
-  int8_t bDestructible = 0;
-  int8_t nVanishValue = 0;
-  int32_t nPower = 0;
-  int8_t nImpact = 0;
   int16_t nEffect = 0;
-  int8_t nItemKind = 0;
   int16_t nItemIndex = 0;
 
   void From(const cEdShot& def);
@@ -83,18 +85,29 @@ class cShot : public cObject {
   // Draws the shot or the stroke; held draws without advancing.
   void Draw(DDSURFACEDATA* target, int held);
 
-  cShotSpec m_Def;
-  int32_t m_nOwnerId = 0;
-  cChara* m_pTarget = nullptr;
+  // What the contact pass and every step of flight read, together after the
+  // root's members: whether it is spent, its force list place, its hit box, its
+  // flight and its definition.
+  // Destroyed during the contact pass: skipped, then erased at the pass's end.
+  int32_t m_bSpent = 0;
+  // Its places in its force's list and in the stage's shot list
+  // (chara/shot_group.h, chara/shot_list.h), so that it leaves either at once.
+  int32_t m_nGroupPlace = -1;
+  cHitBox m_HitBox;
   int32_t m_bSword = 0;           // a stroke: not launched, follows its owner
   int32_t m_nFlightSteps = 0;     // steps left before the flight distance is reached
   int32_t m_nLifeSteps = 0;       // steps left before the lifetime ends
+  int32_t m_bAccelOn = 0;
+  double m_dFlightX = 0, m_dFlightY = 0;
+  cShotSpec m_Def;
+  uint32_t m_nListPlace = UINT32_MAX;
+
+  int32_t m_nOwnerId = 0;
+  cChara* m_pTarget = nullptr;
   int32_t m_nStepCount = 0;       // steps since launch; a stroke: steps in its frame
   int32_t m_nSwordFrame = 0;
   double m_dAccel = 0;            // acceleration magnitude per step
   double m_dFlightSpeed = 0;      // the speed the movement types steer with
-  double m_dFlightX = 0, m_dFlightY = 0;
-  int32_t m_bAccelOn = 0;
   int32_t m_nTriggerStep = 0;
   int32_t m_nEndStep = 0;
   int32_t m_bMoveDone = 0;
@@ -102,11 +115,8 @@ class cShot : public cObject {
   double m_dWaveSin = 0, m_dWaveCos = 0;
   int32_t m_nWaveAmplitude = 0;   // dots, once the wave has started
   int32_t m_nAnimeFrames = 0;     // frames its picture has been shown
-  cHitBox m_HitBox;
   // The characters (identities) it has hit and passed through: never hit again.
   cVector<int32_t> m_HitCharas;
-  // Destroyed during the contact pass: skipped, then erased at the pass's end.
-  int32_t m_bSpent = 0;
 };
 
 // The value of the shot picture's animation after `frames` frames: sequence 1

@@ -315,20 +315,16 @@ int ExecVanish(cChara& actor, cEdCommand& command) {
     for (cChara* c : scene->m_CharaGroups.At(force))
       if (c && c->m_bActive && (whole || c->IsInView())) Vanish(*c, actor, *scene);
   } else if (Value(command, 0) == 1) {
-    std::list<cShot*>& group = scene->m_ShotGroups.At(force);
-    for (auto it = group.begin(); it != group.end();) {
-      cShot* s = *it;
-      if (!s || !s->m_bActive || !(whole || s->IsInView())) {
-        ++it;
-        continue;
-      }
+    cShotGroup& group = scene->m_ShotGroups.At(force);
+    for (size_t place = 0; place < group.Places(); ++place) {
+      cShot* s = group.At(place);
+      if (!s || !s->m_bActive || !(whole || s->IsInView())) continue;
       if (scene->m_bWalkingShots) {
         scene->MarkShotSpent(*s);
-        ++it;
         continue;
       }
-      it = group.erase(it);
-      scene->m_Shots.remove_if([s](const cShot& shot) { return &shot == s; });
+      group.remove(s);
+      scene->m_Shots.erase(*s);
     }
   }
   return 0;

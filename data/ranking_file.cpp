@@ -2,6 +2,8 @@
 
 #include "app/base/path_util.h"
 #include "app/base/report_log.h"
+#include "data/damaged_copies.h"
+#include "data/unwritten_file.h"
 #include "data/user_records.h"
 #include "platform/files.h"
 
@@ -34,12 +36,13 @@ bool LoadRankingFile(cRankings& rankings, int category, const std::string& stage
   if (MakeRankingPath(path, category, stageName)) {
     if (rankings.Load(path.c_str())) return true;
     // A missing file is a stage without rankings yet; one that is there is damaged.
-    if (plat::FileExists(path) && !plat::DirectoryExists(path)) {
-      const std::string kept = path + ".bak";
-      if (plat::RenamePath(path, kept))
+    if (plat::FileSize(path) >= 0) {
+      const std::string kept = KeepDamagedFile(path);
+      if (!kept.empty())
         ReportLog("%s : cannot be read; kept as %s, a fresh ranking used", path.c_str(), kept.c_str());
       else
-        ReportLog("%s : cannot be read; a fresh ranking used", path.c_str());
+        ReportLog("%s : cannot be read and cannot be kept aside (%s); a fresh ranking used", path.c_str(),
+                  plat::LastErrorText().c_str());
     }
   }
   rankings.Reset();
@@ -53,5 +56,7 @@ bool SaveRankingFile(cRankings& rankings, int category, const std::string& stage
   const std::string folder = RankingFolder(category);
   plat::MakeDirectory("user_data");
   plat::MakeDirectory(folder.substr(0, folder.size() - 1));
-  return rankings.Save(path.c_str()) == 1;
+  if (rankings.Save(path.c_str()) == 1) return true;
+  TellFileNotWritten(eUserFile::kRanking, path);
+  return false;
 }

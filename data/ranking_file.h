@@ -12,8 +12,10 @@ class cRankings;
 bool MakeRankingPath(std::string& out, int category, const std::string& stageName);
 // Reads the file into a copy and takes it over only when the whole read succeeded.
 // Otherwise the rankings become a fresh set and the result is false; a file that
-// is there but cannot be read is kept beside it as "<name>.bak" (and the report log
-// says why), so that the next registration does not overwrite the only copy.
+// is there but cannot be read is kept beside it as its next damaged copy
+// ("<name>.bak", "<name>.1.bak", ...; the report log says why), so that the next
+// registration does not overwrite it.
 bool LoadRankingFile(cRankings& rankings, int category, const std::string& stageName);
-// Writes the file (a temporary file renamed over it); false when it was not written.
+// Writes the file (a temporary file renamed over it); false when it was not
+// written, the player told when there was a file to write.
 bool SaveRankingFile(cRankings& rankings, int category, const std::string& stageName);

@@ -109,6 +109,9 @@ void cSaveData::Reset() {
 
 bool cSaveData::Read(cDataFile& file) {
   const uint32_t version = file.Version();
+  // A newer program's layout is unknown here: reading it as this one's would
+  // take its values for the wrong ones.
+  if (version > kDataVersion) return file.FailAt(0, "version %u is newer than %u", version, kDataVersion);
   if (!cRecord::Read(file) || !file.ReadBytes(&SaveTime, sizeof SaveTime, "SaveTime")) return false;
   if (version >= 501 && !ReadIntList(file, CarryFlags, "CarryFlags")) return false;
   if (!ReadSaveCharaList(*this, file) || !ReadStageResultList(*this, file) || !ReadIntPairList(*this, file) ||

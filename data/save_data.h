@@ -167,15 +167,19 @@ class cSaveData : public cRecord {
 
   // --- story slots and the challenge record (save_slots.cpp) ---
   // Slot n (0..98): the local time stamped, the record written, the slot summary
-  // updated. 1 when the file was written.
+  // updated. 1 when the file was written; otherwise the player is told.
   int SaveSlot(int n);
   // Slot n read and the story's lives rule applied. 0 (the record untouched) for a
   // slot outside 0..98 or a file that is missing or damaged.
   int LoadSlot(int n);
   // "user_data\challenge\Challenge.dat" read and the challenge's lives rule
   // applied; 0 (the record untouched) when it is missing or damaged. A damaged
-  // record is first kept beside it as "Challenge.dat.bak".
+  // record is moved aside as its next damaged copy ("Challenge.dat.bak",
+  // "Challenge.dat.1.bak", ...).
   int LoadChallenge();
+  // The record written to "user_data\challenge\Challenge.dat"; 1 when it was,
+  // otherwise the player is told.
+  int SaveChallenge();
 
  private:
   void Upgrade(uint32_t version);

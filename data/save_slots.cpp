@@ -1,12 +1,13 @@
 // The story slots and the challenge record: the save data written to and read from
 // the user's files, with the lives rule of each play category.
 #include <cstdio>
-#include <vector>
 
 #include "app/base/report_log.h"
+#include "data/damaged_copies.h"
 #include "data/data_folders.h"
 #include "data/project_globals.h"
 #include "data/save_data.h"
+#include "data/unwritten_file.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -48,7 +49,7 @@ int cSaveData::SaveSlot(int n) {
   const std::string path = MakeSaveSlotPath(n);
   if (!Save(path.c_str())) {
     // The slot list keeps showing what the disk holds.
-    ReportLog("%s : could not be written", path.c_str());
+    TellFileNotWritten(eUserFile::kStorySlot, path);
     return 0;
   }
   if (n < SlotInfos.Count()) SlotInfos[static_cast<size_t>(n)].SetFromSave(*this);
@@ -62,21 +63,27 @@ int cSaveData::LoadSlot(int n) {
   return 1;
 }
 
+int cSaveData::SaveChallenge() {
+  const char* path = PathTable[kPathChallengeRecord];
+  if (Save(path)) return 1;
+  TellFileNotWritten(eUserFile::kChallengeRecord, path);
+  return 0;
+}
+
 int cSaveData::LoadChallenge() {
   const char* path = PathTable[kPathChallengeRecord];
   if (Load(path)) {
     ApplyLivesRule(*this, cEdSystem::kChallenge);
     return 1;
   }
-  // A record that exists but cannot be read is kept for the player before the
-  // challenge starts a fresh one that will be written over it.
-  std::vector<uint8_t> bytes;
-  if (plat::ReadWholeFile(path, bytes, cDataFile::kMaxFileSize) == plat::ReadStatus::kOk) {
-    const std::string backup = std::string(path) + ".bak";
-    if (plat::WriteFileAtomic(backup, bytes.data(), bytes.size()))
-      ReportLog("%s : damaged; kept as %s", path, backup.c_str());
+  // A record that is there but cannot be read is moved aside before the challenge
+  // starts a fresh one that will be written over its name.
+  if (plat::FileSize(path) >= 0) {
+    const std::string kept = KeepDamagedFile(path);
+    if (!kept.empty())
+      ReportLog("%s : damaged; kept as %s", path, kept.c_str());
     else
-      ReportLog("%s : damaged; %s could not be written", path, backup.c_str());
+      ReportLog("%s : damaged; it cannot be kept aside (%s)", path, plat::LastErrorText().c_str());
   }
   return 0;
 }

@@ -1,13 +1,22 @@
 #include "data/startup_data.h"
 
+#include <string>
+
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
 #include "data/data_folders.h"
 #include "data/project_globals.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
 
 const char* const kSystemDataPath = "data\\System.dat";
 const char* const kCommonPalettePath = "data\\CommonPalette.cplt4";
+
+namespace {
+// The folders of user_data the game writes in are one level down; the replay
+// dialog may choose deeper ones.
+constexpr int kUserDataDepth = 4;
+}  // namespace
 
 bool CopyDefaultDataStep() {
   if (CopyDefaultData()) return true;
@@ -15,7 +24,13 @@ bool CopyDefaultDataStep() {
   return false;
 }
 
-void CreateStartupFoldersStep() { CreateStartupFolders(); }
+void CreateStartupFoldersStep() {
+  CreateStartupFolders();
+  // A run that ended in the middle of a write (killed, or the power lost) left its
+  // temporary file beside the player's file; the file itself is whole.
+  for (const std::string& path : plat::RemoveStaleTempFiles("user_data", kUserDataDepth))
+    ReportLog("%s : left by a run that ended while writing; removed", path.c_str());
+}
 
 bool LoadDatabaseStep() {
   if (Database.Load()) return true;

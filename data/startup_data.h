@@ -5,7 +5,8 @@
 // Makes sure "data\" exists, offering to copy "default\" ("「data」フォルダの作成
 // に失敗…" when it cannot be made).
 bool CopyDefaultDataStep();
-// The folders of the start-up folder list (results ignored).
+// The folders of the start-up folder list (results ignored); then the temporary
+// files that ended runs left under "user_data" are removed (a line each).
 void CreateStartupFoldersStep();
 
 // The ten database files ("データベースの読み込みに失敗…" when one cannot be read).

@@ -10,7 +10,8 @@ class cEdStage;
 class cSaveData;
 struct DDSURFACEDATA;
 
-// "user_data\Option.dat". Values out of range are kept as read; their users limit them.
+// "user_data\Option.dat". A value read outside its range takes its default, with
+// a line in the report log: the option scene could neither show nor step it.
 class cOptionData : public cRecord {
   RECORD_CLASS(cOptionData)
  public:
@@ -21,6 +22,7 @@ class cOptionData : public cRecord {
   std::string strName = "aaa";  // registration name
 
   void RegisterFields(uint32_t) override;
+  bool Read(cDataFile& file) override;
 };
 
 // One place of a ranking.

@@ -14,6 +14,7 @@
 #include "app/ui/name_dlg.h"
 #include "app/base/text_util.h"
 #include "data/data_folders.h"
+#include "data/option_file.h"
 #include "data/project_globals.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
@@ -209,7 +210,7 @@ int cOptionScene::FadeOut() {
   DDFillSurfacePal(&BackBuffer, 16);
   ApplyMusicOption();
   // A file that cannot be written keeps the options of this run only.
-  if (OptionData.Save(PathTable[kPathOption])) PlayTraceFile(PathTable[kPathOption]);
+  if (SaveOptionFile()) PlayTraceFile(PathTable[kPathOption]);
   MenuCursor.Reset();
   LeaveScene();
   return 0;

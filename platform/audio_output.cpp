@@ -54,6 +54,11 @@ std::atomic<AudioCloseHook>& CloseHook() {
   return hook;
 }
 
+std::atomic<AudioPullGate>& PullGate() {
+  static std::atomic<AudioPullGate> gate{nullptr};
+  return gate;
+}
+
 int16_t Clip(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 // With AudioLock held.
@@ -180,6 +185,7 @@ void CloseAudioOutput() {
     o.sdlAudioInit = false;
   }
   if (AudioCloseHook hook = CloseHook().load()) hook();
+  PullGate().store(nullptr);
   std::lock_guard<std::mutex> lock(AudioLock());
   for (AudioSource* s : o.sources) MixerAccess::InMixer(s) = false;
   o.sources.clear();
@@ -208,6 +214,9 @@ void RenderAudio(int16_t* out, int frames) { PullAudio(out, frames, true); }
 void PullAudio(int16_t* out, int frames, bool settle) {
   while (frames > 0) {
     const int n = std::min(frames, kPullBlock);
+    if (settle) {
+      if (AudioPullGate gate = PullGate().load()) gate();
+    }
     {
       std::lock_guard<std::mutex> lock(AudioLock());
       int16_t* to = out;
@@ -222,6 +231,8 @@ void PullAudio(int16_t* out, int frames, bool settle) {
     frames -= n;
   }
 }
+
+void SetAudioPullGate(AudioPullGate gate) { PullGate().store(gate); }
 
 void NoteAudioCallbackThread(ThreadId thread) {
   auto& v = Out().callbackThreads;

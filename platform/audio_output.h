@@ -78,6 +78,13 @@ void PullAudio(int16_t* out, int frames, bool settle);
 // With AudioLock held: a source has posted a callback to thread's queue.
 void NoteAudioCallbackThread(ThreadId thread);
 
+// Run before each block of a settling pull (without AudioLock): what a source
+// still makes ready on a thread of its own (the MIDI synthesiser) is finished
+// first, so that the pulled mix does not depend on that thread's pace. Null for
+// none; kept until the output closes.
+using AudioPullGate = void (*)();
+void SetAudioPullGate(AudioPullGate gate);
+
 // Frames rendered since the output was opened (the second with AudioLock held:
 // during a source's MixInto, the frame at which its block starts).
 uint64_t RenderedFrames();

@@ -22,6 +22,12 @@ uint32_t TimeGetTime() {
   return static_cast<uint32_t>(ms);
 }
 
+std::chrono::steady_clock::time_point SteadyTimeOf(uint32_t time) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - kStart);
+  const int32_t ahead = static_cast<int32_t>(time - static_cast<uint32_t>(elapsed.count()));
+  return kStart + elapsed + std::chrono::milliseconds(ahead);
+}
+
 LocalTime GetLocalTime() {
   using namespace std::chrono;
   const auto now = system_clock::now();

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 namespace plat {
@@ -6,6 +7,10 @@ namespace plat {
 // Milliseconds since the program started, from the monotonic clock, wrapping as an
 // unsigned 32-bit value: compare two readings by their signed difference.
 uint32_t TimeGetTime();
+
+// The moment of the monotonic clock at which TimeGetTime() reads `time` (real clock;
+// the nearest such moment to now).
+std::chrono::steady_clock::time_point SteadyTimeOf(uint32_t time);
 
 // Sleeps for ms milliseconds. Under the virtual clock it advances time by ms and
 // returns at once (after yielding), so runs are deterministic and fast.

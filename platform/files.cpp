@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/sjis.h"
 
@@ -219,35 +222,175 @@ const char* ReadStatusText(ReadStatus status) {
   return "file cannot be read";
 }
 
-bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
-  if (gamePath.empty()) return false;
-  int injected = gInjectedWriteFailures.load();
-  while (injected > 0 && !gInjectedWriteFailures.compare_exchange_weak(injected, injected - 1)) {
-  }
-  if (injected > 0) return false;
+namespace {
 
-  std::string target = NativePath(gamePath);
-  std::string temp = ParentOf(target) + "/.korvane-tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(gTempCounter.fetch_add(1));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const auto* p = static_cast<const uint8_t*>(data);
+// Every temporary file of a write starts with this, then the writer's process id,
+// a dash and its running number.
+constexpr char kTempPrefix[] = ".korvane-tmp-";
+
+// A file or folder whose mode holds no write permission at all was made read-only
+// by its user: it is left alone even by a user (root) whom the system lets write.
+bool MarkedReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+bool Refuse(int error) {
+  errno = error;
+  return false;
+}
+
+// Whether the target may be replaced: nothing there yet, or a regular file its
+// user has not made read-only (a FIFO or a device in a file's place is not the
+// player's file to replace). errno tells why not.
+bool MayReplace(const std::string& target, struct stat& st, bool& exists) {
+  exists = false;
+  if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;
+  exists = true;
+  if (S_ISDIR(st.st_mode)) return Refuse(EISDIR);
+  if (!S_ISREG(st.st_mode)) return Refuse(EINVAL);
+  if (MarkedReadOnly(st)) return Refuse(EACCES);
+  return ::access(target.c_str(), W_OK) == 0;
+}
+
+bool MayWriteIn(const std::string& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) return Refuse(ENOTDIR);
+  if (MarkedReadOnly(st)) return Refuse(EACCES);
+  return true;
+}
+
+bool WriteAll(int fd, const uint8_t* p, size_t size) {
   size_t done = 0;
-  bool ok = true;
   while (done < size) {
     ssize_t w = ::write(fd, p + done, size - done);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
+    if (w < 0) return false;
+    if (w == 0) return Refuse(ENOSPC);
     done += static_cast<size_t>(w);
   }
+  return true;
+}
+
+// The file that replaces another takes its mode (and, when this process may give
+// it away, its owner), so that replacing a file changes nothing but its bytes.
+bool TakeOverAttributes(int fd, const struct stat& old) {
+  if (::geteuid() == 0) {
+    // An owner that cannot be given leaves the file the writer's, as a new one is.
+    const int given = ::fchown(fd, old.st_uid, old.st_gid);
+    static_cast<void>(given);
+  }
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Without a sync of the folder the rename itself may not survive a power loss.
+// The new file is in place already, so a folder that cannot be synced (some file
+// systems refuse) does not make the write a failure.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
+  if (gamePath.empty()) return Refuse(ENOENT);
+  int injected = gInjectedWriteFailures.load();
+  while (injected > 0 && !gInjectedWriteFailures.compare_exchange_weak(injected, injected - 1)) {
+  }
+  if (injected > 0) return Refuse(ENOSPC);
+
+  const std::string target = NativePath(gamePath);
+  const std::string folder = ParentOf(target);
+  struct stat old;
+  bool replacing = false;
+  if (!MayReplace(target, old, replacing) || !MayWriteIn(folder)) return false;
+  const std::string temp = folder + "/" + kTempPrefix + std::to_string(::getpid()) + "-" +
+                           std::to_string(gTempCounter.fetch_add(1));
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
+  if (ok && replacing) ok = TakeOverAttributes(fd, old);
   if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    errno = error;  // why the write failed, not what the clean-up met
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+namespace {
+
+// The process id of a temporary file's name, or 0 when the name is no temporary
+// file of ours; *number gets its running number.
+long TempFileOwner(const char* name, unsigned long* number) {
+  const size_t prefix = sizeof kTempPrefix - 1;
+  if (std::strncmp(name, kTempPrefix, prefix) != 0) return 0;
+  const char* p = name + prefix;
+  char* end = nullptr;
+  if (*p < '0' || *p > '9') return 0;
+  errno = 0;
+  const long pid = std::strtol(p, &end, 10);
+  if (errno || pid <= 0 || *end != '-') return 0;
+  p = end + 1;
+  if (*p < '0' || *p > '9') return 0;
+  *number = std::strtoul(p, &end, 10);
+  if (errno || *end != '\0') return 0;
+  return pid;
+}
+
+// A temporary file is stale when the process that wrote it has ended. This
+// process's own files are its writes in progress, but for numbers it has not
+// handed out yet: those were left by an earlier process of the same id.
+bool TempFileIsStale(long pid, unsigned long number) {
+  if (pid == ::getpid()) return number >= gTempCounter.load();
+  if (pid > std::numeric_limits<pid_t>::max()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleIn(const std::string& native, const std::string& game, int depth,
+                   std::vector<std::string>& removed) {
+  DIR* d = ::opendir(native.c_str());
+  if (!d) return;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const std::string path = native + "/" + name;
+    const std::string gameName = game + "\\" + ArgumentToSjis(name);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (depth > 0) RemoveStaleIn(path, gameName, depth - 1, removed);
+      continue;
+    }
+    unsigned long number = 0;
+    const long pid = TempFileOwner(name.c_str(), &number);
+    if (pid && S_ISREG(st.st_mode) && TempFileIsStale(pid, number) && ::unlink(path.c_str()) == 0)
+      removed.push_back(gameName);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveStaleTempFiles(std::string_view gamePath, int depth) {
+  std::vector<std::string> removed;
+  if (!gamePath.empty()) RemoveStaleIn(NativePath(gamePath), std::string(gamePath), depth, removed);
+  return removed;
 }
 
 bool MakeDirectory(std::string_view gamePath) {

@@ -43,8 +43,18 @@ ReadStatus ReadNativeFile(const std::string& nativePath, std::vector<uint8_t>& o
 const char* ReadStatusText(ReadStatus status);
 
 // Writes through a temporary file in the same folder, checking every write and the
-// close, then renames it over the target. On any failure the old file is untouched.
+// close, then renames it over the target and syncs the folder. A file that is
+// replaced keeps its mode. A target that is no regular file, or that its user made
+// read-only (no write permission in its mode, whoever runs the game), or a folder
+// made read-only, is not written. On any failure the old file is untouched, false
+// is returned and errno says why.
 bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size);
+
+// Removes the temporary files that a write left behind in `gamePath` and its
+// subfolders (down to `depth` levels) when its process ended in the middle of it:
+// only those whose process has ended, never those of a running copy. Returns the
+// game paths of the files removed.
+std::vector<std::string> RemoveStaleTempFiles(std::string_view gamePath, int depth);
 
 bool MakeDirectory(std::string_view gamePath);  // true when it exists afterwards
 bool RemoveFile(std::string_view gamePath);
@@ -65,7 +75,7 @@ std::string CurrentDirectory();
 // The system's text for the last failed file call (errno), for messages.
 std::string LastErrorText();
 
-// Test hook: the next n atomic writes fail as a full disk would.
+// Test hook: the next n atomic writes fail as a full disk would (errno ENOSPC).
 void InjectWriteFailures(int n);
 // Test hook: CopyTree fails at the file after `files` copied files (a full disk in
 // the middle of a copy); -1 turns it off.

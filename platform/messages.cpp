@@ -1,7 +1,11 @@
 #include "platform/messages.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -9,16 +13,20 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/thread.h"
 
 namespace plat {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr Clock::time_point kNoDeadline = Clock::time_point::max();
 
-// How often a blocking wait of a thread with an event pump wakes to run it.
+// How often a blocking wait wakes to run the event pump while the system's events
+// cannot be waited for (they must be polled).
 constexpr auto kPumpInterval = std::chrono::milliseconds(4);
 
 // One send waiting for (or being run by) the window thread. Guarded by the mutex of
@@ -50,6 +58,10 @@ struct Queue {
   bool idle = false;
   int idleWatchers = 0;
   std::condition_variable idleCv;
+  // The owner blocks in its event wait (not on cv): a post, send or wake must also
+  // end that wait, through eventWake (once per wait).
+  bool inEventWait = false;
+  EventWake eventWake = nullptr;
 };
 using QueuePtr = std::shared_ptr<Queue>;
 
@@ -74,6 +86,13 @@ std::atomic<ThreadId> gNextThreadId{1};
 thread_local ThreadId tThreadId = 0;
 thread_local QueuePtr tQueue;
 thread_local EventPump tPump = nullptr;
+thread_local EventWait tEventWait = nullptr;
+
+// The thread with an event pump, which a signal wakes, and the pipe that carries
+// the signal's wake to a thread that may take locks.
+std::atomic<ThreadId> gPumpThread{0};
+std::atomic<int> gSignalWakeFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the descriptor");
 
 QueuePtr FindQueue(ThreadId id) {
   Registry& r = Reg();
@@ -91,13 +110,28 @@ bool FindWindow(HWND window, WindowEntry* out) {
   return true;
 }
 
+// Queue mutex held: whether the owner's event wait must be ended (once per wait).
+EventWake TakeEventWake(Queue& q) {
+  if (!q.inEventWait) return nullptr;
+  q.inEventWait = false;
+  return q.eventWake;
+}
+
+// After a change the owner waits for (queue mutex released).
+void Notify(Queue& q, EventWake wake) {
+  q.cv.notify_all();
+  if (wake) wake();
+}
+
 bool Push(Queue& q, const MSG& m) {
+  EventWake wake;
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     if (q.removed) return false;
     q.messages.push_back(m);
+    wake = TakeEventWake(q);
   }
-  q.cv.notify_all();
+  Notify(q, wake);
   return true;
 }
 
@@ -130,6 +164,11 @@ bool QueueSendAndWait(const QueuePtr& q, const SendPtr& s) {
   if (q->removed || q->closed.count(s->hwnd)) return false;
   q->sends.push_back(s);
   q->cv.notify_all();
+  if (EventWake wake = TakeEventWake(*q)) {
+    lock.unlock();
+    wake();
+    lock.lock();
+  }
   s->done.wait(lock, [&] { return s->finished; });
   return s->served;
 }
@@ -151,6 +190,56 @@ bool HasPosted(Queue& q) { return !q.messages.empty(); }
 void SetIdle(Queue& q, bool idle) {
   q.idle = idle;
   if (idle && q.idleWatchers > 0) q.idleCv.notify_all();
+}
+
+// Blocks the calling thread, its queue mutex held by lock, until ready() holds or
+// the deadline passes; a thread with an event wait blocks there instead, until
+// the system's events, a wake or the deadline end it. Returns with the mutex
+// held; the caller runs its pump, serves its sends and looks again.
+template <class Ready>
+void Block(std::unique_lock<std::mutex>& lock, Clock::time_point deadline, Ready ready) {
+  Queue& q = *tQueue;
+  if (tPump && tEventWait) {
+    int ms = -1;
+    if (deadline != kNoDeadline) {
+      const auto left = deadline - Clock::now();
+      if (left <= Clock::duration::zero()) return;
+      ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    }
+    q.inEventWait = true;
+    lock.unlock();
+    const bool waited = tEventWait(ms);
+    lock.lock();
+    q.inEventWait = false;
+    if (waited) return;
+    // The system's events must be polled for now: the pump runs again soon.
+    deadline = std::min(deadline, Clock::now() + kPumpInterval);
+  }
+  if (deadline == kNoDeadline)
+    q.cv.wait(lock, ready);
+  else
+    q.cv.wait_until(lock, deadline, ready);
+}
+
+// Reads the signal wake pipe and wakes the pump's thread: a signal handler may
+// not take the locks a wake needs.
+void StartSignalWatcher() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    gSignalWakeFd.store(fds[1]);
+    std::thread([fd = fds[0]] {
+      char bytes[64];
+      for (;;) {
+        const ssize_t n = read(fd, bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        if (ThreadId t = gPumpThread.load()) WakeThread(t);
+      }
+    }).detach();
+  });
 }
 
 }  // namespace
@@ -184,6 +273,7 @@ void RemoveQueue() {
   }
   tQueue.reset();
   tPump = nullptr;
+  tEventWait = nullptr;
 }
 
 bool PostThreadMessage(ThreadId thread, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -271,34 +361,58 @@ void WaitMessage() {
     std::unique_lock<std::mutex> lock(tQueue->mutex);
     if (HasPosted(*tQueue)) return;
     auto ready = [] { return HasPosted(*tQueue) || !tQueue->sends.empty() || tQueue->woken; };
-    SetIdle(*tQueue, true);
-    if (tPump)
-      tQueue->cv.wait_for(lock, kPumpInterval, ready);
-    else
-      tQueue->cv.wait(lock, ready);
-    SetIdle(*tQueue, false);
+    if (!ready()) {
+      SetIdle(*tQueue, true);
+      Block(lock, kNoDeadline, ready);
+      SetIdle(*tQueue, false);
+    }
     tQueue->woken = false;
   }
 }
 
-bool WaitMessageTimeout(uint32_t ms) {
-  EnsureQueue();
-  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+namespace {
+
+// Queue mutex held: a posted message is there, or a wake came (and is taken).
+bool MessageOrWake(Queue& q) {
+  if (HasPosted(q)) return true;
+  if (!q.woken) return false;
+  q.woken = false;
+  return true;
+}
+
+// The wait of WaitMessageTimeout and WaitMessageUntil: true when a posted message
+// or a wake ended it, false at the deadline.
+bool WaitMessageOrDeadline(Clock::time_point deadline) {
   for (;;) {
     RunPump();
     ServeSends();
     std::unique_lock<std::mutex> lock(tQueue->mutex);
-    if (HasPosted(*tQueue)) return true;
-    if (tQueue->woken) {
-      tQueue->woken = false;
-      return true;
-    }
-    auto now = Clock::now();
-    if (now >= deadline) return false;
-    auto until = tPump ? std::min(deadline, now + kPumpInterval) : deadline;
-    tQueue->cv.wait_until(lock, until,
-                          [] { return HasPosted(*tQueue) || !tQueue->sends.empty() || tQueue->woken; });
+    if (MessageOrWake(*tQueue)) return true;
+    if (Clock::now() >= deadline) return false;
+    Block(lock, deadline, [] { return HasPosted(*tQueue) || !tQueue->sends.empty() || tQueue->woken; });
   }
+}
+
+}  // namespace
+
+bool WaitMessageTimeout(uint32_t ms) {
+  EnsureQueue();
+  return WaitMessageOrDeadline(Clock::now() + std::chrono::milliseconds(ms));
+}
+
+bool WaitMessageUntil(uint32_t time) {
+  EnsureQueue();
+  if (IsVirtualClock()) {
+    ServeSends();
+    {
+      std::lock_guard<std::mutex> lock(tQueue->mutex);
+      if (MessageOrWake(*tQueue)) return true;
+    }
+    const int32_t left = static_cast<int32_t>(time - TimeGetTime());
+    if (left > 0) Sleep(static_cast<uint32_t>(left));
+    return false;
+  }
+  return WaitMessageOrDeadline(SteadyTimeOf(time));
 }
 
 LRESULT DispatchMessage(const MSG& msg) {
@@ -449,10 +563,8 @@ bool WaitForSendsAndEvents(uint32_t ms) {
       tQueue->woken = false;
       return true;
     }
-    auto now = Clock::now();
-    if (now >= deadline) return false;
-    auto until = tPump ? std::min(deadline, now + kPumpInterval) : deadline;
-    tQueue->cv.wait_until(lock, until, [] { return !tQueue->sends.empty() || tQueue->woken; });
+    if (Clock::now() >= deadline) return false;
+    Block(lock, deadline, [] { return !tQueue->sends.empty() || tQueue->woken; });
   }
 }
 
@@ -478,11 +590,13 @@ bool SendsClosed(HWND window) {
 void WakeThread(ThreadId thread) {
   QueuePtr q = FindQueue(thread);
   if (!q) return;
+  EventWake wake;
   {
     std::lock_guard<std::mutex> lock(q->mutex);
     q->woken = true;
+    wake = TakeEventWake(*q);
   }
-  q->cv.notify_all();
+  Notify(*q, wake);
 }
 
 bool WaitThreadIdle(ThreadId thread, uint32_t ms) {
@@ -498,9 +612,32 @@ bool WaitThreadIdle(ThreadId thread, uint32_t ms) {
   return idle;
 }
 
-void SetEventPump(EventPump pump) {
+void SetEventPump(EventPump pump, EventWait wait, EventWake wake) {
   EnsureQueue();
   tPump = pump;
+  tEventWait = pump ? wait : nullptr;
+  {
+    std::lock_guard<std::mutex> lock(tQueue->mutex);
+    tQueue->eventWake = pump ? wake : nullptr;
+  }
+  if (pump) {
+    gPumpThread.store(tThreadId);
+    StartSignalWatcher();
+  } else {
+    ThreadId self = tThreadId;
+    gPumpThread.compare_exchange_strong(self, 0);
+  }
+}
+
+void WakeEventPumpFromSignal() {
+  const int saved = errno;
+  const int fd = gSignalWakeFd.load();
+  if (fd >= 0) {
+    const char byte = 1;
+    const ssize_t n = write(fd, &byte, 1);  // a full pipe already holds a wake
+    (void)n;
+  }
+  errno = saved;
 }
 
 }  // namespace plat

@@ -116,6 +116,12 @@ void WaitMessage();
 // sends and running the event pump meanwhile. True when it ended early.
 bool WaitMessageTimeout(uint32_t ms);
 
+// Waits until the program clock reads `time` (TimeGetTime) or a posted message or a
+// wake arrives, serving sends meanwhile: one timed wait on the monotonic clock, not
+// a poll. On the virtual clock it moves the clock to `time` as Sleep does, unless a
+// message is there already. True when a message or a wake ended it.
+bool WaitMessageUntil(uint32_t time);
+
 // Runs the procedure of msg.hwnd with the message; 0 when the window is gone or has
 // no procedure, or the message is a thread message.
 LRESULT DispatchMessage(const MSG& msg);
@@ -177,8 +183,21 @@ bool WaitThreadIdle(ThreadId thread, uint32_t ms);
 
 // The calling thread's event pump, run by its waits and peeks before they look at
 // the queue: the window thread turns the system's events into posted messages
-// there. While a pump is set, blocking waits wake every few milliseconds to run it.
+// there. Its blocking waits block in the event wait, which the system's events end
+// and which every post, send and wake to the thread ends through the event wake;
+// without an event wait (no system events to wait for: headless) the thread blocks
+// on its queue alone, and the pump runs whenever it wakes.
 using EventPump = void (*)();
-void SetEventPump(EventPump pump);
+// Waits at most ms (below 0: no limit) for the system's events or the event wake;
+// false, at once, when it cannot wait now (the system must be polled): the thread
+// then runs its pump every few milliseconds.
+using EventWait = bool (*)(int ms);
+// Ends the event wait the pump's thread is in; called from any thread.
+using EventWake = void (*)();
+void SetEventPump(EventPump pump, EventWait wait = nullptr, EventWake wake = nullptr);
+
+// Async-signal-safe: the thread with the event pump wakes and runs its pump (a
+// signal handler that leaves a request for the pump calls this).
+void WakeEventPumpFromSignal();
 
 }  // namespace plat

@@ -167,6 +167,9 @@ void DispatchDue(MidiStream& s, uint64_t when, MidiSynth* synth) {
 
 bool MidiDevice::MixInto(int32_t* mix, int frames) {
   MidiSynth* synth = MidiSynthLocked();
+  // While the synthesiser is still being made the streams wait for it: a piece
+  // starts late rather than without its first notes.
+  if (!synth && MidiSynthLoadingLocked()) return true;
   uint64_t base = RenderedFramesLocked();
   int done = 0;
   while (true) {
@@ -191,7 +194,9 @@ MMRESULT MidiStreamOpen(HMIDISTRM* stream, ThreadId callbackThread) {
   if (!stream) return MMSYSERR_INVALPARAM;
   *stream = nullptr;
   OpenAudioOutput();
-  if (!AcquireMidiSynth()) return MMSYSERR_NODRIVER;
+  // The synthesiser may still be loading: the stream opens at once and waits for it.
+  StartMidiSynthLoad();
+  if (MidiSynthFailed()) return MMSYSERR_NODRIVER;
   auto* s = new MidiStream;
   s->callbackThread = callbackThread;
   {

@@ -3,8 +3,10 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/audio_output.h"
 
@@ -105,13 +107,31 @@ class RecordingMidiSynth : public MidiSynth {
   void Render(int32_t*, int) override {}
 };
 
-std::mutex& MakeLock() {
-  static std::mutex* m = new std::mutex;
-  return *m;
-}
 std::unique_ptr<MidiSynth>& Shared() {  // written with AudioLock held
   static auto* p = new std::unique_ptr<MidiSynth>;
   return *p;
+}
+
+// The making of the shared synthesiser, on a thread of its own: loading the
+// SoundFont takes a good part of a start-up, and nothing waits for it but music.
+struct Making {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool running = false;  // also read by the mixer, with AudioLock held (loadingLocked)
+  bool failed = false;   // until the next release: no new try each time a piece opens
+  std::thread thread;
+};
+Making& Make() {
+  static auto* m = new Making;  // never destroyed: the thread may still run at exit
+  return *m;
+}
+bool gLoadingLocked = false;  // guarded by AudioLock: a load is running
+
+// Making's mutex held: waits until a running load has ended and joins its thread.
+void FinishLoad(std::unique_lock<std::mutex>& lock) {
+  Making& m = Make();
+  m.done.wait(lock, [&] { return !m.running; });
+  if (m.thread.joinable()) m.thread.join();
 }
 
 bool Exists(const char* path) {
@@ -129,36 +149,73 @@ std::string SoundFontPath() {
   return Exists(kFull) ? kFull : kSmall;
 }
 
-MidiSynth* AcquireMidiSynth() {
-  std::lock_guard<std::mutex> make(MakeLock());
-  bool record;
+void StartMidiSynthLoad() {
+  Making& m = Make();
+  std::lock_guard<std::mutex> make(m.mutex);
+  if (m.running || m.failed) return;
   {
     std::lock_guard<std::mutex> lock(AudioLock());
-    if (Shared()) return Shared().get();
-    record = Rec().on;
+    if (Shared()) return;
+    if (Rec().on) {  // nothing to load
+      Shared() = std::make_unique<RecordingMidiSynth>();
+      SetAudioCloseHook(&ReleaseMidiSynth);
+      return;
+    }
+    gLoadingLocked = true;
   }
-  std::unique_ptr<MidiSynth> synth;
-  if (record) {
-    synth = std::make_unique<RecordingMidiSynth>();
-  } else {
+  m.running = true;
+  SetAudioCloseHook(&ReleaseMidiSynth);
+  // A pull that must give the same events every run waits for the load first.
+  SetAudioPullGate(&WaitMidiSynthLoad);
+  const int rate = AudioRate();
+  if (m.thread.joinable()) m.thread.join();
+  m.thread = std::thread([rate] {
     // FluidSynth's own messages would only repeat what our callers report.
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
       fluid_set_log_function(level, QuietLog, nullptr);
     }
     auto fluid = std::make_unique<FluidMidiSynth>();
-    if (!fluid->Init(AudioRate(), SoundFontPath())) return nullptr;
-    synth = std::move(fluid);
-  }
-  SetAudioCloseHook(&ReleaseMidiSynth);
+    const bool made = fluid->Init(rate, SoundFontPath());
+    {
+      std::lock_guard<std::mutex> lock(AudioLock());
+      if (made) Shared() = std::move(fluid);
+      gLoadingLocked = false;
+    }
+    Making& mk = Make();
+    {
+      std::lock_guard<std::mutex> make(mk.mutex);
+      mk.running = false;
+      mk.failed = !made;
+    }
+    mk.done.notify_all();
+  });
+}
+
+void WaitMidiSynthLoad() {
+  std::unique_lock<std::mutex> make(Make().mutex);
+  FinishLoad(make);
+}
+
+MidiSynth* AcquireMidiSynth() {
+  StartMidiSynthLoad();
+  WaitMidiSynthLoad();
   std::lock_guard<std::mutex> lock(AudioLock());
-  Shared() = std::move(synth);
   return Shared().get();
 }
 
 MidiSynth* MidiSynthLocked() { return Shared().get(); }
 
+bool MidiSynthLoadingLocked() { return gLoadingLocked; }
+
+bool MidiSynthFailed() {
+  std::lock_guard<std::mutex> make(Make().mutex);
+  return Make().failed;
+}
+
 void ReleaseMidiSynth() {
-  std::lock_guard<std::mutex> make(MakeLock());
+  std::unique_lock<std::mutex> make(Make().mutex);
+  FinishLoad(make);
+  Make().failed = false;
   std::unique_ptr<MidiSynth> old;
   {
     std::lock_guard<std::mutex> lock(AudioLock());

@@ -24,12 +24,23 @@ class MidiSynth {
   virtual void Render(int32_t* mix, int frames) = 0;
 };
 
-// The synthesiser shared by every MIDI stream, made at the first call (the
-// SoundFont is loaded then). Null when none can be made. Call without AudioLock.
+// Starts making the synthesiser shared by every MIDI stream on a thread of its own
+// (loading the SoundFont takes a while), unless it is made, being made, or could
+// not be made since the last release. The recorder is made at once. Call without
+// AudioLock.
+void StartMidiSynthLoad();
+// Waits until a running load has ended. Call without AudioLock.
+void WaitMidiSynthLoad();
+// Makes it and waits for it; null when none can be made. Call without AudioLock.
 MidiSynth* AcquireMidiSynth();
 // The shared synthesiser once made (AudioLock held), or null.
 MidiSynth* MidiSynthLocked();
-// Frees it (the audio output's close does this).
+// Whether it is being made (AudioLock held): streams wait for it rather than play
+// their first notes into nothing.
+bool MidiSynthLoadingLocked();
+// Whether the last try could not make it (no SoundFont, say).
+bool MidiSynthFailed();
+// Frees it, after a running load (the audio output's close does this).
 void ReleaseMidiSynth();
 
 // The SoundFont used: fluid-soundfont-gm when installed, else timgm6mb.

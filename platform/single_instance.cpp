@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/messages.h"
 #include "platform/test_controls.h"
 
 namespace plat {
@@ -60,7 +61,11 @@ bool WaitForLock(uint32_t waitMs) {
   return TryLock();
 }
 
-void OnTerminate(int) { gTermRequested.store(true); }
+// The window thread's pump takes the request; it may be blocked waiting for work.
+void OnTerminate(int) {
+  gTermRequested.store(true);
+  WakeEventPumpFromSignal();
+}
 
 }  // namespace
 

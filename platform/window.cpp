@@ -51,6 +51,8 @@ GameWindowState* gWin = nullptr;
 bool gVideoStarted = false;
 std::atomic<HWND> gWindowHandle{0};
 std::atomic<ThreadId> gWindowThread{0};
+// The SDL event that ends the window thread's wait for events.
+std::atomic<uint32_t> gWakeEventType{0};
 
 GameWindowState* Win(HWND window) { return gWin && gWin->hwnd == window ? gWin : nullptr; }
 
@@ -307,6 +309,25 @@ void WakeWindowThread() {
   if (ThreadId t = gWindowThread.load()) WakeThread(t);
 }
 
+// The window thread's event wait: SDL's own, which the window system's events end.
+bool WaitWindowEvents(int ms) {
+  // With a joystick attached SDL would poll for its events every millisecond; the
+  // queue's few-millisecond waits cost less.
+  if (SDL_NumJoysticks() > 0) return false;
+  SDL_WaitEventTimeout(nullptr, ms);
+  return true;
+}
+
+// SDL's events when they cannot be waited for: the pump runs every few milliseconds.
+bool PollWindowEvents(int) { return false; }
+
+// Ends that wait from any thread (the event is skipped by the pump).
+void WakeWindowEvents() {
+  SDL_Event e{};
+  e.type = gWakeEventType.load();
+  SDL_PushEvent(&e);
+}
+
 SDL_Rect UsableBounds() {
   SDL_Rect r{0, 0, kHeadlessDesktopWidth, kHeadlessDesktopHeight};
   if (gVideoStarted) {
@@ -394,8 +415,20 @@ HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height) {
   w->hwnd = RegisterWindow(proc);
   gWindowHandle.store(w->hwnd);
   gWindowThread.store(CurrentThreadId());
-  SetEventPump(&PumpWindowEvents);
-  if (!w->headless) SetFrameWake(&WakeWindowThread);
+  // Headless there are no system events to wait for: the thread blocks on its
+  // queue, and a signal's request wakes it (WakeEventPumpFromSignal).
+  if (w->headless) {
+    SetEventPump(&PumpWindowEvents);
+  } else {
+    const uint32_t wakeType = gWakeEventType.load() != 0 ? gWakeEventType.load() : SDL_RegisterEvents(1);
+    if (wakeType != static_cast<uint32_t>(-1)) {
+      gWakeEventType.store(wakeType);
+      SetEventPump(&PumpWindowEvents, &WaitWindowEvents, &WakeWindowEvents);
+    } else {
+      SetEventPump(&PumpWindowEvents, &PollWindowEvents);
+    }
+    SetFrameWake(&WakeWindowThread);
+  }
   DispatchMessage(MSG{w->hwnd, WM_CREATE, 0, 0});
   if (gWin) {
     PostMove();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,15 +45,24 @@ class cContactGrid {
   void Query(const cContactRect& r, uint32_t from, std::vector<uint32_t>& out);
 
  private:
+  struct cSpan {
+    int x0, y0, x1, y1;
+  };
   bool Cells(const cContactRect& r, int& x0, int& y0, int& x1, int& y1) const;
   void StretchedCells(const cContactRect& r, int& x0, int& y0) const;
+  bool Filled(size_t cell) const { return (m_Occupied[cell / 64] >> (cell % 64) & 1) != 0; }
 
   uint32_t m_nCount = 0;
   bool m_bAll = true;  // small lists and the plain reference: every entry is a candidate
   cContactShape m_Shape;
-  std::vector<uint32_t> m_CellStart;  // per cell, into m_CellItems; one more at the end
+  // Per cell, read only where its bit is set: its items' start in m_CellItems
+  // and their count.
+  std::vector<uint32_t> m_CellStart, m_CellCount;
   std::vector<uint32_t> m_CellItems;
   std::vector<uint64_t> m_Occupied;  // a bit per cell: set when it holds an entry
+  std::vector<size_t> m_FilledWords;  // the words of m_Occupied this build set bits in
+  std::vector<uint32_t> m_Filled;     // the cells this build filled
+  std::vector<cSpan> m_Spans;         // each entry's cells (an empty span: placed nowhere)
   std::vector<uint32_t> m_Always;
   std::vector<uint32_t> m_Stamp;  // the query that last took each entry
   uint32_t m_nQuery = 0;

@@ -83,6 +83,19 @@ class cCharaIndex {
   }
   // The candidates of a box from the first, the box given as its edges.
   void QueryRect(const cContactRect& r, std::vector<uint32_t>& out) { m_Grid.Query(r, 0, out); }
+  // Leaves out the candidates whose box, as built, does not meet r (the test of
+  // cHitBox::Overlaps): while the index is not stale, the scan would pass over
+  // them without a call out, and reading their boxes here spares reading the
+  // characters and the shot.
+  void KeepMeeting(const cContactRect& r, std::vector<uint32_t>& near) const {
+    near.erase(std::remove_if(near.begin(), near.end(),
+                              [&](uint32_t i) {
+                                const cContactRect& t = m_Rects[i];
+                                return !(t.dLeft <= r.dRight && t.dRight >= r.dLeft && t.dTop <= r.dBottom &&
+                                         t.dBottom >= r.dTop);
+                              }),
+               near.end());
+  }
   // Whether no character may meet a box whose corner cell under `shape` is this.
   bool NothingAt(long long corner, const cContactShape& shape) const { return m_Grid.NothingAt(corner, shape); }
   cChara& At(uint32_t i) const { return *m_Charas[i]; }
@@ -102,27 +115,29 @@ class cCharaIndex {
 thread_local cCharaIndex tShotTargets[cStageScene::kForces];
 thread_local cCharaIndex tBodies[cStageScene::kForces];
 
-// The shots of one force as they stood when taken: their list places and hit
-// boxes in list order, so that a scan can pass over a shot with no candidate
-// without reading the shot itself. It holds while the play change count stands
-// still: until then the pass alone changes the list (by erasing shots it
-// destroys, which it marks here), and no shot moves.
+// The shots of one force as they stood when taken: their places in the force
+// list and their hit boxes in list order, so that a scan can pass over a shot
+// with no candidate without reading the shot itself. It holds while the play
+// change count stands still: until then the pass alone changes the list (by
+// taking out shots it destroys, which it marks here), and no shot moves.
 class cShotSnapshot {
  public:
   struct cEntry {
-    std::list<cShot*>::iterator it;
+    uint32_t place;
     cContactRect box;
     long long corner;  // its cell under the pass's shape
     bool skipped;  // spent or, under the view limit, out of view
-    bool erased;   // destroyed and erased by the pass: its list place is gone
+    bool erased;   // destroyed and taken out by the pass: its place is empty
   };
 
-  void Take(std::list<cShot*>& shots, bool viewOnly, const cContactShape& shape) {
+  void Take(const cShotGroup& shots, bool viewOnly, const cContactShape& shape) {
     m_Entries.clear();
-    for (auto it = shots.begin(); it != shots.end(); ++it) {
-      const cShot& s = **it;
-      const cContactRect box = BoxRect(s.m_HitBox);
-      m_Entries.push_back({it, box, shape.Corner(box), s.m_bSpent != 0 || (viewOnly && !s.IsInView()), false});
+    for (size_t place = 0; place < shots.Places(); ++place) {
+      const cShot* s = shots.At(place);
+      if (!s) continue;
+      const cContactRect box = BoxRect(s->m_HitBox);
+      m_Entries.push_back({static_cast<uint32_t>(place), box, shape.Corner(box),
+                           s->m_bSpent != 0 || (viewOnly && !s->IsInView()), false});
     }
     m_nSeen = PlayChangeCount();
   }
@@ -206,7 +221,7 @@ int cStageScene::RunShotContacts() {
   };
   cShotSnapshot& snapshot = tShotSnapshot;
   for (int f = 0; f < kForces; ++f) {
-    std::list<cShot*>& shots = m_ShotGroups.At(f);
+    cShotGroup& shots = m_ShotGroups.At(f);
     if (shots.empty()) continue;
     bool taken = false;
     for (int g = 0; g < kForces; ++g) {
@@ -221,40 +236,38 @@ int cStageScene::RunShotContacts() {
       }
       // The list's shots in order, from the snapshot while it holds, then from
       // the list itself after the last shot the snapshot gave.
-      auto it = shots.begin();
+      size_t next = 0;
       for (cShotSnapshot::cEntry& e : snapshot.Entries()) {
         if (!snapshot.Holds()) break;
         if (e.erased) continue;
-        it = std::next(e.it);
+        next = e.place + size_t{1};
         if (e.skipped) continue;
         // The snapshot's box is the shot's own while the snapshot holds.
         if (targets.NothingAt(e.corner, shape)) continue;
         targets.QueryRect(e.box, near);
+        targets.KeepMeeting(e.box, near);
         if (near.empty()) continue;
-        cShot& s = **e.it;
+        cShot& s = *shots.At(e.place);
         bool vanish = false;
         if (const int r = hitShot(s, targets, vanish)) return r;
         if (vanish) {
           MarkShotSpent(s);
-          it = shots.erase(e.it);
+          shots.remove(&s);
           e.erased = true;
         }
       }
       if (snapshot.Holds()) continue;
-      while (it != shots.end()) {
-        cShot& s = **it;
-        if (s.m_bSpent || (viewOnly && !s.IsInView())) {
-          ++it;
-          continue;
-        }
+      // Shots that flows fire meanwhile join at the end and are met here.
+      for (size_t place = next; place < shots.Places(); ++place) {
+        cShot* sp = shots.At(place);
+        if (!sp || sp->m_bSpent || (viewOnly && !sp->IsInView())) continue;
+        cShot& s = *sp;
         bool vanish = false;
         targets.Query(s.m_HitBox, nullptr, near);
         if (const int r = hitShot(s, targets, vanish)) return r;
         if (vanish) {
           MarkShotSpent(s);
-          it = shots.erase(it);
-        } else {
-          ++it;
+          shots.remove(&s);
         }
       }
     }
@@ -326,7 +339,7 @@ int cStageScene::RunBodyContacts() {
 }
 
 void cStageScene::RunShotShotContacts() {
-  std::vector<std::list<cShot*>::iterator> entries;
+  std::vector<cShot*> entries;
   std::vector<cContactRect> rects;
   std::vector<uint8_t> erased;
   std::vector<uint32_t> near;
@@ -336,31 +349,33 @@ void cStageScene::RunShotShotContacts() {
   // pass began is enough to know.
   bool destructible[kForces] = {};
   for (int f = 0; f < kForces; ++f) {
-    const std::list<cShot*>& shots = m_ShotGroups.At(f);
+    const cShotGroup& shots = m_ShotGroups.At(f);
     destructible[f] = std::any_of(shots.begin(), shots.end(), [](const cShot* s) { return s->m_Def.bDestructible != 0; });
   }
   for (int i = 0; i < kForces; ++i) {
-    std::list<cShot*>& first = m_ShotGroups.At(i);
+    cShotGroup& first = m_ShotGroups.At(i);
     for (int j = i + 1; j < kForces; ++j) {
-      std::list<cShot*>& second = m_ShotGroups.At(j);
+      cShotGroup& second = m_ShotGroups.At(j);
       if (first.empty() || second.empty() || (!destructible[i] && !destructible[j])) continue;
       // Nothing here calls out of the pass, so the grid holds for the whole scan;
       // shots it erases are marked in it.
       entries.clear();
       rects.clear();
-      for (auto ni = second.begin(); ni != second.end(); ++ni) {
-        entries.push_back(ni);
-        rects.push_back(ObjectRect(**ni));
+      for (cShot* n : second) {
+        entries.push_back(n);
+        rects.push_back(ObjectRect(*n));
       }
       erased.assign(entries.size(), 0);
       grid.Build(rects);
-      for (auto mi = first.begin(); mi != first.end();) {
-        cShot& m = **mi;
+      for (size_t place = 0; place < first.Places(); ++place) {
+        cShot* mp = first.At(place);
+        if (!mp) continue;
+        cShot& m = *mp;
         bool mGone = false;
         grid.Query(ObjectRect(m), 0, near);
         for (uint32_t e : near) {
           if (erased[e]) continue;
-          cShot& n = **entries[e];
+          cShot& n = *entries[e];
           const bool dm = m.m_Def.bDestructible != 0, dn = n.m_Def.bDestructible != 0;
           if ((!dm && !dn) || !m.OverlapsRect(n.m_dX, n.m_dRight, n.m_dY, n.m_dBottom)) continue;
           bool killM = dm, killN = dn;
@@ -370,7 +385,7 @@ void cStageScene::RunShotShotContacts() {
           }
           if (killN) {
             MarkShotSpent(n);
-            second.erase(entries[e]);
+            second.remove(&n);
             erased[e] = 1;
           }
           if (killM) {
@@ -379,24 +394,35 @@ void cStageScene::RunShotShotContacts() {
             break;
           }
         }
-        if (mGone) mi = first.erase(mi);
-        else ++mi;
+        if (mGone) first.remove(&m);
       }
     }
   }
 }
 
+// The shots marked are found by their list places: a place whose shot ended some
+// other way, or was taken again by a shot not marked, is passed over.
 void cStageScene::DropSpentShotsFromGroups() {
-  for (int f = 0; f < kForces; ++f) m_ShotGroups.At(f).remove_if([](const cShot* s) { return s->m_bSpent != 0; });
+  for (uint32_t place : m_SpentShots)
+    if (cShot* s = m_Shots.Find(place); s && s->m_bSpent && s->m_nPass >= 0 && s->m_nPass < m_ShotGroups.Count())
+      m_ShotGroups.At(s->m_nPass).remove(s);
 }
 
 void cStageScene::SweepSpentShots() {
-  m_Shots.remove_if([](const cShot& s) { return s.m_bSpent != 0; });
+  for (uint32_t place : m_SpentShots)
+    if (cShot* s = m_Shots.Find(place); s && s->m_bSpent) m_Shots.erase(*s);
+  m_SpentShots.clear();
+  CompactShotGroups();
 }
 
 void cStageScene::MarkShotSpent(cShot& s) {
+  if (!s.m_bSpent) m_SpentShots.push_back(s.m_nListPlace);
   s.m_bSpent = 1;
   ++m_nShotsMarkedSpent;
+}
+
+void cStageScene::CompactShotGroups() {
+  for (cShotGroup& g : m_ShotGroups) g.CompactIfSparse();
 }
 
 int cStageScene::RunContacts(cList<cStageChara>&) {

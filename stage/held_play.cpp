@@ -49,11 +49,13 @@ eTurn NextTurn(bool& closeAsked) {
 }
 
 // The start of a held frame: pacing, its number, lost surfaces (a failure asks
-// the window to close; the loop goes on until it is told to quit).
-void BeginHeldFrame() {
-  WaitNextFrame();
+// the window to close; the loop goes on until it is told to quit). False when a
+// message came before the frame's time: the loop takes it first.
+bool BeginHeldFrame() {
+  if (!WaitNextFrame()) return false;
   StartFrameNumber();
   if (!ModeManager.RestoreLostSurfaces()) plat::PostMessage(hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+  return true;
 }
 
 void PresentHeldFrame(cStageScene& scene) {
@@ -122,7 +124,7 @@ unsigned PauseThreadProc(void* arg) {
     if (turn == eTurn::kQuit) break;
     if (turn == eTurn::kAgain) continue;
 
-    BeginHeldFrame();
+    if (!BeginHeldFrame()) continue;
     ModeManager.ReadInput(input);
     p1.RecordHistory();
     const bool confirm = (p1.m_wButton & kConfirm) != 0;
@@ -161,7 +163,7 @@ unsigned RankingThreadProc(void* arg) {
     if (turn == eTurn::kQuit) return 1;
     if (turn == eTurn::kAgain) continue;
 
-    BeginHeldFrame();
+    if (!BeginHeldFrame()) continue;
     ModeManager.ReadInput(Input);
     cInput& in = Input.At(0);
     in.LatchButtons(0);

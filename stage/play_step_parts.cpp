@@ -176,8 +176,10 @@ int cStageScene::StepOtherCharas() {
 
 void cStageScene::StepShots() {
   if (!m_Shots.empty()) WatchPlayStep("shots", 0);
-  for (auto it = m_Shots.begin(); it != m_Shots.end();) {
-    cShot& s = *it;
+  // A shot's step reads the stage, its owner and its target, never another shot,
+  // and the lists keep their order whichever shot leaves first: the shots are
+  // walked as they lie in memory.
+  auto step = [this](cShot& s) {
     bool gone = s.Update() != 0;
     if (!gone) {
       s.AddGravity();
@@ -189,13 +191,12 @@ void cStageScene::StepShots() {
       }
       if (!gone) gone = s.HitsBlock() != 0;
     }
-    if (!gone) {
-      ++it;
-      continue;
-    }
+    if (!gone) return;
     if (s.m_nPass >= 0 && s.m_nPass < m_ShotGroups.Count()) m_ShotGroups.At(s.m_nPass).remove(&s);
-    it = m_Shots.erase(it);
-  }
+    m_Shots.erase(s);
+  };
+  m_Shots.Walk(step);
+  CompactShotGroups();
 }
 
 void cStageScene::RemoveOutOfRange() {

@@ -64,10 +64,10 @@ void cStageScene::UpdateActivity() {
   // The view is the same for every shot: its axes are looked up once.
   const cScrollAxis& h = PlayAxisX();
   const cScrollAxis& v = PlayAxisY();
-  for (cShot& shot : m_Shots) {
+  m_Shots.Walk([&h, &v](cShot& shot) {
     shot.m_bActive = 1;
     shot.m_bInView = shot.IsInViewOf(h, v) ? 1 : 0;
-  }
+  });
 }
 
 bool cStageScene::CheckBlockConditions(cEdBlock& block, uint8_t& latched) {

@@ -260,11 +260,7 @@ int cStageScene::LoadNextStage() {
         }
         if (SaveData.nStageNo >= SaveData.nChallengeOpen)
           SaveData.nChallengeOpen = std::min(AddClamped(SaveData.nStageNo, 1), SystemData.nChallengeStages);
-        const char* file = PathTable[kPathChallengeRecord];
-        if (SaveData.Save(file))
-          PlayTraceFile(file);
-        else
-          ReportLog("%s : could not be written", file);
+        if (SaveData.SaveChallenge()) PlayTraceFile(PathTable[kPathChallengeRecord]);
         SaveData.nPart = savedPart;
         return MODE_CHALLENGE;
       }

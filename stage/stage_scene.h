@@ -8,6 +8,8 @@
 #include "app/base/vector.h"
 #include "app/svc/pause_wait.h"
 #include "app/svc/scene.h"
+#include "chara/shot_group.h"
+#include "chara/shot_list.h"
 #include "stage/play_records.h"
 #include "stage/scroll_axis.h"
 
@@ -98,6 +100,9 @@ class cStageScene : public cScene {
   // Takes shots marked spent out of every force list (they stay in m_Shots
   // until the sweep).
   void DropSpentShotsFromGroups();
+  // Closes up the places that ended shots left in the force lists; only where
+  // no pass walks them.
+  void CompactShotGroups();
 
   // The end of the player's death effect: a retry, the miss menu or game over.
   void OnPlayerDeathEnd();
@@ -129,14 +134,15 @@ class cStageScene : public cScene {
   int m_nResultRequest = 0;    // 0 none, 1 the stage is cleared, 2 the player is to die
   cScrollAxis m_ScrollX;
   cScrollAxis m_ScrollY;
-  std::list<cShot> m_Shots;    // every shot in flight
+  cShotList m_Shots;           // every shot in flight
   cVector<std::list<cChara*>> m_CharaGroups;  // one list per force
-  cVector<std::list<cShot*>> m_ShotGroups;
+  cVector<cShotGroup> m_ShotGroups;
   // Set while the shot pass walks the force lists: a flow it starts (a death,
   // an item) that vanishes shots only marks them, so no list being walked loses
-  // the node it stands on.
+  // the shot it stands on.
   int m_bWalkingShots = 0;
   uint64_t m_nShotsMarkedSpent = 0;  // counts MarkShotSpent: a pass that marks none sweeps nothing
+  std::vector<uint32_t> m_SpentShots;  // the list places of the shots marked, for the sweep
   std::list<cMessage> m_Messages;
   std::list<cEffect> m_Effects;
   std::list<cPicture> m_Pictures;  // parallel to Off_Picture and PictureInfo

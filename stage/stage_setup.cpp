@@ -195,6 +195,7 @@ void SetStage(int restart, int music) {
   for (auto& g : scene.m_ShotGroups) g.clear();
   for (auto& g : scene.m_CharaGroups) g.clear();
   scene.m_Shots.clear();
+  scene.m_SpentShots.clear();
   StageChara.clear();
   ItemList.clear();
 

@@ -18,7 +18,7 @@ std::string PlayerFields() {
          ",\"sp\":" + std::to_string(p.m_nSP) + ",\"dead\":" + (p.m_bDead ? "1" : "0") + "}";
 }
 
-std::string DetailFields(const std::list<cShot>& shots) {
+std::string DetailFields(const cShotList& shots) {
   std::string c = "\"c\":[";
   bool first = true;
   for (const cStageChara& s : StageChara) {

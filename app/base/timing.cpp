@@ -70,6 +70,12 @@ bool RateGate(int rate) {
   return true;
 }
 
+uint32_t RateGateTime(int rate) {
+  const uint32_t now = plat::TimeGetTime();
+  if (!gRateStarted || rate == 0 || AtOrAfter(now, gNextTick)) return now;
+  return gNextTick;
+}
+
 void ResetFrameTiming() {
   gFrameStart = gLastFrameTime = 0;
   gGateCounter = 0;

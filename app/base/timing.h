@@ -17,6 +17,8 @@ bool CountGate(int mode, int n);
 // Opens (true) at most once per 1000 / rate ms; the next tick is counted from the
 // moment the gate opened, so a late frame is never caught up. Rate 0: always open.
 bool RateGate(int rate);
+// The program-clock time at which RateGate(rate) opens next (now when it is open).
+uint32_t RateGateTime(int rate);
 
 // Forgets every timing state (tests, and a new run of the frame loop); the present's
 // own pacing is forgotten by ResetFramePacing (draw/frame_pacing.h).

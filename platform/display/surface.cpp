@@ -113,7 +113,7 @@ cSurface::cSurface(int width, int height, PixelFormat format, MemoryPool pool, S
       m_pitch(((width * plat::BytesPerPixel(format)) + 3) & ~3),
       m_pool(pool),
       m_api(api),
-      m_pixels(static_cast<size_t>(m_pitch) * height, 0),
+      m_pixels(static_cast<size_t>(m_pitch) * height),
       m_owner(std::move(owner)),
       m_videoBytes(videoBytes),
       m_countsForReset(countsForReset) {
@@ -169,7 +169,7 @@ HResult cSurface::Unlock() {
 void cSurface::MarkLost() {
   m_lost = true;
   Written();
-  if (m_pool == MemoryPool::kVideo) std::fill(m_pixels.begin(), m_pixels.end(), 0);
+  if (m_pool == MemoryPool::kVideo) std::memset(m_pixels.data(), 0, m_pixels.size());
   for (auto& back : m_backBuffers) back->MarkLost();
 }
 

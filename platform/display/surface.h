@@ -7,6 +7,7 @@
 #include "platform/display/display_control.h"
 #include "platform/display/key_runs.h"
 #include "platform/display/pixel_format.h"
+#include "platform/display/surface_pixels.h"
 
 // The one surface type of the software display device: a picture in memory in
 // one of the device's pixel formats. Both the DirectDraw-like interface (off-screen
@@ -154,7 +155,7 @@ class cSurface {
   void SwapPixels(cSurface& other) {
     Written();
     other.Written();
-    m_pixels.swap(other.m_pixels);
+    m_pixels.Swap(other.m_pixels);
   }
   void Written() {
     if (m_keyRuns) m_keyRuns.reset();
@@ -166,7 +167,7 @@ class cSurface {
   int m_pitch;
   MemoryPool m_pool;
   SurfaceApi m_api;
-  std::vector<uint8_t> m_pixels;
+  cPixelStore m_pixels;
   std::shared_ptr<DeviceObjects> m_owner;
   int64_t m_videoBytes = 0;
   bool m_countsForReset;

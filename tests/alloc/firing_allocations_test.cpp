@@ -1,7 +1,8 @@
 // What a firing allocates, counted in a program of its own that replaces the
-// global allocation functions: a shot keeps a compact copy of its definition, so
-// a firing of 127 shots with 20 clones each allocates only the shots' places in
-// the stage's lists, whatever the definition holds.
+// global allocation functions: a shot keeps a compact copy of its definition and
+// is built in the stage's shot storage, so a firing of 127 shots with 20 clones
+// each allocates only blocks of that storage, whatever the definition holds, and
+// nothing at all where ended shots have left their places.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -45,7 +46,7 @@ class FiringAllocations : public PlayField {
 
 }  // namespace
 
-TEST_F(FiringAllocations, AFiringAllocatesOnlyItsShotsPlacesInTheLists) {
+TEST_F(FiringAllocations, AFiringAllocatesOnlyBlocksOfStorageAndNothingWhereShotsHaveEnded) {
   cStageChara& firer = StageChara.emplace_back();
   firer.m_nKind = 1;
   firer.m_nId = 2;
@@ -66,11 +67,23 @@ TEST_F(FiringAllocations, AFiringAllocatesOnlyItsShotsPlacesInTheLists) {
   command.nType = 11;
   cCommandRun run;
   run.pCommand = &command;
-  const long before = gAllocations.load();
+  constexpr long kShots = 127 * 21;
+  long before = gAllocations.load();
   FireShots(&m_Scene->m_Shots, firer, &run, def);
-  const long made = gAllocations.load() - before;
-  ASSERT_EQ(m_Scene->m_Shots.size(), 127u * 21u);
-  // One place in the shot list and one in its force's list (a list too: a hit's
-  // flows may fire into the list that the contact pass is walking).
-  EXPECT_EQ(made, 2 * 127 * 21);
+  const long first = gAllocations.load() - before;
+  ASSERT_EQ(m_Scene->m_Shots.size(), static_cast<size_t>(kShots));
+  ASSERT_EQ(m_Scene->m_ShotGroups.At(1).size(), static_cast<size_t>(kShots));
+  // Blocks of many shots, and the lists growing by doubling: far fewer
+  // allocations than shots.
+  EXPECT_LT(first, kShots / 16);
+  // The shots end as the play step ends them; the next firing takes their places.
+  for (auto it = m_Scene->m_Shots.begin(); it != m_Scene->m_Shots.end();) {
+    m_Scene->m_ShotGroups.At(it->m_nPass).remove(&*it);
+    it = m_Scene->m_Shots.erase(it);
+  }
+  m_Scene->CompactShotGroups();
+  before = gAllocations.load();
+  FireShots(&m_Scene->m_Shots, firer, &run, def);
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(m_Scene->m_Shots.size(), static_cast<size_t>(kShots));
 }

@@ -174,12 +174,12 @@ TEST_F(StageCommands, VanishDuringTheShotPassMarksShotsAndTheSweepTakesThem) {
   cStageChara& actor = Chara(1, 500, 500);
   cShot& a = Shot(3, 600, 500);
   cShot& b = Shot(3, 620, 500);
-  std::list<cShot*>& group = m_Scene->m_ShotGroups.At(3);
+  cShotGroup& group = m_Scene->m_ShotGroups.At(3);
   const auto walking = group.begin();
   m_Scene->m_bWalkingShots = 1;
   cEdCommand shotsInView = Command(24, {1, 3, 0});
   ExecVanish(actor, shotsInView);
-  EXPECT_EQ(*walking, &a);  // the node the pass stands on is still there
+  EXPECT_EQ(*walking, &a);  // the place the pass stands on still holds it
   EXPECT_EQ(a.m_bSpent, 1);
   EXPECT_EQ(b.m_bSpent, 1);
   EXPECT_EQ(m_Scene->m_Shots.size(), 2u);

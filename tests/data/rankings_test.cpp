@@ -1,10 +1,11 @@
 // The rankings: rank lookup and registration, their file in every shape it comes
-// in, the ranking paths, and a damaged file kept aside.
+// in, the ranking paths, and damaged files kept aside.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "data/damaged_copies.h"
 #include "data/ranking_file.h"
 #include "data/user_records.h"
 #include "platform/sjis.h"
@@ -167,7 +168,7 @@ TEST_F(RankingFiles, OldFilesBecomeFiveGenresAndLaterOnesArePaddedToWhatTheWindo
   EXPECT_EQ(r.Tables[0].Entries.Count(), 25);
 }
 
-TEST_F(RankingFiles, ATruncatedFileIsKeptAsBakAndAFreshSetUsed) {
+TEST_F(RankingFiles, ATruncatedFileIsKeptAsItsNextCopyAndAFreshSetUsed) {
   const std::vector<unsigned char> whole = RankingFile(752, WrittenTables()).v;
   for (size_t n = 0; n < whole.size(); ++n) {
     SCOPED_TRACE(n);
@@ -175,11 +176,58 @@ TEST_F(RankingFiles, ATruncatedFileIsKeptAsBakAndAFreshSetUsed) {
     r.Tables[0].Insert("x", 5);
     ASSERT_FALSE(Load());
     ExpectFresh();
-    ASSERT_TRUE(dir.Exists("user_data/story/w01.rkg.bak"));
+    const std::string kept = n == 0 ? "user_data/story/w01.rkg.bak" : "user_data/story/w01.rkg." + std::to_string(n) + ".bak";
+    ASSERT_TRUE(dir.Exists(kept));
     EXPECT_FALSE(dir.Exists("user_data/story/w01.rkg"));
-    EXPECT_EQ(dir.Read("user_data/story/w01.rkg.bak").size(), n);
+    EXPECT_EQ(dir.Read(kept).size(), n);
   }
   EXPECT_TRUE(dir.ReportContains("w01.rkg.bak"));
+}
+
+// A file damaged again later never replaces the copy of the first: each gets the
+// number after the newest copy, a name taken by a folder is passed over, and the
+// ten newest copies stay, each with its report line.
+TEST_F(RankingFiles, EveryDamagedFileIsKeptAndTheTenNewestStay) {
+  Put(cBytes().U32(752).U32(1));
+  ASSERT_FALSE(Load());
+  Put(cBytes().U32(752).U32(2));
+  ASSERT_FALSE(Load());
+  EXPECT_EQ(dir.Read("user_data/story/w01.rkg.bak"), cBytes().U32(752).U32(1).v);
+  EXPECT_EQ(dir.Read("user_data/story/w01.rkg.1.bak"), cBytes().U32(752).U32(2).v);
+  EXPECT_TRUE(dir.ReportContains("w01.rkg : cannot be read; kept as user_data\\story\\w01.rkg.bak"));
+  EXPECT_TRUE(dir.ReportContains("w01.rkg : cannot be read; kept as user_data\\story\\w01.rkg.1.bak"));
+
+  dir.Write("user_data/story/w01.rkg.2.bak/inside", std::string("a folder of the player's"));
+  for (uint32_t k = 3; k <= 12; ++k) {
+    Put(cBytes().U32(752).U32(k));
+    ASSERT_FALSE(Load());
+  }
+  EXPECT_EQ(dir.Read("user_data/story/w01.rkg.12.bak"), cBytes().U32(752).U32(12).v);
+  EXPECT_TRUE(dir.Exists("user_data/story/w01.rkg.2.bak/inside"));
+  // Twelve copies made: the two oldest went, the folder is none of them.
+  EXPECT_FALSE(dir.Exists("user_data/story/w01.rkg.bak"));
+  EXPECT_FALSE(dir.Exists("user_data/story/w01.rkg.1.bak"));
+  EXPECT_EQ(dir.Read("user_data/story/w01.rkg.3.bak"), cBytes().U32(752).U32(3).v);
+  EXPECT_TRUE(dir.ReportContains("user_data\\story\\w01.rkg.bak : removed; the 10 newest copies"));
+  EXPECT_TRUE(dir.ReportContains("user_data\\story\\w01.rkg.1.bak : removed; the 10 newest copies"));
+  // A folder in the ranking's own place is no damaged file: it stays.
+  dir.Write("user_data/story/w02.rkg/inside", std::string("x"));
+  EXPECT_FALSE(LoadRankingFile(r, 0, "w02."));
+  EXPECT_TRUE(dir.Exists("user_data/story/w02.rkg/inside"));
+  EXPECT_FALSE(dir.Exists("user_data/story/w02.rkg.bak"));
+}
+
+TEST(DamagedCopies, NamesOfCopies) {
+  const struct {
+    const char* name;
+    long long number;
+  } cases[] = {
+      {"w01.rkg.bak", 0},   {"W01.RKG.BAK", 0},  {"w01.rkg.1.bak", 1},   {"w01.rkg.42.bak", 42},
+      {"w01.rkg", -1},      {"w01.rkg.bak2", -1}, {"w01.rkg.01.bak", -1}, {"w01.rkg..bak", -1},
+      {"w01.rkg.1x.bak", -1}, {"w02.rkg.bak", -1}, {"w01.rkgx.bak", -1},
+      {"w01.rkg.1234567890123456.bak", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DamagedCopyNumber(c.name, "w01.rkg"), c.number) << c.name;
 }
 
 TEST_F(RankingFiles, HugeCountsAndAMissingFile) {

@@ -2,6 +2,7 @@
 // the world map and the settings, its reset, the stage name, and damaged files.
 #include <gtest/gtest.h>
 
+#include "app/base/data_file.h"
 #include "data/project_globals.h"
 #include "tests/data/stage_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -66,8 +67,17 @@ Value Expected(uint32_t v) {
 }
 
 TEST_F(SaveDataFile, EveryLayoutChangeReadsAndWritesTheCurrentFile) {
-  for (uint32_t v : palfix::Versions({166, 169, 182, 190, 191, 194, 501, 678, 679, 724}))
-    palfix::ExpectUpgrade<cSaveData>(fix::SaveDataLayout(), v, Stored(), Expected(v));
+  for (uint32_t v : palfix::Versions({166, 169, 182, 190, 191, 194, 501, 678, 679, 724})) {
+    if (v <= 752) {
+      palfix::ExpectUpgrade<cSaveData>(fix::SaveDataLayout(), v, Stored(), Expected(v));
+      continue;
+    }
+    // A newer program's save would be read into the wrong values: refused.
+    cSaveData s;
+    DataFilePtr f = DataFileFromBytes(fix::RecordFile(v, fix::SaveDataLayout(), Stored()), "record.dat");
+    EXPECT_FALSE(s.Read(*f)) << v;
+    EXPECT_EQ(f->Error(), "record.dat : offset 0 : version " + std::to_string(v) + " is newer than 752");
+  }
   EXPECT_EQ(fix::RecordFile(752, fix::SaveDataLayout(), Stored())[4], 32);
   cSaveData s;
   s.RegisterFields(752);

@@ -121,6 +121,25 @@ TEST_F(SaveSlots, DamagedAndOutOfRangeSlotsLeaveTheGameAlone) {
   EXPECT_EQ(DumpText(SaveData), live);
 }
 
+// A slot of a newer program would be read into the wrong values: refused as a
+// damaged one is, shown used, and left for that program.
+TEST_F(SaveSlots, ASlotOfANewerVersionIsRefused) {
+  SaveData.nScore = 77;
+  ASSERT_EQ(SaveData.SaveSlot(0), 1);
+  auto bytes = dir.Read("user_data/story/Story01.dat");
+  bytes[0] = 753 & 0xFF;
+  bytes[1] = 753 >> 8;
+  dir.Write("user_data/story/Story01.dat", bytes);
+  SaveData.nScore = 12;
+  EXPECT_EQ(SaveData.LoadSlot(0), 0);
+  EXPECT_EQ(SaveData.nScore, 12);
+  EXPECT_TRUE(dir.ReportContains("Story01.dat : offset 0 : version 753 is newer than 752"));
+  cVector<cSaveSlotInfo> slots(kStorySlots);
+  ScanSaveSlots(slots);
+  EXPECT_EQ(slots[0].bUsed, 1);
+  EXPECT_EQ(dir.Read("user_data/story/Story01.dat"), bytes);
+}
+
 TEST_F(SaveSlots, OutOfRangeValuesAreNormalisedAfterAGoodRead) {
   ASSERT_TRUE(SaveData.Save("user_data\\story\\Story07.dat"));
   // The field section starts after the version word and the field count.
@@ -149,14 +168,23 @@ TEST_F(SaveSlots, TheChallengeRecord) {
   EXPECT_EQ(SaveData.ChallengeRecords[1].nSecond, 900);
   EXPECT_EQ(SaveData.nLives, 5);
 
-  // Damaged: kept as a copy beside it, the game's record untouched.
-  auto bytes = dir.Read("user_data/challenge/Challenge.dat");
-  bytes.resize(bytes.size() / 2);
-  dir.Write("user_data/challenge/Challenge.dat", bytes);
+  // Damaged: moved aside, the game's record untouched; damaged again later, the
+  // first copy stays.
+  const auto good = dir.Read("user_data/challenge/Challenge.dat");
   const std::string live = DumpText(SaveData);
+  for (size_t keep : {good.size() / 2, size_t{3}}) {
+    const std::vector<unsigned char> bytes(good.begin(), good.begin() + static_cast<long>(keep));
+    dir.Write("user_data/challenge/Challenge.dat", bytes);
+    EXPECT_EQ(SaveData.LoadChallenge(), 0);
+    EXPECT_EQ(DumpText(SaveData), live);
+    EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat"));
+    EXPECT_EQ(dir.Read(keep == 3 ? "user_data/challenge/Challenge.dat.1.bak" : "user_data/challenge/Challenge.dat.bak"),
+              bytes);
+  }
+  EXPECT_TRUE(dir.ReportContains("Challenge.dat : damaged; kept as user_data\\challenge\\Challenge.dat.1.bak"));
+  // Read again, nothing is there: no further copy.
   EXPECT_EQ(SaveData.LoadChallenge(), 0);
-  EXPECT_EQ(DumpText(SaveData), live);
-  EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat.bak"), bytes);
+  EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat.2.bak"));
 }
 
 TEST_F(SaveSlots, ANewStoryStartsOnTheMapsStartCell) {

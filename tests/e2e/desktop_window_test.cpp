@@ -25,7 +25,8 @@ std::string Shell(const std::string& cmd) {
 }
 
 // Esc in the window and Ctrl-C in the terminal (SIGINT) both close the game in
-// order: exit code 0, the placement kept.
+// order: exit code 0, the placement kept. The waits only bound a hang: a sanitizer
+// build on a busy machine may take many seconds to start and to close.
 TEST(DesktopWindow, OpensA640x480WindowAndEscapeOrCtrlCClosesTheGameInOrder) {
   if (!std::getenv("DISPLAY") || Shell("command -v xdotool").empty()) GTEST_SKIP() << "needs an X display and xdotool";
   for (const bool byKey : {true, false}) {
@@ -34,7 +35,7 @@ TEST(DesktopWindow, OpensA640x480WindowAndEscapeOrCtrlCClosesTheGameInOrder) {
     ASSERT_TRUE(MakeDemoProject(dir.Path(), "Direct3D=0\nWindowMode=1\nExit\n"));
     cBackgroundProgram game("korvane", {}, dir.Path(), {"KORVANE_HEADLESS=0", "KORVANE_LOCK=" + dir.Path() + "/game.lock"});
     std::string window;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (window.empty() && std::chrono::steady_clock::now() < end && game.Running()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       // The window is shown once start-up is through.
@@ -48,7 +49,7 @@ TEST(DesktopWindow, OpensA640x480WindowAndEscapeOrCtrlCClosesTheGameInOrder) {
       Shell("xdotool key --window " + window + " Escape");
     else
       ASSERT_EQ(kill(game.Pid(), SIGINT), 0);
-    EXPECT_EQ(game.Wait(10000), 0);
+    EXPECT_EQ(game.Wait(60000), 0);
     EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
   }
 }
@@ -62,7 +63,7 @@ TEST(DesktopWindow, AKeyPressedInTheWindowReachesTheFramesInput) {
   cBackgroundProgram game("korvane", {}, dir.Path(),
                           {"KORVANE_HEADLESS=0", "KORVANE_TRACE_INPUT=1", "KORVANE_LOCK=" + dir.Path() + "/game.lock"});
   std::string window;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (window.empty() && std::chrono::steady_clock::now() < end && game.Running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (dir.ReportContains("Input : frame")) window = Shell("xdotool search --onlyvisible --pid " + std::to_string(game.Pid()));
@@ -84,7 +85,7 @@ TEST(DesktopWindow, AKeyPressedInTheWindowReachesTheFramesInput) {
   }
   EXPECT_TRUE(pressed()) << "button 2 (X) never sampled";
   Shell("xdotool key --window " + window + " Escape");
-  EXPECT_EQ(game.Wait(10000), 0);
+  EXPECT_EQ(game.Wait(60000), 0);
 }
 
 }  // namespace

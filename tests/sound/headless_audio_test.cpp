@@ -17,15 +17,7 @@ namespace {
 // A quarter note and the end: at 44,100 Hz the note lasts 22,050 frames.
 const std::vector<uint8_t> kNote = {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
 
-struct Rec {
-  uint64_t when;
-  uint32_t message;
-  char kind;
-  bool operator==(const Rec& o) const { return when == o.when && message == o.message && kind == o.kind; }
-};
-std::ostream& operator<<(std::ostream& os, const Rec& r) {
-  return os << r.kind << " " << std::hex << r.message << std::dec << " @" << r.when;
-}
+using Rec = MidiRec;
 
 class HeadlessAudioThread : public ::testing::Test {
  protected:
@@ -41,11 +33,6 @@ class HeadlessAudioThread : public ::testing::Test {
     plat::UseVirtualClock(false);
   }
 
-  static std::vector<Rec> Take() {
-    std::vector<Rec> out;
-    for (const plat::MidiRecord& r : plat::TakeMidiRecords()) out.push_back({r.when, r.message, r.kind});
-    return out;
-  }
 
   // The looping note on the virtual clock: the output opened, 10 ms, the play,
   // then 150 frames of 16 ms.
@@ -61,13 +48,13 @@ class HeadlessAudioThread : public ::testing::Test {
       for (int i = 0; i < 150; ++i) plat::Sleep(16);
       EXPECT_EQ(plat::RenderedFrames(), 2410u * 441 / 10);
       EXPECT_EQ(p.State(), cMidiPlayer::kPlaying);
-      records = Take();
+      records = TakeMidiRecs();
     }
     plat::CloseAudioOutput();
     plat::Sleep(100);  // a closed output is pulled no more
     EXPECT_EQ(plat::RenderedFrames(), 2410u * 441 / 10);
     plat::UseVirtualClock(false);
-    Take();
+    TakeMidiRecs();
     return records;
   }
 

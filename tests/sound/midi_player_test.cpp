@@ -30,15 +30,7 @@ const Bytes kPiece = {
     0x00, 0xFF, 0x2F, 0x00,
 };
 
-struct Rec {
-  uint64_t when;
-  uint32_t message;
-  char kind;
-  bool operator==(const Rec& o) const { return when == o.when && message == o.message && kind == o.kind; }
-};
-std::ostream& operator<<(std::ostream& os, const Rec& r) {
-  return os << r.kind << " " << std::hex << r.message << std::dec << " @" << r.when;
-}
+using Rec = MidiRec;
 
 class MidiPlayerThread : public ::testing::Test {
  protected:
@@ -58,7 +50,7 @@ class MidiPlayerThread : public ::testing::Test {
     }
   }
   void Take() {
-    for (const plat::MidiRecord& r : plat::TakeMidiRecords()) records.push_back({r.when, r.message, r.kind});
+    for (const Rec& r : TakeMidiRecs()) records.push_back(r);
   }
   // The records of kind 'S' and 'L' (what the piece sends).
   std::vector<Rec> Sent() const {
@@ -144,9 +136,10 @@ TEST_F(MidiPlayerThread, LoopingRestartsThePieceAtItsEnd) {
   p.Play(1);
   // The restart waits for the callback thread: render until the third pass began.
   for (int i = 0; i < 400; ++i) {
-    // A generous pause per block: on a loaded machine the callback thread may be
-    // slow to wake, and the restart's latency is what this test bounds.
-    RenderFor(500, 500, 5000);
+    // Rendered in real time (441 frames every 20 ms), as the audio device pulls:
+    // the restart's latency is what this test bounds, and rendering faster than
+    // the device would count a slow wake of the callback thread several times over.
+    RenderFor(441, 441, 20000);
     Take();
     int starts = 0;
     for (const Rec& r : Sent()) starts += r.message == 0x643C90;
@@ -158,7 +151,7 @@ TEST_F(MidiPlayerThread, LoopingRestartsThePieceAtItsEnd) {
   // The second pass starts after the end and keeps the piece's own spacing.
   uint64_t start = sent[7].when;
   EXPECT_GE(start, 18375u);
-  EXPECT_LE(start, 18375u + 2000);
+  EXPECT_LE(start, 18375u + 2205);  // within a tenth of a second
   EXPECT_EQ(std::vector<Rec>(sent.begin() + 7, sent.begin() + 14), Shifted(kFirstPass, start));
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/audio_output.h"
+#include "platform/midi_synth.h"
 
 std::vector<unsigned char> MakeWav(int channels, int rate, int bits, const std::vector<unsigned char>& data,
                                    uint16_t tag) {
@@ -122,3 +123,13 @@ double Rms(const std::vector<int16_t>& samples) {
 }
 
 std::string TestData(const std::string& rel) { return std::string(KORVANE_TESTDATA_DIR) + "/" + rel; }
+
+std::ostream& operator<<(std::ostream& os, const MidiRec& r) {
+  return os << r.kind << " " << std::hex << r.message << std::dec << " @" << r.when;
+}
+
+std::vector<MidiRec> TakeMidiRecs() {
+  std::vector<MidiRec> out;
+  for (const plat::MidiRecord& r : plat::TakeMidiRecords()) out.push_back({r.when, r.message, r.kind});
+  return out;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,15 @@ std::vector<int16_t> Render(int frames);
 double Rms(const std::vector<int16_t>& samples);
 
 std::string TestData(const std::string& rel);
+
+// What the MIDI recorder kept of one message, without a long message's bytes: the
+// frame it was sent at, the packed short message (0 otherwise) and its kind.
+struct MidiRec {
+  uint64_t when;
+  uint32_t message;
+  char kind;
+  bool operator==(const MidiRec& o) const { return when == o.when && message == o.message && kind == o.kind; }
+};
+std::ostream& operator<<(std::ostream& os, const MidiRec& r);
+// The recorder's messages since the last take.
+std::vector<MidiRec> TakeMidiRecs();

@@ -1,6 +1,7 @@
 // The contact grid: over random boxes (with boxes the wrong way round, boxes over
 // the whole stage, far away, not finite) every query finds each box that meets
-// its own under either rectangle test, in ascending order, from the asked index.
+// its own under either rectangle test, in ascending order, from the asked index,
+// however many builds the grid has been through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,9 @@ cContactRect RandomRect(std::mt19937& rng, bool odd) {
 
 TEST(ContactGrid, QueriesFindEveryMeetingBoxInOrder) {
   size_t found = 0, walked = 0, possible = 0;
+  // One grid built again for every world, as the passes keep theirs: nothing of
+  // an earlier build may show through.
+  cContactGrid grid;
   for (unsigned seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
@@ -48,7 +52,6 @@ TEST(ContactGrid, QueriesFindEveryMeetingBoxInOrder) {
     const int n = std::uniform_int_distribution<int>(0, 80)(rng);
     std::vector<cContactRect> rects;
     for (int i = 0; i < n; ++i) rects.push_back(RandomRect(rng, odd && i % 4 == 0));
-    cContactGrid grid;
     grid.Build(rects);
     std::vector<uint32_t> out;
     for (int q = 0; q < 30; ++q) {

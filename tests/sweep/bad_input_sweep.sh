@@ -4,7 +4,10 @@
 # korvane-data, each run under a time limit. A run passes when it ends by itself
 # (no hang, no signal, no sanitizer report), with exit code 0, or 1 and a line on
 # standard error, and leaves every file of the project as it was (checksums
-# before and after; the files the game itself writes are left out).
+# before and after; the files the game itself writes are left out). The cases of
+# the player's own files play on, writing the options, a story slot and a
+# replay where they cannot be written: each is told, and nothing under user_data
+# changes.
 #
 #   tests/sweep/bad_input_sweep.sh BUILD_DIR [--every N] [--jobs N]
 #     --every N   only every N-th case of the table (a sample, for slow builds)
@@ -67,7 +70,31 @@ extra=(
   "@input-is-fifo"           # KORVANE_INPUT names a FIFO
   "@ini-crlf"                # System.ini with CR LF whose FreeStage names the stage
   "@ini-garbage-values"      # System.ini values that are no numbers, with zero bytes
+  "@user-data-full-disk"     # user_data on a full file system (a tmpfs of its own)
+  "@user-data-read-only"     # user_data and its folders made read-only
+  "@user-data-is-file"       # a file where the user_data folder should be
+  "@backup-name-is-folder"   # a damaged ranking whose first copy name is a folder
 )
+
+# Keys that write the player's files: the options (entered and left), then a new
+# story saved to slot 1 from the map's menu, back on the map into the stage, and
+# F1 in play to save the attempt as a replay.
+writes_keys() {
+  local f k
+  for f in 20:UP 30:UP 40:Z 70:X 100:DOWN 110:DOWN 120:Z 150:RIGHT 160:X 190:Z 200:Z 210:UP 220:Z \
+           230:X 240:DOWN 250:DOWN 260:Z 290:LEFT 300:Z 310:UP 320:Z 440:F1; do
+    k="${f#*:}"; f="${f%%:*}"
+    printf '%s %s=1\n%s %s=0\n' "$f" "$k" "$((f + 1))" "$k"
+  done
+}
+# The settings of a run with those keys: the two boxes of the failed options and
+# slot answered, then the replay's name typed into the save dialog.
+writes_env() { EXTRA_ENV=(KORVANE_FRAMES=470 "KORVANE_INPUT=$work/writes.keys" KORVANE_ANSWERS=ok,ok,file:sweep); }
+# What the player is told of each of those writes that fails (UTF-8).
+writes_told() {  # writes_told CASE
+  printf '%s\n' "オプション設定 user_data\\Option.dat" "セーブデータ user_data\\story\\Story01.dat"
+  [ "$1" = @user-data-is-file ] || printf '%s\n' "リプレイファイル user_data\\rpl4\\sweep.rpl4_752"
+}
 
 work="$(mktemp -d)"
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
@@ -81,6 +108,21 @@ fi
 (cd "$pristine" && env KORVANE_HEADLESS=1 KORVANE_CLOCK=virtual KORVANE_FRAMES=2 \
   KORVANE_LOCK="$pristine/../pristine.lock" "$bin/korvane" >/dev/null 2>&1)
 rm -f "$pristine/Report_Game.txt"
+writes_keys >"$work/writes.keys"
+
+# A full disk is a small tmpfs over user_data, mounted in a mount namespace of the
+# run's own (so nothing is left mounted): as root, or as a user through a user
+# namespace where the system allows one. Otherwise that case is skipped.
+small_fs=""
+mkdir -p "$work/mnt-probe"
+for try in "unshare -m" "unshare -Urm"; do
+  # shellcheck disable=SC2086
+  if $try sh -c 'mount -t tmpfs -o size=64k tmpfs "$1"' sh "$work/mnt-probe" 2>/dev/null; then
+    small_fs="$try"
+    break
+  fi
+done
+rmdir "$work/mnt-probe"
 
 # Root reads every file: the cases of files and folders without permission run
 # the programs as nobody (when setpriv is there), or are skipped.
@@ -125,6 +167,27 @@ damage() {  # damage FILE KIND (in the current folder)
       printf '\xff\xff\xff\x7f' | dd of="$f" bs=1 seek=4 conv=notrunc status=none
       printf '\xff\xff\xff\xff' | dd of="$f" bs=1 seek=$(((size / 8) * 4)) conv=notrunc status=none ;;
   esac
+}
+
+# The sums of every file under DIR/user_data (or of user_data itself when it is a file).
+user_data_sums() {
+  (cd "$1" && if [ -d user_data ]; then find user_data -type f -print0 | sort -z | xargs -0 -r sha256sum; else
+     sha256sum user_data; fi)
+}
+
+# Inside a mount namespace: user_data of DIR moved onto a tmpfs of its own that is
+# then filled, its sums taken before and after the command; the command's code.
+on_full_user_data() {  # on_full_user_data DIR COMMAND...
+  local dir="$1" code
+  shift
+  mkdir "$dir.saved" && cp -a "$dir/user_data/." "$dir.saved/" &&
+    mount -t tmpfs -o size=256k tmpfs "$dir/user_data" && cp -a "$dir.saved/." "$dir/user_data/" || return 97
+  dd if=/dev/zero of="$dir/user_data/filler" bs=1k 2>/dev/null
+  user_data_sums "$dir" >"$dir.before"
+  "$@"
+  code=$?
+  user_data_sums "$dir" >"$dir.after"
+  return "$code"
 }
 
 sanitizer_report() { grep -qE 'ERROR: (Address|Leak|Thread)Sanitizer|runtime error:|SUMMARY: UndefinedBehavior' "$1"; }
@@ -187,10 +250,28 @@ one_case() {  # one_case NAME: runs it, prints PASS or FAIL lines
       @input-is-fifo) mkfifo "$dir/input"; EXTRA_ENV=("KORVANE_INPUT=$dir/input") ;;
       @ini-crlf) printf 'Direct3D=0\r\nWindowMode=1\r\nFreeStage=data\\stg4\\w01-1.stg4\r\nExit\r\n' >"$dir/System.ini" ;;
       @ini-garbage-values) printf 'Direct3D=0\nWindowMode=\x00\x01zz\nBpp=abc\nExit\n' >"$dir/System.ini" ;;
+      @user-data-full-disk)
+        if [ -z "$small_fs" ]; then echo "SKIP $name (no small file system can be mounted here)"; rm -rf "$dir"; return 0; fi
+        writes_env
+        read -r -a RUN_AS <<<"$small_fs"
+        RUN_AS+=(bash -c 'on_full_user_data "$@"' _ "$dir") ;;
+      @user-data-read-only)
+        # Marked read-only by its user: the same for root, who could write anyway.
+        chmod -R a-w "$dir/user_data"
+        writes_env ;;
+      @user-data-is-file) rm -rf "$dir/user_data" && printf 'not a folder' >"$dir/user_data"; writes_env ;;
+      @backup-name-is-folder)
+        # The challenge list reads the first stage's ranking as it opens. This one
+        # is of this version, its table count far beyond its bytes.
+        printf '\xf0\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\x7f' >"$dir/user_data/challenge/c01.rkg"
+        mkdir "$dir/user_data/challenge/c01.rkg.bak"
+        printf '20 DOWN=1\n21 DOWN=0\n30 DOWN=1\n31 DOWN=0\n40 Z=1\n41 Z=0\n' >"$dir.keys"
+        EXTRA_ENV=(KORVANE_FRAMES=60 "KORVANE_INPUT=$dir.keys") ;;
     esac
   fi
-  local before after err="$dir.err"
+  local before after err="$dir.err" sums_before=""
   before="$(checksums "$dir")"
+  [ -e "$dir/user_data" ] && sums_before="$(user_data_sums "$dir")"
   run_game "$dir" "$err" "${args[@]}"
   code=$?
   chmod u+w "$dir" 2>/dev/null
@@ -208,6 +289,33 @@ one_case() {  # one_case NAME: runs it, prints PASS or FAIL lines
     @ini-garbage-values)
       { [ "$code" = 0 ] && grep -qa 'is not a number' "$dir/Report_Game.txt"; } ||
         { echo "FAIL $name: garbage values not reported (exit code $code)"; ok=0; } ;;
+    @user-data-*)
+      # Play went on to its last frame; each write told, on standard error too.
+      [ "$code" = 0 ] || { echo "FAIL $name: exit code $code, not 0"; ok=0; }
+      local told
+      while read -r told; do
+        grep -qF "korvane: $told の保存に失敗しました！" "$err" || { echo "FAIL $name: not told: $told"; ok=0; }
+      done < <(writes_told "$name")
+      if [ "$name" = @user-data-is-file ]; then
+        # Without its folder the save dialog shows the project's, where the replay goes.
+        rm "$dir/sweep.rpl4_752" 2>/dev/null || { echo "FAIL $name: the replay was not kept"; ok=0; }
+      fi
+      if [ "$name" = @user-data-full-disk ]; then
+        [ -s "$dir.before" ] && cmp -s "$dir.before" "$dir.after" ||
+          { echo "FAIL $name: user_data changed"; diff "$dir.before" "$dir.after" | head -n 5; ok=0; }
+      elif [ "$(user_data_sums "$dir")" != "$sums_before" ]; then
+        echo "FAIL $name: user_data changed"; ok=0
+      fi ;;
+    @backup-name-is-folder)
+      # The damaged ranking moved to the next free name; the folder and the rest stay.
+      local moved
+      moved="$(cd "$dir" && sha256sum user_data/challenge/c01.rkg.1.bak 2>/dev/null | cut -d' ' -f1)"
+      { [ "$code" = 0 ] && [ -d "$dir/user_data/challenge/c01.rkg.bak" ] && ! [ -e "$dir/user_data/challenge/c01.rkg" ] &&
+        grep -qF "$moved  ./user_data/challenge/c01.rkg" <<<"$before"; } ||
+        { echo "FAIL $name: the damaged ranking was not kept beside the folder (exit code $code)"; ok=0; }
+      before="$(sed 's|  \./user_data/challenge/c01\.rkg$|  ./user_data/challenge/c01.rkg.1.bak|' <<<"$before" | sort -k2)"
+      after="$(checksums "$dir" | sort -k2)"
+      [ "$before" = "$after" ] || { echo "FAIL $name: project files changed"; ok=0; } ;;
   esac
   # The data tool reads every data file of the damaged project.
   if [ -n "$file" ]; then
@@ -224,14 +332,14 @@ one_case() {  # one_case NAME: runs it, prints PASS or FAIL lines
     code=$?
     [ "$code" = 0 ] || { echo "FAIL $name (korvane-data): exit code $code"; cat "$err.tool"; ok=0; }
   fi
-  after="$(checksums "$dir")"
+  [ "$name" = @backup-name-is-folder ] || after="$(checksums "$dir")"
   if [ "$before" != "$after" ]; then
     echo "FAIL $name: project files changed"
     diff <(echo "$before") <(echo "$after") | head -n 5
     ok=0
   fi
   chmod -R u+rwx "$dir" 2>/dev/null
-  rm -rf "$dir" "$dir.lock" "$err" "$err.tool"
+  rm -rf "$dir" "$dir.lock" "$err" "$err.tool" "$dir.saved" "$dir.before" "$dir.after" "$dir.keys"
   [ "$ok" = 1 ] && echo "PASS $name"
   return 0
 }
@@ -246,8 +354,9 @@ for i in "${!cases[@]}"; do
   [ $((i % every)) = 0 ] && chosen+=("${cases[$i]}")
 done
 
-export -f one_case damage check checksums run_game sanitizer_report
-export work pristine bin limit is_root as_nobody
+export -f one_case damage check checksums run_game sanitizer_report user_data_sums on_full_user_data writes_env \
+  writes_told
+export work pristine bin limit is_root as_nobody small_fs
 start=$SECONDS
 results="$work/results"
 printf '%s\n' "${chosen[@]}" | xargs -d '\n' -P "$jobs" -I{} bash -c 'one_case "$1"' _ {} >"$results"

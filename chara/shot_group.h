@@ -1,0 +1,67 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+class cShot;
+
+// The shots of one force in the order they joined it. A shot leaves in constant
+// time: its place is emptied, and the places are closed up only where no pass
+// walks the group (Compact). A pass walks the places by number, so that it passes
+// over a place emptied meanwhile and meets a shot added meanwhile (a flow that
+// fires from a hit) at the end.
+class cShotGroup {
+ public:
+  // The shots in order, emptied places left out.
+  class cIterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = cShot*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = cShot* const*;
+    using reference = cShot* const&;
+
+    cIterator() = default;
+    cIterator(const cShotGroup* group, size_t place) : m_pGroup(group), m_nPlace(place) { Skip(); }
+    reference operator*() const { return m_pGroup->m_Places[m_nPlace]; }
+    cIterator& operator++() {
+      ++m_nPlace;
+      Skip();
+      return *this;
+    }
+    cIterator operator++(int) {
+      cIterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const cIterator& o) const { return m_nPlace == o.m_nPlace; }
+
+   private:
+    void Skip() {
+      while (m_nPlace < m_pGroup->m_Places.size() && !m_pGroup->m_Places[m_nPlace]) ++m_nPlace;
+    }
+    const cShotGroup* m_pGroup = nullptr;
+    size_t m_nPlace = 0;
+  };
+
+  void push_back(cShot* shot);
+  // Takes the shot out of the group; nothing when it is not in it.
+  void remove(cShot* shot);
+  void clear();
+  size_t size() const { return m_nCount; }
+  bool empty() const { return m_nCount == 0; }
+  cIterator begin() const { return {this, 0}; }
+  cIterator end() const { return {this, m_Places.size()}; }
+
+  // The places by number, emptied ones (null) included.
+  size_t Places() const { return m_Places.size(); }
+  cShot* At(size_t place) const { return m_Places[place]; }
+  // Closes up the emptied places once they are as many as the shots. Only where
+  // no pass walks the group: the shots' places change.
+  void CompactIfSparse();
+
+ private:
+  std::vector<cShot*> m_Places;
+  size_t m_nCount = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+// The player's files that play writes. When one cannot be written the player is
+// told in the game's error box, naming the file; the report log and standard
+// error get the line too, with the system's reason. Play goes on, and the file on
+// disk stays as it was (the write goes through a temporary file).
+enum class eUserFile { kStorySlot, kRanking, kChallengeRecord, kOptions };
+
+// Call at once after the failed write: the reason is taken from errno.
+void TellFileNotWritten(eUserFile kind, const std::string& path);

@@ -1,0 +1,68 @@
+// The player's files in the real program: a write that fails is told and play
+// goes on, and what an ended run left half-written is cleared at the next start.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "data/user_records.h"
+#include "platform/sjis.h"
+#include "tests/support/run_game.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class PlayerFilesRun : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(MakeDemoProject(m_dir.Path())); }
+  cTempDir m_dir{false};
+};
+
+// Title, up twice to the options, in; then cancel, which leaves and writes them.
+constexpr const char* kOptionsAndBack = "20 UP=1\n21 UP=0\n30 UP=1\n31 UP=0\n40 Z=1\n41 Z=0\n70 X=1\n71 X=0\n";
+
+TEST_F(PlayerFilesRun, OptionsThatCannotBeWrittenAreToldAndPlayGoesOn) {
+  cOptionData options;
+  options.nVolume = 3;
+  ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
+  ASSERT_EQ(::chmod("user_data/Option.dat", 0444), 0);
+  const std::vector<unsigned char> before = m_dir.Read("user_data/Option.dat");
+  m_dir.Write("keys.txt", std::string(kOptionsAndBack) + "150 DOWN=1\n151 DOWN=0\n");
+  cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_FRAMES=160", "KORVANE_INPUT=keys.txt", "KORVANE_TRACE=trace.txt"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("korvane: オプション設定 user_data\\Option.dat の保存に失敗しました！"), std::string::npos)
+      << r.output;
+  EXPECT_TRUE(m_dir.ReportContains(std::string("MessageBox [") + SJ("エラー") + "] " + SJ("オプション設定 ") +
+                                   "user_data\\Option.dat"));
+  EXPECT_TRUE(m_dir.ReportContains("user_data\\Option.dat : could not be written (Permission denied)"));
+  EXPECT_EQ(m_dir.Read("user_data/Option.dat"), before);
+  // Back on the title, which still takes keys; no file written.
+  const std::vector<unsigned char> trace = m_dir.Read("trace.txt");
+  const std::string text(trace.begin(), trace.end());
+  EXPECT_NE(text.find(R"("ev":"mode","from":5,"to":0})"), std::string::npos);
+  EXPECT_NE(text.find(R"({"f":150,"ev":"se","n":0})"), std::string::npos);
+  EXPECT_EQ(text.find(R"("ev":"file")"), std::string::npos);
+}
+
+TEST_F(PlayerFilesRun, AStartRemovesTheTemporaryFilesOfEndedRunsOnly) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  // This test's own process stands for a copy that is still writing.
+  const std::string stale = "user_data/story/.korvane-tmp-" + std::to_string(ended) + "-0";
+  const std::string live = "user_data/story/.korvane-tmp-" + std::to_string(::getpid()) + "-0";
+  m_dir.Write(stale, std::string("half a slot"));
+  m_dir.Write(live, std::string("half a slot"));
+  cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_FRAMES=2"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(m_dir.Exists(stale));
+  EXPECT_TRUE(m_dir.Exists(live));
+  EXPECT_TRUE(m_dir.ReportContains("user_data\\story\\.korvane-tmp-" + std::to_string(ended) +
+                                   "-0 : left by a run that ended while writing; removed"));
+}
+
+}  // namespace
