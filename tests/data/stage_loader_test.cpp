@@ -184,6 +184,8 @@ void SendWhileLoading() {
 
 TEST_F(StageLoadThread, TheWindowThreadKeepsServingSendsWhileItLoads) {
   gWindow = plat::RegisterWindow(&PingProc);
+  gPings = 0;
+  gLoaderSent = false;
   dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage()));
   SetStageLoadHook(&SendWhileLoading);
   std::atomic<bool> stop{false};

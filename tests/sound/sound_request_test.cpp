@@ -19,6 +19,7 @@ plat::LRESULT Capture(plat::HWND, plat::UINT message, plat::WPARAM wParam, plat:
 }
 
 TEST(SoundRequestSend, ProjectSoundsAreOffsetBySixteen) {
+  gSent.clear();
   SetSoundRequestSender(Capture);
   PlayProjectSE(0);
   PlayProjectSE(3);
