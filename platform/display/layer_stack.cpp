@@ -17,7 +17,7 @@ enum class Store : uint8_t {
 };
 
 struct Layer {
-  const StackLayer* spec;
+  const StackLayer* layer;  // what the caller asked to draw
   const cKeyRuns* runs;  // null: every pixel
   Store store;
   int bytes;
@@ -85,7 +85,7 @@ template <int kVec>
     // Front to back: what a nearer layer drew stays.
     for (size_t i = layers.size(); i-- > 0 && !cover.Full();) {
       const Layer& l = layers[i];
-      const StackLayer& s = *l.spec;
+      const StackLayer& s = *l.layer;
       const int pictureRow = static_cast<int>((int64_t(s.sy0) + y) % s.height);
       const uint8_t* picture = s.picture->Row(pictureRow);
       auto draw = [&](int x, int a, int b) {  // picture columns [a, b) of the tile at x
