@@ -220,7 +220,7 @@ TEST_F(BusyStage, ShotsMadeAndFreedInTheSameStep) {
   EXPECT_GT(gBrief.count, 100);
   int flew = 0;
   for (int n : game.seen) flew += n > 20 ? 1 : 0;
-  EXPECT_GT(flew, 100);
+  EXPECT_GT(flew, kSanitized ? 25 : 100);  // the shorter play has fewer long flights
 }
 
 // One enemy makes itself its target and fires 127 harmless shots that home at
