@@ -359,16 +359,23 @@ bool TempFileIsStale(long pid, unsigned long number) {
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-void RemoveStaleIn(const std::string& native, const std::string& game, int depth,
-                   std::vector<std::string>& removed) {
+// The names in a native folder but "." and "..", sorted so that a walk does not
+// depend on the order of the directory; false when it cannot be opened.
+bool SortedEntryNames(const std::string& native, std::vector<std::string>& names) {
   DIR* d = ::opendir(native.c_str());
-  if (!d) return;
-  std::vector<std::string> names;
+  if (!d) return false;
   while (dirent* e = ::readdir(d)) {
     if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.emplace_back(e->d_name);
   }
   ::closedir(d);
   std::sort(names.begin(), names.end());
+  return true;
+}
+
+void RemoveStaleIn(const std::string& native, const std::string& game, int depth,
+                   std::vector<std::string>& removed) {
+  std::vector<std::string> names;
+  if (!SortedEntryNames(native, names)) return;
   for (const std::string& name : names) {
     const std::string path = native + "/" + name;
     const std::string gameName = game + "\\" + ArgumentToSjis(name);
@@ -467,14 +474,8 @@ bool CopyNativeTree(const std::string& from, const std::string& to, int depth, i
   struct stat st;
   if (::stat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   if (::mkdir(to.c_str(), 0755) != 0) return false;
-  DIR* d = ::opendir(from.c_str());
-  if (!d) return false;
   std::vector<std::string> names;
-  while (dirent* e = ::readdir(d)) {
-    if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.emplace_back(e->d_name);
-  }
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
+  if (!SortedEntryNames(from, names)) return false;
   for (const std::string& name : names) {
     const std::string src = from + "/" + name, dst = to + "/" + name;
     struct stat entry;
