@@ -41,11 +41,13 @@
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/test_clock.h"
+#include "tests/support/fresh_input.h"
 
 namespace {
 
 class HeldPlayThread : public cFontTest {
  protected:
+  cFreshInput m_input;
   void SetUp() override {
     cFontTest::SetUp();
     Start(0);

@@ -36,6 +36,7 @@
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/test_clock.h"
+#include "tests/support/fresh_input.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ enum { kConfirm = 1 };
 
 class StageClear : public cFontTest {
  protected:
+  cFreshInput m_input;
   void SetUp() override {
     cFontTest::SetUp();
     Start(0);

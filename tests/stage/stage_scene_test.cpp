@@ -17,6 +17,7 @@
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
 #include "tests/support/game_window.h"
+#include "tests/support/fresh_input.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ enum { kDown = 8, kUp = 4, kConfirm = 1, kCancel = 2 };
 
 class StagePlayKinds : public testing::Test {
  protected:
+  cFreshInput m_input;
   void SetUp() override {
     OpenStandInWindow();
     bStartupStage = 0;
