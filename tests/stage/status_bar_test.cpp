@@ -22,32 +22,14 @@
 #include "stage/stage_scene.h"
 #include "stage/status_bar.h"
 #include "tests/draw/font_fixture.h"
+#include "tests/stage/status_pictures.h"
 
 namespace {
 
-// Palette indexes of the made-up pictures.
-enum : int {
-  kBar = 20,         // the bar picture
-  kIcon = 60,        // icon i: kIcon + i
-  kHpBack = 100,     // HP rows: background, normal bar, warning bar
-  kSpBack = 110,     // SP rows the same
-  kDigit = 120,      // digit d: kDigit + d
-  kScreen = 28,      // the back buffer before drawing
-};
+// The palette index of the back buffer before drawing.
+constexpr int kScreen = 28;
 
-bool WriteImage(const char* name, int w, int h, const std::function<int(int, int)>& index) {
-  std::vector<uint8_t> px(size_t(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[size_t(y) * w + x] = uint8_t(index(x, y));
-  return draw_tool::WriteBytes(name, draw_tool::EncodeBmp8(w, h, px, draw_tool::SheetPalette()));
-}
-
-bool Load(int slot, const char* name) {
-  return DDCreateSurfaceFromFile(&Off_Sys[slot], name, 1, DDBpp(), DDMEMKIND_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0,
-                                 0, 0) == 0;
-}
-
-cEdStatusItem Item(int shown, int icon, const std::string& caption, int digits, int showValue = 0) {
+cEdStatusItem StatusItem(int shown, int icon, const std::string& caption, int digits, int showValue = 0) {
   cEdStatusItem s;
   s.bShow = shown;
   s.bIcon = icon;
@@ -67,31 +49,31 @@ struct LayoutCase {
 TEST(StatusBarLayout, ItemsShareTheRoomLeftAsEqualGaps) {
   const std::string sc = SJ("スコア");
   const std::vector<LayoutCase> cases = {
-      {"all hidden", {Item(0, 1, "A", 4), Item(0, 0, "B", 3), Item(0, 1, "", 0), Item(0, 0, "", 0), Item(0, 1, "", 2)},
+      {"all hidden", {StatusItem(0, 1, "A", 4), StatusItem(0, 0, "B", 3), StatusItem(0, 1, "", 0), StatusItem(0, 0, "", 0), StatusItem(0, 1, "", 2)},
        0, 0, {0, 0, 0, 0, 0}},
       // Width 16 + 50 = 66; gap (638 - 66) / 2.
-      {"the HP gauge alone with its icon", {Item(0, 0, "", 4), Item(0, 0, "", 3), Item(1, 1, "HP", 0),
-                                            Item(0, 0, "", 0), Item(0, 0, "", 2)},
+      {"the HP gauge alone with its icon", {StatusItem(0, 0, "", 4), StatusItem(0, 0, "", 3), StatusItem(1, 1, "HP", 0),
+                                            StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 2)},
        1, 286, {0, 0, 286, 0, 0}},
       // Widths 112, 96, 82, 82, 48: gap (638 - 420) / 6 = 36; a double-byte
       // character counts as one.
-      {"the default five", {Item(1, 0, sc, 4), Item(1, 0, sc, 3), Item(1, 0, "HP", 0), Item(1, 0, "SP", 0),
-                            Item(1, 0, SJ("人"), 2)},
+      {"the default five", {StatusItem(1, 0, sc, 4), StatusItem(1, 0, sc, 3), StatusItem(1, 0, "HP", 0), StatusItem(1, 0, "SP", 0),
+                            StatusItem(1, 0, SJ("人"), 2)},
        5, 36, {36, 184, 316, 434, 552}},
       // A hidden item takes no room and does not move the next one: 48 + 48,
       // gap (638 - 96) / 3.
-      {"first and last", {Item(1, 1, "", 2), Item(0, 0, "XXXX", 9), Item(0, 0, "", 0), Item(0, 0, "", 0),
-                          Item(1, 1, "", 2)},
+      {"first and last", {StatusItem(1, 1, "", 2), StatusItem(0, 0, "XXXX", 9), StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0),
+                          StatusItem(1, 1, "", 2)},
        2, 180, {180, 0, 0, 0, 408}},
       // 640 + 66 = 706: gap -68 / 3 = -22 (toward zero); the first item starts
       // left of the screen and the second overlaps the first's end.
-      {"caption longer than the bar", {Item(1, 0, std::string(40, 'W'), 0), Item(0, 0, "", 0), Item(1, 1, "", 0),
-                                       Item(0, 0, "", 0), Item(0, 0, "", 0)},
+      {"caption longer than the bar", {StatusItem(1, 0, std::string(40, 'W'), 0), StatusItem(0, 0, "", 0), StatusItem(1, 1, "", 0),
+                                       StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0)},
        2, -22, {-22, 0, 596, 0, 0}},
       // A digit count from a damaged file: the sum needs 64 bits, the edges stay
       // far off the screen.
-      {"digit count at the int maximum", {Item(1, 0, "", INT_MAX), Item(1, 1, "", 0), Item(0, 0, "", 0),
-                                          Item(0, 0, "", 0), Item(0, 0, "", 0)},
+      {"digit count at the int maximum", {StatusItem(1, 0, "", INT_MAX), StatusItem(1, 1, "", 0), StatusItem(0, 0, "", 0),
+                                          StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0)},
        2, -(1 << 24), {-(1 << 24), 1 << 24, 0, 0, 0}},
   };
   for (const LayoutCase& c : cases) {
@@ -102,7 +84,7 @@ TEST(StatusBarLayout, ItemsShareTheRoomLeftAsEqualGaps) {
     EXPECT_EQ(std::vector<int>(l.nX.begin(), l.nX.end()), c.x);
   }
   // Fewer than five records lay out what there is.
-  const cEdStatusItem one = Item(1, 1, "", 1);
+  const cEdStatusItem one = StatusItem(1, 1, "", 1);
   EXPECT_EQ(LayOutStatusBar(&one, 1).nX[0], (638 - 32) / 2);
 }
 
@@ -124,8 +106,8 @@ class StatusDisplay : public cFontTest, public testing::WithParamInterface<int> 
     cFontTest::SetUp();
     Start(GetParam());
     ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
-    ASSERT_TRUE(WriteImage("status.bmp", 640, 20, [](int, int) { return kBar; }));
-    ASSERT_TRUE(WriteImage("accessory.bmp", 128, 176, [](int x, int y) {
+    ASSERT_TRUE(WriteSheetPicture("status.bmp", 640, 20, [](int, int) { return kBar; }));
+    ASSERT_TRUE(WriteSheetPicture("accessory.bmp", 128, 176, [](int x, int y) {
       if (y >= 32 && y < 48 && x < 80) return kIcon + x / 16;
       if (y < 128) return 0;
       const int row = (y - 128) / 16;
@@ -133,8 +115,8 @@ class StatusDisplay : public cFontTest, public testing::WithParamInterface<int> 
       if (x >= 64 && x < 114) return kSpBack + row;
       return 0;
     }));
-    ASSERT_TRUE(WriteImage("word.bmp", 320, 192, [](int x, int y) { return y >= 160 ? kDigit + x / 32 : 0; }));
-    ASSERT_TRUE(Load(46, "status.bmp") && Load(49, "accessory.bmp") && Load(51, "word.bmp"));
+    ASSERT_TRUE(WriteSheetPicture("word.bmp", 320, 192, [](int x, int y) { return y >= 160 ? kDigit + x / 32 : 0; }));
+    ASSERT_TRUE(LoadSysSheet(46, "status.bmp") && LoadSysSheet(49, "accessory.bmp") && LoadSysSheet(51, "word.bmp"));
 
     SystemData.SetDefault();
     StageData = cEdStage();
@@ -201,7 +183,7 @@ class StatusDisplay : public cFontTest, public testing::WithParamInterface<int> 
 };
 
 TEST_P(StatusDisplay, IconsGaugesAndTheirRowsAtTheirPlaces) {
-  SetItems({Item(1, 1, "", 2), Item(1, 1, "", 2), Item(1, 1, "", 0), Item(1, 1, "", 0), Item(1, 1, "", 2)});
+  SetItems({StatusItem(1, 1, "", 2), StatusItem(1, 1, "", 2), StatusItem(1, 1, "", 0), StatusItem(1, 1, "", 0), StatusItem(1, 1, "", 2)});
   SystemData.StatusItems.At(3).nWarning = 20;  // SP 10 of 100 is in its warning range
   cPlayer& p = Player.front();
   p.m_nHP = 30;
@@ -228,7 +210,7 @@ TEST_P(StatusDisplay, IconsGaugesAndTheirRowsAtTheirPlaces) {
 }
 
 TEST_P(StatusDisplay, GaugesAreClampedForHpZeroAboveItsMaximumAndAMaximumOfZero) {
-  SetItems({Item(0, 0, "", 0), Item(0, 0, "", 0), Item(1, 1, "", 0), Item(0, 0, "", 0), Item(0, 0, "", 0)});
+  SetItems({StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0), StatusItem(1, 1, "", 0), StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0)});
   struct Case {
     int hp, mhp;
     int lastBarDot;  // -1: no bar
@@ -256,8 +238,8 @@ TEST_P(StatusDisplay, CaptionsAndValuesStartAtTheItemsEdges) {
   // Caption "SC" and score 123 in one run of cells; an icon and the stage score;
   // the HP caption before its gauge, with the value printed over it; lives
   // unlimited: the caption and "-".
-  SetItems({Item(1, 0, "SC", 3), Item(1, 1, "", 2), Item(1, 0, "HP", 0, 1), Item(0, 0, "", 0),
-            Item(1, 0, SJ("人"), 2)});
+  SetItems({StatusItem(1, 0, "SC", 3), StatusItem(1, 1, "", 2), StatusItem(1, 0, "HP", 0, 1), StatusItem(0, 0, "", 0),
+            StatusItem(1, 0, SJ("人"), 2)});
   SaveData.nScore = 123;
   SaveData.nStageScore = 45;
   SaveData.nLives = 999999;
@@ -290,8 +272,8 @@ TEST_P(StatusDisplay, CaptionsAndValuesStartAtTheItemsEdges) {
 }
 
 TEST_P(StatusDisplay, ACaptionLongerThanTheBarStartsLeftOfTheScreen) {
-  SetItems({Item(1, 0, std::string(40, 'W'), 0), Item(0, 0, "", 0), Item(1, 1, "", 0), Item(0, 0, "", 0),
-            Item(0, 0, "", 0)});
+  SetItems({StatusItem(1, 0, std::string(40, 'W'), 0), StatusItem(0, 0, "", 0), StatusItem(1, 1, "", 0), StatusItem(0, 0, "", 0),
+            StatusItem(0, 0, "", 0)});
   Player.front().m_nHP = Player.front().m_Def.mhp = 10;
   m_scene->DrawStatusBar(&BackBuffer);
   // Gap -22: the caption runs from x -22, the icon at 596 and the gauge from 612,
@@ -303,7 +285,7 @@ TEST_P(StatusDisplay, ACaptionLongerThanTheBarStartsLeftOfTheScreen) {
 }
 
 TEST_P(StatusDisplay, NothingWithoutTheFlagOrWithEveryItemHidden) {
-  SetItems({Item(0, 1, "A", 2), Item(0, 1, "B", 2), Item(0, 1, "", 0), Item(0, 1, "", 0), Item(0, 1, "", 2)});
+  SetItems({StatusItem(0, 1, "A", 2), StatusItem(0, 1, "B", 2), StatusItem(0, 1, "", 0), StatusItem(0, 1, "", 0), StatusItem(0, 1, "", 2)});
   m_scene->DrawStatusBar(&BackBuffer);
   EXPECT_EQ(At(0, 0), SheetColor(kScreen));
   EXPECT_EQ(At(320, 10), SheetColor(kScreen));
