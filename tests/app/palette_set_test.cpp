@@ -120,9 +120,10 @@ TEST_F(PaletteSets, MenuColoursUnderDirect3D) {
     CycleMenuColors();
     const uint32_t v = c.v;
     const DDBLTEXINFO ninth[4] = {TexInfo(v, 0, 0, 7), TexInfo(0, v, 0, 7), TexInfo(0, 0, v, 7), TexInfo(v, v, 0, 7)};
-    const DDBLTEXINFO want[10] = {{0, 0},           TexInfo(v, v, v, 7),      TexInfo(v, v, v, 10), TexInfo(v, 0, 0, 7),
-                                  TexInfo(0, v, 0, 7), TexInfo(0, 0, v, 7),      TexInfo(v, v, 0, 7),  TexInfo(v, 0, v / 4, 7),
-                                  TexInfo(v / 4, 0, v, 7), ninth[c.kind]};
+    const DDBLTEXINFO want[10] = {{0, 0},
+                                  TexInfo(v, v, v, 7),     TexInfo(v, v, v, 10),    TexInfo(v, 0, 0, 7),
+                                  TexInfo(0, v, 0, 7),     TexInfo(0, 0, v, 7),     TexInfo(v, v, 0, 7),
+                                  TexInfo(v, 0, v / 4, 7), TexInfo(v / 4, 0, v, 7), ninth[c.kind]};
     for (int i = 0; i < FLASH_COLOR_COUNT; ++i) EXPECT_TRUE(FlashColor(i) == want[i]) << "v " << v << " entry " << i;
   }
   EXPECT_TRUE(FlashColor(-1) == (DDBLTEXINFO{0, 0}));

@@ -38,8 +38,9 @@ TEST(AimProbe, VectorAndAxisLines) {
   // A clamped axis gives no scroll term.
   EXPECT_EQ(Aim(WithOption(kVector, "clamped-x", "1"), code), (Lines{"vx=3", "vy=3.5", "direction=2", "result=0"}));
   // A lead with no solution: the plain vector, the direction as given, exit 0.
-  const Lines lead = WithOption(WithOption(WithOption(WithOption(kVector, "target", "synced"), "to-x", "0"), "speed", "1"),
-                             "scroll-speed-x", "2");
+  const Lines lead =
+      WithOption(WithOption(WithOption(WithOption(kVector, "target", "synced"), "to-x", "0"), "speed", "1"),
+                 "scroll-speed-x", "2");
   EXPECT_EQ(Aim(lead, code), (Lines{"vx=0", "vy=1", "direction=7", "result=0"}));
   EXPECT_EQ(code, 0);
   const Lines axis = {"--kind=axis-x", "--from=5", "--to=5", "--speed=0.25", "--mover-synced=0", "--target=synced",

@@ -39,7 +39,8 @@ int RunToEnd(cCharaEffectAnime& e, std::vector<double>* values = nullptr) {
 
 TEST(CharaEffectRun, ThereAndBackTurnsThenEndsAndEqualEndsWaitTheirTime) {
   Database = cEdDatabase();
-  UseEffects({CharaEffectDef(7, {1, 0, 6, 0, 0}), CharaEffectDef(13, {1, 1, 1, 16, 0}), CharaEffectDef(6, {1, 2, 0, 0, 0})});
+  UseEffects(
+      {CharaEffectDef(7, {1, 0, 6, 0, 0}), CharaEffectDef(13, {1, 1, 1, 16, 0}), CharaEffectDef(6, {1, 2, 0, 0, 0})});
   cCharaEffectAnime e;
   e.Start(1, 2, 0);
   std::vector<double> values;
@@ -125,12 +126,14 @@ class CharaEffectDraw : public cDrawTest, public testing::WithParamInterface<dra
 
 TEST_P(CharaEffectDraw, EverySixteenKindsDrawsAtAChosenValue) {
   std::vector<cEdCharaEffect> defs = {
-      CharaEffectDef(1, {10, 6, 6, 0, 0}),    CharaEffectDef(2, {10, 4, 4, 4, 0}),     CharaEffectDef(3, {10, 4, 4, 4, 0}),
-      CharaEffectDef(4, {10, 6, 6, 2, 2}),    CharaEffectDef(5, {10, 6, 6, 2, 2}),     CharaEffectDef(6, {10, 1, 0, 0, 0}),
-      CharaEffectDef(7, {10, 30, 30, 0, 0}),  CharaEffectDef(8, {10, 45, 45, 0, 0}),   CharaEffectDef(9, {10, 20, 20, 0, 0}),
-      CharaEffectDef(10, {10, 12, 12, 2, 0}), CharaEffectDef(11, {10, 48, 48, 0, 0}),  CharaEffectDef(12, {10, 20, 20, 4, 4}),
-      CharaEffectDef(13, {10, 3, 3, 16, 0}),  CharaEffectDef(14, {10, 9999, 0, 0, 0}), CharaEffectDef(15, {10, 4, 4, 0, 0}),
-      CharaEffectDef(16, {10, 2, 2, 0, 0})};
+      CharaEffectDef(1, {10, 6, 6, 0, 0}), CharaEffectDef(2, {10, 4, 4, 4, 0}),
+      CharaEffectDef(3, {10, 4, 4, 4, 0}), CharaEffectDef(4, {10, 6, 6, 2, 2}),
+      CharaEffectDef(5, {10, 6, 6, 2, 2}), CharaEffectDef(6, {10, 1, 0, 0, 0}),
+      CharaEffectDef(7, {10, 30, 30, 0, 0}), CharaEffectDef(8, {10, 45, 45, 0, 0}),
+      CharaEffectDef(9, {10, 20, 20, 0, 0}), CharaEffectDef(10, {10, 12, 12, 2, 0}),
+      CharaEffectDef(11, {10, 48, 48, 0, 0}), CharaEffectDef(12, {10, 20, 20, 4, 4}),
+      CharaEffectDef(13, {10, 3, 3, 16, 0}), CharaEffectDef(14, {10, 9999, 0, 0, 0}),
+      CharaEffectDef(15, {10, 4, 4, 0, 0}), CharaEffectDef(16, {10, 2, 2, 0, 0})};
   UseEffects(defs);
   std::vector<cChara> charas(16);
   for (int k = 0; k < 16; ++k) {
@@ -153,7 +156,8 @@ TEST_P(CharaEffectDraw, EverySixteenKindsDrawsAtAChosenValue) {
 }
 
 TEST_P(CharaEffectDraw, BlinkStartsHiddenAndTranslucentAlternatesWithHidden) {
-  UseEffects({CharaEffectDef(6, {10, 3, 0, 0, 0}), CharaEffectDef(14, {10, 2, 0, 0, 0}), CharaEffectDef(14, {10, 9999, 0, 0, 0})});
+  UseEffects({CharaEffectDef(6, {10, 3, 0, 0, 0}), CharaEffectDef(14, {10, 2, 0, 0, 0}),
+              CharaEffectDef(14, {10, 9999, 0, 0, 0})});
   cChara c;
   Place(c, 100, 100);
   auto pattern = [&](int frames) {
@@ -239,10 +243,14 @@ TEST_P(CharaEffectDraw, DamagedParametersDrawAsTheirLimits) {
   const struct {
     cEdCharaEffect damaged, limited;
   } cases[] = {
-      {CharaEffectDef(2, {10, 4, 4, 0, 0}), CharaEffectDef(2, {10, 4, 4, 2, 0})},         {CharaEffectDef(3, {10, 4, 4, -7, 0}), CharaEffectDef(3, {10, 4, 4, 2, 0})},
-      {CharaEffectDef(4, {10, 6, 6, 2, 0}), CharaEffectDef(4, {10, 6, 6, 2, 1})},         {CharaEffectDef(5, {10, 6, 6, 99, -3}), CharaEffectDef(5, {10, 6, 6, 16, 1})},
-      {CharaEffectDef(6, {10, 0, 0, 0, 0}), CharaEffectDef(6, {10, 1, 0, 0, 0})},         {CharaEffectDef(10, {10, 12, 12, 0, 0}), CharaEffectDef(10, {10, 12, 12, 1, 0})},
-      {CharaEffectDef(12, {10, 20, 20, 90, -90}), CharaEffectDef(12, {10, 20, 20, 16, -16})}, {CharaEffectDef(13, {10, 3, 3, 900, 0}), CharaEffectDef(13, {10, 3, 3, 207, 0})},
+      {CharaEffectDef(2, {10, 4, 4, 0, 0}), CharaEffectDef(2, {10, 4, 4, 2, 0})},
+      {CharaEffectDef(3, {10, 4, 4, -7, 0}), CharaEffectDef(3, {10, 4, 4, 2, 0})},
+      {CharaEffectDef(4, {10, 6, 6, 2, 0}), CharaEffectDef(4, {10, 6, 6, 2, 1})},
+      {CharaEffectDef(5, {10, 6, 6, 99, -3}), CharaEffectDef(5, {10, 6, 6, 16, 1})},
+      {CharaEffectDef(6, {10, 0, 0, 0, 0}), CharaEffectDef(6, {10, 1, 0, 0, 0})},
+      {CharaEffectDef(10, {10, 12, 12, 0, 0}), CharaEffectDef(10, {10, 12, 12, 1, 0})},
+      {CharaEffectDef(12, {10, 20, 20, 90, -90}), CharaEffectDef(12, {10, 20, 20, 16, -16})},
+      {CharaEffectDef(13, {10, 3, 3, 900, 0}), CharaEffectDef(13, {10, 3, 3, 207, 0})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.damaged.nKind);

@@ -15,7 +15,8 @@
 
 namespace {
 
-cEdSwordFrame SwordFrameDef(int place, int w, int h, int duration, int dx = 0, int dy = 0, int mirrorX = 1, int mirrorY = 0) {
+cEdSwordFrame SwordFrameDef(int place, int w, int h, int duration, int dx = 0, int dy = 0, int mirrorX = 1,
+                            int mirrorY = 0) {
   cEdSwordFrame f;
   f.nPlace = place;
   f.nWidth = w;

@@ -151,7 +151,8 @@ TEST_F(CommandVersions, TheShotGraphicMovesUpBefore220) {
   for (auto [version, stored, expected] : {std::tuple{219u, 7, 8}, {219u, 119, 119}, {220u, 7, 7}}) {
     SCOPED_TRACE(version);
     cEdCommand c;
-    ASSERT_TRUE(palfix::ReadBytes(c, fix::RecordFile(version, fix::CommandLayout(), CommandOfSet(0, 11, {}).Rec("shot", Shot(stored)))));
+    ASSERT_TRUE(palfix::ReadBytes(
+        c, fix::RecordFile(version, fix::CommandLayout(), CommandOfSet(0, 11, {}).Rec("shot", Shot(stored)))));
     ASSERT_TRUE(c.pShot);
     EXPECT_EQ(c.pShot->nGraphic, expected);
     EXPECT_FALSE(c.pMove);
@@ -162,7 +163,8 @@ TEST_F(CommandVersions, AChargeMoveOfAFileBefore514AimsStraight) {
   const Value move = Value().F("angle", 30).F("angle per clone", 5).F("mirror angle", 0).F("speed", 10);
   for (uint32_t version : {513u, 514u}) {
     cEdCommand c;
-    ASSERT_TRUE(palfix::ReadBytes(c, fix::RecordFile(version, fix::CommandLayout(), CommandOfSet(0, 5, {}).Rec("movement", move))));
+    ASSERT_TRUE(palfix::ReadBytes(
+        c, fix::RecordFile(version, fix::CommandLayout(), CommandOfSet(0, 5, {}).Rec("movement", move))));
     ASSERT_TRUE(c.pMove);
     EXPECT_EQ(c.pMove->nAngle, version < 514 ? 0 : 30);
     EXPECT_EQ(c.pMove->nAngleClone, version < 514 ? 0 : 5);
@@ -190,8 +192,9 @@ TEST_F(CommandVersions, ValidationBringsReferencesIntoTheDatabase) {
 
 TEST_F(CommandVersions, ASwordLastsAsLongAsItsFramesAtMost9999) {
   cEdCommand c;
-  ASSERT_TRUE(palfix::ReadBytes(c, fix::RecordFile(752, fix::CommandLayout(),
-                                                   CommandOfSet(0, 12, {}).F("time", 5).Rec("shot", Shot(0).F("kind", 2)))));
+  ASSERT_TRUE(
+      palfix::ReadBytes(c, fix::RecordFile(752, fix::CommandLayout(),
+                                           CommandOfSet(0, 12, {}).F("time", 5).Rec("shot", Shot(0).F("kind", 2)))));
   EXPECT_EQ(c.nTime, 9999);
   c.pShot->nMoveType = 40;  // beyond the sword types: the first one, a new sword type of one frame
   c.Validate();

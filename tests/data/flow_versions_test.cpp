@@ -40,7 +40,8 @@ TEST_F(FlowVersions, ConditionLayoutsKeepWhatEachVersionHolds) {
     expected.fields.erase("dropped 1");
     expected.fields.erase("dropped 2");
     if (v < 110)
-      expected = ConditionOf({{"kind", 1}, {"value", 77}, {"comparison", 3}, {"percent", v >= 43 ? 1 : 0}, {"shape", 2}});
+      expected =
+          ConditionOf({{"kind", 1}, {"value", 77}, {"comparison", 3}, {"percent", v >= 43 ? 1 : 0}, {"shape", 2}});
     palfix::ExpectUpgrade<cEdCondition>(fix::ConditionLayout(), v, FullCondition(), expected);
   }
   // Version 109: seven fields, twelve bytes of them.
@@ -87,7 +88,8 @@ const cConditionCase kConditionCases[] = {
 TEST_F(FlowVersions, ConditionKindsAndIndexesShiftAsStatusesWereInserted) {
   for (const cConditionCase& c : kConditionCases) {
     SCOPED_TRACE(c.what);
-    palfix::ExpectUpgrade<cEdCondition>(fix::ConditionLayout(), c.version, ConditionOf(c.stored), ConditionOf(c.expected));
+    palfix::ExpectUpgrade<cEdCondition>(fix::ConditionLayout(), c.version, ConditionOf(c.stored),
+                                        ConditionOf(c.expected));
   }
 }
 

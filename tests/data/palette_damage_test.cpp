@@ -18,7 +18,8 @@ Bytes RichPalette() {
   const Value shot = Value().F("size", 1).F("count", 2);
   const Value move = Value().F("speed", 20).F("reverse factor", 1.0);
   const Value nested = Value().Recs("commands", {CommandValue(1)});
-  const Value shoot = CommandValue(11).Rec("shot", shot).Rec("movement", move).S("text", "hello").Recs("flows", {nested});
+  const Value shoot =
+      CommandValue(11).Rec("shot", shot).Rec("movement", move).S("text", "hello").Recs("flows", {nested});
   const Value flow = Value()
                          .S("name", "f")
                          .Recs("conditions", {Value().F("kind", 7).F("value", 3)})
@@ -26,7 +27,8 @@ Bytes RichPalette() {
                          .Recs("commands", {shoot, CommandValue(19).Nums("parameters", std::vector<double>(18, 1))});
   const Value chara = Value().S("name", "c").F("mhp", 30).Nums("inherit flags", std::vector<double>(37, 0)).Recs("flows", {flow});
   const Value block = Value().S("name", "b").F("graphic number", 3).Recs("conditions", {Value().F("kind", 1)});
-  const Value item = Value().S("name", "i").F("size", 1).Recs("commands", {CommandValue(1).F("set", 1).Nums("parameters", {1, 2})});
+  const Value item =
+      Value().S("name", "i").F("size", 1).Recs("commands", {CommandValue(1).F("set", 1).Nums("parameters", {1, 2})});
   return fix::RecordFile(752, fix::PaletteLayout(),
                          Value().Recs("blocks", {Value(), block}).Recs("characters", {Value(), chara}).Recs("items", {Value(), item}));
 }

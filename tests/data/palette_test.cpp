@@ -54,7 +54,8 @@ TEST_F(Palette, EntryZeroIsFixedAndShortListsArePadded) {
   const Value block0 = Value()
                            .F("graphic number", 5).F("collision kind", 2).S("name", "zero").N("column", 3)
                            .Nums("inherit flags", {1, 1}).Recs("conditions", {ConditionValue(1, 2)});
-  const Value chara0 = Value().F("mhp", 99).F("operator", 0).S("name", "z").Recs("flows", {FlowOf(0, CommandValue(1, {}))});
+  const Value chara0 =
+      Value().F("mhp", 99).F("operator", 0).S("name", "z").Recs("flows", {FlowOf(0, CommandValue(1, {}))});
   Value expectedBlock0 = DefaultBlock().N("column", 3).Recs("conditions", {ConditionValue(1, 2)});
   Value expectedChara0 = DefaultChara().Recs("flows", {FlowOf(0, CommandValue(1, {}))});
   ExpectPalette(752, PaletteOf({block0}, {chara0}, {}),
@@ -268,7 +269,8 @@ TEST_F(Palette, AnOldPaletteReadsAsTheCurrentFileOfItsUpgradedValues) {
       PaletteOf({DefaultBlock(), SourceBlock().F("graphic kind", 3).F("graphic number", 51)},
                 {DefaultChara(), SourceChara().F("graphic kind", 3).F("graphic number", 61).F("box kind", 1)
                                      .F("invincibility colour", 1)
-                                     .Recs("conditions", {ConditionValue(4, 9), ConditionValue(7, 2).F("right side", 1).F("right subject", 1)})},
+                                     .Recs("conditions", {ConditionValue(4, 9),
+                                                          ConditionValue(7, 2).F("right side", 1).F("right subject", 1)})},
                 {DefaultItem(), SourceItem().F("graphic kind", 3).F("graphic number", 11)
                                     .Recs("commands", {CommandValue(22, Zeros(18)), CommandValue(36, {3, 0})})});
   ExpectPalette(218, stored, expected);

@@ -50,8 +50,9 @@ TEST(PreparedTables, EffectStepsNeverBlockAndEffectZeroLoops) {
 
 TEST(PreparedTables, CharacterEffectsInBothDirections) {
   cEdDatabase db;
-  db.CharaEffectList = {CharaEffectDef(0, {0, 0, 0, 0, 0}), CharaEffectDef(1, {10, 0, 30, 0, 0}), CharaEffectDef(6, {10, 3, 0, 0, 0}),
-                        CharaEffectDef(13, {10, 1, 1, 16, 0}), CharaEffectDef(4, {0, 0, 12, 2, 2})};
+  db.CharaEffectList = {CharaEffectDef(0, {0, 0, 0, 0, 0}), CharaEffectDef(1, {10, 0, 30, 0, 0}),
+                        CharaEffectDef(6, {10, 3, 0, 0, 0}), CharaEffectDef(13, {10, 1, 1, 16, 0}),
+                        CharaEffectDef(4, {0, 0, 12, 2, 2})};
   db.MakeWorkingCopies();
   cVector<cCharaEffectAnime> fwd, rev;
   PrepareCharaEffects(fwd, rev, db);
@@ -89,8 +90,9 @@ TEST(PreparedTables, CharacterEffectsInBothDirections) {
 
 TEST(PreparedTables, ScreenEffectsInBothDirections) {
   cEdDatabase db;
-  db.ScrEffectList = {ScrEffectDef(0, {0, 0, 0, 0, 0}), ScrEffectDef(1, {10, 1, 2, 640, 4}), ScrEffectDef(2, {10, 4, 4, 0, 0}),
-                      ScrEffectDef(6, {10, 0, 640, 4, 8}), ScrEffectDef(9, {10, 5, 5, 0, 0}), ScrEffectDef(8, {10, 10, 0, 0, 0})};
+  db.ScrEffectList = {ScrEffectDef(0, {0, 0, 0, 0, 0}),  ScrEffectDef(1, {10, 1, 2, 640, 4}),
+                      ScrEffectDef(2, {10, 4, 4, 0, 0}), ScrEffectDef(6, {10, 0, 640, 4, 8}),
+                      ScrEffectDef(9, {10, 5, 5, 0, 0}), ScrEffectDef(8, {10, 10, 0, 0, 0})};
   db.MakeWorkingCopies();
   cVector<cScrEffectAnime> fwd, rev;
   PrepareScrEffects(fwd, rev, db);

@@ -117,12 +117,14 @@ TEST_F(StageLoadThread, TheTrailerIsCheckedFromVersion174On) {
 TEST_F(StageLoadThread, AStageWithoutThePlayerIsRefusedAndChangesNothing) {
   LoadFirstStage();
   // Every character of the stage is computer-operated.
-  dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage().Recs("placed characters", {PlacedEnemy(1, 1), PlacedEnemy(2, 2)})));
+  dir.Write("data/stg4/s.stg4_752",
+            StageFile(752, SmallStage().Recs("placed characters", {PlacedEnemy(1, 1), PlacedEnemy(2, 2)})));
   EXPECT_EQ(LoadStageForPlay(kStagePath, 1, &PlayStageData), 0);
   EXPECT_TRUE(dir.ReportContains(ErrorBoxLine(SJ("主人公が配置されていないのでプレイできません！"))));
   ExpectUnchanged();
   // A player without a graphic does not count either.
-  dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage().Recs("placed characters", {PlacedPlayer(1, 1).F("graphic number", 0)})));
+  dir.Write("data/stg4/s.stg4_752",
+            StageFile(752, SmallStage().Recs("placed characters", {PlacedPlayer(1, 1).F("graphic number", 0)})));
   EXPECT_EQ(LoadStageForPlay(kStagePath, 1, &PlayStageData), 0);
   ExpectUnchanged();
 }

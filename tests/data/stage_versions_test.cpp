@@ -182,14 +182,16 @@ TEST_F(StageVersions, APlacedCharacterInheritsFromTheStagePaletteBeingRead) {
   flags[23] = 1;
   Value stage = SmallStage()
                     .Recs("palette characters", {DefaultChara(), DefaultChara().F("mhp", 77)})
-                    .Recs("placed characters", {PlacedEnemy(8, 11).F("link kind", 2).F("link index", 1).Nums("inherit flags", flags),
-                                                PlacedPlayer(2, 11)});
+                    .Recs("placed characters",
+                          {PlacedEnemy(8, 11).F("link kind", 2).F("link index", 1).Nums("inherit flags", flags),
+                           PlacedPlayer(2, 11)});
   cEdStage s;
   ASSERT_TRUE(palfix::ReadBytes(s, StageFile(752, stage)));
   EXPECT_EQ(s.Charas[0].mhp, 77);
   EXPECT_EQ(s.FindPlayer(), 1);
   // A link beyond the stage palette inherits nothing and becomes no link.
-  Value beyond = SmallStage().Recs("placed characters", {PlacedEnemy(8, 11).F("link kind", 2).F("link index", 5), PlacedPlayer(2, 11)});
+  Value beyond = SmallStage().Recs("placed characters",
+                                   {PlacedEnemy(8, 11).F("link kind", 2).F("link index", 5), PlacedPlayer(2, 11)});
   ASSERT_TRUE(palfix::ReadBytes(s, StageFile(752, beyond)));
   EXPECT_EQ(s.Charas[0].nLinkKind, 0);
   EXPECT_EQ(s.Charas[0].mhp, 3);

@@ -38,7 +38,11 @@ Value Map(std::vector<Value> events, int needed = 9) {
 }
 
 Value MapEvent(int col, int row, int needed = 9) {
-  return Value().F("column", col).F("row", row).S("name", "ev").Recs("entries", {TemplateEntry(needed), TemplateEntry(needed)});
+  return Value()
+      .F("column", col)
+      .F("row", row)
+      .S("name", "ev")
+      .Recs("entries", {TemplateEntry(needed), TemplateEntry(needed)});
 }
 
 TEST(WorldMapFile, VersionsBeforeTheResultTotalReadItAsZero) {

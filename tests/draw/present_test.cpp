@@ -140,7 +140,8 @@ TEST_F(DeviceLoss, TheWholeCycleGivesBackEverySurface) {
     DDBltFast(&systemEmpty, 0, 0, 64, 32, &file, 0, 0, 1);
     EXPECT_FALSE(file.lpDT->PalIndexMap.empty());
     const std::vector<uint32_t> filePixels = RecordPixels(&file), mirroredPixels = RecordPixels(&mirrored),
-                                systemPixels = RecordPixels(&systemFile), systemEmptyPixels = RecordPixels(&systemEmpty);
+                                systemPixels = RecordPixels(&systemFile),
+                                systemEmptyPixels = RecordPixels(&systemEmpty);
     const std::list<DDSURFACEDATA*> listBefore = SurfaceList;
     const int texNo = file.lpDT->nTexNo;
 

@@ -146,7 +146,8 @@ TEST_F(RotatedBlit, EdgesMissingSurfacesAndFailedLocks) {
   for (auto [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{0, 479}, std::pair{639, 479}})
     for (int angle : {0, 45, 90, 200})
       ASSERT_TRUE(DDBltRotate(&BackBuffer, x, y, 16, 16, 8, 8, angle, &sheet, 0, 0, 1));
-  EXPECT_EQ(Get(&BackBuffer, 0, 0), SourcePixel(0, 0));  // angle 200 last: the sheet's (8, 8) pixel turned near the pivot
+  EXPECT_EQ(Get(&BackBuffer, 0, 0),
+            SourcePixel(0, 0));  // angle 200 last: the sheet's (8, 8) pixel turned near the pivot
   // A picture rectangle reaching past the source reads only what is there.
   ASSERT_TRUE(DDBltRotate(&BackBuffer, 300, 300, 16, 16, 8, 8, 0, &sheet, 8, 8, 0));
   EXPECT_EQ(Get(&BackBuffer, 292, 292), SourcePixel(0, 0));

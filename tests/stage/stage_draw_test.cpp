@@ -56,7 +56,8 @@ class StageDraw : public cDrawTest, public testing::WithParamInterface<draw_tool
     cDrawTest::SetUp();
     ASSERT_TRUE(StartLayer(GetParam()));
     // Blocks: cell (c, r) of the block sheet has colour kBlockCell + c * 15 + r... kept small.
-    ASSERT_TRUE(WriteSheetPicture("block.bmp", 64, 480, [](int x, int y) { return kBlockCell + x / 32 * 15 + y / 32; }));
+    ASSERT_TRUE(
+        WriteSheetPicture("block.bmp", 64, 480, [](int x, int y) { return kBlockCell + x / 32 * 15 + y / 32; }));
     // Characters: column k of row 0 is kCharaCell + k, with a keyed 4-dot border.
     ASSERT_TRUE(WriteSheetPicture("chara.bmp", 640, 64, [](int x, int y) {
       const int lx = x % 32, ly = y % 32;
@@ -68,7 +69,8 @@ class StageDraw : public cDrawTest, public testing::WithParamInterface<draw_tool
       return x % 32 < 16 && y % 32 < 16 ? kMarkCell + x / 32 * 15 + y / 32 : 0;
     }));
     // Gauges: rows from y 128, 16 apart; row r is colour 100 + r.
-    ASSERT_TRUE(WriteSheetPicture("accessory.bmp", 128, 208, [](int, int y) { return y >= 128 ? 100 + (y - 128) / 16 : 1; }));
+    ASSERT_TRUE(
+        WriteSheetPicture("accessory.bmp", 128, 208, [](int, int y) { return y >= 128 ? 100 + (y - 128) / 16 : 1; }));
     ASSERT_TRUE(LoadSysSheet(2, "block.bmp") && LoadSysSheet(3, "block.bmp"));
     for (int f = 0; f < 2; ++f) ASSERT_TRUE(LoadSysSheet(4 + f, "chara.bmp") && LoadSysSheet(22 + f, "chara.bmp"));
     ASSERT_TRUE(LoadSysSheet(43, "mark.bmp") && LoadSysSheet(44, "mark.bmp") && LoadSysSheet(49, "accessory.bmp"));

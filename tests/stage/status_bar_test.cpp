@@ -29,7 +29,7 @@ namespace {
 // The palette index of the back buffer before drawing.
 constexpr int kScreen = 28;
 
-cEdStatusItem StatusItem(int shown, int icon, const std::string& caption, int digits, int showValue = 0) {
+cEdStatusItem Item(int shown, int icon, const std::string& caption, int digits, int showValue = 0) {
   cEdStatusItem s;
   s.bShow = shown;
   s.bIcon = icon;
@@ -49,31 +49,31 @@ struct LayoutCase {
 TEST(StatusBarLayout, ItemsShareTheRoomLeftAsEqualGaps) {
   const std::string sc = SJ("スコア");
   const std::vector<LayoutCase> cases = {
-      {"all hidden", {StatusItem(0, 1, "A", 4), StatusItem(0, 0, "B", 3), StatusItem(0, 1, "", 0), StatusItem(0, 0, "", 0), StatusItem(0, 1, "", 2)},
+      {"all hidden", {Item(0, 1, "A", 4), Item(0, 0, "B", 3), Item(0, 1, "", 0), Item(0, 0, "", 0), Item(0, 1, "", 2)},
        0, 0, {0, 0, 0, 0, 0}},
       // Width 16 + 50 = 66; gap (638 - 66) / 2.
-      {"the HP gauge alone with its icon", {StatusItem(0, 0, "", 4), StatusItem(0, 0, "", 3), StatusItem(1, 1, "HP", 0),
-                                            StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 2)},
+      {"the HP gauge alone with its icon", {Item(0, 0, "", 4), Item(0, 0, "", 3), Item(1, 1, "HP", 0),
+                                            Item(0, 0, "", 0), Item(0, 0, "", 2)},
        1, 286, {0, 0, 286, 0, 0}},
       // Widths 112, 96, 82, 82, 48: gap (638 - 420) / 6 = 36; a double-byte
       // character counts as one.
-      {"the default five", {StatusItem(1, 0, sc, 4), StatusItem(1, 0, sc, 3), StatusItem(1, 0, "HP", 0), StatusItem(1, 0, "SP", 0),
-                            StatusItem(1, 0, SJ("人"), 2)},
+      {"the default five", {Item(1, 0, sc, 4), Item(1, 0, sc, 3), Item(1, 0, "HP", 0), Item(1, 0, "SP", 0),
+                            Item(1, 0, SJ("人"), 2)},
        5, 36, {36, 184, 316, 434, 552}},
       // A hidden item takes no room and does not move the next one: 48 + 48,
       // gap (638 - 96) / 3.
-      {"first and last", {StatusItem(1, 1, "", 2), StatusItem(0, 0, "XXXX", 9), StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0),
-                          StatusItem(1, 1, "", 2)},
+      {"first and last", {Item(1, 1, "", 2), Item(0, 0, "XXXX", 9), Item(0, 0, "", 0), Item(0, 0, "", 0),
+                          Item(1, 1, "", 2)},
        2, 180, {180, 0, 0, 0, 408}},
       // 640 + 66 = 706: gap -68 / 3 = -22 (toward zero); the first item starts
       // left of the screen and the second overlaps the first's end.
-      {"caption longer than the bar", {StatusItem(1, 0, std::string(40, 'W'), 0), StatusItem(0, 0, "", 0), StatusItem(1, 1, "", 0),
-                                       StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0)},
+      {"caption longer than the bar", {Item(1, 0, std::string(40, 'W'), 0), Item(0, 0, "", 0), Item(1, 1, "", 0),
+                                       Item(0, 0, "", 0), Item(0, 0, "", 0)},
        2, -22, {-22, 0, 596, 0, 0}},
       // A digit count from a damaged file: the sum needs 64 bits, the edges stay
       // far off the screen.
-      {"digit count at the int maximum", {StatusItem(1, 0, "", INT_MAX), StatusItem(1, 1, "", 0), StatusItem(0, 0, "", 0),
-                                          StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0)},
+      {"digit count at the int maximum", {Item(1, 0, "", INT_MAX), Item(1, 1, "", 0), Item(0, 0, "", 0),
+                                          Item(0, 0, "", 0), Item(0, 0, "", 0)},
        2, -(1 << 24), {-(1 << 24), 1 << 24, 0, 0, 0}},
   };
   for (const LayoutCase& c : cases) {
@@ -84,7 +84,7 @@ TEST(StatusBarLayout, ItemsShareTheRoomLeftAsEqualGaps) {
     EXPECT_EQ(std::vector<int>(l.nX.begin(), l.nX.end()), c.x);
   }
   // Fewer than five records lay out what there is.
-  const cEdStatusItem one = StatusItem(1, 1, "", 1);
+  const cEdStatusItem one = Item(1, 1, "", 1);
   EXPECT_EQ(LayOutStatusBar(&one, 1).nX[0], (638 - 32) / 2);
 }
 
@@ -183,7 +183,7 @@ class StatusDisplay : public cFontTest, public testing::WithParamInterface<int> 
 };
 
 TEST_P(StatusDisplay, IconsGaugesAndTheirRowsAtTheirPlaces) {
-  SetItems({StatusItem(1, 1, "", 2), StatusItem(1, 1, "", 2), StatusItem(1, 1, "", 0), StatusItem(1, 1, "", 0), StatusItem(1, 1, "", 2)});
+  SetItems({Item(1, 1, "", 2), Item(1, 1, "", 2), Item(1, 1, "", 0), Item(1, 1, "", 0), Item(1, 1, "", 2)});
   SystemData.StatusItems.At(3).nWarning = 20;  // SP 10 of 100 is in its warning range
   cPlayer& p = Player.front();
   p.m_nHP = 30;
@@ -210,7 +210,7 @@ TEST_P(StatusDisplay, IconsGaugesAndTheirRowsAtTheirPlaces) {
 }
 
 TEST_P(StatusDisplay, GaugesAreClampedForHpZeroAboveItsMaximumAndAMaximumOfZero) {
-  SetItems({StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0), StatusItem(1, 1, "", 0), StatusItem(0, 0, "", 0), StatusItem(0, 0, "", 0)});
+  SetItems({Item(0, 0, "", 0), Item(0, 0, "", 0), Item(1, 1, "", 0), Item(0, 0, "", 0), Item(0, 0, "", 0)});
   struct Case {
     int hp, mhp;
     int lastBarDot;  // -1: no bar
@@ -238,8 +238,8 @@ TEST_P(StatusDisplay, CaptionsAndValuesStartAtTheItemsEdges) {
   // Caption "SC" and score 123 in one run of cells; an icon and the stage score;
   // the HP caption before its gauge, with the value printed over it; lives
   // unlimited: the caption and "-".
-  SetItems({StatusItem(1, 0, "SC", 3), StatusItem(1, 1, "", 2), StatusItem(1, 0, "HP", 0, 1), StatusItem(0, 0, "", 0),
-            StatusItem(1, 0, SJ("人"), 2)});
+  SetItems({Item(1, 0, "SC", 3), Item(1, 1, "", 2), Item(1, 0, "HP", 0, 1), Item(0, 0, "", 0),
+            Item(1, 0, SJ("人"), 2)});
   SaveData.nScore = 123;
   SaveData.nStageScore = 45;
   SaveData.nLives = 999999;
@@ -272,8 +272,8 @@ TEST_P(StatusDisplay, CaptionsAndValuesStartAtTheItemsEdges) {
 }
 
 TEST_P(StatusDisplay, ACaptionLongerThanTheBarStartsLeftOfTheScreen) {
-  SetItems({StatusItem(1, 0, std::string(40, 'W'), 0), StatusItem(0, 0, "", 0), StatusItem(1, 1, "", 0), StatusItem(0, 0, "", 0),
-            StatusItem(0, 0, "", 0)});
+  SetItems({Item(1, 0, std::string(40, 'W'), 0), Item(0, 0, "", 0), Item(1, 1, "", 0), Item(0, 0, "", 0),
+            Item(0, 0, "", 0)});
   Player.front().m_nHP = Player.front().m_Def.mhp = 10;
   m_scene->DrawStatusBar(&BackBuffer);
   // Gap -22: the caption runs from x -22, the icon at 596 and the gauge from 612,
@@ -285,7 +285,7 @@ TEST_P(StatusDisplay, ACaptionLongerThanTheBarStartsLeftOfTheScreen) {
 }
 
 TEST_P(StatusDisplay, NothingWithoutTheFlagOrWithEveryItemHidden) {
-  SetItems({StatusItem(0, 1, "A", 2), StatusItem(0, 1, "B", 2), StatusItem(0, 1, "", 0), StatusItem(0, 1, "", 0), StatusItem(0, 1, "", 2)});
+  SetItems({Item(0, 1, "A", 2), Item(0, 1, "B", 2), Item(0, 1, "", 0), Item(0, 1, "", 0), Item(0, 1, "", 2)});
   m_scene->DrawStatusBar(&BackBuffer);
   EXPECT_EQ(At(0, 0), SheetColor(kScreen));
   EXPECT_EQ(At(320, 10), SheetColor(kScreen));

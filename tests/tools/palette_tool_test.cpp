@@ -19,10 +19,11 @@ Value StoredPalette(int trigger) {
   std::vector<double> flags(37, 0);
   flags[23] = 1;
   const Value shot = Value().F("pattern", 3).F("size", 1).F("kind", 8).F("graphic", 5);
-  const Value flow = Value()
-                         .F("trigger", trigger)
-                         .Recs("conditions", {Value().F("kind", 7).F("value", 4)})
-                         .Recs("commands", {CommandValue(19, std::vector<double>(18, 2)), CommandValue(11, {}).Rec("shot", shot)});
+  const Value flow =
+      Value()
+          .F("trigger", trigger)
+          .Recs("conditions", {Value().F("kind", 7).F("value", 4)})
+          .Recs("commands", {CommandValue(19, std::vector<double>(18, 2)), CommandValue(11, {}).Rec("shot", shot)});
   const Value linked = Value().S("name", Sj("勇者")).F("link kind", 1).F("link index", 1).F("mhp", 3).F("giant size", 1)
                            .Nums("inherit flags", flags).Recs("flows", {flow});
   const Value source = Value().S("name", "src").F("mhp", 40).F("msp", 7).F("giant size", 1).Nums("inherit flags", std::vector<double>(37, 0));
