@@ -12,18 +12,12 @@
 #include <vector>
 
 #include "platform/display/raster.h"
+#include "tests/support/raster_fixture.h"
 #include "platform/display/raster_rows.h"
 
 namespace {
 
 using plat::PixelFormat;
-
-std::shared_ptr<plat::cSurface> MakeSurface(int w, int h, PixelFormat f) {
-  std::shared_ptr<plat::cSurface> s;
-  EXPECT_EQ(plat::cSurface::Make(w, h, f, plat::MemoryPool::kSystem, plat::SurfaceApi::kDirect3D, nullptr, false, &s),
-            plat::kOk);
-  return s;
-}
 
 const PixelFormat kTargets[] = {PixelFormat::kR5G6B5, PixelFormat::kA1R5G5B5, PixelFormat::kX8R8G8B8,
                                 PixelFormat::kA8R8G8B8};
@@ -108,7 +102,7 @@ TEST(FastPathDiff, EveryFastPathGivesTheReferencePixels) {
     // Sometimes a target of one pixel; mostly one wider than two chunks of a row.
     const int tw = r.Int(0, 9) == 0 ? 1 : r.Int(2, 90), th = r.Int(0, 9) == 0 ? 1 : r.Int(2, 40);
     const int xw = r.Int(1, 70), xh = r.Int(1, 40);
-    auto tex = MakeSurface(xw, xh, xf);
+    auto tex = NewSurface(xw, xh, xf);
     // Texels with runs of one alpha, as sprites have.
     uint32_t runAlpha = r.Alpha();
     for (int y = 0; y < xh; ++y)
@@ -154,7 +148,7 @@ TEST(FastPathDiff, EveryFastPathGivesTheReferencePixels) {
       default: break;
     }
 
-    auto fast = MakeSurface(tw, th, tf), slow = MakeSurface(tw, th, tf);
+    auto fast = NewSurface(tw, th, tf), slow = NewSurface(tw, th, tf);
     for (int py = 0; py < th; ++py)
       for (int px = 0; px < tw; ++px) {
         const uint32_t v = r.rng();
@@ -199,7 +193,7 @@ TEST(FastPathDiff, NarrowColumnsGiveTheReferencePixels) {
     for (PixelFormat xf : kTextures)
       for (const plat::StageState& stage : {plat::StageState{}, opaque})
         for (int width = 1; width <= 3; ++width) {
-          auto tex = MakeSurface(8, 30, xf);
+          auto tex = NewSurface(8, 30, xf);
           for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, plat::ArgbToPixel(xf, r.Alpha() << 24 | (r.rng() & 0xFFFFFF)));
           plat::RasterState st;
@@ -209,7 +203,7 @@ TEST(FastPathDiff, NarrowColumnsGiveTheReferencePixels) {
           const int column = r.Int(0, 8 - width), top = r.Int(-5, 10);
           MakeQuad(q, r.Int(-1, 12), top, width, 30, 0, float(column) / 8, 0, float(column + width) / 8, 1,
                    0xFFFFFFFFu);
-          auto fast = MakeSurface(12, 40, tf), slow = MakeSurface(12, 40, tf);
+          auto fast = NewSurface(12, 40, tf), slow = NewSurface(12, 40, tf);
           for (int py = 0; py < 40; ++py)
             for (int px = 0; px < 12; ++px) {
               const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
@@ -242,7 +236,7 @@ TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
     const PixelFormat tf = r.Pick(kTargets);
     const PixelFormat xf = r.Int(0, 1) ? PixelFormat::kA8R8G8B8 : PixelFormat::kA1R5G5B5;
     const int xw = r.Int(1, 80), xh = r.Int(1, 20);
-    auto tex = MakeSurface(xw, xh, xf);
+    auto tex = NewSurface(xw, xh, xf);
     bool drawn = r.Int(0, 1) != 0;
     for (int y = 0; y < xh; ++y)
       for (int x = 0; x < xw; ++x) {
@@ -269,7 +263,7 @@ TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
              diffuse);
     plat::Rect vp{0, 0, tw, th};
     if (r.Int(0, 3) == 0) vp = {r.Int(0, tw), r.Int(0, th), r.Int(0, tw), r.Int(0, th)};
-    auto fast = MakeSurface(tw, th, tf), slow = MakeSurface(tw, th, tf);
+    auto fast = NewSurface(tw, th, tf), slow = NewSurface(tw, th, tf);
     for (int py = 0; py < th; ++py)
       for (int px = 0; px < tw; ++px) {
         const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
