@@ -17,23 +17,14 @@
 #include "chara/firing.h"
 #include "chara/shot_list.h"
 #include "data/shot_def.h"
+#include "platform/sanitizers.h"
 #include "stage/contact_grid.h"
 #include "tests/stage/play_step_fixture.h"
 #include "tests/support/busy_stage.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = plat::kAddressSanitizer || plat::kThreadSanitizer;
 
 // FNV-1a over the values of a frame, doubles by their bits.
 struct cDigest {
