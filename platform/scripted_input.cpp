@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 #include "platform/joystick.h"
 #include "platform/key_state.h"
@@ -41,14 +42,8 @@ std::vector<Change> g_changes;
 size_t g_next = 0;
 ScriptedJoystick g_joy;
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool ParseTarget(const std::string& name, Change& c) {
-  std::string n = Upper(name);
+  std::string n = AsciiUpper(name);
   if (n == "JOY") return c.target = Target::kJoyPlug, true;
   if (n == "JOY_LEFT") return c.target = Target::kJoyLeft, true;
   if (n == "JOY_RIGHT") return c.target = Target::kJoyRight, true;

@@ -2,8 +2,8 @@
 #include "platform/ui/dialog_box.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/ascii_case.h"
 #include "platform/sjis.h"
 #include "platform/test_controls.h"
 #include "platform/ui/canvas.h"
@@ -28,12 +28,6 @@ HWND FirstTabStop(const Window& d) {
     if (c && c->visible && c->enabled && (c->style & WS_TABSTOP)) return h;
   }
   return 0;
-}
-
-std::string Lower(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // "Dialog [title] item | item ...": the controls' texts, with the state of check
@@ -321,7 +315,7 @@ bool ApplyScriptedAnswer(HWND dialog, const std::string& answer) {
     if (handler(dialog, answer)) return true;
     if (!(d = FindDialog(dialog))) return true;
   }
-  const std::string lower = Lower(answer);
+  const std::string lower = AsciiLower(answer);
   if (lower.rfind("text:", 0) == 0) {
     Window* edit = FindControl(d->focus);
     if (!edit || edit->itemClass != ItemClass::kEdit) {
@@ -339,7 +333,7 @@ bool ApplyScriptedAnswer(HWND dialog, const std::string& answer) {
     return true;
   }
   for (const DialogAnswerWord& word : d->answers) {
-    if (Lower(word.word) != lower) continue;
+    if (AsciiLower(word.word) != lower) continue;
     for (uint16_t id : word.clicks) {
       if (Ended(dialog)) break;
       if (Window* c = FindControl(GetDlgItem(dialog, id))) ClickButton(*c);
