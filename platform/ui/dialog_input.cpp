@@ -10,8 +10,6 @@
 namespace plat::ui {
 namespace {
 
-constexpr int kVkTab = 0x09;
-
 bool Usable(const Window* c) { return c && c->visible && c->enabled; }
 
 bool TakesFocus(const Window* c) {
@@ -113,7 +111,7 @@ void KeyDown(Window& d, int vk) {
   if (focus && focus->itemClass == ItemClass::kListBox && ListKey(*focus, vk)) return;
   const bool shift = IsKeyDown(VK_SHIFT);
   switch (vk) {
-    case kVkTab: MoveTab(d, shift); return;
+    case VK_TAB: MoveTab(d, shift); return;
     case VK_RETURN: PressDefaultButton(d.hwnd); return;
     case VK_ESCAPE: Escape(d); return;
     case VK_SPACE:
