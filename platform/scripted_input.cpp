@@ -37,7 +37,7 @@ struct ScriptedJoystick {
 };
 
 std::atomic<bool> g_active{false};
-std::mutex g_mutex;
+std::mutex g_scriptMutex;
 std::vector<Change> g_changes;
 size_t g_next = 0;
 ScriptedJoystick g_joy;
@@ -168,7 +168,7 @@ bool LoadScriptedInput(const std::string& path, std::string& error) {
   // Lines may come in any order; within one frame they apply in file order.
   std::stable_sort(changes.begin(), changes.end(),
                    [](const Change& a, const Change& b) { return a.frame < b.frame; });
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_scriptMutex);
   Unplug();
   g_joy = ScriptedJoystick{};
   g_changes = std::move(changes);
@@ -189,12 +189,12 @@ bool IsScriptedInput() { return g_active.load(); }
 
 void ApplyScriptedInput(uint32_t frameNumber) {
   if (!g_active.load()) return;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_scriptMutex);
   while (g_next < g_changes.size() && g_changes[g_next].frame <= frameNumber) Apply(g_changes[g_next++]);
 }
 
 void EndScriptedInput() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_scriptMutex);
   Unplug();
   g_joy = ScriptedJoystick{};
   g_changes.clear();
