@@ -43,9 +43,9 @@ struct cFrame {
 
   int cx() const { return left + w / 2; }
   int cy() const { return top + h / 2; }
-  int V() const { return DDTruncToInt(e.dValue); }
+  int V() const { return TruncToInt(e.dValue); }
   // A distance-like value, grown by the scale for a scaled character.
-  int Scaled(double v) const { return DDTruncToInt(scaled ? scale * v : v); }
+  int Scaled(double v) const { return TruncToInt(scaled ? scale * v : v); }
   int P(int slot) const {
     const int value = e.pDef->Params[slot];
     const cParamDesc& d = CharaEffectParamDesc(e.pDef->nKind, slot);
@@ -103,7 +103,7 @@ void Split(cFrame& f, int direction) {
 
 void Wave(cFrame& f, int direction) {
   const double amplitude = f.scaled ? f.scale * f.e.dValue : f.e.dValue;
-  const int line = f.scaled ? DDTruncToInt(f.P(4) * f.scale) : f.P(4);
+  const int line = f.scaled ? TruncToInt(f.P(4) * f.scale) : f.P(4);
   DDBltWave(f.target, f.left, f.top, f.w, f.h, f.P(3), amplitude, f.e.nWorkA, line, f.src, f.sx, f.sy, 1, direction);
 }
 
@@ -121,11 +121,11 @@ void RotateThenStretch(cFrame& f) {
   const int64_t w = int64_t(m) * f.c.m_nBaseDrawWidth, h = int64_t(m) * f.c.m_nBaseDrawHeight;
   DDSURFACEDATA* work = ZoomWork();
   // The square is held inside its work surface.
-  const int square = std::min({DDTruncToInt(static_cast<double>(w) * std::sqrt(2.0)), work->nWidth, work->nHeight});
-  const int drawn = DDTruncToInt(f.w * std::sqrt(2.0));
+  const int square = std::min({TruncToInt(static_cast<double>(w) * std::sqrt(2.0)), work->nWidth, work->nHeight});
+  const int drawn = TruncToInt(f.w * std::sqrt(2.0));
   if (square <= 0 || w <= 0 || h <= 0) return;
   DDFillRectPal(work, 0, 0, square, square, 0);
-  DDBltRotate(work, square / 2, square / 2, DDClampToInt(w), DDClampToInt(h), DDClampToInt(w / 2), DDClampToInt(h / 2),
+  DDBltRotate(work, square / 2, square / 2, ClampToInt(w), ClampToInt(h), ClampToInt(w / 2), ClampToInt(h / 2),
               f.V(), sheet, f.s.nSrcX, f.s.nSrcY, 1);
   DDBlt(f.target, f.cx() - drawn / 2, f.cy() - drawn / 2, drawn, drawn, work, 0, 0, square, square, 1);
 }
@@ -141,16 +141,16 @@ void RotateDepth(cFrame& f) {
 }
 
 void Circle(cFrame& f) {
-  const int band = f.scaled ? DDTruncToInt(f.P(3) * f.scale) : f.P(3);
+  const int band = f.scaled ? TruncToInt(f.P(3) * f.scale) : f.P(3);
   DDBltCircle(f.target, f.cx(), f.cy(), f.w / 2, f.h / 2, f.Scaled(f.e.dValue), band, f.src, f.sx + f.w / 2,
               f.sy + f.h / 2, 1);
 }
 
 void Grow(cFrame& f) {
-  int e = DDTruncToInt(f.e.dValue - 32);
+  int e = TruncToInt(f.e.dValue - 32);
   if (f.scaled) {
     // The growth is counted in drawn dots, whatever the scale.
-    const int grown = DDTruncToInt((f.e.dValue - 32) * f.scale);
+    const int grown = TruncToInt((f.e.dValue - 32) * f.scale);
     e = grown >= 0 ? grown / 2 : -((-grown + 1) / 2);
   }
   const int half = e >= 0 ? e / 2 : -((-e + 1) / 2);
@@ -158,10 +158,10 @@ void Grow(cFrame& f) {
 }
 
 void Lens(cFrame& f) {
-  const int dx = DDTruncToInt(f.P(3) * (f.scaled ? f.scale : 1.0));
-  const int dy = DDTruncToInt(f.P(4) * (f.scaled ? f.scale : 1.0));
+  const int dx = TruncToInt(f.P(3) * (f.scaled ? f.scale : 1.0));
+  const int dy = TruncToInt(f.P(4) * (f.scaled ? f.scale : 1.0));
   DDSURFACEDATA* work = &Off_Sys[lpDTCon ? kLensWorkD3D : kWorkSystem];
-  int r = DDTruncToInt(std::sqrt(2.0) * (std::max(std::abs(dx), std::abs(dy)) + f.w / 2));
+  int r = TruncToInt(std::sqrt(2.0) * (std::max(std::abs(dx), std::abs(dy)) + f.w / 2));
   // The lens square is held inside its work surface.
   r = std::max(0, std::min(r, std::min(work->nWidth, work->nHeight) / 2));
   if (r == 0) return;

@@ -3,15 +3,9 @@
 #include <climits>
 #include <cmath>
 
-namespace {
+#include "app/base/int_range.h"
 
-// A double as an int: truncated toward zero, kept within the int range (NaN as 0).
-int ClampToInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
+namespace {
 
 // A speed that overflowed to infinity is held at the largest finite value.
 double Finite(double v) {
@@ -49,7 +43,7 @@ int FramesToApex(const cStageTiming& t, double speed) {
   if (!(g > 0)) return t.nSteps;
   // A speed that already points down (only an absurd gravity setting scales the
   // player's jump that way) has its apex now, not in the past.
-  const int steps = ClampToInt(t.dSteps - speed / g);
+  const int steps = TruncToInt(t.dSteps - speed / g);
   return steps < 0 ? 0 : steps;
 }
 
@@ -76,7 +70,7 @@ cInertiaJump InertiaJumpHeight(const cStageTiming& t, double moveSpeedX, int max
   } else if (j.dMinSpeed < j.dMoveSpeed) {
     // Here 0 <= speed < max, so max > 0; the difference is taken in 64 bits.
     const double span = static_cast<double>(static_cast<long long>(fullHeight) - lowHeight);
-    j.nHeight = ClampToInt(lowHeight + span * j.dMoveSpeed / j.dMaxSpeed);
+    j.nHeight = TruncToInt(lowHeight + span * j.dMoveSpeed / j.dMaxSpeed);
   } else {
     j.nHeight = lowHeight;
   }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "app/base/text_util.h"
 #include "chara/bounds_rules.h"
 #include "data/move_def.h"
@@ -21,8 +22,6 @@ constexpr double kDegrees = 57.29577951308232;
 
 // The integer halving of the formations: a shift right by one.
 double Half(long long v) { return static_cast<double>(v >> 1); }
-int Trunc(double v) { return TruncToInt(v); }
-int32_t Clamp32(long long v) { return static_cast<int32_t>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // The quantities every formation reads.
 struct cFrame {
@@ -99,8 +98,8 @@ void SetCodeFlight(cLaunchValues& lv, int base) {
 void SpawnRow(cLaunchValues& lv, long long n, PatternSink sink, void* user) {
   long long x = lv.nRowX, y = lv.nRowY;
   for (long long i = 0; i < n; ++i) {
-    lv.nX = Clamp32(x);
-    lv.nY = Clamp32(y);
+    lv.nX = ClampToInt(x);
+    lv.nY = ClampToInt(y);
     sink(user, lv);
     x += lv.nStepX;
     y += lv.nStepY;
@@ -136,10 +135,10 @@ void StraightATable(const cFrame& f, cLaunchValues& lv) {
     case 11: x = AnchorRight(f) - DX, y = AnchorDown(f) + DY, sx = stepX, sy = std::trunc(-(f.I + f.h) * K); break;
     default: break;
   }
-  lv.nRowX = Trunc(x);
-  lv.nRowY = Trunc(y);
-  lv.nStepX = Trunc(sx);
-  lv.nStepY = Trunc(sy);
+  lv.nRowX = TruncToInt(x);
+  lv.nRowY = TruncToInt(y);
+  lv.nStepX = TruncToInt(sx);
+  lv.nStepY = TruncToInt(sy);
 }
 
 void StraightBTable(const cFrame& f, const cFiringView& v, cLaunchValues& lv) {
@@ -150,26 +149,26 @@ void StraightBTable(const cFrame& f, const cFiringView& v, cLaunchValues& lv) {
     case 3: case 10: case 11: x = right; break;
     default: x = v.nFacing == 1 ? right : left; break;
   }
-  lv.nRowX = Trunc(x);
-  lv.nRowY = Trunc(f.YI + f.B - f.h + 1);
+  lv.nRowX = TruncToInt(x);
+  lv.nRowY = TruncToInt(f.YI + f.B - f.h + 1);
   lv.nStepX = 0;
-  lv.nStepY = Trunc(-(f.I + f.h));
+  lv.nStepY = TruncToInt(-(f.I + f.h));
 }
 
 void AddOffsets(cLaunchValues& lv) {
-  lv.nRowX = Clamp32(static_cast<long long>(lv.nRowX) + lv.nOffsetX);
-  lv.nRowY = Clamp32(static_cast<long long>(lv.nRowY) + lv.nOffsetY);
+  lv.nRowX = ClampToInt(static_cast<long long>(lv.nRowX) + lv.nOffsetX);
+  lv.nRowY = ClampToInt(static_cast<long long>(lv.nRowY) + lv.nOffsetY);
 }
 
 // The angle toward the target from the centre of an object at the row start (or
 // at a given top left), stored as an int as the formations keep it.
 int AimFrom(double x, double y, const cFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
-  return Trunc(AimAngle(x + Half(static_cast<long long>(f.w)), y + Half(static_cast<long long>(f.h)), v, def, lv));
+  return TruncToInt(AimAngle(x + Half(static_cast<long long>(f.w)), y + Half(static_cast<long long>(f.h)), v, def, lv));
 }
 
 // The aim's angle from the firer's centre shifted by the offsets.
 int AimFromFirer(const cFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
-  return Trunc(AimAngle(f.XI + Half(v.Firer.nDrawWidth) + lv.nOffsetX + f.L,
+  return TruncToInt(AimAngle(f.XI + Half(v.Firer.nDrawWidth) + lv.nOffsetX + f.L,
                         f.YI + Half(v.Firer.nDrawHeight) + lv.nOffsetY + f.T, v, def, lv));
 }
 
@@ -193,7 +192,7 @@ void StraightFormation(const cFiringView& v, const cEdShot& def, cLaunchValues& 
   }
   // Turned with the angle: the row stands across the flight, centred on the anchor.
   const long long a0 = static_cast<long long>(def.bAim ? AimFromFirer(f, v, def, lv) : f.base) + lv.nAngle;
-  RotatedAnchor(lv, v, Clamp32(a0));
+  RotatedAnchor(lv, v, ClampToInt(a0));
   const double px = lv.nRowX, py = lv.nRowY;
   const long long a =
       def.bAim ? static_cast<long long>(AimFrom(lv.nOffsetX + px, lv.nOffsetY + py, f, v, def, lv)) + lv.nAngle : a0;
@@ -211,10 +210,10 @@ void StraightFormation(const cFiringView& v, const cEdShot& def, cLaunchValues& 
     y = py - ca * halfH * (f.n - 1);
     sy = ca * (f.I + f.h);
   }
-  lv.nRowX = Trunc(x);
-  lv.nRowY = Trunc(y);
-  lv.nStepX = Trunc(sx);
-  lv.nStepY = Trunc(sy);
+  lv.nRowX = TruncToInt(x);
+  lv.nRowY = TruncToInt(y);
+  lv.nStepX = TruncToInt(sx);
+  lv.nStepY = TruncToInt(sy);
   AddOffsets(lv);
   SetFlight(lv, static_cast<double>(a));
   SpawnRow(lv, f.n, sink, user);
@@ -233,7 +232,7 @@ void ShotPatternSpread(const cFiringView& v, const cEdShot& def, cLaunchValues& 
   const bool angled = lv.nAngle != 0 || def.bAim != 0;
   if (angled && def.bRotateFormation) {
     const long long a0 = static_cast<long long>(def.bAim ? AimFromFirer(f, v, def, lv) : f.base) + lv.nAngle;
-    RotatedAnchor(lv, v, Clamp32(a0));
+    RotatedAnchor(lv, v, ClampToInt(a0));
   } else {
     const double hw = Half(static_cast<long long>(f.w)), hh = Half(static_cast<long long>(f.h));
     double x = 0, y = 0;
@@ -248,8 +247,8 @@ void ShotPatternSpread(const cFiringView& v, const cEdShot& def, cLaunchValues& 
       case 11: x = AnchorRight(f), y = AnchorDown(f); break;
       default: break;
     }
-    lv.nRowX = Trunc(x);
-    lv.nRowY = Trunc(y);
+    lv.nRowX = TruncToInt(x);
+    lv.nRowY = TruncToInt(y);
   }
   AddOffsets(lv);
   lv.nStepX = lv.nStepY = 0;
@@ -328,12 +327,12 @@ void ShotPatternLightning(const cFiringView& v, const cEdShot& def, cLaunchValue
       default: break;
     }
   }
-  lv.nRowX = Trunc(x);
-  lv.nRowY = Trunc(y);
-  lv.nStepX = Trunc(sx);
-  lv.nStepY = Trunc(sy);
-  lv.nRowStepX = Trunc(rsx);
-  lv.nRowStepY = Trunc(rsy);
+  lv.nRowX = TruncToInt(x);
+  lv.nRowY = TruncToInt(y);
+  lv.nStepX = TruncToInt(sx);
+  lv.nStepY = TruncToInt(sy);
+  lv.nRowStepX = TruncToInt(rsx);
+  lv.nRowStepY = TruncToInt(rsy);
   AddOffsets(lv);
   if (lv.nAngle != 0) SetFlight(lv, static_cast<double>(f.base) + lv.nAngle);
   else SetCodeFlight(lv, f.base);
@@ -341,8 +340,8 @@ void ShotPatternLightning(const cFiringView& v, const cEdShot& def, cLaunchValue
   for (long long i = 0; i < f.n; ++i) {
     long long rx = px, ry = py;
     for (long long j = 0; j < m; ++j) {
-      lv.nX = Clamp32(rx);
-      lv.nY = Clamp32(ry);
+      lv.nX = ClampToInt(rx);
+      lv.nY = ClampToInt(ry);
       sink(user, lv);
       rx += lv.nRowStepX;
       ry += lv.nRowStepY;
@@ -355,9 +354,9 @@ void ShotPatternLightning(const cFiringView& v, const cEdShot& def, cLaunchValue
 void ShotPatternExplosion(const cFiringView& v, const cEdShot& def, cLaunchValues& lv, PatternSink sink,
                           void* user) {
   const cFrame f = FrameOf(v, def, lv);
-  lv.nX = lv.nRowX = Clamp32(static_cast<long long>(Trunc(f.L + Half(v.Firer.nDrawWidth) + f.X -
+  lv.nX = lv.nRowX = ClampToInt(static_cast<long long>(TruncToInt(f.L + Half(v.Firer.nDrawWidth) + f.X -
                                                           Half(static_cast<long long>(f.w)))) + lv.nOffsetX);
-  lv.nY = lv.nRowY = Clamp32(static_cast<long long>(Trunc(f.T + Half(v.Firer.nDrawHeight) + f.Y -
+  lv.nY = lv.nRowY = ClampToInt(static_cast<long long>(TruncToInt(f.T + Half(v.Firer.nDrawHeight) + f.Y -
                                                           Half(static_cast<long long>(f.h)))) + lv.nOffsetY);
   const double step = 360.0 / static_cast<double>(f.n);
   double angle = static_cast<double>(f.base) + lv.nAngle;
@@ -374,18 +373,18 @@ void ShotPatternSurround(const cFiringView& v, const cEdShot& def, cLaunchValues
   if (!centre) return;
   const cFrame f = FrameOf(v, def, lv);
   const double R = static_cast<double>(def.nFormationParam[0]) * 16;
-  const long long x0 = Trunc(centre->nLeft + Half(centre->nDrawWidth) + f.X - Half(static_cast<long long>(f.w)) +
+  const long long x0 = TruncToInt(centre->nLeft + Half(centre->nDrawWidth) + f.X - Half(static_cast<long long>(f.w)) +
                              lv.nOffsetX);
-  const long long y0 = Trunc(centre->nTop + Half(centre->nDrawHeight) + f.Y - Half(static_cast<long long>(f.h)) +
+  const long long y0 = TruncToInt(centre->nTop + Half(centre->nDrawHeight) + f.Y - Half(static_cast<long long>(f.h)) +
                              lv.nOffsetY);
-  lv.nRowX = Clamp32(x0);
-  lv.nRowY = Clamp32(y0);
+  lv.nRowX = ClampToInt(x0);
+  lv.nRowY = ClampToInt(y0);
   const double step = 360.0 / static_cast<double>(f.n);
   double angle = static_cast<double>(f.base) + lv.nAngle;
   for (long long i = 0; i < f.n; ++i) {
     const double r = angle * kPi / 180.0;
-    lv.nX = Clamp32(Trunc(R * std::cos(r) + 0.5) + x0);
-    lv.nY = Clamp32(Trunc(R * std::sin(r) + 0.5) + y0);
+    lv.nX = ClampToInt(TruncToInt(R * std::cos(r) + 0.5) + x0);
+    lv.nY = ClampToInt(TruncToInt(R * std::sin(r) + 0.5) + y0);
     SetFlight(lv, angle);
     sink(user, lv);
     angle += step;
@@ -455,8 +454,8 @@ void RotatedAnchor(cLaunchValues& lv, const cFiringView& v, int angle) {
   const double r = K * (static_cast<double>(F.nBottom) + hh - F.nTop - Half(F.nDrawHeight) + 1);
   const double t = K * (hw + F.nRight - F.nLeft - Half(F.nDrawWidth) + 1);
   const double th = (static_cast<double>(angle) + 225) * kPi / 180.0;
-  lv.nRowX = Trunc(F.nLeft + Half(F.nDrawWidth) + v.dScrollX + r * std::sin(th) + t * std::cos(th) - hw);
-  lv.nRowY = Trunc(F.nTop + Half(F.nDrawHeight) + v.dScrollY + t * std::sin(th) - r * std::cos(th) - hh);
+  lv.nRowX = TruncToInt(F.nLeft + Half(F.nDrawWidth) + v.dScrollX + r * std::sin(th) + t * std::cos(th) - hw);
+  lv.nRowY = TruncToInt(F.nTop + Half(F.nDrawHeight) + v.dScrollY + t * std::sin(th) - r * std::cos(th) - hh);
 }
 
 void RunShotPattern(const cFiringView& v, const cEdShot& def, cLaunchValues& lv, PatternSink sink, void* user) {
@@ -485,8 +484,8 @@ void FireShotPasses(const cFiringView& v, const cEdShot& def, PatternSink sink, 
   lv.nLifetime = def.nLifetime;
   for (int i = 0; i <= def.nClonesPerShot; ++i) {
     lv.nClone = static_cast<int16_t>(i);
-    lv.nOffsetX = Trunc(def.LaunchOffsetX(i, v.nFacing));
-    lv.nOffsetY = Trunc(def.LaunchOffsetY(i, v.nFacing));
+    lv.nOffsetX = TruncToInt(def.LaunchOffsetX(i, v.nFacing));
+    lv.nOffsetY = TruncToInt(def.LaunchOffsetY(i, v.nFacing));
     RunShotPattern(v, def, lv, sink, user);
     lv.dSpeed += def.nSpeedClone * 0.1;
     lv.nAngle = angleOf(i + 1);
@@ -501,7 +500,7 @@ void FireSummonPass(const cFiringView& v, const cEdShot& def, int width, int hei
   lv.nWidth = width;
   lv.nHeight = height;
   lv.nCode = PatternDirectionCode(def.nShotDirection, v.nFacing, v.nInputDirection);
-  lv.nOffsetX = Trunc(def.LaunchOffsetX(0, v.nFacing));
-  lv.nOffsetY = Trunc(def.LaunchOffsetY(0, v.nFacing));
+  lv.nOffsetX = TruncToInt(def.LaunchOffsetX(0, v.nFacing));
+  lv.nOffsetY = TruncToInt(def.LaunchOffsetY(0, v.nFacing));
   RunShotPattern(v, def, lv, sink, user);
 }

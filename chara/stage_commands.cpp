@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 
+#include "app/base/int_range.h"
 #include "app/base/message_box.h"
 #include "app/base/play_trace.h"
 #include "app/base/report_log.h"
@@ -36,8 +37,6 @@ constexpr int kSeMessageOpens = 11;
 // A value of the command through the checked access: a list too short reports,
 // closes the game and reads element 0.
 int Value(const cEdCommand& c, int index) { return const_cast<cEdCommand&>(c).Values.At(index); }
-
-int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 cPlayer* PlayerOne() { return Player.empty() ? nullptr : &Player.front(); }
 
@@ -76,7 +75,7 @@ int ExecStageClear(cChara&, cEdCommand& command) {
   if (!scene) return 0;
   switch (Value(command, 0)) {
     case 0:
-      scene->m_nNextPart = Clamp32(int64_t{SaveData.nPart} + 1);
+      scene->m_nNextPart = ClampToInt(int64_t{SaveData.nPart} + 1);
       scene->m_strNextStage.clear();
       break;
     case 1:
@@ -124,7 +123,7 @@ int ExecStageClear(cChara&, cEdCommand& command) {
 int ExecGameWait(cChara&, cEdCommand& command) {
   cStageScene* scene = StageScene();
   if (!scene) return 0;
-  const int frames = Clamp32(int64_t{Value(command, 0)} * 6);
+  const int frames = ClampToInt(int64_t{Value(command, 0)} * 6);
   // The wait's own entry in the message list holds the frames while play is held.
   scene->m_Messages.emplace_back(cMessage::kTimed, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, cMessage::kTimedDisplay,
                                  frames, 1, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -166,7 +165,7 @@ int ExecMessage(cChara& actor, cEdCommand& command, int chain) {
   }
 
   const int position = Value(command, 0);
-  const int frames = Value(command, 17) ? 1 : Clamp32(int64_t{Value(command, 7)} * 6);
+  const int frames = Value(command, 17) ? 1 : ClampToInt(int64_t{Value(command, 7)} * 6);
   int follow = 0;
   if (position >= 1 && position <= 3) follow = actor.m_nId;
   else if (position >= 4 && position <= 6 && PlayerOne()) follow = PlayerOne()->m_nId;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/base/int_range.h"
 #include "draw/dd_device_state.h"
 #include "draw/dd_globals.h"
 #include "draw/surface_lock.h"
@@ -73,23 +74,9 @@ inline DDLockArea DDAreaOf(const cSurfaceLock& lock) {
   return a;
 }
 
-// A real number as a pixel count: truncated toward zero, held inside int (a
-// value that is not a number counts as 0).
-inline int DDTruncToInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
-
 // Angles in degrees as radians: fades and waves, and the rotated blit.
 constexpr double kDDFadeRadiansPerDegree = 0.017453292519943295;
 constexpr double kDDRotateRadiansPerDegree = 0.017453292519943278;
-
-// A 64-bit coordinate held inside int (the clipping blits cut what lies outside).
-inline int DDClampToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, -2147483647 - 1, 2147483647));
-}
 
 // Calls f(destination row, source row, count) for each row of a same-size,
 // unmirrored copy of the nWidth x nHeight source rectangle at (sx, sy) to
