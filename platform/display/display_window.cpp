@@ -47,6 +47,16 @@ int ShowCursor(bool show) {
   return count;
 }
 
+void HideCursorFully() {
+  while (ShowCursor(false) >= 0) {
+  }
+}
+
+void ShowCursorFully() {
+  while (ShowCursor(true) < 0) {
+  }
+}
+
 void ShowGameWindow(uint32_t window, int command) {
   void (*fn)(uint32_t, int) = nullptr;
   {
