@@ -12,6 +12,9 @@ constexpr int DDERRCODE_CREATESURFACE = 4;
 constexpr int DDERRCODE_LOADIMAGE = 8;
 constexpr int DDERRCODE_SETCOLORKEY = 9;
 
+// A record's name field (its kind or its file name), cut to fit; null leaves it empty.
+void DDSetRecordText(char (&dst)[260], const char* text);
+
 // Gives a record its back-end part when it has none.
 void DDAllocSurfaceParts(DDSURFACEDATA* lpSD);
 
