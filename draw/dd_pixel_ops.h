@@ -23,6 +23,17 @@ inline uint32_t DDChannel(uint32_t pixel, int shift, int mask) {
   return (pixel >> shift) & static_cast<uint32_t>(mask);
 }
 
+struct DDRgb {
+  uint32_t r, g, b;
+};
+
+// The red, green and blue of a pixel: the format's fields at 16 bits, bytes at 32.
+inline DDRgb DDSplitChannels(uint32_t p, int bytes, const DDCOLORMASK& m) {
+  if (bytes == 2) return {DDChannel(p, m.nShiftR, m.nMaskR), DDChannel(p, m.nShiftG, m.nMaskG),
+                          DDChannel(p, m.nShiftB, m.nMaskB)};
+  return {(p >> 16) & 255, (p >> 8) & 255, p & 255};
+}
+
 // One channel of a 16-bit format widened to 0..255 (c * 255 / max) and back
 // (v * max / 255), from tables rather than by a division per channel per pixel.
 // A field wider than eight bits is divided as before.
