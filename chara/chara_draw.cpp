@@ -14,12 +14,10 @@
 #include "data/project_globals.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
+#include "draw/sys_bmp_table.h"
 
 namespace {
 
-constexpr int kCell = 32;
-constexpr int kMarkSheetA = 43;  // the mark sheet drawn directly
-constexpr int kAccessorySheet = 49;
 constexpr int kGaugeWidth = 50;
 
 // The animation set's picture offsets; the defaults when the set index names none.
@@ -159,15 +157,16 @@ void cChara::Draw(DDSURFACEDATA* target, int held) {
   if (m_Def.bMarkShown != 1) return;
   // Marks run down columns of 15 cells; a number beyond the sheet draws nothing.
   const int m = m_Def.mark;
-  const int sx = m / 15 * kCell, sy = m % 15 * kCell;
+  const int sx = m / 15 * kSheetCell, sy = m % 15 * kSheetCell;
   if (m_Def.nGiant > 1) {
     DDSURFACEDATA& marks = Off_Sys[MarkSheet];
     if (CellInside(marks, sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight))
       DDBlt(target, m_nScreenLeft, m_nScreenTop, m_nDrawWidth, m_nDrawHeight, &marks, sx, sy, m_nBaseDrawWidth,
             m_nBaseDrawHeight, 1);
   } else {
-    DDSURFACEDATA& marks = Off_Sys[kMarkSheetA];
-    if (CellInside(marks, sx, sy, kCell, kCell)) DDBltFast(target, m_nScreenLeft, m_nScreenTop, kCell, kCell, &marks, sx, sy, 1);
+    DDSURFACEDATA& marks = Off_Sys[kSysMarkSheet];
+    if (CellInside(marks, sx, sy, kSheetCell, kSheetCell))
+      DDBltFast(target, m_nScreenLeft, m_nScreenTop, kSheetCell, kSheetCell, &marks, sx, sy, 1);
   }
 }
 
@@ -225,7 +224,7 @@ void cChara::DrawSpGauge(DDSURFACEDATA* target) { DrawGauge(target, m_SPGauge, 1
 
 void cChara::DrawGauge(DDSURFACEDATA* target, cGauge& g, int which) {
   if (g.nFrames <= 0 || m_bDead) return;
-  DDSURFACEDATA* sheet = &Off_Sys[kAccessorySheet];
+  DDSURFACEDATA* sheet = &Off_Sys[kSysAccessorySheet];
   // Newer accessory sheets keep their gauge rows packed 2 dots apart below 208.
   const bool packed = sheet->nHeight > 208;
   const int firstRow = packed ? 208 : 128, rowStep = packed ? 2 : 16;

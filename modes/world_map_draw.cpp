@@ -12,6 +12,7 @@
 #include "draw/dd_globals.h"
 #include "draw/font_table.h"
 #include "draw/play_surfaces.h"
+#include "draw/sys_bmp_table.h"
 #include "modes/world_map_rules.h"
 #include "modes/world_map_scene.h"
 #include "platform/sjis.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kBackPicture = 54;
 constexpr int kChipSheet = 52;
 constexpr int kEventSheet = 53;
-constexpr int kAccessory = 49;
 constexpr int kMapSurface = 67;
 constexpr int kViewColumns = 20;
 constexpr int kViewRows = 15;
@@ -97,7 +97,7 @@ void cWorldMapScene::DrawMarker() {
   if (++gMarkerClock >= 80) gMarkerClock = 0;
   const int* cell = kMarkerCell[std::clamp(m_nFacing, 0, 3)];
   const int x = cell[0] + (gMarkerClock > 40 ? 32 : 0);
-  DDBltFast(&BackBuffer, 288, 224, 32, 32, &Off_Sys[kAccessory], x, cell[1], 1);
+  DDBltFast(&BackBuffer, 288, 224, 32, 32, &Off_Sys[kSysAccessorySheet], x, cell[1], 1);
 }
 
 void cWorldMapScene::DrawLives() {
@@ -106,7 +106,7 @@ void cWorldMapScene::DrawLives() {
   const bool unlimited = lives == kUnlimitedLives;
   const int w = 16 * ((unlimited ? 1 : DigitCount(lives)) + 1);
   Fonts[1].DrawWindow(&BackBuffer, 621 - w, 17, w, 20);
-  DDBltFast(&BackBuffer, 621 - w, 19, 16, 16, &Off_Sys[kAccessory], 0, 48, 1);
+  DDBltFast(&BackBuffer, 621 - w, 19, 16, 16, &Off_Sys[kSysAccessorySheet], 0, 48, 1);
   if (unlimited)
     Fonts[1].Draw(&BackBuffer, 621 - w + 16, 19, SJ("∞"));
   else

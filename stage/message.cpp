@@ -19,6 +19,7 @@
 #include "draw/font.h"
 #include "draw/font_table.h"
 #include "draw/play_surfaces.h"
+#include "draw/sys_bmp_table.h"
 #include "draw/video_memory.h"
 #include "platform/messages.h"
 #include "stage/message_text.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kIconSheet = 49;
 constexpr int kLowVideoPercent = 20;
 constexpr int kStatusBarHeight = 20;
 
@@ -228,7 +228,7 @@ int cMessage::Draw(DDSURFACEDATA* target, int held) {
     const int rise = (kMessageIconFrames - m_nDisplayTime) / 4;
     const int iy = ClampToInt(int64_t{y} - rise);
     if (m_nKind == kFixedIcon)
-      DDBltFast(target, x, iy, 16, 16, &Off_Sys[kIconSheet], 0, 48, 1);
+      DDBltFast(target, x, iy, 16, 16, &Off_Sys[kSysAccessorySheet], 0, 48, 1);
     else
       DrawPaletteIcon(target, x, iy, m_nIconKind, m_nIconNumber, m_nIconOption);
     return 0;

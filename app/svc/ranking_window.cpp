@@ -13,6 +13,7 @@
 #include "data/project_globals.h"
 #include "data/user_records.h"
 #include "draw/draw.h"
+#include "draw/sys_bmp_table.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -21,13 +22,12 @@ constexpr int kGenreLabelText = 5;   // System texts 5 to 9: the genre labels
 constexpr int kGenreSwitchText = 24; // the hint that a key switches the genre
 constexpr int kTimeGenre = 2;
 constexpr int kTimeWidth = 8;        // "MM:SS.CC"
-constexpr int kAccessorySheet = 49;
 
 Font& UiFont() { return Fonts[1]; }
 
 // The 16 x 16 cursor cell of the accessory sheet.
 void DrawCursorCell(DDSURFACEDATA* surface, int x, int y) {
-  DDBltFast(surface, x, y, 16, 16, &Off_Sys[kAccessorySheet], 16, 48, 1);
+  DDBltFast(surface, x, y, 16, 16, &Off_Sys[kSysAccessorySheet], 16, 48, 1);
 }
 
 // Text drawn with the font's glyph atlas switched off, when it has one: names and
