@@ -17,6 +17,7 @@
 #include "chara/player.h"
 #include "chara/status.h"
 #include "data/project_globals.h"
+#include "data/save_data.h"
 #include "platform/sjis.h"
 #include "stage/stage_scene.h"
 

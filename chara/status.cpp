@@ -9,6 +9,7 @@
 #include "chara/chara.h"
 #include "chara/jump_rules.h"
 #include "data/project_globals.h"
+#include "data/save_data.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_scene.h"
 

@@ -13,6 +13,7 @@
 #include "app/svc/mode_manager.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
+#include "data/save_data.h"
 #include "data/stage_loader.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
@@ -27,7 +28,6 @@ constexpr int kScoreText = 3;   // the score column's header
 constexpr int kTotalText = 4;
 constexpr int kRankingX = 292;
 constexpr int kRankingY = 108;
-constexpr int kUnlimitedLives = 999999;
 
 template <int (cChallengeScene::*F)()>
 int Call(cScene* scene) {

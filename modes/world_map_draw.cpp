@@ -8,6 +8,7 @@
 #include "app/svc/menu_colors.h"
 #include "app/svc/mode_manager.h"
 #include "data/project_globals.h"
+#include "data/save_data.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
 #include "draw/font_table.h"
@@ -27,7 +28,6 @@ constexpr int kViewColumns = 20;
 constexpr int kViewRows = 15;
 constexpr int kRankingX = 367;
 constexpr int kRankingY = 64;
-constexpr int kUnlimitedLives = 999999;
 
 int gMarkerClock = 0;
 

@@ -9,6 +9,7 @@
 #include "app/svc/mode_manager.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
+#include "data/save_data.h"
 #include "data/stage_loader.h"
 #include "draw/dd_globals.h"
 #include "modes/world_map_rules.h"
@@ -21,7 +22,6 @@ constexpr int kFigureY = 224;
 constexpr int kQuestionText = 10;  // "enter the stage", "not now"
 constexpr int kQuestionX = 304;
 constexpr int kQuestionY = 260;
-constexpr int kUnlimitedLives = 999999;
 
 template <int (cWorldMapScene::*F)()>
 int Call(cScene* scene) {

@@ -23,6 +23,7 @@
 #include "data/data_folders.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
+#include "data/save_data.h"
 #include "data/stage_loader.h"
 #include "data/user_records.h"
 #include "data/world_map.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int kUnlimitedLives = 999999;
 constexpr int kMaxLives = 99;
 constexpr int kSeConfirm = 1, kSeCleared = 14, kSeExtraLife = 15, kSeRegistered = 16;
 constexpr int kConfirm = 1;

@@ -9,6 +9,7 @@
 #include "chara/graphic_source.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
+#include "data/save_data.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
 #include "draw/dd_surface.h"
@@ -20,8 +21,6 @@
 #include "stage/stage_sheets.h"
 
 namespace {
-
-constexpr int kUnlimitedLives = 999999;
 
 // Slot i's picture: the stage's layer i when it exists and is not a fill layer.
 void SetLayerSlots(int (&large)[cStageScene::kLayerSlots]) {

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kBarPicture = 46;     // "bmp\StatusWindow.bmp"
-constexpr int kUnlimitedLives = 999999;
 constexpr int kTop = 3;
 constexpr int64_t kFarEdge = int64_t(1) << 24;  // off the screen, and no overflow drawing from it
 
