@@ -110,6 +110,9 @@ class cEdSystem : public cRecord {
   void Validate();
   // Ranking genres in use for a play category (0 when its rankings are off).
   int CountRankGenres(int category) const;
+  // Whether the play category ranks the genre: its rankings on and the genre's
+  // flag set (false for a category or genre the lists do not hold).
+  bool RankGenreEnabled(int category, int genre) const;
   // 1 when the value of status item `item` is at its warning level.
   int CheckWarning(int item, int value, int maximum) const;
   // Left edge of a block of texts first .. first+count-1 centred on centreX (16-dot

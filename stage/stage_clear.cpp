@@ -59,12 +59,6 @@ int32_t AddClamped(int32_t a, int64_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
 }
 
-bool GenreEnabled(int category, int genre) {
-  if (category < 0 || category >= SystemData.RankSettings.Count()) return false;
-  const cEdRankSetting& s = SystemData.RankSettings[static_cast<size_t>(category)];
-  return s.bEnable && genre < s.Genres.Count() && s.Genres[static_cast<size_t>(genre)] != 0;
-}
-
 void ClearInputLogs() {
   LogCur.Clear();
   LogPrev.Clear();
@@ -91,7 +85,7 @@ void cStageScene::EnterStageClear() {
   for (int g = 0; g < kRankGenres; ++g) {
     const bool stageCounts = g < StageData.RankGenres.Count() && StageData.RankGenres[static_cast<size_t>(g)] != 0;
     // A ranking set with fewer tables (a file that kept fewer genres) ranks nothing there.
-    if (!GenreEnabled(category, g) || !stageCounts || g >= Rankings.Tables.Count()) continue;
+    if (!SystemData.RankGenreEnabled(category, g) || !stageCounts || g >= Rankings.Tables.Count()) continue;
     const int place = Rankings.Tables[static_cast<size_t>(g)].FindRank(values[g]);
     m_RankPlaces[static_cast<size_t>(g)] = place;
     if (place != -1) m_bPlaceReached = 1;

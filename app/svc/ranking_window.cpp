@@ -40,11 +40,6 @@ void DrawWithoutAtlas(DDSURFACEDATA* surface, int x, int y, const std::string& t
   font.m_nFastFont = atlas;
 }
 
-bool GenreEnabled(int category, int genre) {
-  const cEdRankSetting& s = SystemData.RankSettings.At(category);
-  return s.bEnable && genre < s.Genres.Count() && s.Genres[static_cast<size_t>(genre)];
-}
-
 // This clear's value of each genre (the save data's totals).
 int ResultValue(int genre) {
   switch (genre) {
@@ -97,7 +92,7 @@ void DrawResultPanel(DDSURFACEDATA* surface, int x, int y, const cVector<int>& r
   int rows = 0, labelWidth = 1, valueWidth = 1;
   for (int g = 0; g < cRankings::kGenres; ++g) {
     const bool flag = g < StageData.RankGenres.Count() && StageData.RankGenres[static_cast<size_t>(g)] != 0;
-    shown[g] = flag && (bStartupStage || GenreEnabled(category, g));
+    shown[g] = flag && (bStartupStage || SystemData.RankGenreEnabled(category, g));
     if (!shown[g]) continue;
     ++rows;
     labelWidth = std::max(labelWidth, CountChars(SystemData.Texts.At(g + kGenreLabelText)));
