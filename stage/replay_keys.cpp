@@ -12,7 +12,7 @@ int ReplayBuzzCooldown = 0;
 
 namespace {
 
-std::atomic<FileRequestSender> gSend{nullptr};
+std::atomic<FileRequestSender> gFileRequestSender{nullptr};
 
 constexpr int kPlayKindReplay = 4;
 constexpr int kBuzzFrames = 60;
@@ -21,10 +21,10 @@ constexpr int kSoundRefusal = 3;
 
 }  // namespace
 
-void SetFileRequestSender(FileRequestSender send) { gSend.store(send); }
+void SetFileRequestSender(FileRequestSender send) { gFileRequestSender.store(send); }
 
 int SendFileRequest(plat::UINT message, plat::WPARAM wParam) {
-  FileRequestSender send = gSend.load();
+  FileRequestSender send = gFileRequestSender.load();
   return send ? send(message, wParam) : 0;
 }
 

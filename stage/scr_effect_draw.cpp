@@ -40,7 +40,7 @@ DDSURFACEDATA* CopyScreen(int work, bool clear) {
 
 // Draws with the copy's transparent colour kept, as the copy is the screen itself.
 template <class Draw>
-void Opaque(Draw draw) {
+void DrawOpaque(Draw draw) {
   DDSetAlphaOp(1);
   draw();
   DDResetAlphaOp();
@@ -56,7 +56,7 @@ int DrawNone(cScrEffectAnime&, const cScrEffectView&, int) {
 
 int DrawMove(cScrEffectAnime& e, const cScrEffectView&, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
-  Opaque([&] { DDBltFast(&BackBuffer, e.nWorkA, e.nWorkB, kScreenW, kScreenH, copy, 0, 0, 0); });
+  DrawOpaque([&] { DDBltFast(&BackBuffer, e.nWorkA, e.nWorkB, kScreenW, kScreenH, copy, 0, 0, 0); });
   if (held) return 0;
   const double time = P(e, 0);
   e.nWorkA = TruncToInt(static_cast<double>(P(e, 3) - P(e, 1)) / time * e.dValue + P(e, 1));
@@ -91,7 +91,7 @@ int DrawShakeX(cScrEffectAnime& e, const cScrEffectView&, int held) {
   else if (e.dSwing < 0)
     DDFillRectPal(&BackBuffer, TruncToInt(kScreenW + e.dSwing), 0, TruncToInt(1 - e.dSwing), kScreenH,
                   kClearColor);
-  Opaque([&] { DDBltFast(&BackBuffer, TruncToInt(e.dSwing), 0, kScreenW, kScreenH, copy, 0, 0, 0); });
+  DrawOpaque([&] { DDBltFast(&BackBuffer, TruncToInt(e.dSwing), 0, kScreenW, kScreenH, copy, 0, 0, 0); });
   if (held) return 0;
   Swing(e);
   return StepTime(e);
@@ -99,7 +99,7 @@ int DrawShakeX(cScrEffectAnime& e, const cScrEffectView&, int held) {
 
 int DrawShakeY(cScrEffectAnime& e, const cScrEffectView&, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
-  Opaque([&] { DDBltFast(&BackBuffer, 0, TruncToInt(e.dSwing), kScreenW, kScreenH, copy, 0, 0, 0); });
+  DrawOpaque([&] { DDBltFast(&BackBuffer, 0, TruncToInt(e.dSwing), kScreenW, kScreenH, copy, 0, 0, 0); });
   if (held) return 0;
   Swing(e);
   return StepTime(e);
@@ -110,7 +110,7 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 int DrawSplit(cScrEffectAnime& e, int direction, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
   const int stripe = CeilDiv(direction == 0 ? kScreenH : kScreenW, P(e, 3));
-  Opaque([&] {
+  DrawOpaque([&] {
     DDBltSplit(&BackBuffer, 0, 0, kScreenW, kScreenH, stripe, TruncToInt(e.dValue), copy, 0, 0, 0, direction);
   });
   return held ? 0 : StepValue(e);
@@ -120,7 +120,7 @@ int DrawSplitY(cScrEffectAnime& e, const cScrEffectView&, int held) { return Dra
 
 int DrawWave(cScrEffectAnime& e, int direction, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
-  Opaque([&] {
+  DrawOpaque([&] {
     DDBltWave(&BackBuffer, 0, 0, kScreenW, kScreenH, P(e, 3), e.dValue, e.nWorkA, P(e, 4), copy, 0, 0, 0, direction);
   });
   if (held) return 0;
@@ -146,7 +146,7 @@ int DrawBlink(cScrEffectAnime& e, const cScrEffectView& view, int held) {
 
 int DrawRotate(cScrEffectAnime& e, const cScrEffectView&, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkB, true);
-  Opaque([&] {
+  DrawOpaque([&] {
     DDBltRotate(&BackBuffer, kScreenW / 2, kScreenH / 2, kScreenW, kScreenH, kScreenW / 2, kScreenH / 2,
                 TruncToInt(e.dValue), copy, 0, 0, 0);
   });
@@ -156,7 +156,7 @@ int DrawRotate(cScrEffectAnime& e, const cScrEffectView&, int held) {
 int DrawCircle(cScrEffectAnime& e, const cScrEffectView& view, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
   const int cx = view.nCenterX, cy = view.nCenterY;
-  Opaque([&] {
+  DrawOpaque([&] {
     DDBltCircle(&BackBuffer, cx, cy, ScrEffectHalfWidth(cx), ScrEffectHalfHeight(cy), TruncToInt(e.dValue),
                 P(e, 3), copy, cx, cy, 0);
   });
@@ -167,7 +167,7 @@ int DrawZoom(cScrEffectAnime& e, const cScrEffectView& view, int held) {
   const int work = !lpDTCon && SystemIni.DD_VideoStretch ? kWorkA : kWorkB;
   DDSURFACEDATA* copy = CopyScreen(work, true);
   const double z = e.dValue * 0.0015625;
-  Opaque([&] {
+  DrawOpaque([&] {
     if (z <= 0) return;
     if (z >= 1) {
       const cZoomWindow w = ScrEffectZoomWindow(e.dValue, view.nCenterX, view.nCenterY);
@@ -184,14 +184,14 @@ int DrawLens(cScrEffectAnime& e, const cScrEffectView& view, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkB, true);
   const int cx = view.nCenterX + P(e, 3), cy = view.nCenterY + P(e, 4);
   const int r = TruncToInt(std::max(ScrEffectHalfWidth(cx), ScrEffectHalfHeight(cy)) * std::sqrt(2.0));
-  Opaque([&] { DDBltLens(&BackBuffer, cx, cy, r, TruncToInt(e.dValue), copy, cx, cy, 0, 0); });
+  DrawOpaque([&] { DDBltLens(&BackBuffer, cx, cy, r, TruncToInt(e.dValue), copy, cx, cy, 0, 0); });
   return held ? 0 : StepValue(e);
 }
 
 int DrawMosaic(cScrEffectAnime& e, const cScrEffectView&, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkB, true);
   const int block = std::max(1, TruncToInt(e.dValue));
-  Opaque([&] { DDMosaic(&BackBuffer, 0, 0, kScreenW, kScreenH, block, copy, 0, 0, 0); });
+  DrawOpaque([&] { DDMosaic(&BackBuffer, 0, 0, kScreenW, kScreenH, block, copy, 0, 0, 0); });
   return held ? 0 : StepValue(e);
 }
 
