@@ -106,6 +106,11 @@ class cChara : public cObject {
   // Starts a character effect (play mode: 1 reversed, 2 there and back, else forward).
   void StartCharaEffect(int number, int playMode, int repeat);
 
+  // The player character (kind 0).
+  bool IsPlayer() const { return m_nKind == 0; }
+  // The character follows the screen on neither axis again.
+  void ClearScreenFixed() { m_bScreenFixedX = m_bScreenFixedY = 0; }
+
   cChara* m_pTarget = nullptr;
   cVector<cChara*> m_TargetedBy;      // every character whose target this is, each once
   cVector<cShot*> m_ShotsAiming;      // the shots in flight whose target this is

@@ -81,7 +81,7 @@ cFiringView BuildFiringView(cChara& firer, bool refreshFirer) {
   const cScrollAxis& ay = PlayAxisY();
   v.dScrollX = ax.m_dPos;
   v.dScrollY = ay.m_dPos;
-  v.dSteps = StageData.dSteps >= 1 ? StageData.dSteps : 1.0;
+  v.dSteps = StageData.StepsPerFrame();
   v.Scroll = PlayAimScroll();
   v.bPacking = SystemData.bCompat555;
   const cFlowRun* flow = CurrentFlowRun();

@@ -7,6 +7,7 @@
 #include "app/base/report_log.h"
 #include "chara/arrange.h"
 #include "chara/chara.h"
+#include "data/command.h"
 #include "data/flow.h"
 #include "platform/sjis.h"
 #include "stage/stage_scene.h"
@@ -73,6 +74,8 @@ int32_t CommandSteps(int64_t tenths, int64_t tenthsPerClone, int64_t clone, int 
   if (v < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
+
+const cEdMove* MoveOf(const cCommandRun& run) { return run.pCommand ? run.pCommand->pMove.get() : nullptr; }
 
 void cCommandRun::Reset() {
   nCountdown = nTime;

@@ -19,12 +19,6 @@
 
 namespace {
 
-// Logic steps per frame as a real; a stage always runs at least one.
-double Steps() {
-  const double n = StageData.dSteps;
-  return n >= 1 ? n : 1.0;
-}
-
 // The size of a stroke's first frame, when its sword type and frame exist.
 void FirstSwordFrameSize(int type, int& w, int& h) {
   w = h = 0;
@@ -130,7 +124,7 @@ void cShot::Launch(int identity, cChara& owner, int type, cEdShot& def, const cL
   ClampXToStage();
   m_dY = lv.nY;
   ClampY(2);
-  const double N = Steps();
+  const double N = StageData.StepsPerFrame();
   m_dFlightX = lv.dVelX / N;
   m_dFlightY = lv.dVelY / N;
   m_dFlightSpeed = 0;
@@ -173,7 +167,7 @@ void cShot::Launch(int identity, cChara& owner, int type, cEdShot& def, const cL
 }
 
 void cShot::AccelAlong(double vx, double vy) {
-  const double N = Steps();
+  const double N = StageData.StepsPerFrame();
   const double a = m_dAccel;
   if (vx != 0 && vy != 0) {
     const double L = std::sqrt(vx * vx + vy * vy);

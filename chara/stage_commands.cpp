@@ -38,14 +38,10 @@ constexpr int kSeMessageOpens = 11;
 // closes the game and reads element 0.
 int Value(const cEdCommand& c, int index) { return const_cast<cEdCommand&>(c).Values.At(index); }
 
-cPlayer* PlayerOne() { return Player.empty() ? nullptr : &Player.front(); }
-
-bool IsPlayer(const cChara& c) { return c.m_nKind == 0; }
-
 // A character vanishing by command: the player loses its HP, any other character
 // is removed without dying at the play step's next sweep.
 void Vanish(cChara& c, const cChara& actor, cStageScene& scene) {
-  if (IsPlayer(c))
+  if (c.IsPlayer())
     c.m_nHP = 0;
   else
     c.m_bVanish = 1;
@@ -283,7 +279,7 @@ int ExecStatusOperation2(cChara& actor, cEdCommand& command) {
       o->m_Def.bFixedFacing = static_cast<int8_t>(v);
       break;
     case 3:
-      if (IsPlayer(*o)) static_cast<cPlayer*>(o)->ChangeFlight(v);
+      if (o->IsPlayer()) static_cast<cPlayer*>(o)->ChangeFlight(v);
       break;
     case 4:
       o->m_Def.nInvincible = static_cast<int8_t>(v);

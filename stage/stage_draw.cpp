@@ -26,8 +26,6 @@ constexpr int kPriorities = 8;
 constexpr int kStartupCaption = 26;  // lines of the game-wide text table
 constexpr int kTestPlayCaption = 25;
 
-cPlayer* PlayerOne() { return Player.empty() ? nullptr : &Player.front(); }
-
 // Whether an object of drawing priority z is drawn in pass p (all: a single pass).
 bool InPass(int z, int p, bool all) { return all || z == p; }
 
