@@ -233,6 +233,11 @@ class cChara : public cObject {
   // The picture column base of the definition (its animation set's offsets while
   // flying, as a block character, while invincible) and the invincible tint.
   int GetGraphicBase(GRAPHICSOURCE& source);
+  // Whether the picture is stretched: a large special bitmap is drawn at its own
+  // cell size, anything else at scale 1.
+  bool DrawsScaled(const GRAPHICSOURCE& source) const {
+    return source.bLarge ? m_Def.nGiant != source.nCellCount : m_Def.nGiant > 1;
+  }
   void Draw(DDSURFACEDATA* target, int held);
   // A dead character's last frames: 1 when it may be removed (the player: when
   // the miss may be handled).

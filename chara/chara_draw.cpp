@@ -14,6 +14,7 @@
 #include "data/project_globals.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
+#include "draw/dd_surface.h"
 #include "draw/sys_bmp_table.h"
 
 namespace {
@@ -25,16 +26,6 @@ const cEdAnimeSet& AnimeSetOf(int index) {
   static const cEdAnimeSet fallback;
   const cVector<cEdAnimeSet>& sets = Database.AnimeSetList;
   return index >= 0 && index < sets.Count() ? sets[static_cast<size_t>(index)] : fallback;
-}
-
-bool CellInside(const DDSURFACEDATA& s, int x, int y, int w, int h) {
-  return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= s.nWidth && y + h <= s.nHeight;
-}
-
-// Whether the picture must be stretched: a large special bitmap is drawn at its
-// own cell size, anything else at scale 1.
-bool IsScaled(const cChara& c, const GRAPHICSOURCE& s) {
-  return s.bLarge ? c.m_Def.nGiant != s.nCellCount : c.m_Def.nGiant > 1;
 }
 
 DDBLTEXINFO TintOf(const GRAPHICSOURCE& s) { return DDBLTEXINFO{s.dwDiffuse, s.dwColorOp}; }
@@ -121,7 +112,7 @@ int DrawCharaNormal(cChara& c, DDSURFACEDATA* target, GRAPHICSOURCE& s, int, int
   if (draw != 1 || !s.bDrawn) return 0;
   const DDBLTEXINFO tint = TintOf(s);
   const DDBLTEXINFO* ex = s.bColor ? &tint : nullptr;
-  if (IsScaled(c, s)) {
+  if (c.DrawsScaled(s)) {
     DDSURFACEDATA* sheet = SurfaceOf(s.Scaled);
     if (!sheet) return 0;
     const int m = s.nCellCount;
@@ -160,12 +151,12 @@ void cChara::Draw(DDSURFACEDATA* target, int held) {
   const int sx = m / 15 * kSheetCell, sy = m % 15 * kSheetCell;
   if (m_Def.nGiant > 1) {
     DDSURFACEDATA& marks = Off_Sys[MarkSheet];
-    if (CellInside(marks, sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight))
+    if (DDCellInside(marks, sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight))
       DDBlt(target, m_nScreenLeft, m_nScreenTop, m_nDrawWidth, m_nDrawHeight, &marks, sx, sy, m_nBaseDrawWidth,
             m_nBaseDrawHeight, 1);
   } else {
     DDSURFACEDATA& marks = Off_Sys[kSysMarkSheet];
-    if (CellInside(marks, sx, sy, kSheetCell, kSheetCell))
+    if (DDCellInside(marks, sx, sy, kSheetCell, kSheetCell))
       DDBltFast(target, m_nScreenLeft, m_nScreenTop, kSheetCell, kSheetCell, &marks, sx, sy, 1);
   }
 }
@@ -201,7 +192,7 @@ int cChara::StepCharaEffect(int held) {
 
 void cChara::DrawToWork(DDSURFACEDATA* work, const GRAPHICSOURCE& s) {
   if (!s.bDrawn) return;
-  if (IsScaled(*this, s)) {
+  if (DrawsScaled(s)) {
     if (DDSURFACEDATA* sheet = SurfaceOf(s.Scaled))
       DDBlt(work, 0, 0, m_nDrawWidth, m_nDrawHeight, sheet, s.nSrcX, s.nSrcY, s.nCellCount * m_nBaseDrawWidth,
             s.nCellCount * m_nBaseDrawHeight, 0);

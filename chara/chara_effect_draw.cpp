@@ -54,11 +54,6 @@ struct cFrame {
   }
 };
 
-// As the plain drawer decides it.
-bool IsScaled(const cChara& c, const GRAPHICSOURCE& s) {
-  return s.bLarge ? c.m_Def.nGiant != s.nCellCount : c.m_Def.nGiant > 1;
-}
-
 DDSURFACEDATA* ZoomWork() { return &Off_Sys[!lpDTCon && SystemIni.DD_VideoStretch ? kZoomWorkVideo : kWorkSystem]; }
 
 // The picture to read: the zoom work surface holding the drawn character, or
@@ -215,7 +210,7 @@ int cChara::DrawCharaEffect(DDSURFACEDATA* target, GRAPHICSOURCE& source, int he
     DrawCharaNormal(*this, target, source, held, draw);
     return 1;
   }
-  const bool scaled = IsScaled(*this, source);
+  const bool scaled = DrawsScaled(source);
   cFrame f{*this, target, source, e, held, draw, scaled, static_cast<double>(std::max<int>(m_Def.nGiant, 1)),
            m_nScreenLeft, m_nScreenTop, m_nDrawWidth, m_nDrawHeight};
   if (draw == 1 && source.bDrawn && f.w > 0 && f.h > 0) {

@@ -36,7 +36,7 @@ class cLiveSheets : public cSheetInfo {
 };
 
 // The whole cell [x, x + w) x [y, y + h) lies inside the surface.
-bool CellInside(const cSheetInfo& sheets, const cSurfaceRef& ref, long long x, long long y, int w, int h) {
+bool CellInsideSheet(const cSheetInfo& sheets, const cSurfaceRef& ref, long long x, long long y, int w, int h) {
   int width = 0, height = 0;
   sheets.Size(ref, width, height);
   return x >= 0 && y >= 0 && x + w <= width && y + h <= height;
@@ -77,7 +77,7 @@ int SetGraphicSource(GRAPHICSOURCE& rec, int mode, int kind, int g, int v, int f
       rec.B = rec.OtherB = cSurfaceRef::Sys(3);
       x = Div(g, 15) * kSheetCell;
       y = Mod(g, 15) * kSheetCell;
-      inside = CellInside(sheets, rec.A, x, y, kSheetCell, kSheetCell);
+      inside = CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell);
       break;
     case kGraphicChara: {
       const long long s = Div(g, 15);
@@ -96,14 +96,14 @@ int SetGraphicSource(GRAPHICSOURCE& rec, int mode, int kind, int g, int v, int f
       y = Mod(g, 15) * kSheetCell;
       // A graphic beyond the eight sheets, or a cell outside its sheet, shows the
       // first cell of the first sheet.
-      if (s != sheet || !CellInside(sheets, rec.A, x, y, kSheetCell, kSheetCell)) {
+      if (s != sheet || !CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell)) {
         rec.A = cSurfaceRef::Sys(4);
         rec.B = cSurfaceRef::Sys(22);
         rec.OtherA = cSurfaceRef::Sys(5);
         rec.OtherB = cSurfaceRef::Sys(23);
         x = y = 0;
       }
-      inside = CellInside(sheets, rec.A, x, y, kSheetCell, kSheetCell);
+      inside = CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell);
       break;
     }
     case kGraphicItem:
@@ -111,7 +111,7 @@ int SetGraphicSource(GRAPHICSOURCE& rec, int mode, int kind, int g, int v, int f
       rec.B = rec.OtherB = cSurfaceRef::Sys(41);
       x = Div(g, 15) * 64 + (mode == 2 ? static_cast<long long>(o) * kSheetCell : 0);
       y = Mod(g, 15) * kSheetCell;
-      inside = CellInside(sheets, rec.A, x, y, kSheetCell, kSheetCell);
+      inside = CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell);
       break;
     case kGraphicShot:
       if (mode == 1) {
@@ -122,7 +122,7 @@ int SetGraphicSource(GRAPHICSOURCE& rec, int mode, int kind, int g, int v, int f
       }
       x = Div(g, 30) * 64;
       y = Mod(g, 30) * kSheetCell;
-      inside = CellInside(sheets, rec.A, x, y, kSheetCell, kSheetCell);
+      inside = CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell);
       break;
     case kGraphicSpecial: {
       // Only the loaded special bitmaps, numbered from 1, have surfaces.
@@ -156,7 +156,7 @@ int SetGraphicSource(GRAPHICSOURCE& rec, int mode, int kind, int g, int v, int f
         y = Div(frame, 16) * kSheetCell;
       }
       rec.nCellWidth = rec.nCellHeight = cell;
-      inside = CellInside(sheets, rec.A, x, y, cell, cell);
+      inside = CellInsideSheet(sheets, rec.A, x, y, cell, cell);
       break;
     }
     default:

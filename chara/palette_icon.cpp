@@ -18,7 +18,7 @@ constexpr int kShotSheet = 63;
 
 // A graphic number or frame from a damaged record may point anywhere: only a
 // cell wholly inside its sheet is drawn.
-bool CellInside(const DDSURFACEDATA* s, long long x, long long y, long long cell) {
+bool IconCellInside(const DDSURFACEDATA* s, long long x, long long y, long long cell) {
   return s && x >= 0 && y >= 0 && x + cell <= s->nWidth && y + cell <= s->nHeight;
 }
 
@@ -73,7 +73,7 @@ void DrawPaletteIcon(DDSURFACEDATA* target, int x, int y, int kind, int graphic,
     default:
       return;
   }
-  if (!CellInside(sheet, sx, sy, cell)) return;
+  if (!IconCellInside(sheet, sx, sy, cell)) return;
   const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
   if (cell == kIcon) DDBltFast(target, x, y, kIcon, kIcon, sheet, ix, iy, 1);
   else DDBlt(target, x, y, kIcon, kIcon, sheet, ix, iy, static_cast<int>(cell), static_cast<int>(cell), 1);
