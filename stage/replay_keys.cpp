@@ -14,9 +14,7 @@ namespace {
 
 std::atomic<FileRequestSender> gFileRequestSender{nullptr};
 
-constexpr int kPlayKindReplay = 4;
 constexpr int kBuzzFrames = 60;
-constexpr int kSoundConfirm = 1;
 constexpr int kSoundRefusal = 3;
 
 }  // namespace
@@ -47,7 +45,7 @@ int CheckReplaySaveKeys() {
     }
     return 0;
   }
-  PlaySE(kSoundConfirm);
+  PlaySE(kSeConfirm);
   SendFileRequest(WM_SAVE_REPLAY, static_cast<plat::WPARAM>(attempt));
   return 1;
 }

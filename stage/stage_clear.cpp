@@ -41,8 +41,7 @@
 namespace {
 
 constexpr int kMaxLives = 99;
-constexpr int kSeConfirm = 1, kSeCleared = 14, kSeExtraLife = 15, kSeRegistered = 16;
-constexpr int kConfirm = 1;
+constexpr int kSeCleared = 14, kSeExtraLife = 15, kSeRegistered = 16;
 constexpr int kVkF3 = 0x72;
 constexpr int kClearReady = 200;   // the banner counter from which confirm is taken
 constexpr int kBannerSplitEnd = 100;
@@ -152,7 +151,7 @@ int cStageScene::StageClear() {
   in.LatchButtons(0);
   in.ApplyRepeat();
   const bool ready = m_nBannerCount2 >= kClearReady;
-  const bool confirmed = !autoClear && ready && (in.m_wButton & kConfirm);
+  const bool confirmed = !autoClear && ready && (in.m_wButton & kButtonConfirm);
   if ((autoClear && ready) || confirmed) {
     if (confirmed) {
       if (m_bPlaceReached && RegistersByConfirm(mode))

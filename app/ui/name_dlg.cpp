@@ -16,7 +16,6 @@ cNameDlg* lpNameDlg = nullptr;
 
 namespace {
 
-constexpr int kPlayKindOption = 5;
 // The dialog's place in the game's frame, and the mouse put on it before it shows.
 constexpr int kDialogX = 240, kDialogY = 220;
 constexpr int kMouseX = 80, kMouseY = 65;
