@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kBarPicture = 46;     // "bmp\StatusWindow.bmp"
 constexpr int kTop = 3;
-constexpr int64_t kFarEdge = int64_t(1) << 24;  // off the screen, and no overflow drawing from it
 
 void DrawIcon(DDSURFACEDATA* target, int x, int item) {
   DDBltFast(target, x, kTop, 16, 16, &Off_Sys[kSysAccessorySheet], 16 * item, 32, 1);
@@ -75,7 +74,7 @@ void cStageScene::DrawStatusBar(DDSURFACEDATA* target) {
           DrawIcon(target, x, i);
         else
           Fonts[1].DrawF(target, x, kTop, "%s", caption);
-        const int64_t b = std::clamp<int64_t>(x + StatusCaptionWidth(s), -kFarEdge, kFarEdge);
+        const int64_t b = std::clamp<int64_t>(x + StatusCaptionWidth(s), -kStatusFarEdge, kStatusFarEdge);
         DrawGauge(target, static_cast<int>(b), i, s);
         break;
       }
