@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "app/svc/system_ini.h"
 #include "data/effect_defs.h"
@@ -104,8 +105,6 @@ int DrawShakeY(cScrEffectAnime& e, const cScrEffectView&, int held) {
   Swing(e);
   return StepTime(e);
 }
-
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 int DrawSplit(cScrEffectAnime& e, int direction, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
