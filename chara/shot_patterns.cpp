@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 #include "app/base/int_range.h"
 #include "app/base/text_util.h"
@@ -17,14 +18,13 @@
 namespace {
 
 const double K = 1.0 / std::sqrt(2.0);
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegrees = 57.29577951308232;
 
 // The integer halving of the formations: a shift right by one.
 double Half(long long v) { return static_cast<double>(v >> 1); }
 
 // The quantities every formation reads.
-struct cFrame {
+struct cFormationFrame {
   double X, Y, XI, YI;       // the scroll position and its truncation
   double L, T, R, B, Wd, Hd; // the firer's screen rectangle and drawing size
   double CX, CY;             // the firer's centre in stage dots
@@ -35,8 +35,8 @@ struct cFrame {
   int base;                  // the code's base angle
 };
 
-cFrame FrameOf(const cFiringView& v, const cEdShot& def, const cLaunchValues& lv) {
-  cFrame f;
+cFormationFrame FrameOf(const cFiringView& v, const cEdShot& def, const cLaunchValues& lv) {
+  cFormationFrame f;
   f.X = v.dScrollX;
   f.Y = v.dScrollY;
   f.XI = std::trunc(f.X);
@@ -60,12 +60,12 @@ cFrame FrameOf(const cFiringView& v, const cEdShot& def, const cLaunchValues& lv
 }
 
 // The diagonal anchors beside the firer.
-double AnchorLeft(const cFrame& f) { return std::trunc(f.CX + K * (1 - Half(f.Wd) - Half(f.w)) - Half(f.w)); }
-double AnchorRight(const cFrame& f) {
+double AnchorLeft(const cFormationFrame& f) { return std::trunc(f.CX + K * (1 - Half(f.Wd) - Half(f.w)) - Half(f.w)); }
+double AnchorRight(const cFormationFrame& f) {
   return std::trunc(f.CX + K * (f.R - f.L - Half(f.Wd) + Half(f.w) + 1) - Half(f.w));
 }
-double AnchorUp(const cFrame& f) { return std::trunc(f.CY - K * (Half(f.Hd) + Half(f.h)) - Half(f.h)); }
-double AnchorDown(const cFrame& f) {
+double AnchorUp(const cFormationFrame& f) { return std::trunc(f.CY - K * (Half(f.Hd) + Half(f.h)) - Half(f.h)); }
+double AnchorDown(const cFormationFrame& f) {
   return std::trunc(f.CY + K * (f.B - f.T - Half(f.Hd) + Half(f.h) + 1) - Half(f.h));
 }
 
@@ -117,7 +117,7 @@ const cPatternRect* CentreObject(const cFiringView& v, int choice) {
   }
 }
 
-void StraightATable(const cFrame& f, cLaunchValues& lv) {
+void StraightATable(const cFormationFrame& f, cLaunchValues& lv) {
   double x = 0, y = 0, sx = 0, sy = 0;
   const double across = f.CY - (f.n - 1) * Half(f.I) - f.n * Half(static_cast<long long>(f.h));
   const double along = f.CX - (f.n - 1) * Half(f.I) - f.n * Half(static_cast<long long>(f.w));
@@ -141,7 +141,7 @@ void StraightATable(const cFrame& f, cLaunchValues& lv) {
   lv.nStepY = TruncToInt(sy);
 }
 
-void StraightBTable(const cFrame& f, const cFiringView& v, cLaunchValues& lv) {
+void StraightBTable(const cFormationFrame& f, const cFiringView& v, cLaunchValues& lv) {
   const double left = std::trunc(f.L + f.X + 1 - f.w), right = std::trunc(f.X + f.R + 1);
   double x = 0;
   switch (lv.nCode) {
@@ -162,19 +162,19 @@ void AddOffsets(cLaunchValues& lv) {
 
 // The angle toward the target from the centre of an object at the row start (or
 // at a given top left), stored as an int as the formations keep it.
-int AimFrom(double x, double y, const cFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
+int AimFrom(double x, double y, const cFormationFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
   return TruncToInt(AimAngle(x + Half(static_cast<long long>(f.w)), y + Half(static_cast<long long>(f.h)), v, def, lv));
 }
 
 // The aim's angle from the firer's centre shifted by the offsets.
-int AimFromFirer(const cFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
+int AimFromFirer(const cFormationFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
   return TruncToInt(AimAngle(f.XI + Half(v.Firer.nDrawWidth) + lv.nOffsetX + f.L,
                         f.YI + Half(v.Firer.nDrawHeight) + lv.nOffsetY + f.T, v, def, lv));
 }
 
 void StraightFormation(const cFiringView& v, const cEdShot& def, cLaunchValues& lv, PatternSink sink, void* user,
                        bool columnB) {
-  const cFrame f = FrameOf(v, def, lv);
+  const cFormationFrame f = FrameOf(v, def, lv);
   const bool angled = lv.nAngle != 0 || def.bAim != 0;
   if (columnB || !angled || !def.bRotateFormation) {
     if (columnB) StraightBTable(f, v, lv);
@@ -196,7 +196,7 @@ void StraightFormation(const cFiringView& v, const cEdShot& def, cLaunchValues& 
   const double px = lv.nRowX, py = lv.nRowY;
   const long long a =
       def.bAim ? static_cast<long long>(AimFrom(lv.nOffsetX + px, lv.nOffsetY + py, f, v, def, lv)) + lv.nAngle : a0;
-  const double sa = std::sin(a * kPi / 180.0), ca = std::cos(a * kPi / 180.0);
+  const double sa = std::sin(a * std::numbers::pi / 180.0), ca = std::cos(a * std::numbers::pi / 180.0);
   const double halfW = Half(f.I) + Half(static_cast<long long>(f.w)), halfH = Half(f.I) + Half(static_cast<long long>(f.h));
   double x, y, sx, sy;
   if ((sa >= 0 && ca >= 0) || (sa < 0 && ca < 0)) {
@@ -228,7 +228,7 @@ void ShotPatternStraightB(const cFiringView& v, const cEdShot& def, cLaunchValue
 }
 
 void ShotPatternSpread(const cFiringView& v, const cEdShot& def, cLaunchValues& lv, PatternSink sink, void* user) {
-  const cFrame f = FrameOf(v, def, lv);
+  const cFormationFrame f = FrameOf(v, def, lv);
   const bool angled = lv.nAngle != 0 || def.bAim != 0;
   if (angled && def.bRotateFormation) {
     const long long a0 = static_cast<long long>(def.bAim ? AimFromFirer(f, v, def, lv) : f.base) + lv.nAngle;
@@ -269,7 +269,7 @@ void ShotPatternLightning(const cFiringView& v, const cEdShot& def, cLaunchValue
                           void* user) {
   const cPatternRect* centre = CentreObject(v, def.nFormationTarget);
   if (!centre) return;
-  const cFrame f = FrameOf(v, def, lv);
+  const cFormationFrame f = FrameOf(v, def, lv);
   const double Lc = centre->nLeft, Tc = centre->nTop;
   const double hWc = Half(centre->nDrawWidth), hHc = Half(centre->nDrawHeight);
   const double hw = Half(static_cast<long long>(f.w)), hh = Half(static_cast<long long>(f.h));
@@ -353,7 +353,7 @@ void ShotPatternLightning(const cFiringView& v, const cEdShot& def, cLaunchValue
 
 void ShotPatternExplosion(const cFiringView& v, const cEdShot& def, cLaunchValues& lv, PatternSink sink,
                           void* user) {
-  const cFrame f = FrameOf(v, def, lv);
+  const cFormationFrame f = FrameOf(v, def, lv);
   lv.nX = lv.nRowX = ClampToInt(static_cast<long long>(TruncToInt(f.L + Half(v.Firer.nDrawWidth) + f.X -
                                                           Half(static_cast<long long>(f.w)))) + lv.nOffsetX);
   lv.nY = lv.nRowY = ClampToInt(static_cast<long long>(TruncToInt(f.T + Half(v.Firer.nDrawHeight) + f.Y -
@@ -371,7 +371,7 @@ void ShotPatternSurround(const cFiringView& v, const cEdShot& def, cLaunchValues
                          void* user) {
   const cPatternRect* centre = CentreObject(v, def.nFormationTarget);
   if (!centre) return;
-  const cFrame f = FrameOf(v, def, lv);
+  const cFormationFrame f = FrameOf(v, def, lv);
   const double R = static_cast<double>(def.nFormationParam[0]) * 16;
   const long long x0 = TruncToInt(centre->nLeft + Half(centre->nDrawWidth) + f.X - Half(static_cast<long long>(f.w)) +
                              lv.nOffsetX);
@@ -382,7 +382,7 @@ void ShotPatternSurround(const cFiringView& v, const cEdShot& def, cLaunchValues
   const double step = 360.0 / static_cast<double>(f.n);
   double angle = static_cast<double>(f.base) + lv.nAngle;
   for (long long i = 0; i < f.n; ++i) {
-    const double r = angle * kPi / 180.0;
+    const double r = angle * std::numbers::pi / 180.0;
     lv.nX = ClampToInt(TruncToInt(R * std::cos(r) + 0.5) + x0);
     lv.nY = ClampToInt(TruncToInt(R * std::sin(r) + 0.5) + y0);
     SetFlight(lv, angle);
@@ -425,7 +425,7 @@ bool PatternBaseAngle(int code, int& angle) {
 }
 
 void VelocityAtAngle(double angle, double speed, double& vx, double& vy) {
-  const double r = angle * kPi / 180.0;
+  const double r = angle * std::numbers::pi / 180.0;
   vx = -std::cos(r) * speed;
   vy = -std::sin(r) * speed;
 }
@@ -453,7 +453,7 @@ void RotatedAnchor(cLaunchValues& lv, const cFiringView& v, int angle) {
   const double hw = Half(lv.nWidth), hh = Half(lv.nHeight);
   const double r = K * (static_cast<double>(F.nBottom) + hh - F.nTop - Half(F.nDrawHeight) + 1);
   const double t = K * (hw + F.nRight - F.nLeft - Half(F.nDrawWidth) + 1);
-  const double th = (static_cast<double>(angle) + 225) * kPi / 180.0;
+  const double th = (static_cast<double>(angle) + 225) * std::numbers::pi / 180.0;
   lv.nRowX = TruncToInt(F.nLeft + Half(F.nDrawWidth) + v.dScrollX + r * std::sin(th) + t * std::cos(th) - hw);
   lv.nRowY = TruncToInt(F.nTop + Half(F.nDrawHeight) + v.dScrollY + t * std::sin(th) - r * std::cos(th) - hh);
 }
