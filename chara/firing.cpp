@@ -24,7 +24,7 @@
 
 namespace {
 
-cPatternRect RectOf(const cObject& o) {
+cPatternRect PatternRectOf(const cObject& o) {
   cPatternRect r;
   r.nLeft = o.m_nScreenLeft;
   r.nTop = o.m_nScreenTop;
@@ -88,16 +88,16 @@ cFiringView BuildFiringView(cChara& firer, bool refreshFirer) {
   v.nInputDirection = flow ? flow->nStartDirection : 0;
   if (refreshFirer || firer.m_nKind != 0) firer.CalcScreenRect();
   if (!refreshFirer && firer.m_pTarget && firer.m_pTarget->m_nKind == 1) firer.m_pTarget->CalcScreenRect();
-  v.Firer = RectOf(firer);
+  v.Firer = PatternRectOf(firer);
   v.nFacing = firer.m_nFacing;
   if (firer.m_pTarget) {
     v.bHasTarget = 1;
-    v.Target = RectOf(*firer.m_pTarget);
+    v.Target = PatternRectOf(*firer.m_pTarget);
     v.bTargetSynced = firer.m_pTarget->m_bScrollSync ? 1 : 0;
   }
   if (!Player.empty()) {
     v.bHasPlayer = 1;
-    v.Player = RectOf(Player.front());
+    v.Player = PatternRectOf(Player.front());
   }
   return v;
 }

@@ -21,7 +21,7 @@ thread_local cFlowRun* tFlowRun = nullptr;
 thread_local cCommandRun* tCommandRun = nullptr;
 
 constexpr int kMessageType = 19;
-constexpr int kArrangeType = 38;
+constexpr int kCharaArrangeType = 38;
 constexpr int kStageStartTrigger = 18;
 
 // A message that waits for neither a key nor a time (its values 15 and 6 both 0):
@@ -84,7 +84,7 @@ void cCommandRun::Reset() {
   bStarted = 0;
   dPhaseX = dPhaseY = 0;
   for (int32_t& w : nWork) w = 0;
-  if (!pCommand || pCommand->nType == kArrangeType) return;
+  if (!pCommand || pCommand->nType == kCharaArrangeType) return;
   cFlowRun* flow = CurrentFlowRun();
   if (!flow) return;
   if (cChara* actor = ActingChara()) ApplyFlowArranges(*pCommand, *actor, *flow);

@@ -8,7 +8,7 @@
 namespace {
 
 // A speed that overflowed to infinity is held at the largest finite value.
-double Finite(double v) {
+double HeldFinite(double v) {
   if (std::isfinite(v)) return v;
   if (!(v == v)) return 0.0;
   return v > 0 ? 1.0e300 : -1.0e300;
@@ -27,11 +27,11 @@ double JumpSpeedUnscaled(const cStageTiming& t, double dots) {
   if (!(g > 0)) return 0.0;
   // The radicand is negative only for a height below -g/8: that jump peaks at once.
   const double radicand = g * (g + 8.0 * dots);
-  return Finite((-g - std::sqrt(radicand > 0 ? radicand : 0.0)) * 0.5);
+  return HeldFinite((-g - std::sqrt(radicand > 0 ? radicand : 0.0)) * 0.5);
 }
 
 double JumpSpeedForDots(const cStageTiming& t, int kind, double dots) {
-  return Finite(JumpSpeedUnscaled(t, dots) * JumpSpeedFactor(t, kind));
+  return HeldFinite(JumpSpeedUnscaled(t, dots) * JumpSpeedFactor(t, kind));
 }
 
 double JumpSpeedForHbl(const cStageTiming& t, int kind, int8_t hbl) {

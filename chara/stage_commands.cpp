@@ -40,7 +40,7 @@ int Value(const cEdCommand& c, int index) { return const_cast<cEdCommand&>(c).Va
 
 // A character vanishing by command: the player loses its HP, any other character
 // is removed without dying at the play step's next sweep.
-void Vanish(cChara& c, const cChara& actor, cStageScene& scene) {
+void VanishByCommand(cChara& c, const cChara& actor, cStageScene& scene) {
   if (c.IsPlayer())
     c.m_nHP = 0;
   else
@@ -270,7 +270,7 @@ int ExecStatusOperation2(cChara& actor, cEdCommand& command) {
   if (!o) return 0;
   switch (item) {
     case 0:
-      Vanish(*o, actor, *scene);
+      VanishByCommand(*o, actor, *scene);
       break;
     case 1:
       o->m_Def.bTransparent = static_cast<int8_t>(v);
@@ -308,7 +308,7 @@ int ExecVanish(cChara& actor, cEdCommand& command) {
   const bool whole = Value(command, 2) == 1;
   if (Value(command, 0) == 0) {
     for (cChara* c : scene->m_CharaGroups.At(force))
-      if (c && c->m_bActive && (whole || c->IsInView())) Vanish(*c, actor, *scene);
+      if (c && c->m_bActive && (whole || c->IsInView())) VanishByCommand(*c, actor, *scene);
   } else if (Value(command, 0) == 1) {
     cShotGroup& group = scene->m_ShotGroups.At(force);
     for (size_t place = 0; place < group.Places(); ++place) {

@@ -37,8 +37,8 @@ int TruncToIntNanLow(double v) {
   return static_cast<int>(v);
 }
 
-double ScrollX() { return PlayAxisX().m_dPos; }
-double ScrollY() { return PlayAxisY().m_dPos; }
+double PlayScrollX() { return PlayAxisX().m_dPos; }
+double PlayScrollY() { return PlayAxisY().m_dPos; }
 
 // Modes 1 to 3 follow the character that ran the command, 4 to 6 the player:
 // above it, below it, centred on it.
@@ -157,8 +157,8 @@ bool cMessage::CalcPosition(int& x, int& y) {
   if (FollowsChara(mode)) {
     const cChara* c = FindLiveChara(m_nChara);
     if (!c) return false;
-    const int left = TruncToIntNanLow(c->m_dX - c->m_nDrawOffsetX - TruncToIntNanLow(ScrollX()));
-    const int top = TruncToIntNanLow(c->m_dY - c->m_nDrawOffsetY - TruncToIntNanLow(ScrollY()));
+    const int left = TruncToIntNanLow(c->m_dX - c->m_nDrawOffsetX - TruncToIntNanLow(PlayScrollX()));
+    const int top = TruncToIntNanLow(c->m_dY - c->m_nDrawOffsetY - TruncToIntNanLow(PlayScrollY()));
     x = ClampToInt(int64_t{left} + c->m_nDrawWidth / 2 - w / 2 + m_nOffsetX);
     const int place = (mode - 1) % 3;  // 0 above, 1 below, 2 centred
     if (place == 0) y = ClampToInt(int64_t{top} - h + m_nOffsetY);
@@ -170,8 +170,8 @@ bool cMessage::CalcPosition(int& x, int& y) {
     x = ClampToInt(int64_t{m_nBlockX} * 32 + m_nOffsetX);
     y = ClampToInt(int64_t{m_nBlockY} * 32 + m_nOffsetY);
   } else if (mode == 8) {
-    x = TruncToIntNanLow((double(m_nBlockX) + PlayAxisX().m_nMargin) * 32 + m_nOffsetX - ScrollX());
-    y = TruncToIntNanLow((double(m_nBlockY) + PlayAxisY().m_nMargin) * 32 + m_nOffsetY - ScrollY());
+    x = TruncToIntNanLow((double(m_nBlockX) + PlayAxisX().m_nMargin) * 32 + m_nOffsetX - PlayScrollX());
+    y = TruncToIntNanLow((double(m_nBlockY) + PlayAxisY().m_nMargin) * 32 + m_nOffsetY - PlayScrollY());
   } else {
     x = 320 - w / 2 + m_nOffsetX;
     y = 240 - h / 2 + m_nOffsetY;
@@ -210,12 +210,12 @@ int cMessage::Draw(DDSURFACEDATA* target, int held) {
   } else if (!m_bFixed && (mode == 0 || mode == 7)) {
     // The window stays where it opened on the stage and scrolls with it.
     if (!m_bPositionTaken) {
-      m_nTakenX = ClampToInt(int64_t{x} + TruncToIntNanLow(ScrollX()));
-      m_nTakenY = ClampToInt(int64_t{y} + TruncToIntNanLow(ScrollY()));
+      m_nTakenX = ClampToInt(int64_t{x} + TruncToIntNanLow(PlayScrollX()));
+      m_nTakenY = ClampToInt(int64_t{y} + TruncToIntNanLow(PlayScrollY()));
       m_bPositionTaken = 1;
     }
-    x = ClampToInt(int64_t{m_nTakenX} - TruncToIntNanLow(ScrollX()));
-    y = ClampToInt(int64_t{m_nTakenY} - TruncToIntNanLow(ScrollY()));
+    x = ClampToInt(int64_t{m_nTakenX} - TruncToIntNanLow(PlayScrollX()));
+    y = ClampToInt(int64_t{m_nTakenY} - TruncToIntNanLow(PlayScrollY()));
   }
   if (m_bKeepInside) {
     if (x < 0) x = 0;
