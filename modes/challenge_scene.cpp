@@ -29,11 +29,6 @@ constexpr int kTotalText = 4;
 constexpr int kRankingX = 292;
 constexpr int kRankingY = 108;
 
-template <int (cChallengeScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cChallengeScene*>(scene)->*F)();
-}
-
 bool ChallengeRankingOn() { return SystemData.RankSettings.At(cEdSystem::kChallenge).bEnable != 0; }
 
 }  // namespace
@@ -50,7 +45,7 @@ int ChallengeVisibleRows(int selectable, int first) {
 
 cChallengeScene::cChallengeScene()
     : cMenuScene(MODE_CHALLENGE, kMenuConfirm | kMenuCancel | kMenuRanking | kMenuGenre) {
-  m_PhaseTable = {&cScene::FadeInPhase, &Call<&cChallengeScene::SelectStage>, &cScene::FadeOutPhase};
+  m_PhaseTable = {&cScene::FadeInPhase, &ScenePhase<&cChallengeScene::SelectStage>, &cScene::FadeOutPhase};
 }
 
 void cChallengeScene::Init() {

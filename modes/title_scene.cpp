@@ -27,11 +27,6 @@ constexpr int kSlotX = 152;
 constexpr int kSlotY = 160;
 constexpr int kMaxSlotRows = 10;
 
-template <int (cTitleScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cTitleScene*>(scene)->*F)();
-}
-
 // The image mode of the menu: the items are strips of GameMode.bmp.
 bool ImageMode() { return SystemData.bTitleMenuCentre != 0; }
 
@@ -44,7 +39,7 @@ void SetCategory(int category) {
 }  // namespace
 
 cTitleScene::cTitleScene() : cMenuScene(MODE_TITLE, kMenuConfirm | kMenuCancel) {
-  m_PhaseTable = {&cScene::FadeInPhase, &Call<&cTitleScene::Menu>, &Call<&cTitleScene::SaveList>,
+  m_PhaseTable = {&cScene::FadeInPhase, &ScenePhase<&cTitleScene::Menu>, &ScenePhase<&cTitleScene::SaveList>,
                   &cScene::FadeOutPhase};
 }
 

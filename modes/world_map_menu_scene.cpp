@@ -28,11 +28,6 @@ constexpr int kAutoSaveText = 14;  // on, off
 constexpr int kNoSlotText = 16;
 constexpr int kTitleText = 17;     // to the title, not now
 
-template <int (cWorldMapMenuScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cWorldMapMenuScene*>(scene)->*F)();
-}
-
 // Back to the menu list from a question or list.
 void BackToList(cScene* scene) {
   MenuCursor.Pop(1);
@@ -44,11 +39,11 @@ void BackToList(cScene* scene) {
 
 cWorldMapMenuScene::cWorldMapMenuScene() : cMenuScene(MODE_WORLDMAP_MENU, kMenuConfirm | kMenuCancel) {
   m_PhaseTable = {&cScene::FadeInPhase,
-                  &Call<&cWorldMapMenuScene::Menu>,
-                  &Call<&cWorldMapMenuScene::SaveSlots>,
-                  &Call<&cWorldMapMenuScene::AutoSave>,
-                  &Call<&cWorldMapMenuScene::BackToMap>,
-                  &Call<&cWorldMapMenuScene::ToTitle>,
+                  &ScenePhase<&cWorldMapMenuScene::Menu>,
+                  &ScenePhase<&cWorldMapMenuScene::SaveSlots>,
+                  &ScenePhase<&cWorldMapMenuScene::AutoSave>,
+                  &ScenePhase<&cWorldMapMenuScene::BackToMap>,
+                  &ScenePhase<&cWorldMapMenuScene::ToTitle>,
                   &cScene::FadeOutPhase};
 }
 

@@ -23,11 +23,6 @@ constexpr int kQuestionText = 10;  // "enter the stage", "not now"
 constexpr int kQuestionX = 304;
 constexpr int kQuestionY = 260;
 
-template <int (cWorldMapScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cWorldMapScene*>(scene)->*F)();
-}
-
 bool StoryRankingOn() { return SystemData.RankSettings.At(cEdSystem::kStory).bEnable != 0; }
 
 // Loads the entry's stage for play; the game goes on after a file that cannot be
@@ -41,8 +36,8 @@ int LoadEntryStage(const cEdWorldStage& entry) {
 }  // namespace
 
 cWorldMapScene::cWorldMapScene() : cMenuScene(MODE_WORLDMAP, kMenuConfirm | kMenuCancel | kMenuRanking | kMenuGenre) {
-  m_PhaseTable = {&cScene::FadeInPhase, &Call<&cWorldMapScene::MoveCursor>, &Call<&cWorldMapScene::EnterStage>,
-                  &cScene::FadeOutPhase};
+  m_PhaseTable = {&cScene::FadeInPhase, &ScenePhase<&cWorldMapScene::MoveCursor>,
+                  &ScenePhase<&cWorldMapScene::EnterStage>, &cScene::FadeOutPhase};
 }
 
 void cWorldMapScene::Init() {
