@@ -25,11 +25,10 @@ namespace {
 
 constexpr int kStageText = 0;   // before each stage number
 constexpr int kScoreText = 3;   // the score column's header
-constexpr int kTotalText = 4;
-constexpr int kRankingX = 292;
-constexpr int kRankingY = 108;
+constexpr int kChallengeRankingX = 292;
+constexpr int kChallengeRankingY = 108;
 
-bool ChallengeRankingOn() { return SystemData.RankSettings.At(cEdSystem::kChallenge).bEnable != 0; }
+bool ChallengeRankingOn() { return SystemData.RankingOn(cEdSystem::kChallenge); }
 
 }  // namespace
 
@@ -91,7 +90,7 @@ void cChallengeScene::RenderList(DDSURFACEDATA* surface) {
   const std::string& title = SystemData.TitleMenu.At(2).strCaption;
   Fonts[2].DrawF(surface, 320 - 16 * CountChars(title), 32, "%s", title.c_str());
   if (SystemData.bChallengeTotalScore && SaveData.nTotal > 0) {
-    const std::string& label = SystemData.Texts.At(kTotalText);
+    const std::string& label = SystemData.Texts.At(cEdSystem::kTotalScoreText);
     const int width = 16 * (CountChars(label) + DigitCount(SaveData.nTotal));
     Fonts[1].DrawF(surface, 320 - width / 2, 88, "%s%d", label.c_str(), SaveData.nTotal);
   }
@@ -109,7 +108,8 @@ void cChallengeScene::RenderList(DDSURFACEDATA* surface) {
     if (SystemData.bChallengeHighScore) Fonts[2].DrawF(surface, x2 + 64, y, "%d", record.nSecond);
   }
   if (ChallengeRankingOn() && SaveData.bShowRanking)
-    Rankings.Draw(surface, kRankingX, kRankingY, std::clamp(SaveData.nRankGenre, 0, cRankings::kGenres - 1), -1);
+    Rankings.Draw(surface, kChallengeRankingX, kChallengeRankingY,
+                  std::clamp(SaveData.nRankGenre, 0, cRankings::kGenres - 1), -1);
 }
 
 void cChallengeScene::Draw() {

@@ -26,15 +26,13 @@ constexpr int kEventSheet = 53;
 constexpr int kMapSurface = 67;
 constexpr int kViewColumns = 20;
 constexpr int kViewRows = 15;
-constexpr int kRankingX = 367;
-constexpr int kRankingY = 64;
+constexpr int kMapRankingX = 367;
+constexpr int kMapRankingY = 64;
 
 int gMarkerClock = 0;
 
 // The figure's picture by facing (down, up, left, right).
 constexpr int kMarkerCell[4][2] = {{0, 64}, {64, 64}, {64, 96}, {0, 96}};
-
-bool StoryRankingOn() { return SystemData.RankSettings.At(cEdSystem::kStory).bEnable != 0; }
 
 }  // namespace
 
@@ -115,10 +113,10 @@ void cWorldMapScene::DrawLives() {
 
 void cWorldMapScene::DrawStageInfo() {
   if (!m_pEntry || m_pEntry->nPassage != kWorldEntryStage) return;
-  if (StoryRankingOn() && SaveData.bShowRanking && !Off_Scene.empty()) {
+  if (SystemData.RankingOn(cEdSystem::kStory) && SaveData.bShowRanking && !Off_Scene.empty()) {
     if (SceneSurfaceLost(0)) RenderRanking();
     DDSURFACEDATA& ranking = Off_Scene[0];
-    DDBltFast(&BackBuffer, kRankingX, kRankingY, ranking.nWidth, ranking.nHeight, &ranking, 0, 0, 1);
+    DDBltFast(&BackBuffer, kMapRankingX, kMapRankingY, ranking.nWidth, ranking.nHeight, &ranking, 0, 0, 1);
   }
   const bool result = SystemData.bStoryHighScore && m_nBestResult > 0;
   const int y = result ? 184 : 204;

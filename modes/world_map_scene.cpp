@@ -23,8 +23,6 @@ constexpr int kQuestionText = 10;  // "enter the stage", "not now"
 constexpr int kQuestionX = 304;
 constexpr int kQuestionY = 260;
 
-bool StoryRankingOn() { return SystemData.RankSettings.At(cEdSystem::kStory).bEnable != 0; }
-
 // Loads the entry's stage for play; the game goes on after a file that cannot be
 // read (the map stays usable), with the scene's message.
 int LoadEntryStage(const cEdWorldStage& entry) {
@@ -137,7 +135,7 @@ void cWorldMapScene::PrepareStageStart() {
 void cWorldMapScene::RankingButtons() {
   const uint16_t buttons = Input.At(0).m_wButton;
   if (buttons & kMenuRanking) {
-    if (StoryRankingOn()) {
+    if (SystemData.RankingOn(cEdSystem::kStory)) {
       PlaySE(6);
       SaveData.bShowRanking = !SaveData.bShowRanking;
       RenderRanking();
@@ -145,7 +143,7 @@ void cWorldMapScene::RankingButtons() {
       SaveData.bShowRanking = 0;
       RenderRanking();
     }
-  } else if ((buttons & kMenuGenre) && StoryRankingOn()) {
+  } else if ((buttons & kMenuGenre) && SystemData.RankingOn(cEdSystem::kStory)) {
     if (SystemData.CountRankGenres(ModeManager.m_nPlayCategory) >= 2) {
       PlaySE(6);
       SaveData.SelectRankGenre(ModeManager.m_nPlayCategory, 1);
