@@ -1,5 +1,6 @@
 #include "platform/display/key_runs.h"
 
+#include "platform/display/cpu_features.h"
 #include "platform/display/surface.h"
 
 namespace plat {
@@ -109,11 +110,6 @@ template <int kVec>
 [[gnu::target("avx2")]] void CopyRunsAvx2(const cKeyRuns& form, uint8_t* dst, size_t dstPitch, const uint8_t* src,
                                           size_t srcPitch, int y0, int rows, int x0, int x1, int bytes) {
   CopyRunsBody<32>(form, dst, dstPitch, src, srcPitch, y0, rows, x0, x1, bytes);
-}
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 
 }  // namespace

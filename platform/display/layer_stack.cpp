@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/display/cpu_features.h"
 #include "platform/display/texel_store.h"
 
 namespace plat {
@@ -120,11 +121,6 @@ template <int kVec>
 [[gnu::target("avx2")]] void DrawRowsAvx2(uint8_t* target, size_t pitch, int tb, int w, int h,
                                           const std::vector<Layer>& layers) {
   DrawRows<32>(target, pitch, tb, w, h, layers);
-}
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 
 }  // namespace

@@ -12,11 +12,11 @@ namespace plat {
 namespace {
 
 // Surfaces held by globals are destroyed at exit: the registry outlives them.
-std::mutex& RegistryMutex() {
+std::mutex& LiveSurfacesMutex() {
   static auto* mutex = new std::mutex;
   return *mutex;
 }
-std::unordered_set<cSurface*>& Registry() {
+std::unordered_set<cSurface*>& LiveSurfaces() {
   static auto* set = new std::unordered_set<cSurface*>;
   return *set;
 }
@@ -122,8 +122,8 @@ cSurface::cSurface(int width, int height, PixelFormat format, MemoryPool pool, S
     if (m_countsForReset) m_owner->defaultPool.fetch_add(1);
     m_owner->videoBytes.fetch_add(m_videoBytes);
   }
-  std::lock_guard<std::mutex> lock(RegistryMutex());
-  Registry().insert(this);
+  std::lock_guard<std::mutex> lock(LiveSurfacesMutex());
+  LiveSurfaces().insert(this);
 }
 
 cSurface::~cSurface() {
@@ -132,13 +132,13 @@ cSurface::~cSurface() {
     if (m_countsForReset) m_owner->defaultPool.fetch_sub(1);
     m_owner->videoBytes.fetch_sub(m_videoBytes);
   }
-  std::lock_guard<std::mutex> lock(RegistryMutex());
-  Registry().erase(this);
+  std::lock_guard<std::mutex> lock(LiveSurfacesMutex());
+  LiveSurfaces().erase(this);
 }
 
 void ForEachSurface(void (*fn)(cSurface&)) {
-  std::lock_guard<std::mutex> lock(RegistryMutex());
-  for (cSurface* s : Registry()) fn(*s);
+  std::lock_guard<std::mutex> lock(LiveSurfacesMutex());
+  for (cSurface* s : LiveSurfaces()) fn(*s);
 }
 
 void cSurface::FillAll(uint32_t value) {
