@@ -30,14 +30,14 @@ std::vector<std::string> BusyMap(int columns, int charas) {
   return rows;
 }
 
+}  // namespace
+
 cEdCommand TimedCommand(int type, int tenths) {
   cEdCommand c;
   c.nType = static_cast<uint8_t>(type);
   c.nTime = static_cast<int16_t>(tenths);
   return c;
 }
-
-}  // namespace
 
 cEdFlow BusyPatrol(int tenths) {
   cEdCommand walk = TimedCommand(3, tenths);
