@@ -107,8 +107,11 @@ template <Store S, int kBytes, int kVec>
   const uint64_t* bits = l.runs ? l.runs->RowBits(l.pictureRow) : nullptr;
   const bool overClear = s.draws == StackLayer::Draws::kRunsOverClear;
   for (int x = -s.sx0; x < w && cover.left > 0; x += s.width) {
-    // The tile at x covers target columns [x0, x1).
+    // The tile at x covers target columns [x0, x1); its pixels to store are
+    // gathered across words into spans [begin, end).
     const int x0 = std::max(0, x), x1 = std::min(w, x + s.width);
+    int begin = 0, end = 0;
+    // (Written out twice: a lambda would not be compiled for the processor features of the caller.)
     for (int k = x0 >> 6; k <= (x1 - 1) >> 6; ++k) {
       const int base = k << 6, a = std::max(x0, base), b = std::min(x1, base + 64);
       const uint64_t open = BitRange(a - base, b - base) & ~cover.words[k];
@@ -123,14 +126,21 @@ template <Store S, int kBytes, int kVec>
       cover.words[k] |= taken;
       cover.left -= __builtin_popcountll(taken);
       ForEachBitRun(draw, [&](int first, int count) {
-        const int at = base + first;
-        StoreSpan<S, kBytes, kVec>(row + static_cast<size_t>(at) * tb, picture + static_cast<size_t>(at - x) * kBytes,
-                                   count);
+        if (base + first != end) {
+          if (end > begin)
+            StoreSpan<S, kBytes, kVec>(row + static_cast<size_t>(begin) * kBytes,
+                                       picture + static_cast<size_t>(begin - x) * kBytes, end - begin);
+          begin = base + first;
+        }
+        end = base + first + count;
       });
       ForEachBitRun(clear, [&](int first, int count) {
         FillPixels(row + static_cast<size_t>(base + first) * tb, tb, count, s.clearValue);
       });
     }
+    if (end > begin)
+      StoreSpan<S, kBytes, kVec>(row + static_cast<size_t>(begin) * kBytes,
+                                 picture + static_cast<size_t>(begin - x) * kBytes, end - begin);
   }
 }
 
