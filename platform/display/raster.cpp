@@ -278,6 +278,18 @@ RowFn PickRow(PixelFormat tf, PixelFormat sf) {
   }
 }
 
+// The row TexturedRow takes for texels of their own alpha under the standard
+// blend, or null where it takes none.
+using TexelRowFn = void (*)(uint8_t*, const uint8_t*, const int*, int);
+
+TexelRowFn PickTexelRow(PixelFormat tf, PixelFormat sf) {
+  if (sf == PixelFormat::kA8R8G8B8 && tf == PixelFormat::kX8R8G8B8) return &AlphaTexelRow32<PixelFormat::kX8R8G8B8>;
+  if (sf == PixelFormat::kA8R8G8B8 && tf == PixelFormat::kA8R8G8B8) return &AlphaTexelRow32<PixelFormat::kA8R8G8B8>;
+  if (sf == PixelFormat::kA1R5G5B5 && tf == PixelFormat::kR5G6B5) return &AlphaTexelRow16<PixelFormat::kR5G6B5>;
+  if (sf == PixelFormat::kA1R5G5B5 && tf == PixelFormat::kA1R5G5B5) return &AlphaTexelRow16<PixelFormat::kA1R5G5B5>;
+  return nullptr;
+}
+
 // Writes one shaded colour into a pixel of any target.
 inline void Plot(cSurface& target, int x, int y, uint32_t src, const RasterState& st) {
   uint8_t* p = target.Row(y) + x * target.BytesPerPixel();
@@ -574,25 +586,37 @@ bool DrawAxisAligned(cSurface& target, const cSurface* tex, const RasterState& s
   }
 
   const ShadeKind kind = KindOf(st, diffuse);
-  // Texels of their own alpha at the texture's size (straight or mirrored): a
-  // texture's run-length form gives the runs to store and the rest is passed over.
-  if (!reference && kind == ShadeKind::kTexel && standard && tex->KeyRuns()) {
-    TexelSteps cs, rs;
-    if (UnitSteps(x0, x1, xa, xb, ua, ub, tex->Width(), &cs.start, &cs.step) &&
-        UnitSteps(y0, y1, ya, yb, va, vb, tex->Height(), &rs.start, &rs.step) &&
-        DrawAlphaRuns(target, *tex, *tex->KeyRuns(), x0, x1, y0, y1, cs, rs))
-      return true;
-  }
+  RowFn row = reference ? nullptr : PickRow(target.Format(), tex->Format());
+  // A quad at its texture's size (straight or mirrored) steps its texels by one
+  // along both axes: the texel of each pixel is known without the general mapping.
+  TexelSteps cs, rs;
+  const bool unit = row && UnitSteps(x0, x1, xa, xb, ua, ub, tex->Width(), &cs.start, &cs.step) &&
+                    UnitSteps(y0, y1, ya, yb, va, vb, tex->Height(), &rs.start, &rs.step);
+  // Texels of their own alpha: a texture's run-length form gives the runs to
+  // store and the rest is passed over.
+  if (unit && kind == ShadeKind::kTexel && standard && tex->KeyRuns() &&
+      DrawAlphaRuns(target, *tex, *tex->KeyRuns(), x0, x1, y0, y1, cs, rs))
+    return true;
   // Kept between draws: most quads are small and many.
   thread_local std::vector<int> cols, texRows;
-  TexelIndices(x0, x1, xa, xb, ua, ub, tex->Width(), st.addressU, cols);
-  TexelIndices(y0, y1, ya, yb, va, vb, tex->Height(), st.addressV, texRows);
-  RowFn row = reference ? nullptr : PickRow(target.Format(), tex->Format());
+  bool contiguous = true;  // columns that step by one texel without wrapping are walked directly
+  int firstColumn = 0;
+  if (unit) {
+    texRows.resize(static_cast<size_t>(y1 - y0));
+    for (int j = 0; j < y1 - y0; ++j) texRows[static_cast<size_t>(j)] = rs.start + rs.step * j;
+    contiguous = cs.step == 1;
+    firstColumn = cs.start;
+    if (!contiguous) {
+      cols.resize(static_cast<size_t>(x1 - x0));
+      for (int i = 0; i < x1 - x0; ++i) cols[static_cast<size_t>(i)] = cs.start - i;
+    }
+  } else {
+    TexelIndices(x0, x1, xa, xb, ua, ub, tex->Width(), st.addressU, cols);
+    TexelIndices(y0, y1, ya, yb, va, vb, tex->Height(), st.addressV, texRows);
+    for (size_t i = 1; i < cols.size() && contiguous; ++i) contiguous = cols[i] == cols[0] + static_cast<int>(i);
+    firstColumn = cols.empty() ? 0 : cols[0];
+  }
   const int tb = target.BytesPerPixel();
-  // Columns that step by one texel without wrapping are walked directly.
-  bool contiguous = true;
-  for (size_t i = 1; i < cols.size() && contiguous; ++i) contiguous = cols[i] == cols[0] + static_cast<int>(i);
-  const int firstColumn = cols.empty() ? 0 : cols[0];
   // Columns a few pixels wide (the strips of the distortion effects) are drawn
   // in one loop rather than one row call per pixel.
   if (row && contiguous && x1 - x0 < 4 && kind == ShadeKind::kTexel && standard &&
@@ -601,6 +625,19 @@ bool DrawAxisAligned(cSurface& target, const cSurface* tex, const RasterState& s
   if (row && contiguous && x1 - x0 < 4 && kind == ShadeKind::kOpaqueTexel && standard &&
       NarrowTexelColumns<true>(target, *tex, x0, x1, y0, y1, firstColumn, texRows.data()))
     return true;
+  // The common draw, texels of their own alpha under the standard blend: the
+  // row the textured row would pick, picked once for the quad.
+  if (TexelRowFn texelRow = row && kind == ShadeKind::kTexel && standard ? PickTexelRow(target.Format(), tex->Format())
+                                                                         : nullptr) {
+    const int sb = tex->BytesPerPixel();
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* dst = target.Row(y) + x0 * tb;
+      const uint8_t* texRow = tex->Row(texRows[static_cast<size_t>(y - y0)]);
+      if (contiguous) texelRow(dst, texRow + firstColumn * sb, nullptr, x1 - x0);
+      else texelRow(dst, texRow, cols.data(), x1 - x0);
+    }
+    return true;
+  }
   for (int y = y0; y < y1; ++y) {
     const uint8_t* texRow = tex->Row(texRows[y - y0]);
     uint8_t* dst = target.Row(y) + x0 * tb;
