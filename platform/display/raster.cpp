@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/display/alpha_runs.h"
@@ -288,6 +289,26 @@ TexelRowFn PickTexelRow(PixelFormat tf, PixelFormat sf) {
   if (sf == PixelFormat::kA1R5G5B5 && tf == PixelFormat::kR5G6B5) return &AlphaTexelRow16<PixelFormat::kR5G6B5>;
   if (sf == PixelFormat::kA1R5G5B5 && tf == PixelFormat::kA1R5G5B5) return &AlphaTexelRow16<PixelFormat::kA1R5G5B5>;
   return nullptr;
+}
+
+// n texels of sizeof(P) bytes each put in reverse order: out[i] = in[n - 1 - i]
+// (a mirrored row of a same-size quad, then drawn as a straight one).
+template <class P>
+inline void ReverseTexels(uint8_t* out, const uint8_t* in, int n) {
+  constexpr int kLanes = 16 / sizeof(P);
+  typedef P Vec __attribute__((vector_size(16)));
+  typedef std::conditional_t<sizeof(P) == 4, int32_t, int16_t> Lane;
+  typedef Lane Mask __attribute__((vector_size(16)));
+  Mask reverse;
+  for (int i = 0; i < kLanes; ++i) reverse[i] = static_cast<Lane>(kLanes - 1 - i);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    Vec v;
+    std::memcpy(&v, in + (n - i - kLanes) * sizeof(P), sizeof v);
+    v = __builtin_shuffle(v, reverse);
+    std::memcpy(out + i * sizeof(P), &v, sizeof v);
+  }
+  for (; i < n; ++i) std::memcpy(out + i * sizeof(P), in + (n - 1 - i) * sizeof(P), sizeof(P));
 }
 
 // Writes one shaded colour into a pixel of any target.
@@ -629,12 +650,25 @@ bool DrawAxisAligned(cSurface& target, const cSurface* tex, const RasterState& s
   // row the textured row would pick, picked once for the quad.
   if (TexelRowFn texelRow = row && kind == ShadeKind::kTexel && standard ? PickTexelRow(target.Format(), tex->Format())
                                                                          : nullptr) {
-    const int sb = tex->BytesPerPixel();
+    const int sb = tex->BytesPerPixel(), n = x1 - x0;
+    // A mirrored row is turned around first: each pixel depends on its own
+    // texel only, and the straight row is the faster.
+    thread_local std::vector<uint8_t> turned;
+    const bool mirrored = unit && !contiguous;
+    if (mirrored) turned.resize(static_cast<size_t>(n) * sb);
     for (int y = y0; y < y1; ++y) {
       uint8_t* dst = target.Row(y) + x0 * tb;
       const uint8_t* texRow = tex->Row(texRows[static_cast<size_t>(y - y0)]);
-      if (contiguous) texelRow(dst, texRow + firstColumn * sb, nullptr, x1 - x0);
-      else texelRow(dst, texRow, cols.data(), x1 - x0);
+      if (contiguous) {
+        texelRow(dst, texRow + firstColumn * sb, nullptr, n);
+      } else if (mirrored) {
+        const uint8_t* leftmost = texRow + (cs.start - (n - 1)) * sb;
+        if (sb == 4) ReverseTexels<uint32_t>(turned.data(), leftmost, n);
+        else ReverseTexels<uint16_t>(turned.data(), leftmost, n);
+        texelRow(dst, turned.data(), nullptr, n);
+      } else {
+        texelRow(dst, texRow, cols.data(), n);
+      }
     }
     return true;
   }

@@ -290,6 +290,43 @@ TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
   EXPECT_GT(withRuns, 300);
 }
 
+// Sprites of soft alpha (no run-length form) at their texture's size, straight
+// and mirrored, every width up to a few vectors, from any column of the
+// texture, onto every target: the rows picked once a quad give the reference pixels.
+TEST(FastPathDiff, SameSizeSoftSpritesGiveTheReferencePixels) {
+  Random r{std::mt19937(5150)};
+  plat::RasterState st;
+  st.alphaBlend = true, st.srcBlend = plat::kBlendSrcAlpha, st.dstBlend = plat::kBlendInvSrcAlpha;
+  for (PixelFormat tf : kTargets)
+    for (PixelFormat xf : {PixelFormat::kA8R8G8B8, PixelFormat::kA1R5G5B5})
+      for (int w = 1; w <= 40; ++w)
+        for (bool mirrored : {false, true}) {
+          auto tex = MakeSurface(48, 6, xf);
+          for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 48; ++x) tex->SetPixel(x, y, plat::ArgbToPixel(xf, r.Alpha() << 24 | (r.rng() & 0xFFFFFF)));
+          const int u0 = r.Int(0, 48 - w);
+          float a = float(u0) / 48, b = float(u0 + w) / 48;
+          if (mirrored) std::swap(a, b);
+          plat::Vertex q[4];
+          MakeQuad(q, r.Int(0, 60 - w), r.Int(0, 4), w, 6, 0, a, 0, b, 1, 0xFFFFFFFFu);
+          auto fast = MakeSurface(60, 10, tf), slow = MakeSurface(60, 10, tf);
+          for (int py = 0; py < 10; ++py)
+            for (int px = 0; px < 60; ++px) {
+              const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
+              fast->SetPixel(px, py, v);
+              slow->SetPixel(px, py, v);
+            }
+          const plat::Rect vp{0, 0, 60, 10};
+          plat::RasterizeStrip(*fast, tex.get(), st, q, 4, vp);
+          plat::RasterizeStripReference(*slow, tex.get(), st, q, 4, vp);
+          int wrong = 0;
+          for (int py = 0; py < 10; ++py)
+            for (int px = 0; px < 60; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+          ASSERT_EQ(wrong, 0) << plat::PixelFormatName(tf) << " from " << plat::PixelFormatName(xf) << ", width " << w
+                              << (mirrored ? " mirrored" : "");
+        }
+}
+
 // The division-free rounding of the vector rows is round(x / 255) for every value a blend makes.
 TEST(FastPathDiff, DivisionFreeRoundingIsExact) {
   for (uint32_t x = 0; x <= 255 * 255 + 128; ++x) ASSERT_EQ(plat::rows::Div255(x), (x + 127) / 255) << x;
