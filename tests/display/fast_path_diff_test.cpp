@@ -100,6 +100,25 @@ void MakeQuad(plat::Vertex* q, double x, double y, double w, double h, double de
   q[3] = at(w / 2, h / 2, u1, v1);
 }
 
+// The quad drawn onto two copies of a noisy tw x th target, by the
+// rasteriser and by its per-pixel loop: how many pixels differ.
+int PixelsUnlikeTheReference(PixelFormat tf, int tw, int th, const plat::cSurface& tex, const plat::RasterState& st,
+                             const plat::Vertex* q, const plat::Rect& vp, Random& r) {
+  auto fast = MakeSurface(tw, th, tf), slow = MakeSurface(tw, th, tf);
+  for (int py = 0; py < th; ++py)
+    for (int px = 0; px < tw; ++px) {
+      const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
+      fast->SetPixel(px, py, v);
+      slow->SetPixel(px, py, v);
+    }
+  plat::RasterizeStrip(*fast, &tex, st, q, 4, vp);
+  plat::RasterizeStripReference(*slow, &tex, st, q, 4, vp);
+  int wrong = 0;
+  for (int py = 0; py < th; ++py)
+    for (int px = 0; px < tw; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+  return wrong;
+}
+
 TEST(FastPathDiff, EveryFastPathGivesTheReferencePixels) {
   Random r{std::mt19937(20240611)};
   int draws = 0, differing = 0;
@@ -209,19 +228,7 @@ TEST(FastPathDiff, NarrowColumnsGiveTheReferencePixels) {
           const int column = r.Int(0, 8 - width), top = r.Int(-5, 10);
           MakeQuad(q, r.Int(-1, 12), top, width, 30, 0, float(column) / 8, 0, float(column + width) / 8, 1,
                    0xFFFFFFFFu);
-          auto fast = MakeSurface(12, 40, tf), slow = MakeSurface(12, 40, tf);
-          for (int py = 0; py < 40; ++py)
-            for (int px = 0; px < 12; ++px) {
-              const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
-              fast->SetPixel(px, py, v);
-              slow->SetPixel(px, py, v);
-            }
-          const plat::Rect vp{0, 0, 12, 40};
-          plat::RasterizeStrip(*fast, tex.get(), st, q, 4, vp);
-          plat::RasterizeStripReference(*slow, tex.get(), st, q, 4, vp);
-          int wrong = 0;
-          for (int py = 0; py < 40; ++py)
-            for (int px = 0; px < 12; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+          const int wrong = PixelsUnlikeTheReference(tf, 12, 40, *tex, st, q, {0, 0, 12, 40}, r);
           EXPECT_EQ(wrong, 0) << plat::PixelFormatName(tf) << " from " << plat::PixelFormatName(xf) << ", alpha op "
                               << stage.alphaOp << ", width " << width;
           ++draws;
@@ -269,18 +276,7 @@ TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
              diffuse);
     plat::Rect vp{0, 0, tw, th};
     if (r.Int(0, 3) == 0) vp = {r.Int(0, tw), r.Int(0, th), r.Int(0, tw), r.Int(0, th)};
-    auto fast = MakeSurface(tw, th, tf), slow = MakeSurface(tw, th, tf);
-    for (int py = 0; py < th; ++py)
-      for (int px = 0; px < tw; ++px) {
-        const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
-        fast->SetPixel(px, py, v);
-        slow->SetPixel(px, py, v);
-      }
-    plat::RasterizeStrip(*fast, tex.get(), st, q, 4, vp);
-    plat::RasterizeStripReference(*slow, tex.get(), st, q, 4, vp);
-    int wrong = 0;
-    for (int py = 0; py < th; ++py)
-      for (int px = 0; px < tw; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+    const int wrong = PixelsUnlikeTheReference(tf, tw, th, *tex, st, q, vp, r);
     ASSERT_EQ(wrong, 0) << "round " << round << ": target " << plat::PixelFormatName(tf) << " " << tw << "x" << th
                         << ", texture " << plat::PixelFormatName(xf) << " " << xw << "x" << xh << " from " << u0 << ","
                         << v0 << " " << w << "x" << h << (mirrored ? " mirrored" : "") << ", variant " << variant
@@ -309,19 +305,7 @@ TEST(FastPathDiff, SameSizeSoftSpritesGiveTheReferencePixels) {
           if (mirrored) std::swap(a, b);
           plat::Vertex q[4];
           MakeQuad(q, r.Int(0, 60 - w), r.Int(0, 4), w, 6, 0, a, 0, b, 1, 0xFFFFFFFFu);
-          auto fast = MakeSurface(60, 10, tf), slow = MakeSurface(60, 10, tf);
-          for (int py = 0; py < 10; ++py)
-            for (int px = 0; px < 60; ++px) {
-              const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
-              fast->SetPixel(px, py, v);
-              slow->SetPixel(px, py, v);
-            }
-          const plat::Rect vp{0, 0, 60, 10};
-          plat::RasterizeStrip(*fast, tex.get(), st, q, 4, vp);
-          plat::RasterizeStripReference(*slow, tex.get(), st, q, 4, vp);
-          int wrong = 0;
-          for (int py = 0; py < 10; ++py)
-            for (int px = 0; px < 60; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+          const int wrong = PixelsUnlikeTheReference(tf, 60, 10, *tex, st, q, {0, 0, 60, 10}, r);
           ASSERT_EQ(wrong, 0) << plat::PixelFormatName(tf) << " from " << plat::PixelFormatName(xf) << ", width " << w
                               << (mirrored ? " mirrored" : "");
         }
