@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <type_traits>
 #include <vector>
 
@@ -295,18 +296,19 @@ TexelRowFn PickTexelRow(PixelFormat tf, PixelFormat sf) {
 // (a mirrored row of a same-size quad, then drawn as a straight one).
 template <class P>
 inline void ReverseTexels(uint8_t* out, const uint8_t* in, int n) {
+  static_assert(sizeof(P) == 2 || sizeof(P) == 4);
   constexpr int kLanes = 16 / sizeof(P);
-  typedef P Vec __attribute__((vector_size(16)));
-  typedef std::conditional_t<sizeof(P) == 4, int32_t, int16_t> Lane;
-  typedef Lane Mask __attribute__((vector_size(16)));
-  Mask reverse;
-  for (int i = 0; i < kLanes; ++i) reverse[i] = static_cast<Lane>(kLanes - 1 - i);
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
-    Vec v;
-    std::memcpy(&v, in + (n - i - kLanes) * sizeof(P), sizeof v);
-    v = __builtin_shuffle(v, reverse);
-    std::memcpy(out + i * sizeof(P), &v, sizeof v);
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (n - i - kLanes) * sizeof(P)));
+    if constexpr (sizeof(P) == 2) {
+      v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+      v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+      v = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+    } else {
+      v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * sizeof(P)), v);
   }
   for (; i < n; ++i) std::memcpy(out + i * sizeof(P), in + (n - 1 - i) * sizeof(P), sizeof(P));
 }

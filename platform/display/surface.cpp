@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/display/cpu_features.h"
 #include "platform/present_slot.h"
 
 namespace plat {
@@ -127,11 +128,6 @@ template <int kVec>
 [[gnu::target("avx2")]] bool FrameToXrgbAvx2(PixelFormat f, const uint8_t* bits, size_t pitch, int width, int height,
                                              uint32_t* out) {
   return FrameToXrgb<32>(f, bits, pitch, width, height, out);
-}
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 
 }  // namespace
