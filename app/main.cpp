@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   int showCommand = plat::IsTestPlayStart() ? plat::SW_SHOW : plat::SW_SHOWNORMAL;
   int exitCode = WinMain(commandLine, showCommand);
   plat::ShutdownWindowSystem();
-  // A thread that would not end may still use the globals: no destructors then.
-  if (plat::ThreadsLeftRunning() > 0) plat::ExitProcessNow(exitCode);
+  // A thread that would not end may still use the globals, and a game left
+  // unreleased for it still points into them: no destructors then.
+  if (GameLeftUnreleased() || plat::ThreadsLeftRunning() > 0) plat::ExitProcessNow(exitCode);
   return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "app/win_main.h"
 
+#include <atomic>
+
 #include "app/base/message_box.h"
 #include "app/base/path_util.h"
 #include "app/base/report_log.h"
@@ -18,6 +20,9 @@
 #include "platform/window.h"
 
 namespace {
+
+// Set when the game thread would not end and the game was left unreleased.
+std::atomic<bool> gLeftUnreleased{false};
 
 constexpr int kFailure = 1;
 
@@ -55,6 +60,8 @@ int RunMessageLoop() {
 }
 
 }  // namespace
+
+bool GameLeftUnreleased() { return gLeftUnreleased.load(); }
 
 int WinMain(const std::string& commandLine, int showCommand) {
   ClearFailure();
@@ -122,8 +129,13 @@ int WinMain(const std::string& commandLine, int showCommand) {
 
   int quitCode = RunMessageLoop();
   // A thread left running may still be inside the scenes and devices: they are
-  // left to the end of the process rather than released under it.
-  if (plat::ThreadsLeftRunning() == 0) UnInitGame();
+  // left to the end of the process rather than released under it. The decision is
+  // taken once: the thread may end a moment later, but what it made is still
+  // unreleased then, and the globals' destructors must not meet it.
+  if (plat::ThreadsLeftRunning() == 0)
+    UnInitGame();
+  else
+    gLeftUnreleased.store(true);
   plat::ReleaseInstanceLock();
   return quitCode != 0 ? quitCode : FailureExitCode();
 }

@@ -7,3 +7,8 @@
 // started by the editor. Returns the process's exit code: 0 after an orderly close
 // (or when the user declined to start a second copy), non-zero after a failure.
 int WinMain(const std::string& commandLine, int showCommand);
+
+// True once WinMain has left the game unreleased because a thread would not end:
+// the process must then end without the globals' destructors, which would free
+// what the unreleased scenes still point at.
+bool GameLeftUnreleased();
