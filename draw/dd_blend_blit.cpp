@@ -231,24 +231,52 @@ bool AlphaD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
 // The DirectDraw half blend of one row, n pixels: the source's key skipped when
 // keyed, the source copied over the key colour, elsewhere each channel the
 // floor of the mean. At 32 bits the destination's fourth byte stays (also where
-// the source is copied over the key colour). Chunks of fixed size, without
-// branches, become vector code.
-void HalfRow32(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
-  constexpr int kChunk = 16;
-  auto one = [&](uint32_t p, uint32_t o) {
-    const uint32_t mean = ((p & o) + (((p ^ o) >> 1) & 0x7F7F7F7Fu)) & 0x00FFFFFFu;
-    const uint32_t rgb = o == key ? (p & 0x00FFFFFFu) : mean;
-    return keyed && p == key ? o : (o & 0xFF000000u) | rgb;
-  };
+// the source is copied over the key colour). Whole vectors of kBytes bytes (the
+// same lanes in any width), then one of four pixels, then pixel by pixel.
+// o (the target's pixels) changed in place: a vector passed by value would
+// change with the processor's features.
+template <class V>
+[[gnu::always_inline]] inline void HalfPixels(const V& p, V& o, uint32_t keyedMask, uint32_t key) {
+  const V mean = ((p & o) + (((p ^ o) >> 1) & 0x7F7F7F7Fu)) & 0x00FFFFFFu;
+  const V overKey = (V)(o == key);  // all bits set where the target holds the key colour
+  const V rgb = (overKey & (p & 0x00FFFFFFu)) | (~overKey & mean);
+  const V skip = (V)(p == key) & keyedMask;
+  o = (skip & o) | (~skip & ((o & 0xFF000000u) | rgb));
+}
+
+template <int kBytes>
+[[gnu::always_inline]] inline void HalfRow32Body(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
+  typedef uint32_t Wide __attribute__((vector_size(kBytes)));
+  typedef uint32_t Four __attribute__((vector_size(16)));
+  typedef uint32_t One __attribute__((vector_size(4)));
+  constexpr int kLanes = kBytes / 4;
+  const uint32_t keyedMask = keyed ? ~0u : 0u;
   int i = 0;
-  for (; i + kChunk <= n; i += kChunk) {
-    uint32_t in[kChunk], out[kChunk];
-    std::memcpy(in, s + 4 * i, sizeof in);
-    std::memcpy(out, d + 4 * i, sizeof out);
-    for (int k = 0; k < kChunk; ++k) out[k] = one(in[k], out[k]);
-    std::memcpy(d + 4 * i, out, sizeof out);
+  auto step = [&](auto lanes) {
+    using V = decltype(lanes);
+    V p, o;
+    std::memcpy(&p, s + 4 * i, sizeof p);
+    std::memcpy(&o, d + 4 * i, sizeof o);
+    HalfPixels<V>(p, o, keyedMask, key);
+    std::memcpy(d + 4 * i, &o, sizeof o);
+    i += sizeof(V) / 4;
+  };
+  while (i + kLanes <= n) step(Wide{});
+  if (kLanes > 4 && i + 4 <= n) step(Four{});
+  while (i < n) step(One{});
+}
+
+[[gnu::target("avx2")]] void HalfRow32Avx2(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
+  HalfRow32Body<32>(d, s, n, keyed, key);
+}
+
+void HalfRow32(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    HalfRow32Avx2(d, s, n, keyed, key);
+  } else {
+    HalfRow32Body<16>(d, s, n, keyed, key);
   }
-  for (; i < n; ++i) plat::Store32(d + 4 * i, one(plat::Load32(s + 4 * i), plat::Load32(d + 4 * i)));
 }
 
 void HalfRow16(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key, const DDCOLORMASK& m,
