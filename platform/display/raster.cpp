@@ -8,6 +8,7 @@
 #include "platform/display/alpha_runs.h"
 #include "platform/display/raster_rows.h"
 #include "platform/display/texel_run.h"
+#include "platform/display/unit_quad.h"
 
 namespace plat {
 namespace {
@@ -528,9 +529,44 @@ bool NarrowTexelColumns(cSurface& target, const cSurface& tex, int x0, int x1, i
   return true;
 }
 
+// A quad at its texture's size on whole pixels (sprites, layers, full-screen
+// pictures) with a texture the stage reads, drawn without the general set-up:
+// from the texture's run-length form where the stage gives each texel's own
+// alpha or one alpha for all, else row by row when the texels step right. False
+// (nothing drawn) for quads it leaves to the general path.
+bool DrawUnitQuad(cSurface& target, const cSurface& tex, const RasterState& st, const Vertex* v, const Rect& vp) {
+  UnitQuad q;
+  if (!UnitQuadOf(v, tex.Width(), tex.Height(), vp, &q)) return false;
+  if (q.x0 >= q.x1 || q.y0 >= q.y1) return true;
+  if (!StageUsesTexture(st.stage)) return false;
+  const uint32_t diffuse = v[0].diffuse;
+  const bool standard = StandardBlend(st), noBlend = NoBlend(st);
+  const ShadeKind kind = KindOf(st, diffuse);
+  if (const cKeyRuns* runs = tex.KeyRuns(); runs && standard) {
+    if (kind == ShadeKind::kTexel && DrawAlphaRuns(target, tex, *runs, q.x0, q.x1, q.y0, q.y1, q.columns, q.rows))
+      return true;
+    // Texel times white and one alpha: the texels of a run all have that alpha.
+    if (kind == ShadeKind::kModulate && (diffuse & 0x00FFFFFFu) == 0x00FFFFFFu &&
+        DrawAlphaRuns(target, tex, *runs, q.x0, q.x1, q.y0, q.y1, q.columns, q.rows, diffuse >> 24))
+      return true;
+  }
+  // Mirrored rows take a table of columns; columns a few pixels wide a loop of their own.
+  const int n = q.x1 - q.x0;
+  if (q.columns.step != 1 || n < 4) return false;
+  const RowFn row = PickRow(target.Format(), tex.Format());
+  if (!row) return false;
+  const int tb = target.BytesPerPixel(), sb = tex.BytesPerPixel();
+  for (int y = q.y0; y < q.y1; ++y) {
+    const uint8_t* texRow = tex.Row(q.rows.start + q.rows.step * (y - q.y0)) + q.columns.start * sb;
+    row(target.Row(y) + q.x0 * tb, texRow, nullptr, n, st, diffuse, kind, standard, noBlend);
+  }
+  return true;
+}
+
 // reference: every pixel through the general per-pixel loop, no fast row.
 bool DrawAxisAligned(cSurface& target, const cSurface* tex, const RasterState& st, const Vertex* v,
                      const Rect& vp, bool reference) {
+  if (!reference && tex && DrawUnitQuad(target, *tex, st, v, vp)) return true;
   // Strip order: top-left, bottom-left, top-right, bottom-right (or any order
   // that keeps the quad's sides on the axes).
   if (!(v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y)) return false;
