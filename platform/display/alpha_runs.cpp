@@ -37,9 +37,8 @@ template <PixelFormat TF, PixelFormat SF, int kVec>
     if (a.columns.step == 1 && TF == SF) {
       runs.CopyRuns(d, a.dstPitch, t, a.texPitch, ty, group, c0, c0 + n, bytes);
     } else if (a.columns.step == 1) {
-      runs.ForEachRun(ty, group, c0, c0 + n, [&](int j, int begin, int end) {
-        StoreRun<TF, kVec>(d + j * a.dstPitch + (begin - c0) * bytes, t + j * a.texPitch + begin * bytes, end - begin);
-      });
+      runs.ForEachSpan<bytes>(d, a.dstPitch, t + c0 * bytes, a.texPitch, ty, group, c0, c0 + n,
+                              [](uint8_t* out, const uint8_t* in, int m) { StoreRun<TF, kVec>(out, in, m); });
     } else {
       // Pixel i shows column c0 - i: a run [begin, end) lands reversed on
       // pixels c0 - end + 1 .. c0 - begin.

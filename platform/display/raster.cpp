@@ -566,7 +566,6 @@ bool DrawUnitQuad(cSurface& target, const cSurface& tex, const RasterState& st, 
 // reference: every pixel through the general per-pixel loop, no fast row.
 bool DrawAxisAligned(cSurface& target, const cSurface* tex, const RasterState& st, const Vertex* v,
                      const Rect& vp, bool reference) {
-  if (!reference && tex && DrawUnitQuad(target, *tex, st, v, vp)) return true;
   // Strip order: top-left, bottom-left, top-right, bottom-right (or any order
   // that keeps the quad's sides on the axes).
   if (!(v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y)) return false;
@@ -911,6 +910,7 @@ void Strip(cSurface& target, const cSurface* texture, const RasterState& state, 
   Rect vp{std::max(0, viewport.left), std::max(0, viewport.top), std::min(target.Width(), viewport.right),
           std::min(target.Height(), viewport.bottom)};
   if (vp.left >= vp.right || vp.top >= vp.bottom || count < 3) return;
+  if (count == 4 && !reference && texture && DrawUnitQuad(target, *texture, state, v, vp)) return;
   if (count == 4 && DrawAxisAligned(target, texture, state, v, vp, reference)) return;
   for (int i = 0; i + 2 < count; ++i) {
     if (i & 1) {

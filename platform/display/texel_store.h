@@ -35,13 +35,17 @@ template <PixelFormat TF, int kBytes>
 }
 
 // A run converted texel by texel, kVec bytes at a time, the last vector
-// overlapping the one before (each pixel depends on its texel only); a run
-// shorter than one vector as two overlapping narrower ones.
+// overlapping the one before (each pixel depends on its texel only); a run of
+// one to two vectors as two overlapping ones, a shorter one as two overlapping
+// narrower ones.
 template <PixelFormat TF, int kVec>
 [[gnu::always_inline]] inline void StoreRun(uint8_t* d, const uint8_t* t, int n) {
   const size_t bytes = static_cast<size_t>(n) * sizeof(Pixel<TF>);
-  if (bytes >= kVec) {
+  if (bytes > 2 * kVec) {
     for (size_t i = 0; i + kVec < bytes; i += kVec) StoreVector<TF, kVec>(d + i, t + i);
+    StoreVector<TF, kVec>(d + bytes - kVec, t + bytes - kVec);
+  } else if (bytes >= kVec) {
+    StoreVector<TF, kVec>(d, t);
     StoreVector<TF, kVec>(d + bytes - kVec, t + bytes - kVec);
   } else if (kVec > 16 && bytes >= 16) {
     StoreVector<TF, 16>(d, t);

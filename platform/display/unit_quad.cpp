@@ -1,8 +1,10 @@
 #include "platform/display/unit_quad.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -11,49 +13,28 @@ namespace {
 // its products below 2^54 with the same bound).
 constexpr double kRange = double(int64_t(1) << 26);
 
-// e + 0.5 when that is a whole number (the vertex lies on a pixel edge).
-[[gnu::always_inline]] inline bool PixelEdge(float e, int64_t* out) {
-  const double p = double(e) + 0.5;
-  if (!(std::fabs(p) < kRange)) return false;
-  *out = static_cast<int64_t>(p);
-  return double(*out) == p;
-}
-
-// t x size rounded, when it lies within the general mapping's tolerance of a
-// whole number that is not negative.
-[[gnu::always_inline]] inline bool TexelEdge(float t, int size, int64_t* out) {
-  const double s = double(t) * size;
-  if (!(s > -0.5 && s < kRange)) return false;
-  *out = static_cast<int64_t>(s + 0.5);
-  return std::fabs(s - double(*out)) <= 1e-2;
-}
-
-// One axis: edges ea < eb (or the other way round) with texture coordinates
-// ta and tb, pixels [lo, hi) of the viewport. False when the axis is not at the
-// texture's size on pixel edges, or when a texel drawn lies outside the texture.
-[[gnu::always_inline]] inline bool UnitAxis(float ea, float eb, float ta, float tb, int size, int lo, int hi,
-                                            int* first, int* end, TexelSteps* steps) {
-  if (eb < ea) std::swap(ea, eb), std::swap(ta, tb);
-  int64_t e0, e1, s0, s1;
-  if (!PixelEdge(ea, &e0) || !PixelEdge(eb, &e1) || !TexelEdge(ta, size, &s0) || !TexelEdge(tb, size, &s1))
-    return false;
-  const int64_t w = e1 - e0;
+// One axis in whole numbers: edges e0 < e1 (pixel edges), texel positions s0 and
+// s1 at them, pixels [lo, hi) of the viewport. False when the axis is not at the
+// texture's size, or when a texel drawn lies outside the texture.
+inline bool UnitAxis(int e0, int e1, int s0, int s1, int size, int lo, int hi, int* first, int* end,
+                     TexelSteps* steps) {
+  const int w = e1 - e0;
   if (w <= 0) return false;
-  *first = static_cast<int>(std::max<int64_t>(e0, lo));
-  *end = static_cast<int>(std::min<int64_t>(e1, hi));
+  *first = std::max(e0, lo);
+  *end = std::min(e1, hi);
   if (*first >= *end) return true;  // nothing of the quad inside the viewport
   if (s1 - s0 == w) {
-    steps->start = static_cast<int>(s0 + (*first - e0));
+    steps->start = s0 + (*first - e0);
     steps->step = 1;
   } else if (s1 - s0 == -w) {
     // Pixel k of the quad shows texel s0 - 1 - k.
-    steps->start = static_cast<int>(s0 - 1 - (*first - e0));
+    steps->start = s0 - 1 - (*first - e0);
     steps->step = -1;
   } else {
     return false;
   }
-  const int64_t last = int64_t(steps->start) + int64_t(steps->step) * (*end - 1 - *first);
-  return std::min<int64_t>(steps->start, last) >= 0 && std::max<int64_t>(steps->start, last) < size;
+  const int last = steps->start + steps->step * (*end - 1 - *first);
+  return std::min(steps->start, last) >= 0 && std::max(steps->start, last) < size;
 }
 
 }  // namespace
@@ -63,15 +44,39 @@ bool UnitQuadOf(const Vertex* v, int texWidth, int texHeight, const Rect& vp, Un
   if (!(v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y)) return false;
   if (!(v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v)) return false;
   if (!(v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse && v[0].diffuse == v[3].diffuse)) return false;
-  if (!UnitAxis(v[0].x, v[2].x, v[0].u, v[2].u, texWidth, vp.left, vp.right, &q->x0, &q->x1, &q->columns))
-    return false;
+  float xa = v[0].x, xb = v[2].x, ua = v[0].u, ub = v[2].u;
+  if (xb < xa) std::swap(xa, xb), std::swap(ua, ub);
+  float ya = v[0].y, yb = v[1].y, va = v[0].v, vb = v[1].v;
+  if (yb < ya) std::swap(ya, yb), std::swap(va, vb);
+  // Both axes at once, in doubles as the general mapping works: each edge plus
+  // one half a whole number (a pixel edge), each texel position t x size within
+  // 1e-2 of a whole number that is not negative, all below kRange (a value that
+  // is not a number fails every comparison).
+  const __m128d half = _mm_set1_pd(0.5), range = _mm_set1_pd(kRange);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128d ex = _mm_add_pd(_mm_set_pd(xb, xa), half), ey = _mm_add_pd(_mm_set_pd(yb, ya), half);
+  const __m128d sx = _mm_mul_pd(_mm_set_pd(ub, ua), _mm_set1_pd(texWidth));
+  const __m128d sy = _mm_mul_pd(_mm_set_pd(vb, va), _mm_set1_pd(texHeight));
+  __m128d ok = _mm_and_pd(_mm_cmplt_pd(_mm_and_pd(ex, magnitude), range), _mm_cmplt_pd(_mm_and_pd(ey, magnitude), range));
+  ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmpgt_pd(sx, _mm_set1_pd(-0.5)), _mm_cmplt_pd(sx, range)));
+  ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmpgt_pd(sy, _mm_set1_pd(-0.5)), _mm_cmplt_pd(sy, range)));
+  if (_mm_movemask_pd(ok) != 3) return false;
+  const __m128i iex = _mm_cvttpd_epi32(ex), iey = _mm_cvttpd_epi32(ey);
+  const __m128i isx = _mm_cvttpd_epi32(_mm_add_pd(sx, half)), isy = _mm_cvttpd_epi32(_mm_add_pd(sy, half));
+  const __m128d tolerance = _mm_set1_pd(1e-2);
+  ok = _mm_and_pd(_mm_cmpeq_pd(_mm_cvtepi32_pd(iex), ex), _mm_cmpeq_pd(_mm_cvtepi32_pd(iey), ey));
+  ok = _mm_and_pd(ok, _mm_cmple_pd(_mm_and_pd(_mm_sub_pd(sx, _mm_cvtepi32_pd(isx)), magnitude), tolerance));
+  ok = _mm_and_pd(ok, _mm_cmple_pd(_mm_and_pd(_mm_sub_pd(sy, _mm_cvtepi32_pd(isy)), magnitude), tolerance));
+  if (_mm_movemask_pd(ok) != 3) return false;
+  alignas(16) int e[4], s[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(e), _mm_unpacklo_epi64(iex, iey));
+  _mm_store_si128(reinterpret_cast<__m128i*>(s), _mm_unpacklo_epi64(isx, isy));
+  if (!UnitAxis(e[0], e[1], s[0], s[1], texWidth, vp.left, vp.right, &q->x0, &q->x1, &q->columns)) return false;
   if (q->x0 >= q->x1) {
     q->y0 = q->y1 = 0;
     return true;
   }
-  if (!UnitAxis(v[0].y, v[1].y, v[0].v, v[1].v, texHeight, vp.top, vp.bottom, &q->y0, &q->y1, &q->rows))
-    return false;
-  return true;
+  return UnitAxis(e[2], e[3], s[2], s[3], texHeight, vp.top, vp.bottom, &q->y0, &q->y1, &q->rows);
 }
 
 }  // namespace plat
