@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/display/pixel_format.h"
+#include "platform/display/raster_rows.h"
 
 // A run of texels of full alpha blended with one alpha a over a 32-bit target
 // under the standard blend: each colour channel round((texel x a + target x
@@ -12,16 +13,6 @@
 // vector with AVX2, four with SSE2, the last pixels by a vector ending at the
 // run's end that is worked out before the vectors it overlaps are written.
 namespace plat::blend_run {
-
-// round(x / 255) for every x up to 65407 (a blend makes at most 255 x 255):
-// (x + 128) x 257 / 65536, a multiply that keeps the high half.
-inline __m128i Div255(__m128i x) {
-  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
-}
-
-[[gnu::target("avx2")]] inline __m256i Div255(__m256i x) {
-  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
 
 // The lanes of one blend: the alpha, 255 minus it (in every 16-bit lane), the
 // alpha in the fourth byte of each pixel, and the bits the target keeps.
@@ -49,9 +40,9 @@ template <PixelFormat TF>
 [[gnu::always_inline]] inline __m128i Blend(__m128i s, __m128i d, const Weights4& w) {
   const __m128i zero = _mm_setzero_si128();
   s = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)), w.alphaByte);
-  const __m128i lo = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), w.a),
+  const __m128i lo = rows::Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), w.a),
                                           _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), w.ia)));
-  const __m128i hi = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), w.a),
+  const __m128i hi = rows::Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), w.a),
                                           _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), w.ia)));
   return _mm_and_si128(_mm_packus_epi16(lo, hi), w.keep);
 }
@@ -59,9 +50,9 @@ template <PixelFormat TF>
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Blend(__m256i s, __m256i d, const Weights8& w) {
   const __m256i zero = _mm256_setzero_si256();
   s = _mm256_or_si256(_mm256_and_si256(s, _mm256_set1_epi32(0x00FFFFFF)), w.alphaByte);
-  const __m256i lo = Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), w.a),
+  const __m256i lo = rows::Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), w.a),
                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), w.ia)));
-  const __m256i hi = Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), w.a),
+  const __m256i hi = rows::Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), w.a),
                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), w.ia)));
   return _mm256_and_si256(_mm256_packus_epi16(lo, hi), w.keep);
 }

@@ -155,10 +155,11 @@ template <PixelFormat TF, ShadeKind K, bool kBlend, int N>
   for (int k = 0; k < N; ++k) Store<TF>(d + tb * k, out[k]);
 }
 
-// round(x / 255) in eight 16-bit lanes, as Div255.
+// round(x / 255) in eight 16-bit lanes, as Div255, for every x up to 65407 (a
+// blend makes at most 255 x 255): (x + 128) x 257 / 65536, a multiply that
+// keeps the high half.
 inline __m128i Div255x8(__m128i x) {
-  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(127));
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha (lanes 3 and 7 of two unpacked pixels) in all four of its lanes.
@@ -240,8 +241,7 @@ void BlendRow32(uint8_t* d, const uint8_t* tex, int n, uint32_t diffuse) {
 
 // Div255x8 and BlendPair in AVX2 lanes: sixteen channels, four pixels per 128-bit half.
 [[gnu::target("avx2")]] inline __m256i Div255x16(__m256i x) {
-  const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(127));
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 [[gnu::target("avx2")]] inline __m256i SpreadAlpha16(__m256i px) {

@@ -374,16 +374,8 @@ TEST(FastPathDiff, TranslucentSpritesFromAlphaRunsGiveTheReferencePixels) {
 // The rows that blend runs with one alpha onto a 32-bit target, with SSE2 and
 // (where the processor has it) AVX2: runs of every length up to three vectors
 // and a tail, any alpha, give the standard blend of each texel with alpha
-// replaced over each pixel; their rounding is round(x / 255) for every x a blend makes.
+// replaced over each pixel.
 TEST(FastPathDiff, OneAlphaBlendRowsGiveTheStandardBlend) {
-  for (int x = 0; x <= 255 * 255; x += 8) {
-    alignas(16) uint16_t lanes[8];
-    for (int k = 0; k < 8; ++k) lanes[k] = uint16_t(std::min(x + k, 255 * 255));
-    alignas(16) uint16_t out[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(out),
-                    plat::blend_run::Div255(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes))));
-    for (int k = 0; k < 8; ++k) ASSERT_EQ(out[k], (lanes[k] + 127) / 255) << lanes[k];
-  }
   plat::RasterState st;
   st.alphaBlend = true, st.srcBlend = plat::kBlendSrcAlpha, st.dstBlend = plat::kBlendInvSrcAlpha;
   std::mt19937 rng(31);
@@ -417,9 +409,37 @@ TEST(FastPathDiff, OneAlphaBlendRowsGiveTheStandardBlend) {
     }
 }
 
-// The division-free rounding of the vector rows is round(x / 255) for every value a blend makes.
+// round(x / 255) in the lanes of eight and of sixteen: every x up to 255 x 255 in turn.
+std::vector<uint16_t> Rounded8(const std::vector<uint16_t>& x) {
+  std::vector<uint16_t> out(x.size());
+  for (size_t i = 0; i < x.size(); i += 8)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i),
+                     plat::rows::Div255x8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data() + i))));
+  return out;
+}
+
+[[gnu::target("avx2")]] std::vector<uint16_t> Rounded16(const std::vector<uint16_t>& x) {
+  std::vector<uint16_t> out(x.size());
+  for (size_t i = 0; i < x.size(); i += 16)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.data() + i),
+                        plat::rows::Div255x16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x.data() + i))));
+  return out;
+}
+
+// The division-free rounding of the rows is round(x / 255) for every value a
+// blend makes, one by one and in vector lanes.
 TEST(FastPathDiff, DivisionFreeRoundingIsExact) {
   for (uint32_t x = 0; x <= 255 * 255 + 128; ++x) ASSERT_EQ(plat::rows::Div255(x), (x + 127) / 255) << x;
+  std::vector<uint16_t> x, want;
+  for (uint32_t v = 0; v < 255 * 255 + 16; ++v) {
+    x.push_back(uint16_t(std::min<uint32_t>(v, 255 * 255)));
+    want.push_back(uint16_t((x.back() + 127) / 255));
+  }
+  x.resize(x.size() / 16 * 16), want.resize(x.size());
+  EXPECT_EQ(Rounded8(x), want);
+  if (plat::rows::HasAvx2()) {
+    EXPECT_EQ(Rounded16(x), want);
+  }
 }
 
 }  // namespace
