@@ -258,6 +258,24 @@ void TexturedRow(uint8_t* dst, const uint8_t* tex, const int* cols, int n, const
 
 using RowFn = void (*)(uint8_t*, const uint8_t*, const int*, int, const RasterState&, uint32_t, ShadeKind, bool, bool);
 
+// `rows` rows of TexturedRow with consecutive texels, the texture's rows texPitch
+// bytes apart (negative upside down): the row decided once for all of them.
+template <PixelFormat TF, PixelFormat SF>
+void TexturedRect(uint8_t* dst, ptrdiff_t pitch, const uint8_t* tex, ptrdiff_t texPitch, int n, int rows,
+                  const RasterState& st, uint32_t diffuse, ShadeKind kind, bool standardBlend, bool noBlend) {
+  if constexpr (SF == PixelFormat::kA8R8G8B8 && Bpp<TF>() == 4) {
+    if (kind == ShadeKind::kTexel && standardBlend && rows::HasAvx2()) {
+      rows::TexelRect32Avx2<TF>(dst, pitch, tex, texPitch, n, rows);
+      return;
+    }
+  }
+  for (; rows > 0; --rows, dst += pitch, tex += texPitch)
+    TexturedRow<TF, SF>(dst, tex, nullptr, n, st, diffuse, kind, standardBlend, noBlend);
+}
+
+using RectFn = void (*)(uint8_t*, ptrdiff_t, const uint8_t*, ptrdiff_t, int, int, const RasterState&, uint32_t,
+                        ShadeKind, bool, bool);
+
 template <PixelFormat TF>
 RowFn PickSource(PixelFormat sf) {
   switch (sf) {
@@ -275,6 +293,27 @@ RowFn PickRow(PixelFormat tf, PixelFormat sf) {
     case PixelFormat::kA1R5G5B5: return PickSource<PixelFormat::kA1R5G5B5>(sf);
     case PixelFormat::kX8R8G8B8: return PickSource<PixelFormat::kX8R8G8B8>(sf);
     case PixelFormat::kA8R8G8B8: return PickSource<PixelFormat::kA8R8G8B8>(sf);
+    default: return nullptr;
+  }
+}
+
+template <PixelFormat TF>
+RectFn PickRectSource(PixelFormat sf) {
+  switch (sf) {
+    case PixelFormat::kA1R5G5B5: return &TexturedRect<TF, PixelFormat::kA1R5G5B5>;
+    case PixelFormat::kA8R8G8B8: return &TexturedRect<TF, PixelFormat::kA8R8G8B8>;
+    case PixelFormat::kR5G6B5: return &TexturedRect<TF, PixelFormat::kR5G6B5>;
+    case PixelFormat::kX8R8G8B8: return &TexturedRect<TF, PixelFormat::kX8R8G8B8>;
+    default: return nullptr;
+  }
+}
+
+RectFn PickRect(PixelFormat tf, PixelFormat sf) {
+  switch (tf) {
+    case PixelFormat::kR5G6B5: return PickRectSource<PixelFormat::kR5G6B5>(sf);
+    case PixelFormat::kA1R5G5B5: return PickRectSource<PixelFormat::kA1R5G5B5>(sf);
+    case PixelFormat::kX8R8G8B8: return PickRectSource<PixelFormat::kX8R8G8B8>(sf);
+    case PixelFormat::kA8R8G8B8: return PickRectSource<PixelFormat::kA8R8G8B8>(sf);
     default: return nullptr;
   }
 }
@@ -553,13 +592,11 @@ bool DrawUnitQuad(cSurface& target, const cSurface& tex, const RasterState& st, 
   // Mirrored rows take a table of columns; columns a few pixels wide a loop of their own.
   const int n = q.x1 - q.x0;
   if (q.columns.step != 1 || n < 4) return false;
-  const RowFn row = PickRow(target.Format(), tex.Format());
-  if (!row) return false;
-  const int tb = target.BytesPerPixel(), sb = tex.BytesPerPixel();
-  for (int y = q.y0; y < q.y1; ++y) {
-    const uint8_t* texRow = tex.Row(q.rows.start + q.rows.step * (y - q.y0)) + q.columns.start * sb;
-    row(target.Row(y) + q.x0 * tb, texRow, nullptr, n, st, diffuse, kind, standard, noBlend);
-  }
+  const RectFn rect = PickRect(target.Format(), tex.Format());
+  if (!rect) return false;
+  rect(target.Row(q.y0) + q.x0 * target.BytesPerPixel(), target.Pitch(),
+       tex.Row(q.rows.start) + q.columns.start * tex.BytesPerPixel(), ptrdiff_t(q.rows.step) * tex.Pitch(), n,
+       q.y1 - q.y0, st, diffuse, kind, standard, noBlend);
   return true;
 }
 
