@@ -266,16 +266,25 @@ template <int kBytes>
   while (i < n) step(One{});
 }
 
-[[gnu::target("avx2")]] void HalfRow32Avx2(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
-  HalfRow32Body<32>(d, s, n, keyed, key);
+// `rows` rows of the half blend in one call (a sprite's rows are short).
+template <int kBytes>
+[[gnu::always_inline]] inline void HalfRect32Body(uint8_t* d, size_t dPitch, const uint8_t* s, size_t sPitch, int n,
+                                                  int rows, bool keyed, uint32_t key) {
+  for (; rows > 0; --rows, d += dPitch, s += sPitch) HalfRow32Body<kBytes>(d, s, n, keyed, key);
 }
 
-void HalfRow32(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
+[[gnu::target("avx2")]] void HalfRect32Avx2(uint8_t* d, size_t dPitch, const uint8_t* s, size_t sPitch, int n,
+                                            int rows, bool keyed, uint32_t key) {
+  HalfRect32Body<32>(d, dPitch, s, sPitch, n, rows, keyed, key);
+}
+
+void HalfRect32(uint8_t* d, size_t dPitch, const uint8_t* s, size_t sPitch, int n, int rows, bool keyed,
+                uint32_t key) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) {
-    HalfRow32Avx2(d, s, n, keyed, key);
+    HalfRect32Avx2(d, dPitch, s, sPitch, n, rows, keyed, key);
   } else {
-    HalfRow32Body<16>(d, s, n, keyed, key);
+    HalfRect32Body<16>(d, dPitch, s, sPitch, n, rows, keyed, key);
   }
 }
 
@@ -318,8 +327,10 @@ bool AlphaDD(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src,
   const bool keyed = key == 1;
   const uint32_t colourKey = dwColorKey;
   if (bytes == 4) {
-    DDForEachRowPair(dstLock, srcLock, x, y, w, h, sx, sy,
-                     [&](uint8_t* d, const uint8_t* s, int n) { HalfRow32(d, s, n, keyed, colourKey); });
+    DDForRowBlockPair(dstLock, srcLock, x, y, w, h, sx, sy,
+                      [&](uint8_t* d, size_t dPitch, const uint8_t* s, size_t sPitch, int n, int rows) {
+                        HalfRect32(d, dPitch, s, sPitch, n, rows, keyed, colourKey);
+                      });
   } else if (bytes == 2) {
     // Only this depth reads the channel scales.
     const DDChannelScales& scales = DDPixelChannelScales();
