@@ -371,6 +371,62 @@ TEST(FastPathDiff, TranslucentSpritesFromAlphaRunsGiveTheReferencePixels) {
   EXPECT_EQ(draws, 2 * 4 * 2 * 4 * 4);
 }
 
+// A sprite's quad with a corner or two changed (moved off the axis, another
+// texel position, another colour) is no longer drawn as a sprite, and every
+// one still gives the reference pixels; so does the quad as it is.
+TEST(FastPathDiff, SpriteQuadsWithCornersChangedGiveTheReferencePixels) {
+  auto tex = MakeSurface(24, 16, PixelFormat::kA8R8G8B8);
+  std::mt19937 rng(5150);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x) tex->SetPixel(x, y, (x + y) % 5 ? rng() | 0xFF000000u : rng() & 0x7FFFFFFFu);
+  plat::RasterState st;
+  st.alphaBlend = true, st.srcBlend = plat::kBlendSrcAlpha, st.dstBlend = plat::kBlendInvSrcAlpha;
+  st.stage = {plat::kTopModulate, plat::kArgTexture, plat::kArgDiffuse,
+              plat::kTopModulate, plat::kArgTexture, plat::kArgDiffuse};
+  struct Change {
+    const char* what;
+    int corner, also;  // the corners changed (also: -1 for none)
+    float plat::Vertex::*field;
+    float by;
+    uint32_t diffuse;
+  };
+  // Corners in strip order: top left, bottom left, top right, bottom right.
+  const Change changes[] = {
+      {"as it is", 0, -1, &plat::Vertex::x, 0, 0},
+      {"x of the bottom left corner", 1, -1, &plat::Vertex::x, 3, 0},
+      {"y of the top right corner", 2, -1, &plat::Vertex::y, -2, 0},
+      {"u of the bottom left corner", 1, -1, &plat::Vertex::u, 0.125f, 0},
+      {"v of the top right corner", 2, -1, &plat::Vertex::v, 0.0625f, 0},
+      {"colour of the bottom right corner", 3, -1, nullptr, 0, 0x80FF0000u},
+      {"colour of both bottom corners", 1, 3, nullptr, 0, 0x80FF0000u},
+      {"colour of both right corners", 2, 3, nullptr, 0, 0x80FF0000u},
+      {"x of a corner by a hair", 3, -1, &plat::Vertex::x, 1e-4f, 0},
+  };
+  for (const Change& c : changes)
+    for (PixelFormat tf : {PixelFormat::kX8R8G8B8, PixelFormat::kR5G6B5}) {
+      plat::Vertex q[4];
+      MakeQuad(q, 3, 2, 24, 16, 0, 0, 0, 1, 1, 0xC0FFFFFFu);
+      for (int corner : {c.corner, c.also}) {
+        if (corner < 0) continue;
+        if (c.field) q[corner].*c.field += c.by;
+        if (c.diffuse) q[corner].diffuse = c.diffuse;
+      }
+      auto fast = MakeSurface(32, 22, tf), slow = MakeSurface(32, 22, tf);
+      for (int py = 0; py < 22; ++py)
+        for (int px = 0; px < 32; ++px) {
+          const uint32_t v = rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
+          fast->SetPixel(px, py, v);
+          slow->SetPixel(px, py, v);
+        }
+      plat::RasterizeStrip(*fast, tex.get(), st, q, 4, {0, 0, 32, 22});
+      plat::RasterizeStripReference(*slow, tex.get(), st, q, 4, {0, 0, 32, 22});
+      int wrong = 0;
+      for (int py = 0; py < 22; ++py)
+        for (int px = 0; px < 32; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+      EXPECT_EQ(wrong, 0) << c.what << " onto " << plat::PixelFormatName(tf);
+    }
+}
+
 // The rows that blend runs with one alpha onto a 32-bit target, with SSE2 and
 // (where the processor has it) AVX2: runs of every length up to three vectors
 // and a tail, any alpha, give the standard blend of each texel with alpha
