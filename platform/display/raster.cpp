@@ -276,47 +276,45 @@ void TexturedRect(uint8_t* dst, ptrdiff_t pitch, const uint8_t* tex, ptrdiff_t t
 using RectFn = void (*)(uint8_t*, ptrdiff_t, const uint8_t*, ptrdiff_t, int, int, const RasterState&, uint32_t,
                         ShadeKind, bool, bool);
 
-template <PixelFormat TF>
-RowFn PickSource(PixelFormat sf) {
+// Pick::Of<TF, SF>() for the target and texture formats given (null for others).
+template <class Pick, PixelFormat TF>
+auto PickForTexture(PixelFormat sf) -> decltype(Pick::template Of<TF, PixelFormat::kA8R8G8B8>()) {
   switch (sf) {
-    case PixelFormat::kA1R5G5B5: return &TexturedRow<TF, PixelFormat::kA1R5G5B5>;
-    case PixelFormat::kA8R8G8B8: return &TexturedRow<TF, PixelFormat::kA8R8G8B8>;
-    case PixelFormat::kR5G6B5: return &TexturedRow<TF, PixelFormat::kR5G6B5>;
-    case PixelFormat::kX8R8G8B8: return &TexturedRow<TF, PixelFormat::kX8R8G8B8>;
+    case PixelFormat::kA1R5G5B5: return Pick::template Of<TF, PixelFormat::kA1R5G5B5>();
+    case PixelFormat::kA8R8G8B8: return Pick::template Of<TF, PixelFormat::kA8R8G8B8>();
+    case PixelFormat::kR5G6B5: return Pick::template Of<TF, PixelFormat::kR5G6B5>();
+    case PixelFormat::kX8R8G8B8: return Pick::template Of<TF, PixelFormat::kX8R8G8B8>();
     default: return nullptr;
   }
 }
 
-RowFn PickRow(PixelFormat tf, PixelFormat sf) {
+template <class Pick>
+auto PickFor(PixelFormat tf, PixelFormat sf) -> decltype(PickForTexture<Pick, PixelFormat::kR5G6B5>(sf)) {
   switch (tf) {
-    case PixelFormat::kR5G6B5: return PickSource<PixelFormat::kR5G6B5>(sf);
-    case PixelFormat::kA1R5G5B5: return PickSource<PixelFormat::kA1R5G5B5>(sf);
-    case PixelFormat::kX8R8G8B8: return PickSource<PixelFormat::kX8R8G8B8>(sf);
-    case PixelFormat::kA8R8G8B8: return PickSource<PixelFormat::kA8R8G8B8>(sf);
+    case PixelFormat::kR5G6B5: return PickForTexture<Pick, PixelFormat::kR5G6B5>(sf);
+    case PixelFormat::kA1R5G5B5: return PickForTexture<Pick, PixelFormat::kA1R5G5B5>(sf);
+    case PixelFormat::kX8R8G8B8: return PickForTexture<Pick, PixelFormat::kX8R8G8B8>(sf);
+    case PixelFormat::kA8R8G8B8: return PickForTexture<Pick, PixelFormat::kA8R8G8B8>(sf);
     default: return nullptr;
   }
 }
 
-template <PixelFormat TF>
-RectFn PickRectSource(PixelFormat sf) {
-  switch (sf) {
-    case PixelFormat::kA1R5G5B5: return &TexturedRect<TF, PixelFormat::kA1R5G5B5>;
-    case PixelFormat::kA8R8G8B8: return &TexturedRect<TF, PixelFormat::kA8R8G8B8>;
-    case PixelFormat::kR5G6B5: return &TexturedRect<TF, PixelFormat::kR5G6B5>;
-    case PixelFormat::kX8R8G8B8: return &TexturedRect<TF, PixelFormat::kX8R8G8B8>;
-    default: return nullptr;
+struct RowPick {
+  template <PixelFormat TF, PixelFormat SF>
+  static RowFn Of() {
+    return &TexturedRow<TF, SF>;
   }
-}
+};
 
-RectFn PickRect(PixelFormat tf, PixelFormat sf) {
-  switch (tf) {
-    case PixelFormat::kR5G6B5: return PickRectSource<PixelFormat::kR5G6B5>(sf);
-    case PixelFormat::kA1R5G5B5: return PickRectSource<PixelFormat::kA1R5G5B5>(sf);
-    case PixelFormat::kX8R8G8B8: return PickRectSource<PixelFormat::kX8R8G8B8>(sf);
-    case PixelFormat::kA8R8G8B8: return PickRectSource<PixelFormat::kA8R8G8B8>(sf);
-    default: return nullptr;
+struct RectPick {
+  template <PixelFormat TF, PixelFormat SF>
+  static RectFn Of() {
+    return &TexturedRect<TF, SF>;
   }
-}
+};
+
+RowFn PickRow(PixelFormat tf, PixelFormat sf) { return PickFor<RowPick>(tf, sf); }
+RectFn PickRect(PixelFormat tf, PixelFormat sf) { return PickFor<RectPick>(tf, sf); }
 
 // Writes one shaded colour into a pixel of any target.
 inline void Plot(cSurface& target, int x, int y, uint32_t src, const RasterState& st) {
