@@ -13,6 +13,8 @@ cList<cPlayer> Player;
 cList<cStageChara> StageChara;
 cList<cItem> ItemList;
 
+cPlayer* PlayerOne() { return Player.empty() ? nullptr : &Player.front(); }
+
 void cStageChara::ScaleHitBoxes(int scale) {
   if (m_Def.bFullCell) {
     m_BodyBox.Cover(m_nWidth, m_nHeight);

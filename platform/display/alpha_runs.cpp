@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/blend_run.h"
+#include "platform/display/cpu_features.h"
 #include "platform/display/raster_rows.h"
 #include "platform/display/texel_store.h"
 
@@ -12,7 +13,6 @@ namespace {
 using texel::kBytes;
 using texel::StoreRun;
 using texel::StoreRunMirrored;
-
 
 struct Area {
   uint8_t* dst;  // pixel x0 of row y0
@@ -48,11 +48,6 @@ template <PixelFormat TF, PixelFormat SF, int kVec>
       });
     }
   }
-}
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 
 // The runs blended with a.alpha (1 to 254): onto a 32-bit target from
