@@ -219,42 +219,38 @@ bool AlphaD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
   return true;
 }
 
-// The DirectDraw half blend of one row, n pixels: the source's key skipped when
-// keyed, the source copied over the key colour, elsewhere each channel the
-// floor of the mean. At 32 bits the destination's fourth byte stays (also where
-// the source is copied over the key colour). Whole vectors of kBytes bytes (the
-// same lanes in any width), then one of four pixels, then pixel by pixel.
-// o (the target's pixels) changed in place: a vector passed by value would
-// change with the processor's features.
-template <class V>
-[[gnu::always_inline]] inline void HalfPixels(const V& p, V& o, uint32_t keyedMask, uint32_t key) {
+// The half blend of one vector of kVecBytes bytes at pixel i, then i past it.
+// The vector type is named inside: as a template argument it would lose its
+// size, and passed by value its lane width would change the call with the
+// processor's features.
+template <int kVecBytes>
+[[gnu::always_inline]] inline void HalfStep(uint8_t* d, const uint8_t* s, int& i, uint32_t keyedMask, uint32_t key) {
+  typedef uint32_t V __attribute__((vector_size(kVecBytes)));
+  V p, o;
+  std::memcpy(&p, s + 4 * i, sizeof p);
+  std::memcpy(&o, d + 4 * i, sizeof o);
   const V mean = ((p & o) + (((p ^ o) >> 1) & 0x7F7F7F7Fu)) & 0x00FFFFFFu;
   const V overKey = (V)(o == key);  // all bits set where the target holds the key colour
   const V rgb = (overKey & (p & 0x00FFFFFFu)) | (~overKey & mean);
   const V skip = (V)(p == key) & keyedMask;
   o = (skip & o) | (~skip & ((o & 0xFF000000u) | rgb));
+  std::memcpy(d + 4 * i, &o, sizeof o);
+  i += kVecBytes / 4;
 }
 
+// The DirectDraw half blend of one row, n pixels: the source's key skipped when
+// keyed, the source copied over the key colour, elsewhere each channel the
+// floor of the mean. At 32 bits the destination's fourth byte stays (also where
+// the source is copied over the key colour). Whole vectors of kBytes bytes (the
+// same lanes in any width), then one of four pixels, then pixel by pixel.
 template <int kBytes>
 [[gnu::always_inline]] inline void HalfRow32Body(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
-  typedef uint32_t Wide __attribute__((vector_size(kBytes)));
-  typedef uint32_t Four __attribute__((vector_size(16)));
-  typedef uint32_t One __attribute__((vector_size(4)));
   constexpr int kLanes = kBytes / 4;
   const uint32_t keyedMask = keyed ? ~0u : 0u;
   int i = 0;
-  auto step = [&](auto lanes) {
-    using V = decltype(lanes);
-    V p, o;
-    std::memcpy(&p, s + 4 * i, sizeof p);
-    std::memcpy(&o, d + 4 * i, sizeof o);
-    HalfPixels<V>(p, o, keyedMask, key);
-    std::memcpy(d + 4 * i, &o, sizeof o);
-    i += sizeof(V) / 4;
-  };
-  while (i + kLanes <= n) step(Wide{});
-  if (kLanes > 4 && i + 4 <= n) step(Four{});
-  while (i < n) step(One{});
+  while (i + kLanes <= n) HalfStep<kBytes>(d, s, i, keyedMask, key);
+  if (kLanes > 4 && i + 4 <= n) HalfStep<16>(d, s, i, keyedMask, key);
+  while (i < n) HalfStep<4>(d, s, i, keyedMask, key);
 }
 
 // `rows` rows of the half blend in one call (a sprite's rows are short).
