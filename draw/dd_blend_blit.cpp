@@ -7,6 +7,7 @@
 #include "draw/dd_blit.h"
 #include "draw/dd_pixel_ops.h"
 #include "draw/dd_quad.h"
+#include "platform/display/cpu_features.h"
 
 namespace {
 
@@ -218,27 +219,59 @@ bool AlphaD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
   return true;
 }
 
+// The half blend of one vector of kVecBytes bytes at pixel i, then i past it.
+// The vector type is named inside: as a template argument it would lose its
+// size, and passed by value its lane width would change the call with the
+// processor's features.
+template <int kVecBytes>
+[[gnu::always_inline]] inline void HalfStep(uint8_t* d, const uint8_t* s, int& i, uint32_t keyedMask, uint32_t key) {
+  typedef uint32_t V __attribute__((vector_size(kVecBytes)));
+  V p, o;
+  std::memcpy(&p, s + 4 * i, sizeof p);
+  std::memcpy(&o, d + 4 * i, sizeof o);
+  const V mean = ((p & o) + (((p ^ o) >> 1) & 0x7F7F7F7Fu)) & 0x00FFFFFFu;
+  const V overKey = (V)(o == key);  // all bits set where the target holds the key colour
+  const V rgb = (overKey & (p & 0x00FFFFFFu)) | (~overKey & mean);
+  const V skip = (V)(p == key) & keyedMask;
+  o = (skip & o) | (~skip & ((o & 0xFF000000u) | rgb));
+  std::memcpy(d + 4 * i, &o, sizeof o);
+  i += kVecBytes / 4;
+}
+
 // The DirectDraw half blend of one row, n pixels: the source's key skipped when
 // keyed, the source copied over the key colour, elsewhere each channel the
 // floor of the mean. At 32 bits the destination's fourth byte stays (also where
-// the source is copied over the key colour). Chunks of fixed size, without
-// branches, become vector code.
-void HalfRow32(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
-  constexpr int kChunk = 16;
-  auto one = [&](uint32_t p, uint32_t o) {
-    const uint32_t mean = ((p & o) + (((p ^ o) >> 1) & 0x7F7F7F7Fu)) & 0x00FFFFFFu;
-    const uint32_t rgb = o == key ? (p & 0x00FFFFFFu) : mean;
-    return keyed && p == key ? o : (o & 0xFF000000u) | rgb;
-  };
+// the source is copied over the key colour). Whole vectors of kBytes bytes (the
+// same lanes in any width), then one of four pixels, then pixel by pixel.
+template <int kBytes>
+[[gnu::always_inline]] inline void HalfRow32Body(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key) {
+  constexpr int kLanes = kBytes / 4;
+  const uint32_t keyedMask = keyed ? ~0u : 0u;
   int i = 0;
-  for (; i + kChunk <= n; i += kChunk) {
-    uint32_t in[kChunk], out[kChunk];
-    std::memcpy(in, s + 4 * i, sizeof in);
-    std::memcpy(out, d + 4 * i, sizeof out);
-    for (int k = 0; k < kChunk; ++k) out[k] = one(in[k], out[k]);
-    std::memcpy(d + 4 * i, out, sizeof out);
+  while (i + kLanes <= n) HalfStep<kBytes>(d, s, i, keyedMask, key);
+  if (kLanes > 4 && i + 4 <= n) HalfStep<16>(d, s, i, keyedMask, key);
+  while (i < n) HalfStep<4>(d, s, i, keyedMask, key);
+}
+
+// `rows` rows of the half blend in one call (a sprite's rows are short).
+template <int kBytes>
+[[gnu::always_inline]] inline void HalfRect32Body(uint8_t* d, size_t dPitch, const uint8_t* s, size_t sPitch, int n,
+                                                  int rows, bool keyed, uint32_t key) {
+  for (; rows > 0; --rows, d += dPitch, s += sPitch) HalfRow32Body<kBytes>(d, s, n, keyed, key);
+}
+
+[[gnu::target("avx2")]] void HalfRect32Avx2(uint8_t* d, size_t dPitch, const uint8_t* s, size_t sPitch, int n,
+                                            int rows, bool keyed, uint32_t key) {
+  HalfRect32Body<32>(d, dPitch, s, sPitch, n, rows, keyed, key);
+}
+
+void HalfRect32(uint8_t* d, size_t dPitch, const uint8_t* s, size_t sPitch, int n, int rows, bool keyed,
+                uint32_t key) {
+  if (plat::HasAvx2()) {
+    HalfRect32Avx2(d, dPitch, s, sPitch, n, rows, keyed, key);
+  } else {
+    HalfRect32Body<16>(d, dPitch, s, sPitch, n, rows, keyed, key);
   }
-  for (; i < n; ++i) plat::Store32(d + 4 * i, one(plat::Load32(s + 4 * i), plat::Load32(d + 4 * i)));
 }
 
 void HalfRow16(uint8_t* d, const uint8_t* s, int n, bool keyed, uint32_t key, const DDCOLORMASK& m,
@@ -280,8 +313,10 @@ bool AlphaDD(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src,
   const bool keyed = key == 1;
   const uint32_t colourKey = dwColorKey;
   if (bytes == 4) {
-    DDForEachRowPair(dstLock, srcLock, x, y, w, h, sx, sy,
-                     [&](uint8_t* d, const uint8_t* s, int n) { HalfRow32(d, s, n, keyed, colourKey); });
+    DDForRowBlockPair(dstLock, srcLock, x, y, w, h, sx, sy,
+                      [&](uint8_t* d, size_t dPitch, const uint8_t* s, size_t sPitch, int n, int rows) {
+                        HalfRect32(d, dPitch, s, sPitch, n, rows, keyed, colourKey);
+                      });
   } else if (bytes == 2) {
     // Only this depth reads the channel scales.
     const DDChannelScales& scales = DDPixelChannelScales();

@@ -89,23 +89,34 @@ inline DDLockArea DDAreaOf(const cSurfaceLock& lock) {
 constexpr double kDDFadeRadiansPerDegree = 0.017453292519943295;
 constexpr double kDDRotateRadiansPerDegree = 0.017453292519943278;
 
-// Calls f(destination row, source row, count) for each row of a same-size,
-// unmirrored copy of the nWidth x nHeight source rectangle at (sx, sy) to
-// (x, y), the rows and columns cut to the parts where the destination and the
-// source both lie inside their pictures (the pixels DDForEachPixelPair visits).
+// Calls f(first destination row, its pitch in bytes, first source row, its
+// pitch, count, rows) once for the rows of a same-size, unmirrored copy of the
+// nWidth x nHeight source rectangle at (sx, sy) to (x, y), the rows and columns
+// cut to the parts where the destination and the source both lie inside their
+// pictures (the pixels DDForEachPixelPair visits); not at all when none remain.
 template <class F>
-void DDForEachRowPair(const cSurfaceLock& dstLock, const cSurfaceLock& srcLock, int x, int y, int nWidth, int nHeight,
-                      int sx, int sy, F&& f) {
+void DDForRowBlockPair(const cSurfaceLock& dstLock, const cSurfaceLock& srcLock, int x, int y, int nWidth,
+                       int nHeight, int sx, int sy, F&& f) {
   const DDLockArea da = DDAreaOf(dstLock), sa = DDAreaOf(srcLock);
   const int bytes = dstLock.m_nBytesPerPixel;
   const int64_t j0 = std::max<int64_t>({0, -int64_t(y), -int64_t(sy)});
   const int64_t j1 = std::min<int64_t>({nHeight, da.nHeight - int64_t(y), sa.nHeight - int64_t(sy)});
   const int64_t k0 = std::max<int64_t>({0, -int64_t(x), -int64_t(sx)});
   const int64_t k1 = std::min<int64_t>({nWidth, da.nWidth - int64_t(x), sa.nWidth - int64_t(sx)});
-  if (k0 >= k1) return;
-  for (int64_t j = j0; j < j1; ++j)
-    f(dstLock.Row(static_cast<int>(y + j)) + (x + k0) * bytes, srcLock.Row(static_cast<int>(sy + j)) + (sx + k0) * bytes,
-      static_cast<int>(k1 - k0));
+  if (k0 >= k1 || j0 >= j1) return;
+  f(dstLock.Row(static_cast<int>(y + j0)) + (x + k0) * bytes, size_t(dstLock.m_nPitch) * bytes,
+    srcLock.Row(static_cast<int>(sy + j0)) + (sx + k0) * bytes, size_t(srcLock.m_nPitch) * srcLock.m_nBytesPerPixel,
+    static_cast<int>(k1 - k0), static_cast<int>(j1 - j0));
+}
+
+// The same rows one at a time: f(destination row, source row, count).
+template <class F>
+void DDForEachRowPair(const cSurfaceLock& dstLock, const cSurfaceLock& srcLock, int x, int y, int nWidth, int nHeight,
+                      int sx, int sy, F&& f) {
+  DDForRowBlockPair(dstLock, srcLock, x, y, nWidth, nHeight, sx, sy,
+                    [&](uint8_t* d, size_t dPitch, uint8_t* s, size_t sPitch, int n, int rows) {
+                      for (int j = 0; j < rows; ++j, d += dPitch, s += sPitch) f(d, s, n);
+                    });
 }
 
 // Calls f(destination pixel address, source pixel) for every pixel of a

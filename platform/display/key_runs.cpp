@@ -69,23 +69,36 @@ std::unique_ptr<cKeyRuns> cKeyRuns::OfAlpha(const cSurface& s) {
 
 namespace {
 
-// Copies n bytes (n > 0) in whole vector moves of kVec bytes, the last ones
-// overlapping, without a call: the runs of sprites are a few dozen bytes, where
-// a memcpy call costs as much as the copy.
+// kBytes bytes moved as one vector (a plain copy of 32 bytes would be split in
+// two 16-byte moves).
+template <int kBytes>
+[[gnu::always_inline]] inline void Move(uint8_t* d, const uint8_t* s) {
+  typedef uint8_t Vec __attribute__((vector_size(kBytes)));
+  Vec v;
+  __builtin_memcpy(&v, s, kBytes);
+  __builtin_memcpy(d, &v, kBytes);
+}
+
+// Copies n bytes (n > 0) in whole vector moves of kVec bytes, the first and last
+// ones overlapping the others, without a call: the runs of sprites are a few
+// dozen bytes, where a memcpy call costs as much as the copy.
 template <int kVec>
 [[gnu::always_inline]] inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
-  if (n >= kVec) {
-    for (size_t i = 0; i + kVec < n; i += kVec) __builtin_memcpy(d + i, s + i, kVec);
-    __builtin_memcpy(d + n - kVec, s + n - kVec, kVec);
+  if (n > 2 * kVec) {
+    for (size_t i = 0; i + kVec < n; i += kVec) Move<kVec>(d + i, s + i);
+    Move<kVec>(d + n - kVec, s + n - kVec);
+  } else if (n >= kVec) {
+    Move<kVec>(d, s);
+    Move<kVec>(d + n - kVec, s + n - kVec);
   } else if (kVec > 16 && n >= 16) {
-    __builtin_memcpy(d, s, 16);
-    __builtin_memcpy(d + n - 16, s + n - 16, 16);
+    Move<16>(d, s);
+    Move<16>(d + n - 16, s + n - 16);
   } else if (n >= 8) {
-    __builtin_memcpy(d, s, 8);
-    __builtin_memcpy(d + n - 8, s + n - 8, 8);
+    Move<8>(d, s);
+    Move<8>(d + n - 8, s + n - 8);
   } else if (n >= 4) {
-    __builtin_memcpy(d, s, 4);
-    __builtin_memcpy(d + n - 4, s + n - 4, 4);
+    Move<4>(d, s);
+    Move<4>(d + n - 4, s + n - 4);
   } else {
     for (size_t i = 0; i < n; ++i) d[i] = s[i];
   }
@@ -95,15 +108,21 @@ template <int kVec>
 [[gnu::always_inline]] inline void CopyRunsBody(const cKeyRuns& form, uint8_t* dst, size_t dstPitch,
                                                 const uint8_t* src, size_t srcPitch, int y0, int rows, int x0, int x1,
                                                 int bytes) {
-  cKeyRuns::cRowCursor rowRuns(form, y0, x0);
-  for (int j = 0; j < rows; ++j, dst += dstPitch, src += srcPitch, rowRuns.Next()) {
-    const KeyRun *it, *last;
-    rowRuns.Runs(&it, &last);
-    for (; it != last && it->begin < x1; ++it) {
-      const int begin = std::max<int>(it->begin, x0), end = std::min<int>(it->end, x1);
-      CopyBytes<kVec>(dst + static_cast<size_t>(begin - x0) * bytes, src + static_cast<size_t>(begin) * bytes,
-                      static_cast<size_t>(end - begin) * bytes);
-    }
+  src += static_cast<size_t>(x0) * bytes;
+  auto copy = [](uint8_t* d, const uint8_t* s, size_t n) { CopyBytes<kVec>(d, s, n); };
+  switch (bytes) {
+    case 1:
+      form.ForEachSpan<1>(dst, dstPitch, src, srcPitch, y0, rows, x0, x1,
+                          [&](uint8_t* d, const uint8_t* s, int n) { copy(d, s, size_t(n)); });
+      break;
+    case 2:
+      form.ForEachSpan<2>(dst, dstPitch, src, srcPitch, y0, rows, x0, x1,
+                          [&](uint8_t* d, const uint8_t* s, int n) { copy(d, s, size_t(n) * 2); });
+      break;
+    default:
+      form.ForEachSpan<4>(dst, dstPitch, src, srcPitch, y0, rows, x0, x1,
+                          [&](uint8_t* d, const uint8_t* s, int n) { copy(d, s, size_t(n) * 4); });
+      break;
   }
 }
 

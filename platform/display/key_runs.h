@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,23 @@ class cKeyRuns {
       const KeyRun *it, *last;
       rowRuns.Runs(&it, &last);
       for (; it != last && it->begin < x1; ++it) f(j, std::max<int>(it->begin, x0), std::min<int>(it->end, x1));
+    }
+  }
+  // Calls f(d, s, n) for each part of the runs of rows y0 + j (0 <= j < rows)
+  // inside columns [x0, x1) (0 <= x0 < x1 <= width), row by row, left to right:
+  // n pixels of kBytes bytes from column c, at d = dst + j * dstPitch + (c - x0)
+  // * kBytes and s likewise from src (dst and src: column x0 of row y0).
+  template <int kBytes, class F>
+  [[gnu::always_inline]] void ForEachSpan(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, int y0,
+                                          int rows, int x0, int x1, F&& f) const {
+    cRowCursor cursor(*this, y0, x0);
+    for (int j = 0; j < rows; ++j, dst += dstPitch, src += srcPitch, cursor.Next()) {
+      const KeyRun *it, *last;
+      cursor.Runs(&it, &last);
+      for (; it != last && it->begin < x1; ++it) {
+        const ptrdiff_t b = std::max<int>(it->begin, x0) - x0, e = std::min<int>(it->end, x1) - x0;
+        f(dst + b * kBytes, src + b * kBytes, static_cast<int>(e - b));
+      }
     }
   }
   // Copies the runs of rows y0 .. y0 + rows - 1 inside columns [x0, x1) of a

@@ -10,6 +10,7 @@
 #include "platform/display/alpha_runs.h"
 #include "platform/display/raster_rows.h"
 #include "platform/display/texel_run.h"
+#include "platform/display/unit_quad.h"
 
 namespace plat {
 namespace {
@@ -259,26 +260,63 @@ void TexturedRow(uint8_t* dst, const uint8_t* tex, const int* cols, int n, const
 
 using RowFn = void (*)(uint8_t*, const uint8_t*, const int*, int, const RasterState&, uint32_t, ShadeKind, bool, bool);
 
-template <PixelFormat TF>
-RowFn PickSource(PixelFormat sf) {
+// `rows` rows of TexturedRow with consecutive texels, the texture's rows texPitch
+// bytes apart (negative upside down): the row decided once for all of them.
+template <PixelFormat TF, PixelFormat SF>
+void TexturedRect(uint8_t* dst, ptrdiff_t pitch, const uint8_t* tex, ptrdiff_t texPitch, int n, int rows,
+                  const RasterState& st, uint32_t diffuse, ShadeKind kind, bool standardBlend, bool noBlend) {
+  if constexpr (SF == PixelFormat::kA8R8G8B8 && Bpp<TF>() == 4) {
+    if (kind == ShadeKind::kTexel && standardBlend && HasAvx2()) {
+      rows::TexelRect32Avx2<TF>(dst, pitch, tex, texPitch, n, rows);
+      return;
+    }
+  }
+  for (; rows > 0; --rows, dst += pitch, tex += texPitch)
+    TexturedRow<TF, SF>(dst, tex, nullptr, n, st, diffuse, kind, standardBlend, noBlend);
+}
+
+using RectFn = void (*)(uint8_t*, ptrdiff_t, const uint8_t*, ptrdiff_t, int, int, const RasterState&, uint32_t,
+                        ShadeKind, bool, bool);
+
+// Pick::Of<TF, SF>() for the target and texture formats given (null for others).
+template <class Pick, PixelFormat TF>
+auto PickForTexture(PixelFormat sf) -> decltype(Pick::template Of<TF, PixelFormat::kA8R8G8B8>()) {
   switch (sf) {
-    case PixelFormat::kA1R5G5B5: return &TexturedRow<TF, PixelFormat::kA1R5G5B5>;
-    case PixelFormat::kA8R8G8B8: return &TexturedRow<TF, PixelFormat::kA8R8G8B8>;
-    case PixelFormat::kR5G6B5: return &TexturedRow<TF, PixelFormat::kR5G6B5>;
-    case PixelFormat::kX8R8G8B8: return &TexturedRow<TF, PixelFormat::kX8R8G8B8>;
+    case PixelFormat::kA1R5G5B5: return Pick::template Of<TF, PixelFormat::kA1R5G5B5>();
+    case PixelFormat::kA8R8G8B8: return Pick::template Of<TF, PixelFormat::kA8R8G8B8>();
+    case PixelFormat::kR5G6B5: return Pick::template Of<TF, PixelFormat::kR5G6B5>();
+    case PixelFormat::kX8R8G8B8: return Pick::template Of<TF, PixelFormat::kX8R8G8B8>();
     default: return nullptr;
   }
 }
 
-RowFn PickRow(PixelFormat tf, PixelFormat sf) {
+template <class Pick>
+auto PickFor(PixelFormat tf, PixelFormat sf) -> decltype(PickForTexture<Pick, PixelFormat::kR5G6B5>(sf)) {
   switch (tf) {
-    case PixelFormat::kR5G6B5: return PickSource<PixelFormat::kR5G6B5>(sf);
-    case PixelFormat::kA1R5G5B5: return PickSource<PixelFormat::kA1R5G5B5>(sf);
-    case PixelFormat::kX8R8G8B8: return PickSource<PixelFormat::kX8R8G8B8>(sf);
-    case PixelFormat::kA8R8G8B8: return PickSource<PixelFormat::kA8R8G8B8>(sf);
+    case PixelFormat::kR5G6B5: return PickForTexture<Pick, PixelFormat::kR5G6B5>(sf);
+    case PixelFormat::kA1R5G5B5: return PickForTexture<Pick, PixelFormat::kA1R5G5B5>(sf);
+    case PixelFormat::kX8R8G8B8: return PickForTexture<Pick, PixelFormat::kX8R8G8B8>(sf);
+    case PixelFormat::kA8R8G8B8: return PickForTexture<Pick, PixelFormat::kA8R8G8B8>(sf);
     default: return nullptr;
   }
 }
+
+struct RowPick {
+  template <PixelFormat TF, PixelFormat SF>
+  static RowFn Of() {
+    return &TexturedRow<TF, SF>;
+  }
+};
+
+struct RectPick {
+  template <PixelFormat TF, PixelFormat SF>
+  static RectFn Of() {
+    return &TexturedRect<TF, SF>;
+  }
+};
+
+RowFn PickRow(PixelFormat tf, PixelFormat sf) { return PickFor<RowPick>(tf, sf); }
+RectFn PickRect(PixelFormat tf, PixelFormat sf) { return PickFor<RectPick>(tf, sf); }
 
 // The row TexturedRow takes for texels of their own alpha under the standard
 // blend, or null where it takes none.
@@ -560,6 +598,38 @@ bool NarrowTexelColumns(cSurface& target, const cSurface& tex, int x0, int x1, i
     NarrowColumns<PixelFormat::kX8R8G8B8, PixelFormat::kX8R8G8B8>(target, tex, x0, x1, y0, y1, firstColumn, texRows);
   else
     return false;
+  return true;
+}
+
+// A quad at its texture's size on whole pixels (sprites, layers, full-screen
+// pictures) with a texture the stage reads, drawn without the general set-up:
+// from the texture's run-length form where the stage gives each texel's own
+// alpha or one alpha for all, else row by row when the texels step right. False
+// (nothing drawn) for quads it leaves to the general path.
+bool DrawUnitQuad(cSurface& target, const cSurface& tex, const RasterState& st, const Vertex* v, const Rect& vp) {
+  UnitQuad q;
+  if (!UnitQuadOf(v, tex.Width(), tex.Height(), vp, &q)) return false;
+  if (q.x0 >= q.x1 || q.y0 >= q.y1) return true;
+  if (!StageUsesTexture(st.stage)) return false;
+  const uint32_t diffuse = v[0].diffuse;
+  const bool standard = StandardBlend(st), noBlend = NoBlend(st);
+  const ShadeKind kind = KindOf(st, diffuse);
+  if (const cKeyRuns* runs = tex.KeyRuns(); runs && standard) {
+    if (kind == ShadeKind::kTexel && DrawAlphaRuns(target, tex, *runs, q.x0, q.x1, q.y0, q.y1, q.columns, q.rows))
+      return true;
+    // Texel times white and one alpha: the texels of a run all have that alpha.
+    if (kind == ShadeKind::kModulate && (diffuse & 0x00FFFFFFu) == 0x00FFFFFFu &&
+        DrawAlphaRuns(target, tex, *runs, q.x0, q.x1, q.y0, q.y1, q.columns, q.rows, diffuse >> 24))
+      return true;
+  }
+  // Mirrored rows take a table of columns; columns a few pixels wide a loop of their own.
+  const int n = q.x1 - q.x0;
+  if (q.columns.step != 1 || n < 4) return false;
+  const RectFn rect = PickRect(target.Format(), tex.Format());
+  if (!rect) return false;
+  rect(target.Row(q.y0) + q.x0 * target.BytesPerPixel(), target.Pitch(),
+       tex.Row(q.rows.start) + q.columns.start * tex.BytesPerPixel(), ptrdiff_t(q.rows.step) * tex.Pitch(), n,
+       q.y1 - q.y0, st, diffuse, kind, standard, noBlend);
   return true;
 }
 
@@ -948,6 +1018,7 @@ void Strip(cSurface& target, const cSurface* texture, const RasterState& state, 
   Rect vp{std::max(0, viewport.left), std::max(0, viewport.top), std::min(target.Width(), viewport.right),
           std::min(target.Height(), viewport.bottom)};
   if (vp.left >= vp.right || vp.top >= vp.bottom || count < 3) return;
+  if (count == 4 && !reference && texture && DrawUnitQuad(target, *texture, state, v, vp)) return;
   if (count == 4 && DrawAxisAligned(target, texture, state, v, vp, reference)) return;
   for (int i = 0; i + 2 < count; ++i) {
     if (i & 1) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -151,10 +152,11 @@ template <PixelFormat TF, ShadeKind K, bool kBlend, int N>
   for (int k = 0; k < N; ++k) Store<TF>(d + tb * k, out[k]);
 }
 
-// round(x / 255) in eight 16-bit lanes, as Div255.
+// round(x / 255) in eight 16-bit lanes, as Div255, for every x up to 65407 (a
+// blend makes at most 255 x 255): (x + 128) x 257 / 65536, a multiply that
+// keeps the high half.
 inline __m128i Div255x8(__m128i x) {
-  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(127));
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha (lanes 3 and 7 of two unpacked pixels) in all four of its lanes.
@@ -236,8 +238,7 @@ void BlendRow32(uint8_t* d, const uint8_t* tex, int n, uint32_t diffuse) {
 
 // Div255x8 and BlendPair in AVX2 lanes: sixteen channels, four pixels per 128-bit half.
 [[gnu::target("avx2")]] inline __m256i Div255x16(__m256i x) {
-  const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(127));
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 [[gnu::target("avx2")]] inline __m256i SpreadAlpha16(__m256i px) {
@@ -258,14 +259,12 @@ template <ShadeKind K>
 }
 
 // Eight pixels of BlendRow32 at once: s the eight texels (alpha forced where the
-// source has none), d the target. The pixels of BlendRow32.
+// source has none) over raw, the target's eight pixels. The pixels of BlendRow32.
 template <PixelFormat TF, ShadeKind K>
-[[gnu::target("avx2"), gnu::always_inline]] inline void BlendEight32(uint8_t* d, __m256i s, __m256i diff16) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Blended8(__m256i raw, __m256i s, __m256i diff16) {
   const __m256i zero = _mm256_setzero_si256(), alphaByte = _mm256_set1_epi32(int(0xFF000000u));
   const __m256i targetAlpha = TF == PixelFormat::kX8R8G8B8 ? alphaByte : zero;
   const __m256i keepColour = _mm256_set1_epi32(TF == PixelFormat::kX8R8G8B8 ? 0x00FFFFFF : -1);
-  __m256i* p = reinterpret_cast<__m256i*>(d);
-  const __m256i raw = _mm256_loadu_si256(p);
   const __m256i t = _mm256_or_si256(raw, targetAlpha);
   const __m256i lo = BlendQuad<K>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(t, zero), diff16);
   const __m256i hi = BlendQuad<K>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(t, zero), diff16);
@@ -278,7 +277,13 @@ template <PixelFormat TF, ShadeKind K>
     shadedAlpha = _mm256_packus_epi16(sl, sh);
   }
   const __m256i transparent = _mm256_cmpeq_epi32(_mm256_and_si256(shadedAlpha, alphaByte), zero);
-  _mm256_storeu_si256(p, _mm256_blendv_epi8(out, raw, transparent));
+  return _mm256_blendv_epi8(out, raw, transparent);
+}
+
+template <PixelFormat TF, ShadeKind K>
+[[gnu::target("avx2"), gnu::always_inline]] inline void BlendEight32(uint8_t* d, __m256i s, __m256i diff16) {
+  __m256i* p = reinterpret_cast<__m256i*>(d);
+  _mm256_storeu_si256(p, Blended8<TF, K>(_mm256_loadu_si256(p), s, diff16));
 }
 
 // BlendRow32 eight pixels to a vector, for processors with AVX2.
@@ -296,31 +301,59 @@ template <PixelFormat TF, ShadeKind K, bool kOpaqueSource>
   if (i < n) BlendRow32<TF, K, kOpaqueSource>(d + 4 * i, tex + 4 * i, n - i, diffuse);
 }
 
-// The texels of sprites and keyed layers (alpha 0 or 255 almost everywhere) with
-// their own alpha under the standard blend onto a 32-bit target, eight to a
-// vector: eight of alpha 0 leave the target alone, eight of 0 or 255 are picked
-// over the target without a branch per run, a block with any other alpha is
-// blended by BlendRow32. The pixels of BlendRow32.
+// Eight texels s with their own alpha over the eight target pixels at d: false
+// (the target left alone) where all have alpha 0; else *out holds the pixels,
+// picked where all have alpha 0 or 255, blended otherwise.
 template <PixelFormat TF>
-[[gnu::target("avx2")]] void TexelRow32Avx2(uint8_t* d, const uint8_t* tex, int n) {
-  static_assert(Bpp<TF>() == 4, "a 32-bit target");
+[[gnu::target("avx2"), gnu::always_inline]] inline bool TexelEight(const uint8_t* d, __m256i s, __m256i* out) {
   const __m256i zero = _mm256_setzero_si256(), alphaByte = _mm256_set1_epi32(int(0xFF000000u));
   const __m256i keepColour = _mm256_set1_epi32(TF == PixelFormat::kX8R8G8B8 ? 0x00FFFFFF : -1);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + 4 * i));
-    const __m256i alpha = _mm256_and_si256(s, alphaByte);
-    const int none = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, zero)));
-    if (none == 0xFF) continue;
-    const __m256i full = _mm256_cmpeq_epi32(alpha, alphaByte);
-    if ((none | _mm256_movemask_ps(_mm256_castsi256_ps(full))) != 0xFF) {
-      BlendEight32<TF, ShadeKind::kTexel>(d + 4 * i, s, _mm256_set1_epi16(255));
-      continue;
-    }
-    __m256i* p = reinterpret_cast<__m256i*>(d + 4 * i);
-    _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), _mm256_and_si256(s, keepColour), full));
+  const __m256i alpha = _mm256_and_si256(s, alphaByte);
+  const int none = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, zero)));
+  if (none == 0xFF) return false;
+  const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i full = _mm256_cmpeq_epi32(alpha, alphaByte);
+  if ((none | _mm256_movemask_ps(_mm256_castsi256_ps(full))) != 0xFF) {
+    *out = Blended8<TF, ShadeKind::kTexel>(raw, s, _mm256_set1_epi16(255));
+  } else {
+    *out = _mm256_blendv_epi8(raw, _mm256_and_si256(s, keepColour), full);
   }
-  if (i < n) BlendRow32<TF, ShadeKind::kTexel, false>(d + 4 * i, tex + 4 * i, n - i, 0xFFFFFFFFu);
+  return true;
+}
+
+// The texels of sprites and keyed layers (alpha 0 or 255 almost everywhere) with
+// their own alpha under the standard blend onto a 32-bit target, eight to a
+// vector (TexelEight), over `rows` rows of n pixels whose texels start texPitch
+// bytes apart (negative for rows drawn upside down). A row's last pixels are
+// one vector ending at the row's end, worked out from the target before the
+// vectors it overlaps are written. The pixels of BlendRow32.
+template <PixelFormat TF>
+[[gnu::target("avx2")]] void TexelRect32Avx2(uint8_t* d, ptrdiff_t pitch, const uint8_t* tex, ptrdiff_t texPitch,
+                                             int n, int rows) {
+  static_assert(Bpp<TF>() == 4, "a 32-bit target");
+  if (n < 8) {
+    for (; rows > 0; --rows, d += pitch, tex += texPitch) BlendRow32<TF, ShadeKind::kTexel, false>(d, tex, n, 0xFFFFFFFFu);
+    return;
+  }
+  const int last = 4 * (n - 8);
+  const bool ragged = n % 8 != 0;
+  for (; rows > 0; --rows, d += pitch, tex += texPitch) {
+    __m256i tail;
+    const bool storeTail =
+        ragged && TexelEight<TF>(d + last, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + last)), &tail);
+    for (int i = 0; i + 8 <= n; i += 8) {
+      __m256i out;
+      if (TexelEight<TF>(d + 4 * i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + 4 * i)), &out))
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), out);
+    }
+    if (storeTail) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + last), tail);
+  }
+}
+
+// One row of TexelRect32Avx2.
+template <PixelFormat TF>
+[[gnu::target("avx2")]] void TexelRow32Avx2(uint8_t* d, const uint8_t* tex, int n) {
+  TexelRect32Avx2<TF>(d, 0, tex, 0, n, 1);
 }
 
 // The texels of a run as A8R8G8B8: consecutive from tex, or tex's columns cols[].

@@ -24,29 +24,40 @@ template <PixelFormat TF, class T>
   else if constexpr (TF == PixelFormat::kR5G6B5) v = ((v & 0x7FE0) << 1) | ((v >> 4) & 0x20) | (v & 0x1F);
 }
 
+// kBytes bytes of texels from t converted and stored at d.
+template <PixelFormat TF, int kBytes>
+[[gnu::always_inline]] inline void StoreVector(uint8_t* d, const uint8_t* t) {
+  typedef Pixel<TF> Vec __attribute__((vector_size(kBytes)));
+  Vec v;
+  std::memcpy(&v, t, sizeof v);
+  ToStored<TF>(v);
+  std::memcpy(d, &v, sizeof v);
+}
+
 // A run converted texel by texel, kVec bytes at a time, the last vector
-// overlapping the one before (each pixel depends on its texel only).
+// overlapping the one before (each pixel depends on its texel only); a run of
+// one to two vectors as two overlapping ones, a shorter one as two overlapping
+// narrower ones.
 template <PixelFormat TF, int kVec>
 [[gnu::always_inline]] inline void StoreRun(uint8_t* d, const uint8_t* t, int n) {
-  using P = Pixel<TF>;
-  typedef P Vec __attribute__((vector_size(kVec)));
-  constexpr int kLanes = kVec / sizeof(P);
-  auto one = [&](int i) {
-    Vec v;
-    std::memcpy(&v, t + i * sizeof(P), sizeof v);
-    ToStored<TF>(v);
-    std::memcpy(d + i * sizeof(P), &v, sizeof v);
-  };
-  if (n >= kLanes) {
-    for (int i = 0; i + kLanes < n; i += kLanes) one(i);
-    one(n - kLanes);
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    P v;
-    std::memcpy(&v, t + i * sizeof(P), sizeof v);
-    ToStored<TF>(v);
-    std::memcpy(d + i * sizeof(P), &v, sizeof v);
+  const size_t bytes = static_cast<size_t>(n) * sizeof(Pixel<TF>);
+  if (bytes > 2 * kVec) {
+    for (size_t i = 0; i + kVec < bytes; i += kVec) StoreVector<TF, kVec>(d + i, t + i);
+    StoreVector<TF, kVec>(d + bytes - kVec, t + bytes - kVec);
+  } else if (bytes >= kVec) {
+    StoreVector<TF, kVec>(d, t);
+    StoreVector<TF, kVec>(d + bytes - kVec, t + bytes - kVec);
+  } else if (kVec > 16 && bytes >= 16) {
+    StoreVector<TF, 16>(d, t);
+    StoreVector<TF, 16>(d + bytes - 16, t + bytes - 16);
+  } else if (bytes >= 8) {
+    StoreVector<TF, 8>(d, t);
+    StoreVector<TF, 8>(d + bytes - 8, t + bytes - 8);
+  } else if (bytes >= 4) {
+    StoreVector<TF, 4>(d, t);
+    StoreVector<TF, 4>(d + bytes - 4, t + bytes - 4);
+  } else if constexpr (sizeof(Pixel<TF>) == 2) {
+    if (bytes == 2) StoreVector<TF, 2>(d, t);
   }
 }
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/blend_run.h"
+#include "platform/display/cpu_features.h"
 #include "platform/display/raster.h"
-#include "tests/support/raster_fixture.h"
 #include "platform/display/raster_rows.h"
+#include "tests/support/raster_fixture.h"
 
 namespace {
 
@@ -233,13 +235,17 @@ TEST(FastPathDiff, NarrowColumnsGiveTheReferencePixels) {
 // Textures of alpha 0 and 255 only carry a run-length form of their alpha, as
 // loaded sheets do: quads at the texture's size, straight and mirrored, cut by
 // the target's edges and the viewport, from any part of the texture, onto every
-// target, give the reference pixels; so do the draws that cannot use the form.
+// target, drawn with the texel's alpha or translucent (texel times a diffuse
+// colour with partial alpha), give the reference pixels; so do the draws that
+// cannot use the form (another colour, off the pixel grid).
 TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
   Random r{std::mt19937(4404)};
   const plat::StageState opaque{plat::kTopSelectArg1, plat::kArgTexture, plat::kArgDiffuse,
                                 plat::kTopDisable,    plat::kArgTexture, plat::kArgDiffuse};
+  const plat::StageState modulated{plat::kTopModulate, plat::kArgTexture, plat::kArgDiffuse,
+                                   plat::kTopModulate, plat::kArgTexture, plat::kArgDiffuse};
   int withRuns = 0;
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 600; ++round) {
     const PixelFormat tf = r.Pick(kTargets);
     const PixelFormat xf = r.Int(0, 1) ? PixelFormat::kA8R8G8B8 : PixelFormat::kA1R5G5B5;
     const int xw = r.Int(1, 80), xh = r.Int(1, 20);
@@ -254,10 +260,19 @@ TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
     withRuns += tex->KeyRuns() != nullptr;
     plat::RasterState st;
     st.alphaBlend = true, st.srcBlend = plat::kBlendSrcAlpha, st.dstBlend = plat::kBlendInvSrcAlpha;
-    const int variant = r.Int(0, 7);
+    const int variant = r.Int(0, 9);
     if (variant == 0) st.stage = opaque;
     if (variant == 1) st.alphaBlend = false;
-    const uint32_t diffuse = variant == 2 ? 0x80FFFFFFu : 0xFFFFFFFFu;
+    uint32_t diffuse = variant == 2 ? 0x80FFFFFFu : 0xFFFFFFFFu;
+    if (variant >= 6) {
+      // Translucent: alphas 0, 255 and between; sometimes a colour too.
+      st.stage = modulated;
+      const int k = r.Int(0, 5);
+      diffuse = (k == 0 ? 0u : k == 1 ? 255u : uint32_t(r.Int(1, 254))) << 24 | 0xFFFFFFu;
+      if (variant == 9) diffuse &= 0xFFFFFF7Fu;
+    }
+    // Mostly on whole pixels, as the game places sprites.
+    const double offset = r.Int(0, 7) == 0 ? r.Pick({0.25, -0.125, 1e-4}) : 0.0;
     const int tw = r.Int(1, 100), th = r.Int(1, 24);
     // Any part of the texture, at its own size, anywhere on or past the target.
     const int u0 = r.Int(0, xw - 1), v0 = r.Int(0, xh - 1);
@@ -266,18 +281,19 @@ TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
     float a = float(u0) / float(xw), b = float(u0 + w) / float(xw);
     if (mirrored) std::swap(a, b);
     plat::Vertex q[4];
-    MakeQuad(q, r.Int(-w, tw), r.Int(-h, th), w, h, 0, a, float(v0) / float(xh), b, float(v0 + h) / float(xh),
-             diffuse);
+    MakeQuad(q, r.Int(-w, tw) + offset, r.Int(-h, th), w, h, 0, a, float(v0) / float(xh), b,
+             float(v0 + h) / float(xh), diffuse);
     plat::Rect vp{0, 0, tw, th};
     if (r.Int(0, 3) == 0) vp = {r.Int(0, tw), r.Int(0, th), r.Int(0, tw), r.Int(0, th)};
     const int wrong = PixelsUnlikeTheReference(tf, tw, th, *tex, st, q, vp, r);
     ASSERT_EQ(wrong, 0) << "round " << round << ": target " << plat::PixelFormatName(tf) << " " << tw << "x" << th
                         << ", texture " << plat::PixelFormatName(xf) << " " << xw << "x" << xh << " from " << u0 << ","
                         << v0 << " " << w << "x" << h << (mirrored ? " mirrored" : "") << ", variant " << variant
+                        << ", diffuse " << std::hex << diffuse << std::dec << ", offset " << offset
                         << (tex->KeyRuns() ? ", with runs" : "");
   }
   // Most textures have runs long enough to carry the form.
-  EXPECT_GT(withRuns, 300);
+  EXPECT_GT(withRuns, 450);
 }
 
 // Sprites of soft alpha (no run-length form) at their texture's size, straight
@@ -305,9 +321,175 @@ TEST(FastPathDiff, SameSizeSoftSpritesGiveTheReferencePixels) {
         }
 }
 
-// The division-free rounding of the vector rows is round(x / 255) for every value a blend makes.
+// Translucent sprites (texel times white with partial alpha) from textures with
+// alpha runs, as the game draws them: runs of every length from one texel to
+// past a hundred, straight and mirrored, inside the target and cut on each side
+// and by the viewport, onto every target, give the reference pixels.
+TEST(FastPathDiff, TranslucentSpritesFromAlphaRunsGiveTheReferencePixels) {
+  const plat::StageState modulated{plat::kTopModulate, plat::kArgTexture, plat::kArgDiffuse,
+                                   plat::kTopModulate, plat::kArgTexture, plat::kArgDiffuse};
+  plat::RasterState st;
+  st.stage = modulated;
+  st.alphaBlend = true, st.srcBlend = plat::kBlendSrcAlpha, st.dstBlend = plat::kBlendInvSrcAlpha;
+  constexpr int kTexW = 150, kTexH = 8, kTargetW = 170, kTargetH = 14;
+  struct Place {
+    int x, y;
+    plat::Rect vp;
+  };
+  const Place places[] = {
+      {10, 3, {0, 0, kTargetW, kTargetH}},    // inside
+      {-37, -2, {0, 0, kTargetW, kTargetH}},  // cut left and top
+      {60, 9, {0, 0, kTargetW, kTargetH}},    // cut right and bottom
+      {5, 2, {23, 4, 131, 9}},                // cut by the viewport
+  };
+  Random r{std::mt19937(808)};
+  int draws = 0;
+  for (PixelFormat xf : {PixelFormat::kA8R8G8B8, PixelFormat::kA1R5G5B5}) {
+    // Row y: runs of lengths growing from 1 + y, gaps of 1 to 3; the last row one long run.
+    auto tex = NewSurface(kTexW, kTexH, xf);
+    for (int y = 0; y < kTexH; ++y) {
+      int x = 0, len = 1 + y, gap = 1;
+      while (x < kTexW) {
+        for (int k = 0; k < len && x < kTexW; ++k, ++x) tex->SetPixel(x, y, plat::ArgbToPixel(xf, 0xFF000000u | (r.rng() & 0xFFFFFF)));
+        for (int k = 0; k < gap && x < kTexW; ++k, ++x) tex->SetPixel(x, y, plat::ArgbToPixel(xf, r.rng() & 0xFFFFFF));
+        len += 3, gap = gap % 3 + 1;
+      }
+      if (y == kTexH - 1)
+        for (int x2 = 2; x2 < 130; ++x2) tex->SetPixel(x2, y, plat::ArgbToPixel(xf, 0xFF000000u | (r.rng() & 0xFFFFFF)));
+    }
+    tex->MakeKeyRuns();
+    ASSERT_NE(tex->KeyRuns(), nullptr);
+    for (PixelFormat tf : kTargets)
+      for (bool mirrored : {false, true})
+        for (const Place& p : places)
+          for (uint32_t alpha : {1u, 77u, 128u, 254u}) {
+            plat::Vertex q[4];
+            const float u0 = mirrored ? 1.0f : 0.0f, u1 = mirrored ? 0.0f : 1.0f;
+            MakeQuad(q, p.x, p.y, kTexW, kTexH, 0, u0, 0, u1, 1, alpha << 24 | 0xFFFFFFu);
+            const int wrong = PixelsUnlikeTheReference(tf, kTargetW, kTargetH, *tex, st, q, p.vp, r);
+            EXPECT_EQ(wrong, 0) << plat::PixelFormatName(tf) << " from " << plat::PixelFormatName(xf)
+                                << (mirrored ? " mirrored" : "") << " at " << p.x << "," << p.y << ", alpha "
+                                << alpha;
+            ++draws;
+          }
+  }
+  EXPECT_EQ(draws, 2 * 4 * 2 * 4 * 4);
+}
+
+// A sprite's quad with a corner or two changed (moved off the axis, another
+// texel position, another colour) is no longer drawn as a sprite, and every
+// one still gives the reference pixels; so does the quad as it is.
+TEST(FastPathDiff, SpriteQuadsWithCornersChangedGiveTheReferencePixels) {
+  auto tex = NewSurface(24, 16, PixelFormat::kA8R8G8B8);
+  Random r{std::mt19937(5150)};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x) tex->SetPixel(x, y, (x + y) % 5 ? r.rng() | 0xFF000000u : r.rng() & 0x7FFFFFFFu);
+  plat::RasterState st;
+  st.alphaBlend = true, st.srcBlend = plat::kBlendSrcAlpha, st.dstBlend = plat::kBlendInvSrcAlpha;
+  st.stage = {plat::kTopModulate, plat::kArgTexture, plat::kArgDiffuse,
+              plat::kTopModulate, plat::kArgTexture, plat::kArgDiffuse};
+  struct Change {
+    const char* what;
+    int corner, also;  // the corners changed (also: -1 for none)
+    float plat::Vertex::*field;
+    float by;
+    uint32_t diffuse;
+  };
+  // Corners in strip order: top left, bottom left, top right, bottom right.
+  const Change changes[] = {
+      {"as it is", 0, -1, &plat::Vertex::x, 0, 0},
+      {"x of the bottom left corner", 1, -1, &plat::Vertex::x, 3, 0},
+      {"y of the top right corner", 2, -1, &plat::Vertex::y, -2, 0},
+      {"u of the bottom left corner", 1, -1, &plat::Vertex::u, 0.125f, 0},
+      {"v of the top right corner", 2, -1, &plat::Vertex::v, 0.0625f, 0},
+      {"colour of the bottom right corner", 3, -1, nullptr, 0, 0x80FF0000u},
+      {"colour of both bottom corners", 1, 3, nullptr, 0, 0x80FF0000u},
+      {"colour of both right corners", 2, 3, nullptr, 0, 0x80FF0000u},
+      {"x of a corner by a hair", 3, -1, &plat::Vertex::x, 1e-4f, 0},
+  };
+  for (const Change& c : changes)
+    for (PixelFormat tf : {PixelFormat::kX8R8G8B8, PixelFormat::kR5G6B5}) {
+      plat::Vertex q[4];
+      MakeQuad(q, 3, 2, 24, 16, 0, 0, 0, 1, 1, 0xC0FFFFFFu);
+      for (int corner : {c.corner, c.also}) {
+        if (corner < 0) continue;
+        if (c.field) q[corner].*c.field += c.by;
+        if (c.diffuse) q[corner].diffuse = c.diffuse;
+      }
+      const int wrong = PixelsUnlikeTheReference(tf, 32, 22, *tex, st, q, {0, 0, 32, 22}, r);
+      EXPECT_EQ(wrong, 0) << c.what << " onto " << plat::PixelFormatName(tf);
+    }
+}
+
+// The rows that blend runs with one alpha onto a 32-bit target, with SSE2 and
+// (where the processor has it) AVX2: runs of every length up to three vectors
+// and a tail, any alpha, give the standard blend of each texel with alpha
+// replaced over each pixel.
+TEST(FastPathDiff, OneAlphaBlendRowsGiveTheStandardBlend) {
+  plat::RasterState st;
+  st.alphaBlend = true, st.srcBlend = plat::kBlendSrcAlpha, st.dstBlend = plat::kBlendInvSrcAlpha;
+  std::mt19937 rng(31);
+  for (PixelFormat tf : {PixelFormat::kX8R8G8B8, PixelFormat::kA8R8G8B8})
+    for (bool wide : {false, true}) {
+      if (wide && !plat::HasAvx2()) continue;
+      for (uint32_t alpha : {1u, 2u, 100u, 128u, 200u, 254u}) {
+        // Runs of lengths 0 to 27, one after another along a row, each over its own pixels.
+        std::vector<uint32_t> tex, dst;
+        std::vector<plat::blend_run::Run> runs;
+        for (int n = 0; n < 28; ++n)
+          for (int k = 0; k < n; ++k) tex.push_back(0xFF000000u | (rng() & 0xFFFFFF)), dst.push_back(rng());
+        std::vector<uint32_t> want(dst.size());
+        for (size_t i = 0; i < dst.size(); ++i) {
+          const uint32_t target = plat::PixelToArgb(tf, dst[i]);
+          const uint32_t src = (tex[i] & 0xFFFFFFu) | alpha << 24;
+          want[i] = plat::ArgbToPixel(tf, plat::BlendPixel(st, src, target));
+        }
+        size_t at = 0;
+        for (int n = 0; n < 28; at += n, ++n)
+          runs.push_back({reinterpret_cast<uint8_t*>(dst.data() + at), reinterpret_cast<const uint8_t*>(tex.data() + at), n});
+        if (tf == PixelFormat::kX8R8G8B8) {
+          if (wide) plat::blend_run::BlendRunsAvx2<PixelFormat::kX8R8G8B8>(runs.data(), int(runs.size()), alpha);
+          else plat::blend_run::BlendRuns<PixelFormat::kX8R8G8B8>(runs.data(), int(runs.size()), alpha);
+        } else {
+          if (wide) plat::blend_run::BlendRunsAvx2<PixelFormat::kA8R8G8B8>(runs.data(), int(runs.size()), alpha);
+          else plat::blend_run::BlendRuns<PixelFormat::kA8R8G8B8>(runs.data(), int(runs.size()), alpha);
+        }
+        EXPECT_EQ(dst, want) << plat::PixelFormatName(tf) << (wide ? " AVX2" : " SSE2") << ", alpha " << alpha;
+      }
+    }
+}
+
+// round(x / 255) in the lanes of eight and of sixteen: every x up to 255 x 255 in turn.
+std::vector<uint16_t> Rounded8(const std::vector<uint16_t>& x) {
+  std::vector<uint16_t> out(x.size());
+  for (size_t i = 0; i < x.size(); i += 8)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i),
+                     plat::rows::Div255x8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data() + i))));
+  return out;
+}
+
+[[gnu::target("avx2")]] std::vector<uint16_t> Rounded16(const std::vector<uint16_t>& x) {
+  std::vector<uint16_t> out(x.size());
+  for (size_t i = 0; i < x.size(); i += 16)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.data() + i),
+                        plat::rows::Div255x16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x.data() + i))));
+  return out;
+}
+
+// The division-free rounding of the rows is round(x / 255) for every value a
+// blend makes, one by one and in vector lanes.
 TEST(FastPathDiff, DivisionFreeRoundingIsExact) {
   for (uint32_t x = 0; x <= 255 * 255 + 128; ++x) ASSERT_EQ(plat::rows::Div255(x), (x + 127) / 255) << x;
+  std::vector<uint16_t> x, want;
+  for (uint32_t v = 0; v < 255 * 255 + 16; ++v) {
+    x.push_back(uint16_t(std::min<uint32_t>(v, 255 * 255)));
+    want.push_back(uint16_t((x.back() + 127) / 255));
+  }
+  x.resize(x.size() / 16 * 16), want.resize(x.size());
+  EXPECT_EQ(Rounded8(x), want);
+  if (plat::HasAvx2()) {
+    EXPECT_EQ(Rounded16(x), want);
+  }
 }
 
 }  // namespace
