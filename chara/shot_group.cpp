@@ -7,7 +7,16 @@
 void cShotGroup::push_back(cShot* shot) {
   shot->m_nGroupPlace = static_cast<int32_t>(m_Places.size());
   m_Places.push_back(shot);
+  m_Boxes.emplace_back();
+  RecordBox(*shot);
   ++m_nCount;
+}
+
+void cShotGroup::RecordBox(const cShot& shot) {
+  const size_t place = static_cast<size_t>(shot.m_nGroupPlace);
+  if (shot.m_nGroupPlace < 0 || place >= m_Places.size() || m_Places[place] != &shot) return;
+  const cHitBox& b = shot.m_HitBox;
+  m_Boxes[place] = {b.dLeft, b.dTop, b.dRight, b.dBottom};
 }
 
 void cShotGroup::remove(cShot* shot) {
@@ -25,16 +34,20 @@ void cShotGroup::remove(cShot* shot) {
 
 void cShotGroup::clear() {
   m_Places.clear();
+  m_Boxes.clear();
   m_nCount = 0;
 }
 
 void cShotGroup::CompactIfSparse() {
   if (m_Places.size() - m_nCount <= m_nCount) return;
   size_t kept = 0;
-  for (cShot* s : m_Places) {
+  for (size_t place = 0; place < m_Places.size(); ++place) {
+    cShot* s = m_Places[place];
     if (!s) continue;
     s->m_nGroupPlace = static_cast<int32_t>(kept);
+    m_Boxes[kept] = m_Boxes[place];
     m_Places[kept++] = s;
   }
   m_Places.resize(kept);
+  m_Boxes.resize(kept);
 }

@@ -214,7 +214,3 @@ void cContactGrid::Query(const cContactRect& r, uint32_t from, std::vector<uint3
   if (out.size() > 1) std::sort(out.begin(), out.end());
 }
 
-bool cContactGrid::NothingAt(long long corner, const cContactShape& shape) const {
-  if (m_bAll || corner < 0 || !m_Always.empty() || !m_Shape.Same(shape)) return false;
-  return !Filled(static_cast<size_t>(corner));
-}

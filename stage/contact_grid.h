@@ -40,7 +40,14 @@ class cContactGrid {
   void Build(const std::vector<cContactRect>& rects, const cContactShape* shape = nullptr);
   // Whether no entry may meet a query box whose Corner under `shape` is `corner`
   // (false whenever that cannot be told from the cell alone).
-  bool NothingAt(long long corner, const cContactShape& shape) const;
+  bool NothingAt(long long corner, const cContactShape& shape) const {
+    return corner >= 0 && TellsOn(shape) && !Filled(static_cast<size_t>(corner));
+  }
+  // Whether the cell alone tells that nothing meets a query box whose Corner
+  // under `shape` is a cell; then NothingAt is whether that cell is empty.
+  bool TellsOn(const cContactShape& shape) const { return !m_bAll && m_Always.empty() && m_Shape.Same(shape); }
+  // Whether an entry sits in a cell (only where TellsOn holds).
+  bool Filled(size_t cell) const { return (m_Occupied[cell / 64] >> (cell % 64) & 1) != 0; }
   // The indices from `from` on whose box may meet r, ascending.
   void Query(const cContactRect& r, uint32_t from, std::vector<uint32_t>& out);
 
@@ -50,7 +57,6 @@ class cContactGrid {
   };
   bool Cells(const cContactRect& r, int& x0, int& y0, int& x1, int& y1) const;
   void StretchedCells(const cContactRect& r, int& x0, int& y0) const;
-  bool Filled(size_t cell) const { return (m_Occupied[cell / 64] >> (cell % 64) & 1) != 0; }
 
   uint32_t m_nCount = 0;
   bool m_bAll = true;  // small lists and the plain reference: every entry is a candidate

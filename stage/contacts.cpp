@@ -96,8 +96,7 @@ class cCharaIndex {
                               }),
                near.end());
   }
-  // Whether no character may meet a box whose corner cell under `shape` is this.
-  bool NothingAt(long long corner, const cContactShape& shape) const { return m_Grid.NothingAt(corner, shape); }
+  const cContactGrid& Grid() const { return m_Grid; }
   cChara& At(uint32_t i) const { return *m_Charas[i]; }
 
  private:
@@ -115,29 +114,64 @@ class cCharaIndex {
 thread_local cCharaIndex tShotTargets[cStageScene::kForces];
 thread_local cCharaIndex tBodies[cStageScene::kForces];
 
-// The shots of one force as they stood when taken: their places in the force
-// list and their hit boxes in list order, so that a scan can pass over a shot
-// with no candidate without reading the shot itself. It holds while the play
-// change count stands still: until then the pass alone changes the list (by
-// taking out shots it destroys, which it marks here), and no shot moves.
+// The shots of one force as they stood when taken, those alone that may meet a
+// character of another force: their places in the force list, their hit boxes
+// and the forces whose characters they may meet, in list order. A scan thus
+// passes over the rest without reading them, and reads a shot only when it has a
+// candidate. It holds while the play change count stands still: until then the
+// pass alone changes the list (by taking out shots it destroys, which it marks
+// here), and no shot or character moves. The boxes come from the shot step's
+// record where it stands (cStageScene::m_ShotRecord), else from the shots.
 class cShotSnapshot {
  public:
   struct cEntry {
     uint32_t place;
+    uint8_t forces;  // a bit per force whose grid may hold a character it meets
+    bool erased;     // destroyed and taken out by the pass: its place is empty
     cContactRect box;
-    long long corner;  // its cell under the pass's shape
-    bool skipped;  // spent or, under the view limit, out of view
-    bool erased;   // destroyed and taken out by the pass: its place is empty
   };
 
-  void Take(const cShotGroup& shots, bool viewOnly, const cContactShape& shape) {
+  // `targets[g]`: the index of force g's characters, built on `shape` (null: no
+  // characters, or the shots' own force).
+  void Take(const cShotGroup& shots, bool viewOnly, bool recorded, const cContactShape& shape,
+            const cCharaIndex* const* targets) {
     m_Entries.clear();
+    // The forces whose grids cannot tell from a cell, and those that can.
+    uint8_t unknown = 0, all = 0;
+    const cContactGrid* told[cStageScene::kForces];
+    uint8_t toldBits[cStageScene::kForces];
+    int nTold = 0;
+    for (int g = 0; g < cStageScene::kForces; ++g) {
+      if (!targets[g]) continue;
+      const uint8_t bit = static_cast<uint8_t>(1u << g);
+      all |= bit;
+      const cContactGrid& grid = targets[g]->Grid();
+      if (!grid.TellsOn(shape)) {
+        unknown |= bit;
+        continue;
+      }
+      told[nTold] = &grid;
+      toldBits[nTold++] = bit;
+    }
     for (size_t place = 0; place < shots.Places(); ++place) {
       const cShot* s = shots.At(place);
       if (!s) continue;
-      const cContactRect box = BoxRect(s->m_HitBox);
-      m_Entries.push_back({static_cast<uint32_t>(place), box, shape.Corner(box),
-                           s->m_bSpent != 0 || (viewOnly && !s->IsInView()), false});
+      cContactRect box;
+      if (recorded) {
+        const cShotGroup::cBox& b = shots.BoxAt(place);
+        box = {b.dLeft, b.dTop, b.dRight, b.dBottom};
+      } else {
+        if (s->m_bSpent != 0 || (viewOnly && !s->IsInView())) continue;
+        box = BoxRect(s->m_HitBox);
+      }
+      const long long corner = shape.Corner(box);
+      uint8_t forces = all;
+      if (corner >= 0) {
+        forces = unknown;
+        for (int k = 0; k < nTold; ++k)
+          if (told[k]->Filled(static_cast<size_t>(corner))) forces |= toldBits[k];
+      }
+      if (forces != 0) m_Entries.push_back({static_cast<uint32_t>(place), forces, false, box});
     }
     m_nSeen = PlayChangeCount();
   }
@@ -220,30 +254,45 @@ int cStageScene::RunShotContacts() {
     return 0;
   };
   cShotSnapshot& snapshot = tShotSnapshot;
+  const bool recorded = !viewOnly && ShotRecordHolds();
   for (int f = 0; f < kForces; ++f) {
     cShotGroup& shots = m_ShotGroups.At(f);
     if (shots.empty()) continue;
+    // The indices of the other forces' characters, every one current when the
+    // snapshot is taken, so that it can tell which forces each shot may meet.
+    const cCharaIndex* targetsOf[kForces] = {};
+    auto take = [&] {
+      for (int g = 0; g < kForces; ++g) {
+        std::list<cChara*>& charas = m_CharaGroups.At(g);
+        if (g == f || charas.empty()) continue;
+        tShotTargets[g].Ensure(charas);
+        targetsOf[g] = &tShotTargets[g];
+      }
+      // The record stands for the shots only until something calls out of play.
+      snapshot.Take(shots, viewOnly, recorded && ShotRecordHolds(), shape, targetsOf);
+    };
     bool taken = false;
     for (int g = 0; g < kForces; ++g) {
       if (g == f) continue;
       std::list<cChara*>& charas = m_CharaGroups.At(g);
       if (charas.empty()) continue;
       cCharaIndex& targets = tShotTargets[g];
-      targets.Ensure(charas);
       if (!taken || !snapshot.Holds()) {
-        snapshot.Take(shots, viewOnly, shape);
+        take();
         taken = true;
       }
+      targets.Ensure(charas);
+      const uint8_t bit = static_cast<uint8_t>(1u << g);
       // The list's shots in order, from the snapshot while it holds, then from
-      // the list itself after the last shot the snapshot gave.
+      // the list itself after the last shot the snapshot gave. A shot the
+      // snapshot left out has no candidate while it holds.
       size_t next = 0;
       for (cShotSnapshot::cEntry& e : snapshot.Entries()) {
         if (!snapshot.Holds()) break;
         if (e.erased) continue;
         next = e.place + size_t{1};
-        if (e.skipped) continue;
+        if (!(e.forces & bit)) continue;
         // The snapshot's box is the shot's own while the snapshot holds.
-        if (targets.NothingAt(e.corner, shape)) continue;
         targets.QueryRect(e.box, near);
         targets.KeepMeeting(e.box, near);
         if (near.empty()) continue;
@@ -347,10 +396,15 @@ void cStageScene::RunShotShotContacts() {
   // Only destructible shots are ever destroyed: a pair of forces without one has
   // nothing to do. Nothing here adds shots, so whether a list held one when the
   // pass began is enough to know.
+  // The shot step's record may name a list whose destructible shot has been
+  // destroyed since: the pair is then scanned for nothing.
   bool destructible[kForces] = {};
+  const bool recorded = ShotRecordHolds();
   for (int f = 0; f < kForces; ++f) {
     const cShotGroup& shots = m_ShotGroups.At(f);
-    destructible[f] = std::any_of(shots.begin(), shots.end(), [](const cShot* s) { return s->m_Def.bDestructible != 0; });
+    destructible[f] = recorded ? m_ShotRecord.bDestructible[f]
+                               : std::any_of(shots.begin(), shots.end(),
+                                             [](const cShot* s) { return s->m_Def.bDestructible != 0; });
   }
   for (int i = 0; i < kForces; ++i) {
     cShotGroup& first = m_ShotGroups.At(i);
@@ -421,6 +475,11 @@ void cStageScene::MarkShotSpent(cShot& s) {
   ++m_nShotsMarkedSpent;
 }
 
+bool cStageScene::ShotRecordHolds() const {
+  return m_ShotRecord.nStep >= 0 && m_ShotRecord.nStep == m_nStepCount &&
+         m_ShotRecord.nChanges == PlayChangeCount() && ContactBroadPhase();
+}
+
 void cStageScene::CompactShotGroups() {
   for (cShotGroup& g : m_ShotGroups) g.CompactIfSparse();
 }
@@ -439,5 +498,7 @@ int cStageScene::RunContacts(cList<cStageChara>&) {
   if (r == 0) r = RunBodyContacts();
   if (r == 0) RunShotShotContacts();
   if (m_nShotsMarkedSpent != marked) SweepSpentShots();
+  // The record serves this pass alone.
+  m_ShotRecord.nStep = -1;
   return r;
 }

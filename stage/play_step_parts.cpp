@@ -179,7 +179,13 @@ void cStageScene::StepShots() {
   // A shot's step reads the stage, its owner and its target, never another shot,
   // and the lists keep their order whichever shot leaves first: the shots are
   // walked as they lie in memory.
-  auto step = [this](cShot& s) {
+  // Each shot that flies on leaves its hit box in its force list and tells
+  // whether the list holds a destructible shot, so that the contact pass need
+  // not read the shots again (m_ShotRecord).
+  cShotRecord record;
+  record.nChanges = PlayChangeCount();
+  auto step = [this, &record](cShot& s) {
+    const bool grouped = s.m_nPass >= 0 && s.m_nPass < m_ShotGroups.Count();
     bool gone = s.Update() != 0;
     if (!gone) {
       s.AddGravity();
@@ -191,12 +197,20 @@ void cStageScene::StepShots() {
       }
       if (!gone) gone = s.HitsBlock() != 0;
     }
-    if (!gone) return;
-    if (s.m_nPass >= 0 && s.m_nPass < m_ShotGroups.Count()) m_ShotGroups.At(s.m_nPass).remove(&s);
+    if (!gone) {
+      if (grouped) m_ShotGroups.At(s.m_nPass).RecordBox(s);
+      if (grouped && s.m_nPass < kForces) record.bDestructible[s.m_nPass] |= s.m_Def.bDestructible != 0;
+      return;
+    }
+    if (grouped) m_ShotGroups.At(s.m_nPass).remove(&s);
     m_Shots.erase(s);
   };
   m_Shots.Walk(step);
   CompactShotGroups();
+  // A shot's step calls nothing out of play; should one ever do, the record
+  // stands for nothing.
+  record.nStep = PlayChangeCount() == record.nChanges ? m_nStepCount : -1;
+  m_ShotRecord = record;
 }
 
 void cStageScene::RemoveOutOfRange() {

@@ -61,13 +61,10 @@ void cStageScene::UpdateActivity() {
     item.m_bActive = on ? 1 : 0;
     item.m_bInView = on && item.IsInView() ? 1 : 0;
   }
-  // The view is the same for every shot: its axes are looked up once.
-  const cScrollAxis& h = PlayAxisX();
-  const cScrollAxis& v = PlayAxisY();
-  m_Shots.Walk([&h, &v](cShot& shot) {
-    shot.m_bActive = 1;
-    shot.m_bInView = shot.IsInViewOf(h, v) ? 1 : 0;
-  });
+  // A shot takes part from the first step after it was made on; only those made
+  // since the last step are new to it. (No rule reads a shot's in-view flag: the
+  // rules that care test the view where they stand.)
+  m_Shots.WalkMadeSinceLast([](cShot& shot) { shot.m_bActive = 1; });
 }
 
 bool cStageScene::CheckBlockConditions(cEdBlock& block, uint8_t& latched) {
