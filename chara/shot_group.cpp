@@ -12,13 +12,6 @@ void cShotGroup::push_back(cShot* shot) {
   ++m_nCount;
 }
 
-void cShotGroup::RecordBox(const cShot& shot) {
-  const size_t place = static_cast<size_t>(shot.m_nGroupPlace);
-  if (shot.m_nGroupPlace < 0 || place >= m_Places.size() || m_Places[place] != &shot) return;
-  const cHitBox& b = shot.m_HitBox;
-  m_Boxes[place] = {b.dLeft, b.dTop, b.dRight, b.dBottom};
-}
-
 void cShotGroup::remove(cShot* shot) {
   size_t place = static_cast<size_t>(shot->m_nGroupPlace);
   if (shot->m_nGroupPlace < 0 || place >= m_Places.size() || m_Places[place] != shot) {

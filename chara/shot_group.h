@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-class cShot;
+#include "chara/shot.h"
 
 // The shots of one force in the order they joined it. A shot leaves in constant
 // time: its place is emptied, and the places are closed up only where no pass
@@ -67,7 +67,12 @@ class cShotGroup {
   // the boxes here instead of the shots must know that none moved since.
   const cBox& BoxAt(size_t place) const { return m_Boxes[place]; }
   // Records the shot's hit box as it stands now, at its place in this group.
-  void RecordBox(const cShot& shot);
+  void RecordBox(const cShot& shot) {
+    const size_t place = static_cast<size_t>(shot.m_nGroupPlace);
+    if (shot.m_nGroupPlace < 0 || place >= m_Places.size() || m_Places[place] != &shot) return;
+    const cHitBox& b = shot.m_HitBox;
+    m_Boxes[place] = {b.dLeft, b.dTop, b.dRight, b.dBottom};
+  }
   // Closes up the emptied places once they are as many as the shots. Only where
   // no pass walks the group: the shots' places change.
   void CompactIfSparse();

@@ -39,6 +39,10 @@ int GiveShotItem(const cShot& s) {
 }
 
 cContactRect BoxRect(const cHitBox& b) { return {b.dLeft, b.dTop, b.dRight, b.dBottom}; }
+// The test of cHitBox::Overlaps on the boxes' edges.
+bool Meet(const cContactRect& a, const cContactRect& b) {
+  return a.dLeft <= b.dRight && a.dRight >= b.dLeft && a.dTop <= b.dBottom && a.dBottom >= b.dTop;
+}
 cContactRect ObjectRect(const cObject& o) { return {o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom}; }
 
 // The characters of one force with a grid over one of their boxes, for a pass that
@@ -88,13 +92,16 @@ class cCharaIndex {
   // them without a call out, and reading their boxes here spares reading the
   // characters and the shot.
   void KeepMeeting(const cContactRect& r, std::vector<uint32_t>& near) const {
-    near.erase(std::remove_if(near.begin(), near.end(),
-                              [&](uint32_t i) {
-                                const cContactRect& t = m_Rects[i];
-                                return !(t.dLeft <= r.dRight && t.dRight >= r.dLeft && t.dTop <= r.dBottom &&
-                                         t.dBottom >= r.dTop);
-                              }),
+    near.erase(std::remove_if(near.begin(), near.end(), [&](uint32_t i) { return !Meet(m_Rects[i], r); }),
                near.end());
+  }
+  // QueryRect and KeepMeeting at once, for a box whose corner cell is `cell` on a
+  // grid that tells from a cell (cContactGrid::TellsOn).
+  void MeetingIn(size_t cell, const cContactRect& r, std::vector<uint32_t>& near) const {
+    near.clear();
+    if (!m_Grid.Filled(cell)) return;
+    for (const uint32_t i : m_Grid.CellItems(cell))
+      if (Meet(m_Rects[i], r)) near.push_back(i);
   }
   const cContactGrid& Grid() const { return m_Grid; }
   cChara& At(uint32_t i) const { return *m_Charas[i]; }
@@ -128,6 +135,7 @@ class cShotSnapshot {
     uint32_t place;
     uint8_t forces;  // a bit per force whose grid may hold a character it meets
     bool erased;     // destroyed and taken out by the pass: its place is empty
+    long long corner;  // its cell under the pass's shape, or -1
     cContactRect box;
   };
 
@@ -171,7 +179,7 @@ class cShotSnapshot {
         for (int k = 0; k < nTold; ++k)
           if (told[k]->Filled(static_cast<size_t>(corner))) forces |= toldBits[k];
       }
-      if (forces != 0) m_Entries.push_back({static_cast<uint32_t>(place), forces, false, box});
+      if (forces != 0) m_Entries.push_back({static_cast<uint32_t>(place), forces, false, corner, box});
     }
     m_nSeen = PlayChangeCount();
   }
@@ -190,7 +198,7 @@ thread_local std::vector<cContactRect> tShapeRects;
 
 bool IsContactActive(const cChara& c) {
   // A stage character removed in this step stays in its force list until the sweep.
-  if (c.m_nKind != 0 && static_cast<const cStageChara&>(c).m_bRemoved) return false;
+  if (c.m_nKind != 0 && static_cast<const cStageChara&>(c).Removed()) return false;
   return c.m_nKind == 0 || c.m_bActive;
 }
 
@@ -283,6 +291,8 @@ int cStageScene::RunShotContacts() {
       }
       targets.Ensure(charas);
       const uint8_t bit = static_cast<uint8_t>(1u << g);
+      // While the snapshot holds, so does the grid it was taken against.
+      const bool byCell = targets.Grid().TellsOn(shape);
       // The list's shots in order, from the snapshot while it holds, then from
       // the list itself after the last shot the snapshot gave. A shot the
       // snapshot left out has no candidate while it holds.
@@ -293,8 +303,12 @@ int cStageScene::RunShotContacts() {
         next = e.place + size_t{1};
         if (!(e.forces & bit)) continue;
         // The snapshot's box is the shot's own while the snapshot holds.
-        targets.QueryRect(e.box, near);
-        targets.KeepMeeting(e.box, near);
+        if (byCell && e.corner >= 0) {
+          targets.MeetingIn(static_cast<size_t>(e.corner), e.box, near);
+        } else {
+          targets.QueryRect(e.box, near);
+          targets.KeepMeeting(e.box, near);
+        }
         if (near.empty()) continue;
         cShot& s = *shots.At(e.place);
         bool vanish = false;

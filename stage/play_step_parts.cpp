@@ -27,7 +27,7 @@ constexpr int kDeadCrush = 10;
 bool Crushed(const cChara& c) { return (c.LRUD[0] && c.LRUD[1]) || (c.LRUD[2] && c.LRUD[3]); }
 
 // Whether a stage character takes its turn in this step.
-bool Acts(const cStageChara& c) { return !c.m_bRemoved && !c.m_bDead && c.m_bActive && c.m_bActivated; }
+bool Acts(const cStageChara& c) { return !c.Removed() && !c.m_bDead && c.m_bActive && c.m_bActivated; }
 
 }  // namespace
 
@@ -35,11 +35,11 @@ int cStageScene::OnCharaHpOut(cStageChara& c) {
   const int r = HandleCharaDeath(c);
   if (!SystemData.bDeathEffect) {
     // Erased at once, without its death effect.
-    c.m_bRemoved = 1;
+    c.MarkRemoved();
     return r != 0 ? 1 : 0;
   }
   if (r == 1) {
-    c.m_bRemoved = 1;
+    c.MarkRemoved();
     return 1;
   }
   PlaySE(kSoundCharaDies);
@@ -50,7 +50,7 @@ int cStageScene::OnCharaKilled(cStageChara& c) {
   PlaySE(kSoundCharaDies);
   const int r = HandleCharaDeath(c);
   if (r == 1) {
-    c.m_bRemoved = 1;
+    c.MarkRemoved();
     return 1;
   }
   return r == 2 ? 1 : 0;
@@ -59,7 +59,7 @@ int cStageScene::OnCharaKilled(cStageChara& c) {
 int cStageScene::EndCharaStep(cStageChara& c, bool die, bool remove) {
   if (die) return OnCharaKilled(c);
   if (remove) {
-    c.m_bRemoved = 1;
+    c.MarkRemoved();
   } else {
     c.DecayImpactX();
     c.DecayImpactY();
@@ -151,7 +151,7 @@ int cStageScene::StepOtherCharas() {
     c.RunTriggeredFlows(0);
     if (c.RunFlows(0) == 1) {
       if (c.m_bVanish) {
-        c.m_bRemoved = 1;
+        c.MarkRemoved();
         continue;
       }
       if (OnCharaHpOut(c)) return 1;
@@ -197,12 +197,13 @@ void cStageScene::StepShots() {
       }
       if (!gone) gone = s.HitsBlock() != 0;
     }
+    cShotGroup* group = grouped ? &m_ShotGroups[static_cast<size_t>(s.m_nPass)] : nullptr;
     if (!gone) {
-      if (grouped) m_ShotGroups.At(s.m_nPass).RecordBox(s);
-      if (grouped && s.m_nPass < kForces) record.bDestructible[s.m_nPass] |= s.m_Def.bDestructible != 0;
+      if (group) group->RecordBox(s);
+      if (group && s.m_nPass < kForces) record.bDestructible[s.m_nPass] |= s.m_Def.bDestructible != 0;
       return;
     }
-    if (grouped) m_ShotGroups.At(s.m_nPass).remove(&s);
+    if (group) group->remove(&s);
     m_Shots.erase(s);
   };
   m_Shots.Walk(step);
@@ -217,11 +218,11 @@ void cStageScene::RemoveOutOfRange() {
   if (!m_bRemoveOutOfRange[0] && !m_bRemoveOutOfRange[1] && !m_bRemoveOutOfRange[2]) return;
   WatchPlayStep("range", 0);
   for (cStageChara& c : StageChara) {
-    if (c.m_bRemoved || c.m_bDead || !c.m_bActive) continue;
+    if (c.Removed() || c.m_bDead || !c.m_bActive) continue;
     const bool block = c.m_Def.bFullCell != 0;
     if (!m_bRemoveOutOfRange[block ? 1 : 0]) continue;
     const int set = block ? cEdStage::kRangeFullCellChara : cEdStage::kRangeChara;
-    if (c.IsOutOfRange(StageData.Ranges[set])) c.m_bRemoved = 1;
+    if (c.IsOutOfRange(StageData.Ranges[set])) c.MarkRemoved();
   }
   if (m_bRemoveOutOfRange[2])
     for (cItem& item : ItemList)

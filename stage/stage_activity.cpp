@@ -46,7 +46,7 @@ void cStageScene::UpdateActivity() {
   if (cChara* p = PlayerSubject()) p->m_bActive = p->m_bInView = 1;
   cVector<uint8_t> groups(cStageChara::kGroupFlags, 0);
   for (cStageChara& c : StageChara) {
-    if (c.m_bRemoved) continue;
+    if (c.Removed()) continue;
     if (CheckCharaConditions(c)) {
       c.m_bActive = 1;
       c.m_bInView = c.IsInView() ? 1 : 0;
@@ -55,7 +55,7 @@ void cStageScene::UpdateActivity() {
       c.m_bActive = c.m_bInView = 0;
     }
   }
-  for (cStageChara& c : StageChara) c.m_bActivated = c.m_bActive && !c.m_bRemoved && c.CheckActivation(groups) ? 1 : 0;
+  for (cStageChara& c : StageChara) c.m_bActivated = c.m_bActive && !c.Removed() && c.CheckActivation(groups) ? 1 : 0;
   for (cItem& item : ItemList) {
     const bool on = !item.m_bRemoved && CheckItemConditions(item);
     item.m_bActive = on ? 1 : 0;
