@@ -41,7 +41,7 @@
 
 namespace {
 
-struct cStep {
+struct cStartupStep {
   const char* number;
   const char* what;
   bool (*run)(cStartup& s);
@@ -147,7 +147,7 @@ bool PlaceWindow(cStartup& s) {
   return true;
 }
 
-bool ShowWindow(cStartup& s) {
+bool RevealWindow(cStartup& s) {
   ShowGameWindow(s);
   return true;
 }
@@ -164,7 +164,7 @@ bool ReadKeyConfiguration(cStartup&) {
   return true;
 }
 
-bool CopyDefaultData(cStartup&) { return CopyDefaultDataStep(); }
+bool CopyDefaultDataFolder(cStartup&) { return CopyDefaultDataStep(); }
 
 bool MakeStartupFolders(cStartup&) {
   CreateStartupFoldersStep();
@@ -215,11 +215,11 @@ bool PlayStartStage(cStartup&) {
   return path.empty() || StartStartupStage(path);
 }
 
-const cStep kInitSteps[] = {
+const cStartupStep kInitSteps[] = {
     {"1", "timer resolution, srand(timeGetTime())", SeedRandom},
     {"2", "data version 752, strip-carriage-return on", SetDataVersion},
     {"3", "BuildCommandParamTable", BuildCommandParams},
-    {"4", "CopyDefaultData: \"data\\\" made from \"default\\\" after asking", CopyDefaultData},
+    {"4", "CopyDefaultData: \"data\\\" made from \"default\\\" after asking", CopyDefaultDataFolder},
     {"5", "the folders of the data-folder table; temporary files of ended runs removed", MakeStartupFolders},
     {"6", "cEdDatabase::Load: the ten database files", LoadDatabase},
     {"7", "working copies of the effect lists, animation and effect sequences, prepared effects",
@@ -237,7 +237,7 @@ const cStep kInitSteps[] = {
     {"17", "DDInit (one fall-back from Direct3D to DirectDraw)", StartDrawingLayer},
     {"18", "Direct3D texture-failure text, LinkSurfaceAliases", PrepareDirect3DSurfaces},
     {"19", "window placement from \"user_data\\Window.dat\"", PlaceWindow},
-    {"20", "ShowWindow (full screen at the desktop's size)", ShowWindow},
+    {"20", "ShowWindow (full screen at the desktop's size)", RevealWindow},
     {"21", "display part of the system report", ReportDisplay},
     {"22", "palette and transparent colour", LoadPaletteAndKey},
     {"23", "copy switch of the DirectDraw present", SetPresentCopySwitch},
@@ -274,7 +274,7 @@ bool CloseJoysticks(cStartup&) {
   return true;
 }
 
-const cStep kUnInitSteps[] = {
+const cStartupStep kUnInitSteps[] = {
     {"1", "\"Font10 : %d\" and \"Font16 : %d\"", ReportFonts},
     {"2", "timer resolution (nothing to give back here)", NothingToRelease},
     {"3", "DS_Release", ReleaseSoundEffects},
@@ -300,8 +300,8 @@ void ShowGameWindow(const cStartup& s) {
 namespace {
 
 template <size_t N>
-bool RunSteps(const cStep (&steps)[N], cStartup& s) {
-  for (const cStep& step : steps) {
+bool RunSteps(const cStartupStep (&steps)[N], cStartup& s) {
+  for (const cStartupStep& step : steps) {
     int reported = FailuresReported();
     if (!step.run(s)) {
       // Every failed start says why; a step without a message of its own is named.

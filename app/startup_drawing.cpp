@@ -38,11 +38,11 @@ plat::Rect ClientRect(uint32_t window) {
   return plat::Rect{0, 0, width, height};
 }
 
-void ShowCursor(bool visible) {
+void ShowCursorOnWindowThread(bool visible) {
   OnWindowThread(plat::GameWindow(), [](plat::HWND, int on) { plat::ShowMouseCursor(on != 0); }, visible ? 1 : 0);
 }
 
-void ShowWindow(uint32_t window, int command) {
+void ShowWindowOnWindowThread(uint32_t window, int command) {
   OnWindowThread(window, [](plat::HWND w, int c) { plat::ShowMainWindow(w, c); }, command);
 }
 
@@ -52,8 +52,8 @@ void InstallDisplayWindowHooks() {
   // The full-screen style is the shell's to set, when it shows the window (step
   // 20): the device only records that it asked.
   hooks.setFullScreen = nullptr;
-  hooks.showCursor = &ShowCursor;
-  hooks.showWindow = &ShowWindow;
+  hooks.showCursor = &ShowCursorOnWindowThread;
+  hooks.showWindow = &ShowWindowOnWindowThread;
   // A box over the full-screen game is drawn inside the game window.
   hooks.messageBox = [](uint32_t, const char* text, const char* caption, unsigned type) {
     return plat::ShowWindowMessageBox(text, caption, type);

@@ -29,6 +29,7 @@
 #include "data/shot_def.h"
 #include "stage/stage_scene.h"
 #include "stage/stage_setup.h"
+#include "tests/support/busy_stage.h"
 #include "tests/support/play_stage.h"
 
 namespace {
@@ -36,13 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 plat::LRESULT Silent(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM) { return 0; }
-
-cEdCommand Command(int type, int tenths) {
-  cEdCommand c;
-  c.nType = static_cast<uint8_t>(type);
-  c.nTime = static_cast<int16_t>(tenths);
-  return c;
-}
 
 // 30 x 15 cells (the view's height), all within the view around the player at
 // column 1: the firer on a pillar at column 18, the 50 enemies (force 1) on the
@@ -65,7 +59,7 @@ cEdStage BulletStage() {
   for (cEdChara& c : s.Charas) {
     if (c.nCol != 18 || c.nRow != 1) continue;
     c.nLinkKind = 0;
-    cEdCommand shot = Command(11, 0);
+    cEdCommand shot = TimedCommand(11, 0);
     NewEdShot(shot.pShot);
     cEdShot& d = *shot.pShot;
     d.nFormation = 4;  // explosion: a ring around the firer
@@ -83,7 +77,7 @@ cEdStage BulletStage() {
     d.nGraphic = 1;
     cEdFlow flow;
     flow.Commands.push_back(shot);
-    flow.Commands.push_back(Command(1, 5));
+    flow.Commands.push_back(TimedCommand(1, 5));
     c.Flows.assign(1, flow);
   }
   return s;

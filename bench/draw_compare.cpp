@@ -369,6 +369,8 @@ SCREEN(Rotate16/d3d, Impl::kD3d, k16, kTex16, 30);
 SCREEN(Rotate16/pixman, Impl::kPixman, k16, kTex16, 30);
 SCREEN(Rotate16/sdl, Impl::kSdl, k16, kTex16, 30);
 SCREEN(Rotate16/memcpy, Impl::kMemcpy, k16, kTex16, 30);
+#undef SPRITES
+#undef SCREEN
 
 }  // namespace
 

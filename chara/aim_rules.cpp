@@ -1,10 +1,9 @@
 #include "chara/aim_rules.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 int DirectionOf(double vx) { return vx < 0 ? 1 : vx > 0 ? 2 : 0; }
 
@@ -65,7 +64,7 @@ int Flee(double& vx, double& vy, int& direction, eAimTarget target, double fromX
 }
 
 // The wave's angular rate in radians per frame.
-double WaveRate(int rate) { return rate * (kPi / 180); }
+double WaveRate(int rate) { return rate * (std::numbers::pi / 180); }
 
 void StepPhase(double& phase, double phaseStep, double steps) {
   phase += phaseStep;

@@ -4,25 +4,19 @@
 #include "data/block_def.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
-
-namespace {
-
-constexpr int kCell = 32;
-constexpr int kMarkSheet = 43;  // "bmp\Mark.bmp", the copy drawn directly
-
-}  // namespace
+#include "draw/sys_bmp_table.h"
 
 void cEdBlock::Draw(DDSURFACEDATA* target, int x, int y) {
   GRAPHICSOURCE source;
   if (SetGraphicSource(source, 0, nGraphicKind, nGraphic, nGraphicSub, nullptr, 0)) {
     if (DDSURFACEDATA* sheet = SurfaceOf(source.A))
-      DDBltFast(target, x, y, kCell, kCell, sheet, source.nSrcX, source.nSrcY, 1);
+      DDBltFast(target, x, y, kSheetCell, kSheetCell, sheet, source.nSrcX, source.nSrcY, 1);
   }
   if (bOverlay != 1) return;
   // Overlay cells run down columns of 15; a cell outside the sheet draws nothing.
-  DDSURFACEDATA& marks = Off_Sys[kMarkSheet];
+  DDSURFACEDATA& marks = Off_Sys[kSysMarkSheet];
   if (nOverlayCell < 0) return;
-  const int sx = nOverlayCell / 15 * kCell, sy = nOverlayCell % 15 * kCell;
-  if (sx + kCell > marks.nWidth || sy + kCell > marks.nHeight) return;
-  DDBltFast(target, x, y, kCell, kCell, &marks, sx, sy, 1);
+  const int sx = nOverlayCell / 15 * kSheetCell, sy = nOverlayCell % 15 * kSheetCell;
+  if (sx + kSheetCell > marks.nWidth || sy + kSheetCell > marks.nHeight) return;
+  DDBltFast(target, x, y, kSheetCell, kSheetCell, &marks, sx, sy, 1);
 }

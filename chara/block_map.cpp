@@ -16,7 +16,7 @@ std::map<const cEdBlock*, int> gSummoned;
 
 // More cells than this is no stage an author can make: 32767 columns and rows
 // with their margins stay far below it.
-constexpr long long kMaxCells = 1LL << 28;
+constexpr long long kMaxBlockMapCells = 1LL << 28;
 
 }  // namespace
 
@@ -102,7 +102,7 @@ bool FillBlockMap(const cEdStage& stage, int shift, int& skipped) {
   const long long rows = static_cast<long long>(stage.nHeight) + 20;
   if (stage.nWidth < 1 || stage.nHeight < 1 || shift < 0 || shift > 30) return false;
   const long long cells = rows << shift;
-  if (cells > kMaxCells) return false;
+  if (cells > kMaxBlockMapCells) return false;
   try {
     BlockMap.assign(static_cast<size_t>(cells), cBlockCell());
   } catch (const std::bad_alloc&) {

@@ -2,6 +2,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "app/base/int_range.h"
+
 class cScrollAxis;
 
 // The bounds arithmetic of stage objects on one axis, as pure functions of the
@@ -15,14 +17,6 @@ int ClampAxisX(double& pos, int size, const cScrollAxis& axis, int mode);
 // at the top end; 4, 5, 6 the same below.
 int ClampAxisY(double& pos, int size, const cScrollAxis& axis, int mode);
 
-// A double as an int, truncated toward zero, kept within the int range (NaN 0).
-// Inline: every move and block test of every object goes through these.
-inline int TruncToInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
 // The cell of a stage dot: trunc(pos) >> 5.
 inline int CellOf(double pos) { return TruncToInt(pos) >> 5; }
 // The view overlaps [pos, end] on the axis: end >= S and S + view > pos.

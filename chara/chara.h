@@ -106,6 +106,11 @@ class cChara : public cObject {
   // Starts a character effect (play mode: 1 reversed, 2 there and back, else forward).
   void StartCharaEffect(int number, int playMode, int repeat);
 
+  // The player character (kind 0).
+  bool IsPlayer() const { return m_nKind == 0; }
+  // The character follows the screen on neither axis again.
+  void ClearScreenFixed() { m_bScreenFixedX = m_bScreenFixedY = 0; }
+
   cChara* m_pTarget = nullptr;
   cVector<cChara*> m_TargetedBy;      // every character whose target this is, each once
   cVector<cShot*> m_ShotsAiming;      // the shots in flight whose target this is
@@ -228,6 +233,11 @@ class cChara : public cObject {
   // The picture column base of the definition (its animation set's offsets while
   // flying, as a block character, while invincible) and the invincible tint.
   int GetGraphicBase(GRAPHICSOURCE& source);
+  // Whether the picture is stretched: a large special bitmap is drawn at its own
+  // cell size, anything else at scale 1.
+  bool DrawsScaled(const GRAPHICSOURCE& source) const {
+    return source.bLarge ? m_Def.nGiant != source.nCellCount : m_Def.nGiant > 1;
+  }
   void Draw(DDSURFACEDATA* target, int held);
   // A dead character's last frames: 1 when it may be removed (the player: when
   // the miss may be handled).

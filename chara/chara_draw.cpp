@@ -14,12 +14,11 @@
 #include "data/project_globals.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
+#include "draw/dd_surface.h"
+#include "draw/sys_bmp_table.h"
 
 namespace {
 
-constexpr int kCell = 32;
-constexpr int kMarkSheetA = 43;  // the mark sheet drawn directly
-constexpr int kAccessorySheet = 49;
 constexpr int kGaugeWidth = 50;
 
 // The animation set's picture offsets; the defaults when the set index names none.
@@ -27,16 +26,6 @@ const cEdAnimeSet& AnimeSetOf(int index) {
   static const cEdAnimeSet fallback;
   const cVector<cEdAnimeSet>& sets = Database.AnimeSetList;
   return index >= 0 && index < sets.Count() ? sets[static_cast<size_t>(index)] : fallback;
-}
-
-bool CellInside(const DDSURFACEDATA& s, int x, int y, int w, int h) {
-  return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= s.nWidth && y + h <= s.nHeight;
-}
-
-// Whether the picture must be stretched: a large special bitmap is drawn at its
-// own cell size, anything else at scale 1.
-bool IsScaled(const cChara& c, const GRAPHICSOURCE& s) {
-  return s.bLarge ? c.m_Def.nGiant != s.nCellCount : c.m_Def.nGiant > 1;
 }
 
 DDBLTEXINFO TintOf(const GRAPHICSOURCE& s) { return DDBLTEXINFO{s.dwDiffuse, s.dwColorOp}; }
@@ -123,7 +112,7 @@ int DrawCharaNormal(cChara& c, DDSURFACEDATA* target, GRAPHICSOURCE& s, int, int
   if (draw != 1 || !s.bDrawn) return 0;
   const DDBLTEXINFO tint = TintOf(s);
   const DDBLTEXINFO* ex = s.bColor ? &tint : nullptr;
-  if (IsScaled(c, s)) {
+  if (c.DrawsScaled(s)) {
     DDSURFACEDATA* sheet = SurfaceOf(s.Scaled);
     if (!sheet) return 0;
     const int m = s.nCellCount;
@@ -159,15 +148,16 @@ void cChara::Draw(DDSURFACEDATA* target, int held) {
   if (m_Def.bMarkShown != 1) return;
   // Marks run down columns of 15 cells; a number beyond the sheet draws nothing.
   const int m = m_Def.mark;
-  const int sx = m / 15 * kCell, sy = m % 15 * kCell;
+  const int sx = m / 15 * kSheetCell, sy = m % 15 * kSheetCell;
   if (m_Def.nGiant > 1) {
     DDSURFACEDATA& marks = Off_Sys[MarkSheet];
-    if (CellInside(marks, sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight))
+    if (DDCellInside(marks, sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight))
       DDBlt(target, m_nScreenLeft, m_nScreenTop, m_nDrawWidth, m_nDrawHeight, &marks, sx, sy, m_nBaseDrawWidth,
             m_nBaseDrawHeight, 1);
   } else {
-    DDSURFACEDATA& marks = Off_Sys[kMarkSheetA];
-    if (CellInside(marks, sx, sy, kCell, kCell)) DDBltFast(target, m_nScreenLeft, m_nScreenTop, kCell, kCell, &marks, sx, sy, 1);
+    DDSURFACEDATA& marks = Off_Sys[kSysMarkSheet];
+    if (DDCellInside(marks, sx, sy, kSheetCell, kSheetCell))
+      DDBltFast(target, m_nScreenLeft, m_nScreenTop, kSheetCell, kSheetCell, &marks, sx, sy, 1);
   }
 }
 
@@ -202,7 +192,7 @@ int cChara::StepCharaEffect(int held) {
 
 void cChara::DrawToWork(DDSURFACEDATA* work, const GRAPHICSOURCE& s) {
   if (!s.bDrawn) return;
-  if (IsScaled(*this, s)) {
+  if (DrawsScaled(s)) {
     if (DDSURFACEDATA* sheet = SurfaceOf(s.Scaled))
       DDBlt(work, 0, 0, m_nDrawWidth, m_nDrawHeight, sheet, s.nSrcX, s.nSrcY, s.nCellCount * m_nBaseDrawWidth,
             s.nCellCount * m_nBaseDrawHeight, 0);
@@ -225,7 +215,7 @@ void cChara::DrawSpGauge(DDSURFACEDATA* target) { DrawGauge(target, m_SPGauge, 1
 
 void cChara::DrawGauge(DDSURFACEDATA* target, cGauge& g, int which) {
   if (g.nFrames <= 0 || m_bDead) return;
-  DDSURFACEDATA* sheet = &Off_Sys[kAccessorySheet];
+  DDSURFACEDATA* sheet = &Off_Sys[kSysAccessorySheet];
   // Newer accessory sheets keep their gauge rows packed 2 dots apart below 208.
   const bool packed = sheet->nHeight > 208;
   const int firstRow = packed ? 208 : 128, rowStep = packed ? 2 : 16;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "app/svc/system_ini.h"
 #include "chara/chara.h"
@@ -29,7 +30,7 @@ constexpr int kBlurTint = 31;       // at 8 bits per pixel the blur tints toward
 
 // One frame of a character's effect: the character, where it is drawn and where
 // its picture is read.
-struct cFrame {
+struct cEffectFrame {
   cChara& c;
   DDSURFACEDATA* target;
   GRAPHICSOURCE& s;
@@ -43,9 +44,9 @@ struct cFrame {
 
   int cx() const { return left + w / 2; }
   int cy() const { return top + h / 2; }
-  int V() const { return DDTruncToInt(e.dValue); }
+  int V() const { return TruncToInt(e.dValue); }
   // A distance-like value, grown by the scale for a scaled character.
-  int Scaled(double v) const { return DDTruncToInt(scaled ? scale * v : v); }
+  int Scaled(double v) const { return TruncToInt(scaled ? scale * v : v); }
   int P(int slot) const {
     const int value = e.pDef->Params[slot];
     const cParamDesc& d = CharaEffectParamDesc(e.pDef->nKind, slot);
@@ -54,16 +55,11 @@ struct cFrame {
   }
 };
 
-// As the plain drawer decides it.
-bool IsScaled(const cChara& c, const GRAPHICSOURCE& s) {
-  return s.bLarge ? c.m_Def.nGiant != s.nCellCount : c.m_Def.nGiant > 1;
-}
-
 DDSURFACEDATA* ZoomWork() { return &Off_Sys[!lpDTCon && SystemIni.DD_VideoStretch ? kZoomWorkVideo : kWorkSystem]; }
 
 // The picture to read: the zoom work surface holding the drawn character, or
 // its sheet (the effect copy when `copy`).
-void ChooseSource(cFrame& f, bool copy) {
+void ChooseSource(cEffectFrame& f, bool copy) {
   if (!f.s.bDrawn) return;
   if (f.scaled) {
     f.src = ZoomWork();
@@ -79,7 +75,7 @@ void ChooseSource(cFrame& f, bool copy) {
 
 // The tint of an unscaled character's picture around the effect's blit.
 template <class Draw>
-void Tinted(const cFrame& f, Draw draw) {
+void Tinted(const cEffectFrame& f, Draw draw) {
   const bool tint = f.s.bColor && !f.scaled;
   if (tint) {
     DDSetDiffuse(f.s.dwDiffuse);
@@ -92,45 +88,45 @@ void Tinted(const cFrame& f, Draw draw) {
   }
 }
 
-int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
+void Burst(cEffectFrame& f) {
+  DDBltBurst(f.target, f.left, f.top, f.w, f.h, f.src, f.sx, f.sy, f.Scaled(f.e.dValue), 1);
+}
 
-void Burst(cFrame& f) { DDBltBurst(f.target, f.left, f.top, f.w, f.h, f.src, f.sx, f.sy, f.Scaled(f.e.dValue), 1); }
-
-void Split(cFrame& f, int direction) {
+void Split(cEffectFrame& f, int direction) {
   const int stripe = CeilDiv(direction == 0 ? f.h : f.w, f.P(3));
   DDBltSplit(f.target, f.left, f.top, f.w, f.h, stripe, f.Scaled(f.e.dValue), f.src, f.sx, f.sy, 1, direction);
 }
 
-void Wave(cFrame& f, int direction) {
+void Wave(cEffectFrame& f, int direction) {
   const double amplitude = f.scaled ? f.scale * f.e.dValue : f.e.dValue;
-  const int line = f.scaled ? DDTruncToInt(f.P(4) * f.scale) : f.P(4);
+  const int line = f.scaled ? TruncToInt(f.P(4) * f.scale) : f.P(4);
   DDBltWave(f.target, f.left, f.top, f.w, f.h, f.P(3), amplitude, f.e.nWorkA, line, f.src, f.sx, f.sy, 1, direction);
 }
 
-void Rotate(cFrame& f) {
+void Rotate(cEffectFrame& f) {
   DDBltRotate(f.target, f.cx(), f.cy(), f.w, f.h, f.w / 2, f.h / 2, f.V(), f.src, f.sx, f.sy, 1);
 }
 
 // Kind 7 on a scaled character under DirectDraw favours speed: the picture is
 // turned at its size on the sheet inside a square of its diagonal, and that
 // square is stretched to the drawn size's diagonal about the character's centre.
-void RotateThenStretch(cFrame& f) {
+void RotateThenStretch(cEffectFrame& f) {
   DDSURFACEDATA* sheet = SurfaceOf(f.s.Scaled);
   if (!sheet) return;
   const int m = f.s.nCellCount;
   const int64_t w = int64_t(m) * f.c.m_nBaseDrawWidth, h = int64_t(m) * f.c.m_nBaseDrawHeight;
   DDSURFACEDATA* work = ZoomWork();
   // The square is held inside its work surface.
-  const int square = std::min({DDTruncToInt(static_cast<double>(w) * std::sqrt(2.0)), work->nWidth, work->nHeight});
-  const int drawn = DDTruncToInt(f.w * std::sqrt(2.0));
+  const int square = std::min({TruncToInt(static_cast<double>(w) * std::sqrt(2.0)), work->nWidth, work->nHeight});
+  const int drawn = TruncToInt(f.w * std::sqrt(2.0));
   if (square <= 0 || w <= 0 || h <= 0) return;
   DDFillRectPal(work, 0, 0, square, square, 0);
-  DDBltRotate(work, square / 2, square / 2, DDClampToInt(w), DDClampToInt(h), DDClampToInt(w / 2), DDClampToInt(h / 2),
+  DDBltRotate(work, square / 2, square / 2, ClampToInt(w), ClampToInt(h), ClampToInt(w / 2), ClampToInt(h / 2),
               f.V(), sheet, f.s.nSrcX, f.s.nSrcY, 1);
   DDBlt(f.target, f.cx() - drawn / 2, f.cy() - drawn / 2, drawn, drawn, work, 0, 0, square, square, 1);
 }
 
-void RotateDepth(cFrame& f) {
+void RotateDepth(cEffectFrame& f) {
   DDSURFACEDATA* front = SurfaceOf(f.scaled ? f.s.Scaled : f.s.A);
   DDSURFACEDATA* back = SurfaceOf(f.scaled ? f.s.OtherScaled : f.s.OtherA);
   if (!front) return;
@@ -140,28 +136,28 @@ void RotateDepth(cFrame& f) {
                    m * f.c.m_nBaseDrawWidth, m * f.c.m_nBaseDrawHeight, 1, f.V(), 1);
 }
 
-void Circle(cFrame& f) {
-  const int band = f.scaled ? DDTruncToInt(f.P(3) * f.scale) : f.P(3);
+void Circle(cEffectFrame& f) {
+  const int band = f.scaled ? TruncToInt(f.P(3) * f.scale) : f.P(3);
   DDBltCircle(f.target, f.cx(), f.cy(), f.w / 2, f.h / 2, f.Scaled(f.e.dValue), band, f.src, f.sx + f.w / 2,
               f.sy + f.h / 2, 1);
 }
 
-void Grow(cFrame& f) {
-  int e = DDTruncToInt(f.e.dValue - 32);
+void Grow(cEffectFrame& f) {
+  int e = TruncToInt(f.e.dValue - 32);
   if (f.scaled) {
     // The growth is counted in drawn dots, whatever the scale.
-    const int grown = DDTruncToInt((f.e.dValue - 32) * f.scale);
+    const int grown = TruncToInt((f.e.dValue - 32) * f.scale);
     e = grown >= 0 ? grown / 2 : -((-grown + 1) / 2);
   }
   const int half = e >= 0 ? e / 2 : -((-e + 1) / 2);
   DDBlt(f.target, f.left - half, f.top - half, f.w + e, f.h + e, f.src, f.sx, f.sy, f.w, f.h, 1);
 }
 
-void Lens(cFrame& f) {
-  const int dx = DDTruncToInt(f.P(3) * (f.scaled ? f.scale : 1.0));
-  const int dy = DDTruncToInt(f.P(4) * (f.scaled ? f.scale : 1.0));
+void Lens(cEffectFrame& f) {
+  const int dx = TruncToInt(f.P(3) * (f.scaled ? f.scale : 1.0));
+  const int dy = TruncToInt(f.P(4) * (f.scaled ? f.scale : 1.0));
   DDSURFACEDATA* work = &Off_Sys[lpDTCon ? kLensWorkD3D : kWorkSystem];
-  int r = DDTruncToInt(std::sqrt(2.0) * (std::max(std::abs(dx), std::abs(dy)) + f.w / 2));
+  int r = TruncToInt(std::sqrt(2.0) * (std::max(std::abs(dx), std::abs(dy)) + f.w / 2));
   // The lens square is held inside its work surface.
   r = std::max(0, std::min(r, std::min(work->nWidth, work->nHeight) / 2));
   if (r == 0) return;
@@ -172,14 +168,14 @@ void Lens(cFrame& f) {
   DDBltLens(f.target, f.cx() + dx, f.cy() + dy, r, f.Scaled(f.e.dValue), work, r, r, 1, 0);
 }
 
-void ColourBlend(cFrame& f, int colour, int level) {
+void ColourBlend(cEffectFrame& f, int colour, int level) {
   DDBltColorBlend(f.target, f.left, f.top, f.w, f.h, f.src, f.sx, f.sy, 1, ScreenPalette, BlendTable,
                   static_cast<uint32_t>(colour), level);
 }
 
-void Mosaic(cFrame& f) { DDMosaic(f.target, f.left, f.top, f.w, f.h, std::max(1, f.V()), f.src, f.sx, f.sy, 1); }
+void Mosaic(cEffectFrame& f) { DDMosaic(f.target, f.left, f.top, f.w, f.h, std::max(1, f.V()), f.src, f.sx, f.sy, 1); }
 
-void Blur(cFrame& f) {
+void Blur(cEffectFrame& f) {
   if (DDBpp() == 8) {
     ColourBlend(f, kBlurTint, f.V());
   } else {
@@ -189,7 +185,7 @@ void Blur(cFrame& f) {
 
 // Kinds 6 and 14 turn every P1 frames; the turn comes before drawing so that
 // kind 6 starts hidden for P1 frames.
-void Turn(cFrame& f) {
+void Turn(cEffectFrame& f) {
   if (f.held) return;
   if (f.e.nWorkA >= f.P(1)) {
     f.e.nWorkA = 0;
@@ -215,8 +211,8 @@ int cChara::DrawCharaEffect(DDSURFACEDATA* target, GRAPHICSOURCE& source, int he
     DrawCharaNormal(*this, target, source, held, draw);
     return 1;
   }
-  const bool scaled = IsScaled(*this, source);
-  cFrame f{*this, target, source, e, held, draw, scaled, static_cast<double>(std::max<int>(m_Def.nGiant, 1)),
+  const bool scaled = DrawsScaled(source);
+  cEffectFrame f{*this, target, source, e, held, draw, scaled, static_cast<double>(std::max<int>(m_Def.nGiant, 1)),
            m_nScreenLeft, m_nScreenTop, m_nDrawWidth, m_nDrawHeight};
   if (draw == 1 && source.bDrawn && f.w > 0 && f.h > 0) {
     const bool copy = kind == 7 || kind == 8 || kind == 15 || kind == 16;

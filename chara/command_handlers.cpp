@@ -53,7 +53,7 @@ FORWARD(Arrange)
 #undef FORWARD
 
 // A type beyond the table is reported once per type value, not on every step.
-std::atomic<uint32_t> tReported[8];
+std::atomic<uint32_t> tReportedCommandTypes[8];
 
 }  // namespace
 
@@ -109,7 +109,7 @@ void cChara::ExecCommand(cCommandRun& run) {
   const int type = static_cast<int8_t>(run.pCommand->nType);
   if (type < 0 || type >= kCommandTypes) {
     const uint32_t bit = 1u << (run.pCommand->nType & 31);
-    if (!(tReported[run.pCommand->nType >> 5].fetch_or(bit) & bit))
+    if (!(tReportedCommandTypes[run.pCommand->nType >> 5].fetch_or(bit) & bit))
       ReportLog("Command type %d has no handler", static_cast<int>(run.pCommand->nType));
     return;
   }

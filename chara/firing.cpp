@@ -24,7 +24,7 @@
 
 namespace {
 
-cPatternRect RectOf(const cObject& o) {
+cPatternRect PatternRectOf(const cObject& o) {
   cPatternRect r;
   r.nLeft = o.m_nScreenLeft;
   r.nTop = o.m_nScreenTop;
@@ -81,23 +81,23 @@ cFiringView BuildFiringView(cChara& firer, bool refreshFirer) {
   const cScrollAxis& ay = PlayAxisY();
   v.dScrollX = ax.m_dPos;
   v.dScrollY = ay.m_dPos;
-  v.dSteps = StageData.dSteps >= 1 ? StageData.dSteps : 1.0;
+  v.dSteps = StageData.StepsPerFrame();
   v.Scroll = PlayAimScroll();
   v.bPacking = SystemData.bCompat555;
   const cFlowRun* flow = CurrentFlowRun();
   v.nInputDirection = flow ? flow->nStartDirection : 0;
   if (refreshFirer || firer.m_nKind != 0) firer.CalcScreenRect();
   if (!refreshFirer && firer.m_pTarget && firer.m_pTarget->m_nKind == 1) firer.m_pTarget->CalcScreenRect();
-  v.Firer = RectOf(firer);
+  v.Firer = PatternRectOf(firer);
   v.nFacing = firer.m_nFacing;
   if (firer.m_pTarget) {
     v.bHasTarget = 1;
-    v.Target = RectOf(*firer.m_pTarget);
+    v.Target = PatternRectOf(*firer.m_pTarget);
     v.bTargetSynced = firer.m_pTarget->m_bScrollSync ? 1 : 0;
   }
   if (!Player.empty()) {
     v.bHasPlayer = 1;
-    v.Player = RectOf(Player.front());
+    v.Player = PatternRectOf(Player.front());
   }
   return v;
 }

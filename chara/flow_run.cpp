@@ -7,6 +7,7 @@
 #include "app/base/report_log.h"
 #include "chara/arrange.h"
 #include "chara/chara.h"
+#include "data/command.h"
 #include "data/flow.h"
 #include "platform/sjis.h"
 #include "stage/stage_scene.h"
@@ -20,7 +21,7 @@ thread_local cFlowRun* tFlowRun = nullptr;
 thread_local cCommandRun* tCommandRun = nullptr;
 
 constexpr int kMessageType = 19;
-constexpr int kArrangeType = 38;
+constexpr int kCharaArrangeType = 38;
 constexpr int kStageStartTrigger = 18;
 
 // A message that waits for neither a key nor a time (its values 15 and 6 both 0):
@@ -74,6 +75,8 @@ int32_t CommandSteps(int64_t tenths, int64_t tenthsPerClone, int64_t clone, int 
   return static_cast<int32_t>(v);
 }
 
+const cEdMove* MoveOf(const cCommandRun& run) { return run.pCommand ? run.pCommand->pMove.get() : nullptr; }
+
 void cCommandRun::Reset() {
   nCountdown = nTime;
   bDone = 0;
@@ -81,7 +84,7 @@ void cCommandRun::Reset() {
   bStarted = 0;
   dPhaseX = dPhaseY = 0;
   for (int32_t& w : nWork) w = 0;
-  if (!pCommand || pCommand->nType == kArrangeType) return;
+  if (!pCommand || pCommand->nType == kCharaArrangeType) return;
   cFlowRun* flow = CurrentFlowRun();
   if (!flow) return;
   if (cChara* actor = ActingChara()) ApplyFlowArranges(*pCommand, *actor, *flow);

@@ -8,6 +8,7 @@ class cChara;
 class cEdCommand;
 class cEdFlow;
 class cEdKeyCondition;
+class cEdMove;
 
 // A pending arrange: a copy of an arrange command's values (0 the table type, 1
 // the parameter, 2 the operation, 3 the source scope, 4 the variable number).
@@ -47,6 +48,9 @@ class cCommandRun {
   // Work of other handlers: a few ints that Reset clears.
   int32_t nWork[4] = {0, 0, 0, 0};
 };
+
+// The movement part of the command a run holds; null for none (or no command).
+const cEdMove* MoveOf(const cCommandRun& run);
 
 // The running state of one flow of a character.
 class cFlowRun {

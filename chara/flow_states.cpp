@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "chara/chara.h"
 #include "chara/move_prepare.h"
@@ -29,8 +30,6 @@ int64_t AnimeFrames(int anime) {
   }
   return t;
 }
-
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -100,15 +99,15 @@ int cChara::BuildFlowStates(const cVector<cEdFlow>& flows, int add, int index) {
         const int64_t T = AnimeFrames(cmd.nAnime), N = t.nSteps;
         cFlowRun::cLeadIn e;
         e.nAnime = cmd.nAnime;
-        e.nCommandFrames = Clamp32(c.nTime / N);
+        e.nCommandFrames = ClampToInt(c.nTime / N);
         e.bHold = cmd.nType == 10 || cmd.nType == 12 ? 0 : 1;
         if (start >= T * N) {
-          e.nStartStep = Clamp32(start - T * N);
-          e.nLength = Clamp32(T);
+          e.nStartStep = ClampToInt(start - T * N);
+          e.nLength = ClampToInt(T);
         } else {
           const int64_t k = std::min((T * N - start) / N, T);
-          e.nSkip = Clamp32(k);
-          e.nLength = Clamp32(T - k);
+          e.nSkip = ClampToInt(k);
+          e.nLength = ClampToInt(T - k);
         }
         run.LeadIns.push_back(e);
       }

@@ -7,6 +7,7 @@
 #include "data/project_globals.h"
 #include "draw/dd_globals.h"
 #include "draw/play_surfaces.h"
+#include "draw/sys_bmp_table.h"
 
 int MarkSheet = 44;
 int EffectWorkSheet = 68;
@@ -14,8 +15,6 @@ int LargeWorkSheet = 68;
 
 namespace {
 
-constexpr int kCell = 32;
-constexpr int kCharaSheets = 8;
 constexpr int kCharaColumns = 20;  // per facing
 
 class cLiveSheets : public cSheetInfo {
@@ -37,7 +36,7 @@ class cLiveSheets : public cSheetInfo {
 };
 
 // The whole cell [x, x + w) x [y, y + h) lies inside the surface.
-bool CellInside(const cSheetInfo& sheets, const cSurfaceRef& ref, long long x, long long y, int w, int h) {
+bool CellInsideSheet(const cSheetInfo& sheets, const cSurfaceRef& ref, long long x, long long y, int w, int h) {
   int width = 0, height = 0;
   sheets.Size(ref, width, height);
   return x >= 0 && y >= 0 && x + w <= width && y + h <= height;
@@ -76,9 +75,9 @@ int SetGraphicSource(GRAPHICSOURCE& rec, int mode, int kind, int g, int v, int f
     case kGraphicBlock:
       rec.A = rec.OtherA = cSurfaceRef::Sys(2);
       rec.B = rec.OtherB = cSurfaceRef::Sys(3);
-      x = Div(g, 15) * kCell;
-      y = Mod(g, 15) * kCell;
-      inside = CellInside(sheets, rec.A, x, y, kCell, kCell);
+      x = Div(g, 15) * kSheetCell;
+      y = Mod(g, 15) * kSheetCell;
+      inside = CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell);
       break;
     case kGraphicChara: {
       const long long s = Div(g, 15);
@@ -88,31 +87,31 @@ int SetGraphicSource(GRAPHICSOURCE& rec, int mode, int kind, int g, int v, int f
         face = v < kCharaColumns ? 0 : 1;
         column = face ? static_cast<long long>(v) - kCharaColumns : v;
       }
-      const int sheet = s >= 0 && s < kCharaSheets ? static_cast<int>(s) : 0;
+      const int sheet = s >= 0 && s < kSysCharaSheets ? static_cast<int>(s) : 0;
       rec.A = cSurfaceRef::Sys(4 + 2 * sheet + face);
       rec.B = cSurfaceRef::Sys(22 + 2 * sheet + face);
       rec.OtherA = cSurfaceRef::Sys(4 + 2 * sheet + (1 - face));
       rec.OtherB = cSurfaceRef::Sys(22 + 2 * sheet + (1 - face));
-      x = column * kCell;
-      y = Mod(g, 15) * kCell;
+      x = column * kSheetCell;
+      y = Mod(g, 15) * kSheetCell;
       // A graphic beyond the eight sheets, or a cell outside its sheet, shows the
       // first cell of the first sheet.
-      if (s != sheet || !CellInside(sheets, rec.A, x, y, kCell, kCell)) {
+      if (s != sheet || !CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell)) {
         rec.A = cSurfaceRef::Sys(4);
         rec.B = cSurfaceRef::Sys(22);
         rec.OtherA = cSurfaceRef::Sys(5);
         rec.OtherB = cSurfaceRef::Sys(23);
         x = y = 0;
       }
-      inside = CellInside(sheets, rec.A, x, y, kCell, kCell);
+      inside = CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell);
       break;
     }
     case kGraphicItem:
       rec.A = rec.OtherA = cSurfaceRef::Sys(40);
       rec.B = rec.OtherB = cSurfaceRef::Sys(41);
-      x = Div(g, 15) * 64 + (mode == 2 ? static_cast<long long>(o) * kCell : 0);
-      y = Mod(g, 15) * kCell;
-      inside = CellInside(sheets, rec.A, x, y, kCell, kCell);
+      x = Div(g, 15) * 64 + (mode == 2 ? static_cast<long long>(o) * kSheetCell : 0);
+      y = Mod(g, 15) * kSheetCell;
+      inside = CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell);
       break;
     case kGraphicShot:
       if (mode == 1) {
@@ -122,8 +121,8 @@ int SetGraphicSource(GRAPHICSOURCE& rec, int mode, int kind, int g, int v, int f
         rec.A = rec.B = rec.OtherA = rec.OtherB = cSurfaceRef::Sys(63);
       }
       x = Div(g, 30) * 64;
-      y = Mod(g, 30) * kCell;
-      inside = CellInside(sheets, rec.A, x, y, kCell, kCell);
+      y = Mod(g, 30) * kSheetCell;
+      inside = CellInsideSheet(sheets, rec.A, x, y, kSheetCell, kSheetCell);
       break;
     case kGraphicSpecial: {
       // Only the loaded special bitmaps, numbered from 1, have surfaces.
@@ -141,23 +140,23 @@ int SetGraphicSource(GRAPHICSOURCE& rec, int mode, int kind, int g, int v, int f
       rec.OtherB = cSurfaceRef::Special(4 * (n - 1) + (1 - face) + 2);
       int large = 0, m = 1;
       sheets.SpecialCells(n, large, m);
-      int cell = kCell;
+      int cell = kSheetCell;
       if (large) {
         // A cell count below 1 is one cell; one above 16 leaves one frame per row.
         if (m < 1) m = 1;
         if (m > 16) m = 16;
         const int perRow = 16 / m;
-        cell = kCell * m;
+        cell = kSheetCell * m;
         x = Mod(frame, perRow) * cell;
         y = Div(frame, perRow) * cell;
         rec.bLarge = 1;
         rec.nCellCount = m;
       } else {
-        x = Mod(frame, 16) * kCell;
-        y = Div(frame, 16) * kCell;
+        x = Mod(frame, 16) * kSheetCell;
+        y = Div(frame, 16) * kSheetCell;
       }
       rec.nCellWidth = rec.nCellHeight = cell;
-      inside = CellInside(sheets, rec.A, x, y, cell, cell);
+      inside = CellInsideSheet(sheets, rec.A, x, y, cell, cell);
       break;
     }
     default:

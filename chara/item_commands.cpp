@@ -17,16 +17,16 @@ int FlowGroup(const cEdFlow& flow);
 
 namespace {
 
-constexpr int kArrangeType = 23;
+constexpr int kItemArrangeType = 23;
 
-int Nothing(cPlayer&, cEdCommand&) { return 0; }
-int ChangeFlow(cPlayer& p, cEdCommand& c) {
+int ItemNothing(cPlayer&, cEdCommand&) { return 0; }
+int ItemChangeFlow(cPlayer& p, cEdCommand& c) {
   ExecChangeFlow(p, c, 0);
   return 0;
 }
-int StageClear(cPlayer& p, cEdCommand& c) { return ExecStageClear(p, c); }
+int ItemStageClear(cPlayer& p, cEdCommand& c) { return ExecStageClear(p, c); }
 // Every message after the first of one list follows it as a chain.
-int Message(cPlayer& p, cEdCommand& c) {
+int ItemMessage(cPlayer& p, cEdCommand& c) {
   cStageScene* scene = StageScene();
   ExecMessage(p, c, scene ? scene->m_bItemMessage : 0);
   if (scene) scene->m_bItemMessage = 1;
@@ -34,7 +34,7 @@ int Message(cPlayer& p, cEdCommand& c) {
 }
 // The other bodies' results say nothing to the list: it goes on.
 #define BODY(name)                                  \
-  int name(cPlayer& p, cEdCommand& c) {             \
+  int Item##name(cPlayer& p, cEdCommand& c) {       \
     Exec##name(p, c);                               \
     return 0;                                       \
   }
@@ -61,7 +61,7 @@ BODY(Arrange)
 #undef BODY
 
 // A type beyond the table is reported once per type value.
-std::atomic<uint32_t> tReported[8];
+std::atomic<uint32_t> tReportedItemTypes[8];
 
 // How deep item lists run inside one another on this thread.
 thread_local int tDepth = 0;
@@ -90,31 +90,31 @@ int RemoveFlowGroup(cPlayer& player, int group) {
 }  // namespace
 
 const ItemCommandHandler ItemCommandHandlers[kItemCommandHandlers] = {
-    Nothing,           // 0 none
-    ChangeFlow,        // 1
-    StageClear,        // 2
-    GameWait,          // 3
-    Message,           // 4
-    Warp,              // 5
-    SetTarget,         // 6
-    StatusOperation,   // 7
-    StatusOperation2,  // 8
-    Vanish,            // 9
-    TakeItem,          // 10
-    ChangeGraphic,     // 11
-    ChangeAnimeSet,    // 12
-    PlayAnime,         // 13
-    PlayEffect,        // 14
-    CharaEffect,       // 15
-    ScreenEffect,      // 16
-    ShowPicture,       // 17
-    ScreenColor,       // 18
-    ChangeBackground,  // 19
-    PlaySound,         // 20
-    PlayBgm,           // 21
-    RunCode,           // 22
-    Arrange,           // 23
-    Nothing,           // 24 loop: unrolled when the item was made
+    ItemNothing,             // 0 none
+    ItemChangeFlow,          // 1
+    ItemStageClear,          // 2
+    ItemGameWait,            // 3
+    ItemMessage,             // 4
+    ItemWarp,                // 5
+    ItemSetTarget,           // 6
+    ItemStatusOperation,     // 7
+    ItemStatusOperation2,    // 8
+    ItemVanish,              // 9
+    ItemTakeItem,            // 10
+    ItemChangeGraphic,       // 11
+    ItemChangeAnimeSet,      // 12
+    ItemPlayAnime,           // 13
+    ItemPlayEffect,          // 14
+    ItemCharaEffect,         // 15
+    ItemScreenEffect,        // 16
+    ItemShowPicture,         // 17
+    ItemScreenColor,         // 18
+    ItemChangeBackground,    // 19
+    ItemPlaySound,           // 20
+    ItemPlayBgm,             // 21
+    ItemRunCode,             // 22
+    ItemArrange,             // 23
+    ItemNothing,             // 24 loop: unrolled when the item was made
 };
 
 int cPlayer::RunItemCommands(const cVector<cEdCommand>& commands) {
@@ -128,7 +128,7 @@ int cPlayer::RunItemCommands(const cVector<cEdCommand>& commands) {
     // Each command runs on a copy: arranges and the bodies may change what they
     // run, but never the definition (a palette's entry lives on for the game).
     cEdCommand command = listed;
-    if (command.nType != kArrangeType) {
+    if (command.nType != kItemArrangeType) {
       ApplyItemArranges(command, *this);
       m_ItemArranges.clear();
     }
@@ -137,7 +137,7 @@ int cPlayer::RunItemCommands(const cVector<cEdCommand>& commands) {
       result = ItemCommandHandlers[command.nType](*this, command);
     } else {
       const uint32_t bit = 1u << (command.nType & 31);
-      if (!(tReported[command.nType >> 5].fetch_or(bit) & bit))
+      if (!(tReportedItemTypes[command.nType >> 5].fetch_or(bit) & bit))
         ReportLog("Item command type %d has no handler", static_cast<int>(command.nType));
     }
     if (m_nHP <= 0) return 2;

@@ -6,17 +6,13 @@
 #include "chara/stage_chara.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
+#include "draw/dd_surface.h"
+#include "draw/sys_bmp_table.h"
 
 namespace {
 
-constexpr int kCell = 32;
-constexpr int kMarkSheetA = 43;  // the mark sheet drawn directly
 constexpr int kIconPeriod = 96;  // the carried item's icon: hidden 64 frames, shown 32
 constexpr int kIconShownFrom = 64;
-
-bool CellInside(const DDSURFACEDATA& s, int x, int y, int w, int h) {
-  return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= s.nWidth && y + h <= s.nHeight;
-}
 
 }  // namespace
 
@@ -41,13 +37,14 @@ void cItem::Draw(DDSURFACEDATA* target, int held) {
   if (!m_Def.bOverlay) return;
   // Marks run down columns of 15 cells; a number beyond the sheet draws nothing.
   const int n = m_Def.nOverlayCell;
-  const int sx = n / 15 * kCell, sy = n % 15 * kCell;
+  const int sx = n / 15 * kSheetCell, sy = n % 15 * kSheetCell;
   if (size <= 1) {
-    DDSURFACEDATA& marks = Off_Sys[kMarkSheetA];
-    if (CellInside(marks, sx, sy, kCell, kCell)) DDBltFast(target, m_nScreenLeft, m_nScreenTop, kCell, kCell, &marks, sx, sy, 1);
+    DDSURFACEDATA& marks = Off_Sys[kSysMarkSheet];
+    if (DDCellInside(marks, sx, sy, kSheetCell, kSheetCell))
+      DDBltFast(target, m_nScreenLeft, m_nScreenTop, kSheetCell, kSheetCell, &marks, sx, sy, 1);
   } else {
     DDSURFACEDATA& marks = Off_Sys[MarkSheet];
-    if (CellInside(marks, sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight))
+    if (DDCellInside(marks, sx, sy, m_nBaseDrawWidth, m_nBaseDrawHeight))
       DDBlt(target, m_nScreenLeft, m_nScreenTop, m_nDrawWidth, m_nDrawHeight, &marks, sx, sy, m_nBaseDrawWidth,
             m_nBaseDrawHeight, 1);
   }

@@ -3,18 +3,12 @@
 #include <climits>
 #include <cmath>
 
+#include "app/base/int_range.h"
+
 namespace {
 
-// A double as an int: truncated toward zero, kept within the int range (NaN as 0).
-int ClampToInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
-
 // A speed that overflowed to infinity is held at the largest finite value.
-double Finite(double v) {
+double HeldFinite(double v) {
   if (std::isfinite(v)) return v;
   if (!(v == v)) return 0.0;
   return v > 0 ? 1.0e300 : -1.0e300;
@@ -33,11 +27,11 @@ double JumpSpeedUnscaled(const cStageTiming& t, double dots) {
   if (!(g > 0)) return 0.0;
   // The radicand is negative only for a height below -g/8: that jump peaks at once.
   const double radicand = g * (g + 8.0 * dots);
-  return Finite((-g - std::sqrt(radicand > 0 ? radicand : 0.0)) * 0.5);
+  return HeldFinite((-g - std::sqrt(radicand > 0 ? radicand : 0.0)) * 0.5);
 }
 
 double JumpSpeedForDots(const cStageTiming& t, int kind, double dots) {
-  return Finite(JumpSpeedUnscaled(t, dots) * JumpSpeedFactor(t, kind));
+  return HeldFinite(JumpSpeedUnscaled(t, dots) * JumpSpeedFactor(t, kind));
 }
 
 double JumpSpeedForHbl(const cStageTiming& t, int kind, int8_t hbl) {
@@ -49,7 +43,7 @@ int FramesToApex(const cStageTiming& t, double speed) {
   if (!(g > 0)) return t.nSteps;
   // A speed that already points down (only an absurd gravity setting scales the
   // player's jump that way) has its apex now, not in the past.
-  const int steps = ClampToInt(t.dSteps - speed / g);
+  const int steps = TruncToInt(t.dSteps - speed / g);
   return steps < 0 ? 0 : steps;
 }
 
@@ -76,7 +70,7 @@ cInertiaJump InertiaJumpHeight(const cStageTiming& t, double moveSpeedX, int max
   } else if (j.dMinSpeed < j.dMoveSpeed) {
     // Here 0 <= speed < max, so max > 0; the difference is taken in 64 bits.
     const double span = static_cast<double>(static_cast<long long>(fullHeight) - lowHeight);
-    j.nHeight = ClampToInt(lowHeight + span * j.dMoveSpeed / j.dMaxSpeed);
+    j.nHeight = TruncToInt(lowHeight + span * j.dMoveSpeed / j.dMaxSpeed);
   } else {
     j.nHeight = lowHeight;
   }

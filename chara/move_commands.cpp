@@ -14,20 +14,10 @@
 #include "data/project_globals.h"
 #include "stage/stage_scene.h"
 
-namespace {
-
-const cEdMove* MoveOf(const cCommandRun& run) {
-  return run.pCommand && run.pCommand->pMove ? run.pCommand->pMove.get() : nullptr;
-}
-
-void ClearScreenFixed(cChara& c) { c.m_bScreenFixedX = c.m_bScreenFixedY = 0; }
-
-}  // namespace
-
 void CmdStraightMove(cChara& c, cCommandRun& run) {
   const cEdMove* m = MoveOf(run);
   if (!m) return;
-  ClearScreenFixed(c);
+  c.ClearScreenFixed();
   if (!run.bStarted) {
     run.bStarted = 1;
     c.CalcMoveAngle(run);
@@ -85,7 +75,7 @@ void cChara::GroundTurnStep(cCommandRun& run, const cEdMove&, double& x, double&
 void CmdGroundTurnMove(cChara& c, cCommandRun& run) {
   const cEdMove* m = MoveOf(run);
   if (!m || c.m_bFlying) return;
-  ClearScreenFixed(c);
+  c.ClearScreenFixed();
   double x = 0, y = 0;
   int facing = 0;
   if (c.m_dImpactX != 0 || c.m_dImpactY != 0) {
@@ -135,7 +125,7 @@ void cChara::AvoidOffscreenStep(cCommandRun& run, const cEdMove&, double& x, dou
 void CmdAvoidOffscreenMove(cChara& c, cCommandRun& run) {
   const cEdMove* m = MoveOf(run);
   if (!m) return;
-  ClearScreenFixed(c);
+  c.ClearScreenFixed();
   double x = 0, y = 0;
   int facing = 0;
   c.AvoidOffscreenStep(run, *m, x, y, facing);
@@ -148,7 +138,7 @@ void CmdStopMove(cChara& c, cCommandRun&) {
   c.m_dImpactX = c.m_dImpactY = 0;
   c.m_dSpeedX = c.m_dSpeedY = 0;
   c.m_dMoveX = c.m_dMoveY = 0;
-  ClearScreenFixed(c);
+  c.ClearScreenFixed();
   c.m_bMoveDisabled = 1;
 }
 
@@ -180,7 +170,7 @@ void CmdTurn(cChara& c, cCommandRun& run) {
 
 void CmdJump(cChara& c, cCommandRun& run) {
   if (!run.pCommand) return;
-  ClearScreenFixed(c);
+  c.ClearScreenFixed();
   cJumpRun j;
   for (int i = 0; i < 5 && i < run.pCommand->Values.Count(); ++i) j.nValues[i] = run.pCommand->Values[i];
   j.nTime = run.nTime;

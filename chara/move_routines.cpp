@@ -1,6 +1,7 @@
 // The routines the movement commands share: angle and target of a move, the
 // direction codes, the velocity of a step and how it is applied.
 #include <cmath>
+#include <numbers>
 
 #include "app/svc/input.h"
 #include "chara/bounds_rules.h"
@@ -14,16 +15,15 @@
 namespace {
 const double kSqrt2 = std::sqrt(2.0);
 const double kInvSqrt2 = 1.0 / kSqrt2;
-constexpr double kPi = 3.14159265358979323846;
 
-double Rad(double degrees) { return degrees * kPi / 180.0; }
+double Rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // The truncated scroll positions: screen positions are stage positions minus them.
-double ScrollX() {
+double TruncScrollX() {
   const cStageScene* s = StageScene();
   return s ? std::trunc(s->m_ScrollX.m_dPos) : 0.0;
 }
-double ScrollY() {
+double TruncScrollY() {
   const cStageScene* s = StageScene();
   return s ? std::trunc(s->m_ScrollY.m_dPos) : 0.0;
 }
@@ -116,13 +116,13 @@ void cChara::VelocityByAngle(double& x, double& y, int& facing, double s, int ch
 
 void cChara::VelocityToPoint(double& x, double& y, int& facing, double s, double tx, double ty, const cEdMove& m,
                              int32_t* countdown) {
-  const double cx = m_nScreenLeft + m_nDrawWidth / 2 + ScrollX();
-  const double cy = m_nScreenTop + m_nDrawHeight / 2 + ScrollY();
+  const double cx = m_nScreenLeft + m_nDrawWidth / 2 + TruncScrollX();
+  const double cy = m_nScreenTop + m_nDrawHeight / 2 + TruncScrollY();
   double dx = 0, dy = 0;
   switch (m.nCoordRef) {
     case 0: dx = (m_dPlaceX + tx) - cx; dy = (m_dPlaceY + ty) - cy; break;
     case 2: dx = (320 + tx + 16) - cx; dy = (320 + ty + 16) - cy; break;
-    case 3: dx = (ScrollX() + tx + 16) - cx; dy = (ScrollY() + ty + 16) - cy; break;
+    case 3: dx = (TruncScrollX() + tx + 16) - cx; dy = (TruncScrollY() + ty + 16) - cy; break;
     default: dx = tx; dy = ty; break;
   }
   if (!m.bUseX) dx = 0;

@@ -10,14 +10,8 @@
 #include "data/project_globals.h"
 #include "stage/scroll_axis.h"
 
-namespace {
-
-const cEdMove* MoveOf(const cCommandRun& run) { return run.pCommand ? run.pCommand->pMove.get() : nullptr; }
-
-double CentreX(const cObject& o) { return o.m_nScreenLeft + o.m_nDrawWidth / 2; }
-double CentreY(const cObject& o) { return o.m_nScreenTop + o.m_nDrawHeight / 2; }
-
-}  // namespace
+double ScreenCentreX(const cObject& o) { return o.m_nScreenLeft + o.m_nDrawWidth / 2; }
+double ScreenCentreY(const cObject& o) { return o.m_nScreenTop + o.m_nDrawHeight / 2; }
 
 cAimScroll PlayAimScroll() {
   cAimScroll s;
@@ -35,15 +29,15 @@ eAimTarget AimTargetOf(const cObject* target) {
 
 int cObject::AimMoveAtPoint(cCommandRun& run, const cObject* target, double toX, double toY, int moverSynced,
                             int reportArrival) {
-  const int r = AimVector(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), CentreX(*this),
-                          CentreY(*this), toX, toY, run.dSpeed, moverSynced, 0, reportArrival, PlayAimScroll());
+  const int r = AimVector(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), ScreenCentreX(*this),
+                          ScreenCentreY(*this), toX, toY, run.dSpeed, moverSynced, 0, reportArrival, PlayAimScroll());
   const cEdMove* m = MoveOf(run);
   if (r == 1 && m && m->bStopAtTarget) return WarpTo(TruncToInt(toX), TruncToInt(toY), run);
   return r;
 }
 
 int cObject::AimMoveAtX(cCommandRun& run, const cObject* target, double toX, int moverSynced, int reportArrival) {
-  const int r = AxisAimX(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), CentreX(*this), toX,
+  const int r = AxisAimX(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), ScreenCentreX(*this), toX,
                          run.dSpeed, moverSynced, reportArrival, PlayAimScroll());
   const cEdMove* m = MoveOf(run);
   if (r == 1 && m && m->bStopAtTarget) return WarpToX(TruncToInt(toX), run);
@@ -51,7 +45,7 @@ int cObject::AimMoveAtX(cCommandRun& run, const cObject* target, double toX, int
 }
 
 int cObject::AimMoveAtY(cCommandRun& run, const cObject* target, double toY, int moverSynced, int reportArrival) {
-  const int r = AxisAimY(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), CentreY(*this), toY,
+  const int r = AxisAimY(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), ScreenCentreY(*this), toY,
                          run.dSpeed, moverSynced, reportArrival, PlayAimScroll());
   const cEdMove* m = MoveOf(run);
   if (r == 1 && m && m->bStopAtTarget) return WarpToY(TruncToInt(toY), run);
@@ -63,12 +57,12 @@ void cObject::MoveTargetPoint(double& x, double& y, const cCommandRun& run) cons
   const bool horizontalOnly = m && m->bNoMoveY;
   const bool verticalOnly = m && m->bNoMoveX;
   if (horizontalOnly) {
-    x = CentreX(*this) + run.nTargetDX;
+    x = ScreenCentreX(*this) + run.nTargetDX;
   } else if (verticalOnly) {
-    y = CentreY(*this) + run.nTargetDY;
+    y = ScreenCentreY(*this) + run.nTargetDY;
   } else {
-    x = CentreX(*this) + run.nTargetDX;
-    y = CentreY(*this) + run.nTargetDY;
+    x = ScreenCentreX(*this) + run.nTargetDX;
+    y = ScreenCentreY(*this) + run.nTargetDY;
   }
 }
 

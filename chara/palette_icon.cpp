@@ -6,20 +6,19 @@
 #include "data/project_globals.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
+#include "draw/sys_bmp_table.h"
 
 namespace {
 
 constexpr int kIcon = 16;
-constexpr int kCell = 32;
 constexpr int kBlockSheet = 3;
 constexpr int kCharaSheetB = 22;  // copy B, facing 0, of the first character sheet
-constexpr int kCharaSheets = 8;
 constexpr int kItemMini = 42;
 constexpr int kShotSheet = 63;
 
 // A graphic number or frame from a damaged record may point anywhere: only a
 // cell wholly inside its sheet is drawn.
-bool CellInside(const DDSURFACEDATA* s, long long x, long long y, long long cell) {
+bool IconCellInside(const DDSURFACEDATA* s, long long x, long long y, long long cell) {
   return s && x >= 0 && y >= 0 && x + cell <= s->nWidth && y + cell <= s->nHeight;
 }
 
@@ -29,29 +28,29 @@ void DrawPaletteIcon(DDSURFACEDATA* target, int x, int y, int kind, int graphic,
   if (!target || graphic < 0) return;
   const long long g = graphic, v = frame;
   DDSURFACEDATA* sheet = nullptr;
-  long long sx = 0, sy = 0, cell = kCell;
+  long long sx = 0, sy = 0, cell = kSheetCell;
   switch (kind) {
     case 0:
       sheet = &Off_Sys[kBlockSheet];
-      sx = g / 15 * kCell;
-      sy = g % 15 * kCell;
+      sx = g / 15 * kSheetCell;
+      sy = g % 15 * kSheetCell;
       break;
     case 1:
-      if (g / 15 >= kCharaSheets) return;
+      if (g / 15 >= kSysCharaSheets) return;
       sheet = &Off_Sys[kCharaSheetB + 2 * (g / 15)];
-      sx = v * kCell;
-      sy = g % 15 * kCell;
+      sx = v * kSheetCell;
+      sy = g % 15 * kSheetCell;
       break;
     case 2:
       sheet = &Off_Sys[kItemMini];
-      sx = g / 15 * kCell;
+      sx = g / 15 * kSheetCell;
       sy = g % 15 * kIcon;
       cell = kIcon;
       break;
     case 3:
       sheet = &Off_Sys[kShotSheet];
       sx = g / 30 * 64;
-      sy = g % 30 * kCell;
+      sy = g % 30 * kSheetCell;
       break;
     case 4: {
       // Special bitmaps are numbered from 1; copy B of facing 0 is the icon's.
@@ -62,19 +61,19 @@ void DrawPaletteIcon(DDSURFACEDATA* target, int x, int y, int kind, int graphic,
       if (e.bOwnCellSize) {
         const long long m = e.nCellSize < 1 ? 1 : e.nCellSize > 16 ? 16 : e.nCellSize;
         const long long perRow = 16 / m;
-        cell = kCell * m;
+        cell = kSheetCell * m;
         sx = v % perRow * cell;
         sy = v / perRow * cell;
       } else {
-        sx = v % 16 * kCell;
-        sy = v / 16 * kCell;
+        sx = v % 16 * kSheetCell;
+        sy = v / 16 * kSheetCell;
       }
       break;
     }
     default:
       return;
   }
-  if (!CellInside(sheet, sx, sy, cell)) return;
+  if (!IconCellInside(sheet, sx, sy, cell)) return;
   const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
   if (cell == kIcon) DDBltFast(target, x, y, kIcon, kIcon, sheet, ix, iy, 1);
   else DDBlt(target, x, y, kIcon, kIcon, sheet, ix, iy, static_cast<int>(cell), static_cast<int>(cell), 1);

@@ -35,6 +35,8 @@ bool StageCharaMarked() { return gStageCharaMarked.load(std::memory_order_relaxe
 
 void ForgetStageCharaMarks() { gStageCharaMarked.store(false, std::memory_order_relaxed); }
 
+cPlayer* PlayerOne() { return Player.empty() ? nullptr : &Player.front(); }
+
 void cStageChara::ScaleHitBoxes(int scale) {
   if (m_Def.bFullCell) {
     m_BodyBox.Cover(m_nWidth, m_nHeight);

@@ -17,3 +17,5 @@ constexpr int P1 = 0;
 extern cList<cPlayer> Player;
 extern cList<cStageChara> StageChara;
 extern cList<cItem> ItemList;
+// The player of play (element P1), or null when no player is placed.
+cPlayer* PlayerOne();

@@ -15,7 +15,7 @@ struct cPlayerSizes {
   int bodyW, bodyH, bodyBottom, hitW, hitH, hitBottom;
 };
 
-cPlayerSizes SizesFor(const cEdStage& s, bool flying) {
+cPlayerSizes PlayerSizesFor(const cEdStage& s, bool flying) {
   if (flying)
     return {s.nPlayerBodyW2, s.nPlayerBodyH2, s.nPlayerBodyAlign2, s.nPlayerHitW2, s.nPlayerHitH2, s.nPlayerHitAlign2};
   return {s.nPlayerBodyW1, s.nPlayerBodyH1, s.nPlayerBodyAlign1, s.nPlayerHitW1, s.nPlayerHitH1, s.nPlayerHitAlign1};
@@ -35,7 +35,7 @@ void cPlayer::Setup(int identity, const cEdChara& def, double x, double y) {
   cEdChara d = def;
   if (d.nGiant == 0) d.nGiant = 1;
   Reset(&d, x, y, 0);
-  const cPlayerSizes z = SizesFor(StageData, false);
+  const cPlayerSizes z = PlayerSizesFor(StageData, false);
   const int w = z.bodyW, h = z.bodyH;
   const int ox = (32 - w) >> 1, oy = z.bodyBottom ? 32 - h : (32 - h) >> 1;
   Init(identity, m_Def.nOperator, m_Def.nInputPlayer, m_Def.nPassValue, m_Def.nGraphic, nullptr, 0, ox, oy, w, h, 32,
@@ -64,7 +64,7 @@ void cPlayer::ChangeFlight(int option) {
   if (wasFlying != m_bFlying) m_nCrushGrace = 2;
   if (wasFlying && !m_bFlying) m_dSpeedY = m_dSpeedX = m_dMoveX = m_dMoveY = 0;
   const cEdStage& s = StageData;
-  const cPlayerSizes z = SizesFor(s, m_bFlying != 0);
+  const cPlayerSizes z = PlayerSizesFor(s, m_bFlying != 0);
   m_nWidth = m_nBaseWidth = z.bodyW;
   m_nHeight = m_nBaseHeight = z.bodyH;
   m_nDrawOffsetX = m_nBaseDrawOffsetX = (32 - z.bodyW) >> 1;

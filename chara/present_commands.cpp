@@ -35,7 +35,7 @@ int V(const cEdCommand& c, int i) { return i < c.Values.Count() ? c.Values[stati
 
 // Holds play on thPause for the scene's pause request; the game thread waits.
 // No thread message is posted (the held loop needs none from these commands).
-void HoldPlay(cStageScene& scene) { HoldPlay(thPause, &PauseThreadProc, &scene, false); }
+void HoldPlayForPause(cStageScene& scene) { HoldPlay(thPause, &PauseThreadProc, &scene, false); }
 
 int64_t EffectFrames(const cEdEffect& effect) {
   int64_t frames = 0;
@@ -118,7 +118,7 @@ int ExecPlayEffect(cChara& c, cEdCommand& cmd) {
   scene->m_Effects.emplace_back(number, x, y, w, h, V(cmd, 7));
   if (V(cmd, 7)) {
     scene->m_PauseWait.Set(cPauseWait::kEffect, 0, static_cast<int>(EffectFrames(def)), 0);
-    HoldPlay(*scene);
+    HoldPlayForPause(*scene);
   }
   return 0;
 }
@@ -219,7 +219,7 @@ int ExecShowPicture(cChara& c, cEdCommand& cmd) {
   if (V(cmd, 10) && (display == 0 || display == 2)) {
     scene->m_PauseWait.Set(cPauseWait::kPicture, display == 0 ? 1 : 0, display == 0 ? 0 : static_cast<int>(time), 0);
     const cPicture* held = &*it;
-    HoldPlay(*scene);
+    HoldPlayForPause(*scene);
     // The held drawing may have removed it already when its time ran out.
     const int index = PictureIndex(*scene, held);
     if (index >= 0) RemovePictureAt(*scene, index);

@@ -17,6 +17,7 @@
 #include "chara/player.h"
 #include "chara/status.h"
 #include "data/project_globals.h"
+#include "data/save_data.h"
 #include "platform/sjis.h"
 #include "stage/stage_scene.h"
 
@@ -48,7 +49,7 @@ std::string CutInsert(const std::string& text) {
   return text.substr(0, SjisPrefixLength(text.c_str(), text.size(), kInsertMax));
 }
 
-void Message(int number, const std::string& insert = std::string()) {
+void CodeError(int number, const std::string& insert = std::string()) {
   gError = 1;
   if (gHook) gHook(number);
   const std::string s = CutInsert(insert);
@@ -98,7 +99,7 @@ bool CallFunction(const std::string& line, size_t open, const std::string& name,
       if (c == ')') {
         end = i;
         if (args.size() != 2) {
-          Message(3, name);
+          CodeError(3, name);
           return false;
         }
         value = RandRange(std::min(args[0], args[1]), std::max(args[0], args[1]));
@@ -110,7 +111,7 @@ bool CallFunction(const std::string& line, size_t open, const std::string& name,
     else if (c == ')') --depth;
     arg += c;
   }
-  Message(2, name);
+  CodeError(2, name);
   return false;
 }
 
@@ -199,8 +200,6 @@ long long Assign(cToken& left, long long value, cChara& self) {
   return v;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Tokenises the statement; false when it ended in an error.
 bool Tokenise(const std::string& line, cChara& self, std::vector<cToken>& tokens) {
   int object = 0;
@@ -212,7 +211,7 @@ bool Tokenise(const std::string& line, cChara& self, std::vector<cToken>& tokens
       const int found = Find(kObjects, word);
       if (found < 0) {
         if (!completedSincePrefix) {
-          Message(4, word);
+          CodeError(4, word);
           return false;
         }
       } else {
@@ -252,7 +251,7 @@ bool Tokenise(const std::string& line, cChara& self, std::vector<cToken>& tokens
           chara = &Player.front();
           break;
         case 3: break;
-        default: Message(5); return false;
+        default: CodeError(5); return false;
       }
       const int cw = Find(kCharaWords, word);
       const int sw = Find(kSystemWords, word);
@@ -272,8 +271,8 @@ bool Tokenise(const std::string& line, cChara& self, std::vector<cToken>& tokens
       } else {
         t.value = std::strtoll(word.c_str(), nullptr, 10);
         t.value = std::clamp<long long>(t.value, INT_MIN, INT_MAX);
-        if (!(IsDigit(word[0]) || ((word[0] == '-' || word[0] == '+') && word.size() > 1 && IsDigit(word[1]))))
-          t.value = 0;
+        const bool signedDigit = (word[0] == '-' || word[0] == '+') && word.size() > 1 && IsAsciiDigit(word[1]);
+        if (!(IsAsciiDigit(word[0]) || signedDigit)) t.value = 0;
       }
     }
     tokens.push_back(t);
@@ -318,7 +317,7 @@ int EvalCodeStatement(const std::string& text, cChara& self) {
         case 4:
         case 5:
           if (b == 0) {
-            Message(6, line);
+            CodeError(6, line);
             return 0;
           }
           r = tokens[i].op == 4 ? a / b : a % b;
@@ -357,7 +356,7 @@ int ParseCode(const std::string& text, cChara& self) {
     }
     const size_t close = MatchingClose(line, p);
     if (close == std::string::npos) {
-      Message(1);
+      CodeError(1);
       return 0;
     }
     if (p == w) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "chara/block_map.h"
 #include "chara/bounds_rules.h"
 #include "chara/chara.h"
@@ -17,17 +18,6 @@
 #include "stage/scroll_axis.h"
 
 namespace {
-
-// Logic steps per frame as a real; a stage always runs at least one.
-double Steps() {
-  const double n = StageData.dSteps;
-  return n >= 1 ? n : 1.0;
-}
-
-int32_t Clamp32(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
 
 // The size of a stroke's first frame, when its sword type and frame exist.
 void FirstSwordFrameSize(int type, int& w, int& h) {
@@ -134,7 +124,7 @@ void cShot::Launch(int identity, cChara& owner, int type, cEdShot& def, const cL
   ClampXToStage();
   m_dY = lv.nY;
   ClampY(2);
-  const double N = Steps();
+  const double N = StageData.StepsPerFrame();
   m_dFlightX = lv.dVelX / N;
   m_dFlightY = lv.dVelY / N;
   m_dFlightSpeed = 0;
@@ -148,24 +138,24 @@ void cShot::Launch(int identity, cChara& owner, int type, cEdShot& def, const cL
   }
   m_dSpeedX = m_dSpeedY = 0;
   m_bScrollSync = m_Def.bScrollSync;
-  m_nLifeSteps = m_Def.bLifetime ? Clamp32(static_cast<double>(lv.nLifetime) * N * 6) : 0;
+  m_nLifeSteps = m_Def.bLifetime ? TruncToInt(static_cast<double>(lv.nLifetime) * N * 6) : 0;
   m_nFlightSteps = 0;
   if (m_Def.bRange) {
     double A = static_cast<double>(lv.nDistance) * 16 - w;
     if (A < 0) A = 0;
     const double D = std::fabs(lv.dSpeed / N);
     if (A > 0 && D > 0) {
-      m_nFlightSteps = Clamp32(A / D);
+      m_nFlightSteps = TruncToInt(A / D);
     } else {
-      m_nFlightSteps = Clamp32(N);
-      if (std::trunc(N * D) > w) m_nFlightSteps = Clamp32(w / D);
+      m_nFlightSteps = TruncToInt(N);
+      if (std::trunc(N * D) > w) m_nFlightSteps = TruncToInt(w / D);
     }
     if (m_nFlightSteps < N) {
       // Too short a flight for one step each: the distance is covered in one frame.
       const double sum = std::fabs(lv.dVelX) + std::fabs(lv.dVelY);
       m_dFlightX = sum > 0 ? (A / N) * lv.dVelX / sum : 0;
       m_dFlightY = sum > 0 ? (A / N) * lv.dVelY / sum : 0;
-      m_nFlightSteps = Clamp32(N);
+      m_nFlightSteps = TruncToInt(N);
     }
   }
   m_nStepCount = m_nSwordFrame = m_nTriggerStep = m_nEndStep = m_bMoveDone = 0;
@@ -177,7 +167,7 @@ void cShot::Launch(int identity, cChara& owner, int type, cEdShot& def, const cL
 }
 
 void cShot::AccelAlong(double vx, double vy) {
-  const double N = Steps();
+  const double N = StageData.StepsPerFrame();
   const double a = m_dAccel;
   if (vx != 0 && vy != 0) {
     const double L = std::sqrt(vx * vx + vy * vy);

@@ -10,13 +10,13 @@
 
 namespace {
 
-bool HasSurface(const DDSURFACEDATA& sd) { return sd.lpDT || sd.lpDDPart || sd.lpAliasSD; }
+bool HasBackEndPart(const DDSURFACEDATA& sd) { return sd.lpDT || sd.lpDDPart || sd.lpAliasSD; }
 
 // The twin of a system sheet (n + 18) for stretched drawing under DirectDraw.
 DDSURFACEDATA* SheetOf(int n, bool wantTwin) {
   int pick = n;
   if (!lpDTCon && n + 18 < SYS_BMP_COUNT) {
-    if ((!wantTwin && !HasSurface(Off_Sys[n])) || (wantTwin && HasSurface(Off_Sys[n + 18]))) pick = n + 18;
+    if ((!wantTwin && !HasBackEndPart(Off_Sys[n])) || (wantTwin && HasBackEndPart(Off_Sys[n + 18]))) pick = n + 18;
   }
   return &Off_Sys[pick];
 }
@@ -24,7 +24,7 @@ DDSURFACEDATA* SheetOf(int n, bool wantTwin) {
 DDSURFACEDATA* SwordSheet(int index) {
   if (index < 0 || index >= Off_Sword.Count()) return nullptr;
   DDSURFACEDATA* sd = &Off_Sword[static_cast<size_t>(index)];
-  return HasSurface(*sd) ? sd : nullptr;
+  return HasBackEndPart(*sd) ? sd : nullptr;
 }
 
 }  // namespace

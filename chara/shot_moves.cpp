@@ -19,19 +19,17 @@ namespace {
 
 constexpr double kTwoPi = 2 * 3.14159265358979323846;
 
-double Steps() { return StageData.dSteps >= 1 ? StageData.dSteps : 1.0; }
-
-double CentreX(const cObject& o) { return o.m_nScreenLeft + (o.m_nDrawWidth >> 1); }
-double CentreY(const cObject& o) { return o.m_nScreenTop + (o.m_nDrawHeight >> 1); }
+// The centre the shots aim from and at: the drawing size halved by a shift
+// (rounding down, unlike ScreenCentreX, for an odd negative size).
+double ShiftCentreX(const cObject& o) { return o.m_nScreenLeft + (o.m_nDrawWidth >> 1); }
+double ShiftCentreY(const cObject& o) { return o.m_nScreenTop + (o.m_nDrawHeight >> 1); }
 
 // The flight velocity from the shot's centre toward a character's centre.
 void AimAt(cShot& s, const cChara& target, double& vx, double& vy) {
   int direction = 0;
-  AimVector(vx, vy, direction, AimTargetOf(&target), CentreX(s), CentreY(s), CentreX(target), CentreY(target),
-            s.m_dFlightSpeed, s.m_bScrollSync, 1, 0, PlayAimScroll());
+  AimVector(vx, vy, direction, AimTargetOf(&target), ShiftCentreX(s), ShiftCentreY(s), ShiftCentreX(target),
+            ShiftCentreY(target), s.m_dFlightSpeed, s.m_bScrollSync, 1, 0, PlayAimScroll());
 }
-
-cChara* PlayerOne() { return Player.empty() ? nullptr : &Player.front(); }
 
 // The nearest character of a force for the shots' search; null without a stage.
 cChara* NearestOfForce(const cShot& s, int force) {
@@ -40,7 +38,7 @@ cChara* NearestOfForce(const cShot& s, int force) {
   return s.FindNearestForShot(scene->m_CharaGroups.At(force));
 }
 
-cChara* LiveTarget(const cShot& s) { return s.m_pTarget && !s.m_pTarget->m_bDead ? s.m_pTarget : nullptr; }
+cChara* LiveShotTarget(const cShot& s) { return s.m_pTarget && !s.m_pTarget->m_bDead ? s.m_pTarget : nullptr; }
 
 // A distance in half-blocks as the steps the shot needs to cover it.
 int DistanceSteps(int hbl, double speed) {
@@ -52,7 +50,8 @@ int DistanceSteps(int hbl, double speed) {
 // The first call of a type that turns: the flight speed and the distances as steps.
 void PrepareTurn(cShot& s, bool homing) {
   if (s.m_nStepCount != 0 || s.m_bMoveDone) return;
-  s.m_dFlightSpeed = (s.m_Def.nSpeed + static_cast<double>(s.m_Def.nSpeedClone) * s.m_nClone) * 0.1 / Steps();
+  s.m_dFlightSpeed =
+      (s.m_Def.nSpeed + static_cast<double>(s.m_Def.nSpeedClone) * s.m_nClone) * 0.1 / StageData.StepsPerFrame();
   if (s.m_Def.nMoveParam[0] != 0) s.m_nTriggerStep = DistanceSteps(s.m_Def.nMoveParam[0], s.m_dFlightSpeed);
   if (homing && s.m_Def.nMoveParam[1] != 0) s.m_nEndStep = DistanceSteps(s.m_Def.nMoveParam[1], s.m_dFlightSpeed);
 }
@@ -75,9 +74,9 @@ void AimOnce(cShot& s, cChara* (*find)(cShot&)) {
   s.m_bMoveDone = 1;
 }
 
-void ShotMoveAimPlayer(cShot& s) { AimOnce(s, [](cShot&) { return PlayerOne(); }); }
+void ShotMoveAimPlayer(cShot& s) { AimOnce(s, [](cShot&) -> cChara* { return PlayerOne(); }); }
 void ShotMoveAimNearest(cShot& s) { AimOnce(s, [](cShot& x) { return NearestOfForce(x, x.m_Def.nMoveParam[1]); }); }
-void ShotMoveAimTarget(cShot& s) { AimOnce(s, [](cShot& x) { return LiveTarget(x); }); }
+void ShotMoveAimTarget(cShot& s) { AimOnce(s, [](cShot& x) { return LiveShotTarget(x); }); }
 
 // Types 4 to 7: homing from the trigger step until the end step.
 void HomeBetween(cShot& s, cChara* (*find)(cShot&)) {
@@ -92,16 +91,16 @@ void HomeBetween(cShot& s, cChara* (*find)(cShot&)) {
   ++s.m_nStepCount;
 }
 
-void ShotMoveHomePlayer(cShot& s) { HomeBetween(s, [](cShot&) { return PlayerOne(); }); }
+void ShotMoveHomePlayer(cShot& s) { HomeBetween(s, [](cShot&) -> cChara* { return PlayerOne(); }); }
 void ShotMoveHomeNearest(cShot& s) {
   HomeBetween(s, [](cShot& x) { return NearestOfForce(x, x.m_Def.nMoveParam[2]); });
 }
-void ShotMoveHomeTarget(cShot& s) { HomeBetween(s, [](cShot& x) { return LiveTarget(x); }); }
+void ShotMoveHomeTarget(cShot& s) { HomeBetween(s, [](cShot& x) { return LiveShotTarget(x); }); }
 
 // Type 8: the sideways offset follows A sin(r t + a) along the launch direction.
 void ShotMoveWave(cShot& s) {
   const int rate = s.m_Def.nMoveParam[1];
-  const double N = Steps();
+  const double N = StageData.StepsPerFrame();
   if (s.m_nStepCount == 0) {
     s.m_nStepCount = 1;
     s.m_nWaveAmplitude = s.m_Def.nMoveParam[0] * 16;

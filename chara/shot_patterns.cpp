@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numbers>
 
+#include "app/base/int_range.h"
 #include "app/base/text_util.h"
 #include "chara/bounds_rules.h"
 #include "data/move_def.h"
@@ -16,16 +18,13 @@
 namespace {
 
 const double K = 1.0 / std::sqrt(2.0);
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegrees = 57.29577951308232;
 
 // The integer halving of the formations: a shift right by one.
 double Half(long long v) { return static_cast<double>(v >> 1); }
-int Trunc(double v) { return TruncToInt(v); }
-int32_t Clamp32(long long v) { return static_cast<int32_t>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // The quantities every formation reads.
-struct cFrame {
+struct cFormationFrame {
   double X, Y, XI, YI;       // the scroll position and its truncation
   double L, T, R, B, Wd, Hd; // the firer's screen rectangle and drawing size
   double CX, CY;             // the firer's centre in stage dots
@@ -36,8 +35,8 @@ struct cFrame {
   int base;                  // the code's base angle
 };
 
-cFrame FrameOf(const cFiringView& v, const cEdShot& def, const cLaunchValues& lv) {
-  cFrame f;
+cFormationFrame FrameOf(const cFiringView& v, const cEdShot& def, const cLaunchValues& lv) {
+  cFormationFrame f;
   f.X = v.dScrollX;
   f.Y = v.dScrollY;
   f.XI = std::trunc(f.X);
@@ -61,12 +60,12 @@ cFrame FrameOf(const cFiringView& v, const cEdShot& def, const cLaunchValues& lv
 }
 
 // The diagonal anchors beside the firer.
-double AnchorLeft(const cFrame& f) { return std::trunc(f.CX + K * (1 - Half(f.Wd) - Half(f.w)) - Half(f.w)); }
-double AnchorRight(const cFrame& f) {
+double AnchorLeft(const cFormationFrame& f) { return std::trunc(f.CX + K * (1 - Half(f.Wd) - Half(f.w)) - Half(f.w)); }
+double AnchorRight(const cFormationFrame& f) {
   return std::trunc(f.CX + K * (f.R - f.L - Half(f.Wd) + Half(f.w) + 1) - Half(f.w));
 }
-double AnchorUp(const cFrame& f) { return std::trunc(f.CY - K * (Half(f.Hd) + Half(f.h)) - Half(f.h)); }
-double AnchorDown(const cFrame& f) {
+double AnchorUp(const cFormationFrame& f) { return std::trunc(f.CY - K * (Half(f.Hd) + Half(f.h)) - Half(f.h)); }
+double AnchorDown(const cFormationFrame& f) {
   return std::trunc(f.CY + K * (f.B - f.T - Half(f.Hd) + Half(f.h) + 1) - Half(f.h));
 }
 
@@ -99,8 +98,8 @@ void SetCodeFlight(cLaunchValues& lv, int base) {
 void SpawnRow(cLaunchValues& lv, long long n, PatternSink sink, void* user) {
   long long x = lv.nRowX, y = lv.nRowY;
   for (long long i = 0; i < n; ++i) {
-    lv.nX = Clamp32(x);
-    lv.nY = Clamp32(y);
+    lv.nX = ClampToInt(x);
+    lv.nY = ClampToInt(y);
     sink(user, lv);
     x += lv.nStepX;
     y += lv.nStepY;
@@ -118,7 +117,7 @@ const cPatternRect* CentreObject(const cFiringView& v, int choice) {
   }
 }
 
-void StraightATable(const cFrame& f, cLaunchValues& lv) {
+void StraightATable(const cFormationFrame& f, cLaunchValues& lv) {
   double x = 0, y = 0, sx = 0, sy = 0;
   const double across = f.CY - (f.n - 1) * Half(f.I) - f.n * Half(static_cast<long long>(f.h));
   const double along = f.CX - (f.n - 1) * Half(f.I) - f.n * Half(static_cast<long long>(f.w));
@@ -136,13 +135,13 @@ void StraightATable(const cFrame& f, cLaunchValues& lv) {
     case 11: x = AnchorRight(f) - DX, y = AnchorDown(f) + DY, sx = stepX, sy = std::trunc(-(f.I + f.h) * K); break;
     default: break;
   }
-  lv.nRowX = Trunc(x);
-  lv.nRowY = Trunc(y);
-  lv.nStepX = Trunc(sx);
-  lv.nStepY = Trunc(sy);
+  lv.nRowX = TruncToInt(x);
+  lv.nRowY = TruncToInt(y);
+  lv.nStepX = TruncToInt(sx);
+  lv.nStepY = TruncToInt(sy);
 }
 
-void StraightBTable(const cFrame& f, const cFiringView& v, cLaunchValues& lv) {
+void StraightBTable(const cFormationFrame& f, const cFiringView& v, cLaunchValues& lv) {
   const double left = std::trunc(f.L + f.X + 1 - f.w), right = std::trunc(f.X + f.R + 1);
   double x = 0;
   switch (lv.nCode) {
@@ -150,32 +149,32 @@ void StraightBTable(const cFrame& f, const cFiringView& v, cLaunchValues& lv) {
     case 3: case 10: case 11: x = right; break;
     default: x = v.nFacing == 1 ? right : left; break;
   }
-  lv.nRowX = Trunc(x);
-  lv.nRowY = Trunc(f.YI + f.B - f.h + 1);
+  lv.nRowX = TruncToInt(x);
+  lv.nRowY = TruncToInt(f.YI + f.B - f.h + 1);
   lv.nStepX = 0;
-  lv.nStepY = Trunc(-(f.I + f.h));
+  lv.nStepY = TruncToInt(-(f.I + f.h));
 }
 
 void AddOffsets(cLaunchValues& lv) {
-  lv.nRowX = Clamp32(static_cast<long long>(lv.nRowX) + lv.nOffsetX);
-  lv.nRowY = Clamp32(static_cast<long long>(lv.nRowY) + lv.nOffsetY);
+  lv.nRowX = ClampToInt(static_cast<long long>(lv.nRowX) + lv.nOffsetX);
+  lv.nRowY = ClampToInt(static_cast<long long>(lv.nRowY) + lv.nOffsetY);
 }
 
 // The angle toward the target from the centre of an object at the row start (or
 // at a given top left), stored as an int as the formations keep it.
-int AimFrom(double x, double y, const cFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
-  return Trunc(AimAngle(x + Half(static_cast<long long>(f.w)), y + Half(static_cast<long long>(f.h)), v, def, lv));
+int AimFrom(double x, double y, const cFormationFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
+  return TruncToInt(AimAngle(x + Half(static_cast<long long>(f.w)), y + Half(static_cast<long long>(f.h)), v, def, lv));
 }
 
 // The aim's angle from the firer's centre shifted by the offsets.
-int AimFromFirer(const cFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
-  return Trunc(AimAngle(f.XI + Half(v.Firer.nDrawWidth) + lv.nOffsetX + f.L,
+int AimFromFirer(const cFormationFrame& f, const cFiringView& v, const cEdShot& def, cLaunchValues& lv) {
+  return TruncToInt(AimAngle(f.XI + Half(v.Firer.nDrawWidth) + lv.nOffsetX + f.L,
                         f.YI + Half(v.Firer.nDrawHeight) + lv.nOffsetY + f.T, v, def, lv));
 }
 
 void StraightFormation(const cFiringView& v, const cEdShot& def, cLaunchValues& lv, PatternSink sink, void* user,
                        bool columnB) {
-  const cFrame f = FrameOf(v, def, lv);
+  const cFormationFrame f = FrameOf(v, def, lv);
   const bool angled = lv.nAngle != 0 || def.bAim != 0;
   if (columnB || !angled || !def.bRotateFormation) {
     if (columnB) StraightBTable(f, v, lv);
@@ -193,11 +192,11 @@ void StraightFormation(const cFiringView& v, const cEdShot& def, cLaunchValues& 
   }
   // Turned with the angle: the row stands across the flight, centred on the anchor.
   const long long a0 = static_cast<long long>(def.bAim ? AimFromFirer(f, v, def, lv) : f.base) + lv.nAngle;
-  RotatedAnchor(lv, v, Clamp32(a0));
+  RotatedAnchor(lv, v, ClampToInt(a0));
   const double px = lv.nRowX, py = lv.nRowY;
   const long long a =
       def.bAim ? static_cast<long long>(AimFrom(lv.nOffsetX + px, lv.nOffsetY + py, f, v, def, lv)) + lv.nAngle : a0;
-  const double sa = std::sin(a * kPi / 180.0), ca = std::cos(a * kPi / 180.0);
+  const double sa = std::sin(a * std::numbers::pi / 180.0), ca = std::cos(a * std::numbers::pi / 180.0);
   const double halfW = Half(f.I) + Half(static_cast<long long>(f.w)), halfH = Half(f.I) + Half(static_cast<long long>(f.h));
   double x, y, sx, sy;
   if ((sa >= 0 && ca >= 0) || (sa < 0 && ca < 0)) {
@@ -211,10 +210,10 @@ void StraightFormation(const cFiringView& v, const cEdShot& def, cLaunchValues& 
     y = py - ca * halfH * (f.n - 1);
     sy = ca * (f.I + f.h);
   }
-  lv.nRowX = Trunc(x);
-  lv.nRowY = Trunc(y);
-  lv.nStepX = Trunc(sx);
-  lv.nStepY = Trunc(sy);
+  lv.nRowX = TruncToInt(x);
+  lv.nRowY = TruncToInt(y);
+  lv.nStepX = TruncToInt(sx);
+  lv.nStepY = TruncToInt(sy);
   AddOffsets(lv);
   SetFlight(lv, static_cast<double>(a));
   SpawnRow(lv, f.n, sink, user);
@@ -229,11 +228,11 @@ void ShotPatternStraightB(const cFiringView& v, const cEdShot& def, cLaunchValue
 }
 
 void ShotPatternSpread(const cFiringView& v, const cEdShot& def, cLaunchValues& lv, PatternSink sink, void* user) {
-  const cFrame f = FrameOf(v, def, lv);
+  const cFormationFrame f = FrameOf(v, def, lv);
   const bool angled = lv.nAngle != 0 || def.bAim != 0;
   if (angled && def.bRotateFormation) {
     const long long a0 = static_cast<long long>(def.bAim ? AimFromFirer(f, v, def, lv) : f.base) + lv.nAngle;
-    RotatedAnchor(lv, v, Clamp32(a0));
+    RotatedAnchor(lv, v, ClampToInt(a0));
   } else {
     const double hw = Half(static_cast<long long>(f.w)), hh = Half(static_cast<long long>(f.h));
     double x = 0, y = 0;
@@ -248,8 +247,8 @@ void ShotPatternSpread(const cFiringView& v, const cEdShot& def, cLaunchValues& 
       case 11: x = AnchorRight(f), y = AnchorDown(f); break;
       default: break;
     }
-    lv.nRowX = Trunc(x);
-    lv.nRowY = Trunc(y);
+    lv.nRowX = TruncToInt(x);
+    lv.nRowY = TruncToInt(y);
   }
   AddOffsets(lv);
   lv.nStepX = lv.nStepY = 0;
@@ -270,7 +269,7 @@ void ShotPatternLightning(const cFiringView& v, const cEdShot& def, cLaunchValue
                           void* user) {
   const cPatternRect* centre = CentreObject(v, def.nFormationTarget);
   if (!centre) return;
-  const cFrame f = FrameOf(v, def, lv);
+  const cFormationFrame f = FrameOf(v, def, lv);
   const double Lc = centre->nLeft, Tc = centre->nTop;
   const double hWc = Half(centre->nDrawWidth), hHc = Half(centre->nDrawHeight);
   const double hw = Half(static_cast<long long>(f.w)), hh = Half(static_cast<long long>(f.h));
@@ -328,12 +327,12 @@ void ShotPatternLightning(const cFiringView& v, const cEdShot& def, cLaunchValue
       default: break;
     }
   }
-  lv.nRowX = Trunc(x);
-  lv.nRowY = Trunc(y);
-  lv.nStepX = Trunc(sx);
-  lv.nStepY = Trunc(sy);
-  lv.nRowStepX = Trunc(rsx);
-  lv.nRowStepY = Trunc(rsy);
+  lv.nRowX = TruncToInt(x);
+  lv.nRowY = TruncToInt(y);
+  lv.nStepX = TruncToInt(sx);
+  lv.nStepY = TruncToInt(sy);
+  lv.nRowStepX = TruncToInt(rsx);
+  lv.nRowStepY = TruncToInt(rsy);
   AddOffsets(lv);
   if (lv.nAngle != 0) SetFlight(lv, static_cast<double>(f.base) + lv.nAngle);
   else SetCodeFlight(lv, f.base);
@@ -341,8 +340,8 @@ void ShotPatternLightning(const cFiringView& v, const cEdShot& def, cLaunchValue
   for (long long i = 0; i < f.n; ++i) {
     long long rx = px, ry = py;
     for (long long j = 0; j < m; ++j) {
-      lv.nX = Clamp32(rx);
-      lv.nY = Clamp32(ry);
+      lv.nX = ClampToInt(rx);
+      lv.nY = ClampToInt(ry);
       sink(user, lv);
       rx += lv.nRowStepX;
       ry += lv.nRowStepY;
@@ -354,10 +353,10 @@ void ShotPatternLightning(const cFiringView& v, const cEdShot& def, cLaunchValue
 
 void ShotPatternExplosion(const cFiringView& v, const cEdShot& def, cLaunchValues& lv, PatternSink sink,
                           void* user) {
-  const cFrame f = FrameOf(v, def, lv);
-  lv.nX = lv.nRowX = Clamp32(static_cast<long long>(Trunc(f.L + Half(v.Firer.nDrawWidth) + f.X -
+  const cFormationFrame f = FrameOf(v, def, lv);
+  lv.nX = lv.nRowX = ClampToInt(static_cast<long long>(TruncToInt(f.L + Half(v.Firer.nDrawWidth) + f.X -
                                                           Half(static_cast<long long>(f.w)))) + lv.nOffsetX);
-  lv.nY = lv.nRowY = Clamp32(static_cast<long long>(Trunc(f.T + Half(v.Firer.nDrawHeight) + f.Y -
+  lv.nY = lv.nRowY = ClampToInt(static_cast<long long>(TruncToInt(f.T + Half(v.Firer.nDrawHeight) + f.Y -
                                                           Half(static_cast<long long>(f.h)))) + lv.nOffsetY);
   const double step = 360.0 / static_cast<double>(f.n);
   double angle = static_cast<double>(f.base) + lv.nAngle;
@@ -372,20 +371,20 @@ void ShotPatternSurround(const cFiringView& v, const cEdShot& def, cLaunchValues
                          void* user) {
   const cPatternRect* centre = CentreObject(v, def.nFormationTarget);
   if (!centre) return;
-  const cFrame f = FrameOf(v, def, lv);
+  const cFormationFrame f = FrameOf(v, def, lv);
   const double R = static_cast<double>(def.nFormationParam[0]) * 16;
-  const long long x0 = Trunc(centre->nLeft + Half(centre->nDrawWidth) + f.X - Half(static_cast<long long>(f.w)) +
+  const long long x0 = TruncToInt(centre->nLeft + Half(centre->nDrawWidth) + f.X - Half(static_cast<long long>(f.w)) +
                              lv.nOffsetX);
-  const long long y0 = Trunc(centre->nTop + Half(centre->nDrawHeight) + f.Y - Half(static_cast<long long>(f.h)) +
+  const long long y0 = TruncToInt(centre->nTop + Half(centre->nDrawHeight) + f.Y - Half(static_cast<long long>(f.h)) +
                              lv.nOffsetY);
-  lv.nRowX = Clamp32(x0);
-  lv.nRowY = Clamp32(y0);
+  lv.nRowX = ClampToInt(x0);
+  lv.nRowY = ClampToInt(y0);
   const double step = 360.0 / static_cast<double>(f.n);
   double angle = static_cast<double>(f.base) + lv.nAngle;
   for (long long i = 0; i < f.n; ++i) {
-    const double r = angle * kPi / 180.0;
-    lv.nX = Clamp32(Trunc(R * std::cos(r) + 0.5) + x0);
-    lv.nY = Clamp32(Trunc(R * std::sin(r) + 0.5) + y0);
+    const double r = angle * std::numbers::pi / 180.0;
+    lv.nX = ClampToInt(TruncToInt(R * std::cos(r) + 0.5) + x0);
+    lv.nY = ClampToInt(TruncToInt(R * std::sin(r) + 0.5) + y0);
     SetFlight(lv, angle);
     sink(user, lv);
     angle += step;
@@ -426,7 +425,7 @@ bool PatternBaseAngle(int code, int& angle) {
 }
 
 void VelocityAtAngle(double angle, double speed, double& vx, double& vy) {
-  const double r = angle * kPi / 180.0;
+  const double r = angle * std::numbers::pi / 180.0;
   vx = -std::cos(r) * speed;
   vy = -std::sin(r) * speed;
 }
@@ -454,9 +453,9 @@ void RotatedAnchor(cLaunchValues& lv, const cFiringView& v, int angle) {
   const double hw = Half(lv.nWidth), hh = Half(lv.nHeight);
   const double r = K * (static_cast<double>(F.nBottom) + hh - F.nTop - Half(F.nDrawHeight) + 1);
   const double t = K * (hw + F.nRight - F.nLeft - Half(F.nDrawWidth) + 1);
-  const double th = (static_cast<double>(angle) + 225) * kPi / 180.0;
-  lv.nRowX = Trunc(F.nLeft + Half(F.nDrawWidth) + v.dScrollX + r * std::sin(th) + t * std::cos(th) - hw);
-  lv.nRowY = Trunc(F.nTop + Half(F.nDrawHeight) + v.dScrollY + t * std::sin(th) - r * std::cos(th) - hh);
+  const double th = (static_cast<double>(angle) + 225) * std::numbers::pi / 180.0;
+  lv.nRowX = TruncToInt(F.nLeft + Half(F.nDrawWidth) + v.dScrollX + r * std::sin(th) + t * std::cos(th) - hw);
+  lv.nRowY = TruncToInt(F.nTop + Half(F.nDrawHeight) + v.dScrollY + t * std::sin(th) - r * std::cos(th) - hh);
 }
 
 void RunShotPattern(const cFiringView& v, const cEdShot& def, cLaunchValues& lv, PatternSink sink, void* user) {
@@ -485,8 +484,8 @@ void FireShotPasses(const cFiringView& v, const cEdShot& def, PatternSink sink, 
   lv.nLifetime = def.nLifetime;
   for (int i = 0; i <= def.nClonesPerShot; ++i) {
     lv.nClone = static_cast<int16_t>(i);
-    lv.nOffsetX = Trunc(def.LaunchOffsetX(i, v.nFacing));
-    lv.nOffsetY = Trunc(def.LaunchOffsetY(i, v.nFacing));
+    lv.nOffsetX = TruncToInt(def.LaunchOffsetX(i, v.nFacing));
+    lv.nOffsetY = TruncToInt(def.LaunchOffsetY(i, v.nFacing));
     RunShotPattern(v, def, lv, sink, user);
     lv.dSpeed += def.nSpeedClone * 0.1;
     lv.nAngle = angleOf(i + 1);
@@ -501,7 +500,7 @@ void FireSummonPass(const cFiringView& v, const cEdShot& def, int width, int hei
   lv.nWidth = width;
   lv.nHeight = height;
   lv.nCode = PatternDirectionCode(def.nShotDirection, v.nFacing, v.nInputDirection);
-  lv.nOffsetX = Trunc(def.LaunchOffsetX(0, v.nFacing));
-  lv.nOffsetY = Trunc(def.LaunchOffsetY(0, v.nFacing));
+  lv.nOffsetX = TruncToInt(def.LaunchOffsetX(0, v.nFacing));
+  lv.nOffsetY = TruncToInt(def.LaunchOffsetY(0, v.nFacing));
   RunShotPattern(v, def, lv, sink, user);
 }

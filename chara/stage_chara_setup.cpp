@@ -13,7 +13,7 @@ struct cCharaSizes {
   int bodyW, bodyH, bodyBottom, hitW, hitH, hitBottom;
 };
 
-cCharaSizes SizesFor(const cEdStage& s, bool flying) {
+cCharaSizes CharaSizesFor(const cEdStage& s, bool flying) {
   if (flying)
     return {s.nCharaBodyW2, s.nCharaBodyH2, s.nCharaBodyAlign2, s.nCharaHitW2, s.nCharaHitH2, s.nCharaHitAlign2};
   return {s.nCharaBodyW1, s.nCharaBodyH1, s.nCharaBodyAlign1, s.nCharaHitW1, s.nCharaHitH1, s.nCharaHitAlign1};
@@ -32,7 +32,7 @@ void cStageChara::Setup(int identity, const cEdChara& def, const cItem* item, do
   const cEdStage& s = StageData;
   // Options 1 to 3 fly; a value outside 0..3 walks as the flight option leaves it.
   const bool flying = m_Def.nFlight >= 1 && m_Def.nFlight <= 3;
-  const cCharaSizes z = SizesFor(s, flying);
+  const cCharaSizes z = CharaSizesFor(s, flying);
   int w = 32, h = 32, ox = 0, oy = 0;
   if (!m_Def.bFullCell) {
     w = z.bodyW;

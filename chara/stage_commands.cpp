@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 
+#include "app/base/int_range.h"
 #include "app/base/message_box.h"
 #include "app/base/play_trace.h"
 #include "app/base/report_log.h"
@@ -37,16 +38,10 @@ constexpr int kSeMessageOpens = 11;
 // closes the game and reads element 0.
 int Value(const cEdCommand& c, int index) { return const_cast<cEdCommand&>(c).Values.At(index); }
 
-int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-cPlayer* PlayerOne() { return Player.empty() ? nullptr : &Player.front(); }
-
-bool IsPlayer(const cChara& c) { return c.m_nKind == 0; }
-
 // A character vanishing by command: the player loses its HP, any other character
 // is removed without dying at the play step's next sweep.
-void Vanish(cChara& c, const cChara& actor, cStageScene& scene) {
-  if (IsPlayer(c))
+void VanishByCommand(cChara& c, const cChara& actor, cStageScene& scene) {
+  if (c.IsPlayer())
     c.m_nHP = 0;
   else
     c.m_bVanish = 1;
@@ -76,7 +71,7 @@ int ExecStageClear(cChara&, cEdCommand& command) {
   if (!scene) return 0;
   switch (Value(command, 0)) {
     case 0:
-      scene->m_nNextPart = Clamp32(int64_t{SaveData.nPart} + 1);
+      scene->m_nNextPart = ClampToInt(int64_t{SaveData.nPart} + 1);
       scene->m_strNextStage.clear();
       break;
     case 1:
@@ -124,7 +119,7 @@ int ExecStageClear(cChara&, cEdCommand& command) {
 int ExecGameWait(cChara&, cEdCommand& command) {
   cStageScene* scene = StageScene();
   if (!scene) return 0;
-  const int frames = Clamp32(int64_t{Value(command, 0)} * 6);
+  const int frames = ClampToInt(int64_t{Value(command, 0)} * 6);
   // The wait's own entry in the message list holds the frames while play is held.
   scene->m_Messages.emplace_back(cMessage::kTimed, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, cMessage::kTimedDisplay,
                                  frames, 1, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -166,7 +161,7 @@ int ExecMessage(cChara& actor, cEdCommand& command, int chain) {
   }
 
   const int position = Value(command, 0);
-  const int frames = Value(command, 17) ? 1 : Clamp32(int64_t{Value(command, 7)} * 6);
+  const int frames = Value(command, 17) ? 1 : ClampToInt(int64_t{Value(command, 7)} * 6);
   int follow = 0;
   if (position >= 1 && position <= 3) follow = actor.m_nId;
   else if (position >= 4 && position <= 6 && PlayerOne()) follow = PlayerOne()->m_nId;
@@ -275,7 +270,7 @@ int ExecStatusOperation2(cChara& actor, cEdCommand& command) {
   if (!o) return 0;
   switch (item) {
     case 0:
-      Vanish(*o, actor, *scene);
+      VanishByCommand(*o, actor, *scene);
       break;
     case 1:
       o->m_Def.bTransparent = static_cast<int8_t>(v);
@@ -284,7 +279,7 @@ int ExecStatusOperation2(cChara& actor, cEdCommand& command) {
       o->m_Def.bFixedFacing = static_cast<int8_t>(v);
       break;
     case 3:
-      if (IsPlayer(*o)) static_cast<cPlayer*>(o)->ChangeFlight(v);
+      if (o->IsPlayer()) static_cast<cPlayer*>(o)->ChangeFlight(v);
       break;
     case 4:
       o->m_Def.nInvincible = static_cast<int8_t>(v);
@@ -313,7 +308,7 @@ int ExecVanish(cChara& actor, cEdCommand& command) {
   const bool whole = Value(command, 2) == 1;
   if (Value(command, 0) == 0) {
     for (cChara* c : scene->m_CharaGroups.At(force))
-      if (c && c->m_bActive && (whole || c->IsInView())) Vanish(*c, actor, *scene);
+      if (c && c->m_bActive && (whole || c->IsInView())) VanishByCommand(*c, actor, *scene);
   } else if (Value(command, 0) == 1) {
     cShotGroup& group = scene->m_ShotGroups.At(force);
     for (size_t place = 0; place < group.Places(); ++place) {

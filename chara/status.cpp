@@ -6,29 +6,16 @@
 #include <climits>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "chara/chara.h"
+#include "chara/flow_conditions.h"
 #include "chara/jump_rules.h"
 #include "data/project_globals.h"
+#include "data/save_data.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_scene.h"
 
 namespace {
-
-int SaturateInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-
-bool Compare(long long a, long long b, int op) {
-  switch (op) {
-    case 0: return a == b;
-    case 1: return a != b;
-    case 2: return a >= b;
-    case 3: return a <= b;
-    case 4: return a > b;
-    case 5: return a < b;
-    case 6: return b == 0 || std::llabs(a) % b == 0;
-    case 7: return b != 0 && std::llabs(a) % b != 0;
-    default: return false;
-  }
-}
 
 // The operation in 64 bits; false when it leaves the target alone (division by
 // 0, an unknown operation). percent is the width's own PercentOf.
@@ -64,14 +51,14 @@ void ApplyIn(T& target, long long operand, int op, int minimum, int maximum, Per
 
 }  // namespace
 
-bool CompareByOperator(int a, int b, int op) { return Compare(a, b, op); }
-bool CompareByOperator(int8_t a, int8_t b, int op) { return Compare(a, b, op); }
-bool CompareByOperator(int16_t a, int16_t b, int op) { return Compare(a, b, op); }
+bool CompareByOperator(int a, int b, int op) { return CompareConditionValue(a, b, op); }
+bool CompareByOperator(int8_t a, int8_t b, int op) { return CompareConditionValue(a, b, op); }
+bool CompareByOperator(int16_t a, int16_t b, int op) { return CompareConditionValue(a, b, op); }
 
 int PercentOf(int a, int b) {
   const double v = static_cast<double>(static_cast<long long>(a) * b) * 0.01;
   const double r = v >= 0 ? v + 0.5 : v - 0.5;
-  return SaturateInt(static_cast<long long>(std::clamp(r, -9.0e18, 9.0e18)));
+  return ClampToInt(static_cast<long long>(std::clamp(r, -9.0e18, 9.0e18)));
 }
 int PercentOf(int8_t a, int b) { return PercentOf(static_cast<int>(a), b); }
 int PercentOf(int16_t a, int b) { return PercentOf(static_cast<int>(a), b); }

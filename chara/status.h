@@ -18,8 +18,6 @@ enum eSystemValue { kSysTime = 0, kSysScrollX, kSysScrollY, kSysScore, kSysLife,
 
 constexpr int kValueMin = -999999;
 constexpr int kValueMax = 999999;
-// Lives at this value are unlimited: no operation touches them.
-constexpr int kUnlimitedLives = 999999;
 
 // Operator 0 ==, 1 !=, 2 >=, 3 <=, 4 >, 5 <, 6 divisible (by 0 too), 7 not
 // divisible; any other operator is false. The narrow variants compare in their width.

@@ -8,6 +8,7 @@
 #include "data/project_globals.h"
 #include "data/command.h"
 #include "data/condition.h"
+#include "data/save_data.h"
 #include "stage/stage_scene.h"
 
 namespace {

@@ -16,21 +16,15 @@
 
 namespace {
 
-const cEdMove* MoveOf(const cCommandRun& run) { return run.pCommand ? run.pCommand->pMove.get() : nullptr; }
-
-void ClearScreenFixed(cChara& c) { c.m_bScreenFixedX = c.m_bScreenFixedY = 0; }
-
-double CentreX(const cObject& o) { return o.m_nScreenLeft + o.m_nDrawWidth / 2; }
-
 // The target a command may move by: none, or one that is dead, gives null.
-cChara* LiveTarget(cChara& c) { return c.m_pTarget && !c.m_pTarget->m_bDead ? c.m_pTarget : nullptr; }
+cChara* LiveCharaTarget(cChara& c) { return c.m_pTarget && !c.m_pTarget->m_bDead ? c.m_pTarget : nullptr; }
 
 }  // namespace
 
 void CmdCircleMove(cChara& c, cCommandRun& run) {
   const cEdMove* m = MoveOf(run);
   if (!m || run.nExtent == 0) return;
-  ClearScreenFixed(c);
+  c.ClearScreenFixed();
   if (!run.bStarted) {
     run.bStarted = 1;
     run.dPhaseX = run.dPhaseY = run.nStartAngle;
@@ -47,7 +41,7 @@ void CmdChargeMove(cChara& c, cCommandRun& run) {
   if (!m) return;
   if (!run.bStarted) {
     run.bStarted = 1;
-    ClearScreenFixed(c);
+    c.ClearScreenFixed();
     c.CalcMoveAngle(run);
     c.CalcMoveTarget(run);
     cChara* target = c.m_pTarget;
@@ -65,8 +59,8 @@ void CmdChargeMove(cChara& c, cCommandRun& run) {
       if (m->bNoMoveX) {
         run.dVelX = 0;
       } else {
-        AxisAimX(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), CentreX(c),
-                 CentreX(*target) + run.nTargetDX, run.dSpeed, c.m_bScrollSync, 0, PlayAimScroll());
+        AxisAimX(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), ScreenCentreX(c),
+                 ScreenCentreX(*target) + run.nTargetDX, run.dSpeed, c.m_bScrollSync, 0, PlayAimScroll());
       }
       run.dVelY = 0;
     }
@@ -80,10 +74,10 @@ void CmdChargeMove(cChara& c, cCommandRun& run) {
 
 void CmdHomingMove(cChara& c, cCommandRun& run) {
   const cEdMove* m = MoveOf(run);
-  cChara* target = LiveTarget(c);
+  cChara* target = LiveCharaTarget(c);
   if (!m || !target) return;
   if (run.nStepCount == 0) c.CalcMoveTarget(run);
-  ClearScreenFixed(c);
+  c.ClearScreenFixed();
   const int delay = run.nExtent;
   cAimPoint aim;
   if (c.m_bFlying) {
@@ -93,7 +87,7 @@ void CmdHomingMove(cChara& c, cCommandRun& run) {
   } else {
     if (m->bNoMoveX) return;
     run.dVelY = 0;
-    const cAimPoint now{CentreX(*target) + run.nTargetDX, 0};
+    const cAimPoint now{ScreenCentreX(*target) + run.nTargetDX, 0};
     if (HomingAim(run.TargetQueue, run.nStepCount, delay, now, aim))
       c.AimMoveAtX(run, target, aim.x, c.m_bScrollSync, m->bStopAtTarget);
   }

@@ -1,12 +1,12 @@
 #include "chara/target_move_rules.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "chara/aim_rules.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const double kDiagonal = 1.0 / std::sqrt(2.0);
 
 }  // namespace
@@ -30,9 +30,9 @@ void CircleStep(double& x, double& y, int extent, double& phaseX, double& phaseY
 
 void ChargeTurn(double& x, double& y, int angle, double speed, int compat728, bool flying) {
   // The base angle is truncated to whole degrees before the turn is added.
-  const double a = compat728 ? std::trunc(std::atan2(x, y) * 180 / kPi + 90) + angle
-                             : std::trunc(std::atan2(y, x) * 180 / kPi + 180) + angle;
-  const double r = a * kPi / 180;
+  const double a = compat728 ? std::trunc(std::atan2(x, y) * 180 / std::numbers::pi + 90) + angle
+                             : std::trunc(std::atan2(y, x) * 180 / std::numbers::pi + 180) + angle;
+  const double r = a * std::numbers::pi / 180;
   x = compat728 ? std::cos(r) * speed : -std::cos(r) * speed;
   if (flying) y = -std::sin(r) * speed;
 }

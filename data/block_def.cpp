@@ -8,10 +8,6 @@
 
 int (*BlockConditionsHold)(cEdBlock& block, uint8_t& latched) = nullptr;
 
-namespace {
-constexpr uint32_t kMaxFlags = 1u << 12;
-}  // namespace
-
 void cEdBlock::SetDefault() {
   ResetFields();
   nHitKind = 1;
@@ -45,7 +41,7 @@ void cEdBlock::RegisterFields(uint32_t) {
 
 bool cEdBlock::Read(cDataFile& file) {
   if (!cRecord::Read(file) || !file.ReadBytes(&nCol, 2, "nCol") || !file.ReadBytes(&nRow, 2, "nRow") ||
-      !ReadByteList(file, InheritFlags, "InheritFlags", kMaxFlags) || !ReadConditionList(Conditions, file))
+      !ReadByteList(file, InheritFlags, "InheritFlags", kMaxInheritFlags) || !ReadConditionList(Conditions, file))
     return false;
   // The shot sheet gained a first cell in 219.
   if (file.Version() < 219 && nGraphicKind == 3) nGraphic = static_cast<int16_t>(std::min(nGraphic + 1, 119));

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kMaxFlags = 1u << 12;
-
 // Gives a field that a version introduced its own inheritance group at index: the
 // flags from there on move up by one (the last drops out) and the new flag is
 // set, so that a linked definition takes the new field from its source.
@@ -100,7 +98,7 @@ void cEdChara::RegisterFields(uint32_t v) {
 bool cEdChara::Read(cDataFile& file) {
   if (!cRecord::Read(file) || !file.ReadBytes(&nCol, 2, "nCol") || !file.ReadBytes(&nRow, 2, "nRow") ||
       !file.ReadBytes(&nCarriedItem, 4, "nCarriedItem") ||
-      !ReadByteList(file, InheritFlags, "InheritFlags", kMaxFlags) || !ReadConditionList(Conditions, file) ||
+      !ReadByteList(file, InheritFlags, "InheritFlags", kMaxInheritFlags) || !ReadConditionList(Conditions, file) ||
       !ReadFlowList(Flows, file))
     return false;
   if (!KeepTestPlayFlows()) RemoveTestPlayFlows(Flows);

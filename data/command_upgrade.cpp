@@ -38,13 +38,13 @@ void ShiftStatuses(Params& p, int threshold) {
   if (p[6] == 2 && p[12] != 2 && p[13] >= threshold) Inc(p[13]);
 }
 
-struct cStep {
+struct cUpgradeStep {
   uint32_t below;
   bool (*matches)(const cEdCommand&);
   void (*apply)(cEdCommand&);
 };
 
-const cStep kSteps[] = {
+const cUpgradeStep kSteps[] = {
     // 1: stage clear
     {145, [](const cEdCommand& c) { return Is(c, {17}, {2}); }, [](cEdCommand& c) { Resize(c.Values, 9); }},
     // 2: play music gets its loop setting
@@ -177,6 +177,6 @@ const cStep kSteps[] = {
 }  // namespace
 
 void cEdCommand::Upgrade(uint32_t version) {
-  for (const cStep& s : kSteps)
+  for (const cUpgradeStep& s : kSteps)
     if (version < s.below && s.matches(*this)) s.apply(*this);
 }

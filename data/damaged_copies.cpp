@@ -24,7 +24,7 @@ bool SameNoCase(const std::string& a, size_t from, const std::string& b) {
 // Copy numbers beyond this are no copies of ours.
 constexpr size_t kMaxDigits = 15;
 
-std::string CopyName(const std::string& fileName, long long number) {
+std::string BackupCopyName(const std::string& fileName, long long number) {
   return number == 0 ? fileName + ".bak" : fileName + "." + std::to_string(number) + ".bak";
 }
 
@@ -63,8 +63,8 @@ std::string KeepDamagedFile(const std::string& path) {
   }
   // A folder that cannot be listed hides its copies: never rename over one.
   long long number = newest + 1;
-  while (plat::FileExists(folder + CopyName(fileName, number))) ++number;
-  const std::string kept = folder + CopyName(fileName, number);
+  while (plat::FileExists(folder + BackupCopyName(fileName, number))) ++number;
+  const std::string kept = folder + BackupCopyName(fileName, number);
   if (!plat::RenamePath(path, kept)) return std::string();
   copies.emplace_back(number, kept);
   std::sort(copies.begin(), copies.end());

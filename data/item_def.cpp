@@ -7,10 +7,6 @@
 #include "data/project_globals.h"
 #include "data/record_lists.h"
 
-namespace {
-constexpr uint32_t kMaxFlags = 1u << 12;
-}  // namespace
-
 void cEdItem::SetDefault() {
   ResetFields();
   InheritFlags.assign(kGroups, 0);
@@ -46,7 +42,7 @@ void cEdItem::RegisterFields(uint32_t) {
 
 bool cEdItem::Read(cDataFile& file) {
   if (!cRecord::Read(file) || !file.ReadBytes(&nCol, 2, "nCol") || !file.ReadBytes(&nRow, 2, "nRow") ||
-      !ReadByteList(file, InheritFlags, "InheritFlags", kMaxFlags) || !ReadConditionList(Conditions, file) ||
+      !ReadByteList(file, InheritFlags, "InheritFlags", kMaxInheritFlags) || !ReadConditionList(Conditions, file) ||
       !ReadCommandList(Commands, file))
     return false;
   // The shot sheet gained a first cell in 219.

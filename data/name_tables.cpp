@@ -67,7 +67,7 @@ constexpr cCommandText kCommands[kCharaCommandTypes] = {
 };
 
 // In eNameList order.
-const Texts kLists[] = {
+const Texts kNameLists[] = {
     // conditions
     {"", "コモン変数条件", "ステージ変数条件", "キャラ変数条件", "ステータス条件", "ステータス条件2", "ステータス条件3",
      "距離条件"},
@@ -126,7 +126,7 @@ const Texts kLists[] = {
     {"高さがキーで調節できない", "高さがキーで調節できる(主人公のみ有効)", "慣性移動速度に応じて高さを決定(主人公のみ有効)"},
     {"(hbl)で指定", "(dot)で指定"},
 };
-static_assert(std::size(kLists) == static_cast<size_t>(eNameList::kCount));
+static_assert(std::size(kNameLists) == static_cast<size_t>(eNameList::kCount));
 
 cStatusDesc Status(const char* label, int32_t min, int32_t max, int32_t opMin, int32_t opMax, int32_t ofMax,
                    int32_t ofCurrent) {
@@ -181,7 +181,7 @@ const cVector<std::string>& TriggerTable() {
 const cVector<std::string>& NameList(eNameList list) {
   static const cVector<cVector<std::string>> lists = [] {
     cVector<cVector<std::string>> all;
-    for (const Texts& t : kLists) all.push_back(Terminated(t));
+    for (const Texts& t : kNameLists) all.push_back(Terminated(t));
     return all;
   }();
   return lists.At(static_cast<int>(list));

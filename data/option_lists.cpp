@@ -13,7 +13,7 @@ struct cOptionText {
 };
 
 // In eOptionList order.
-const cOptionText kLists[] = {
+const cOptionText kOptionLists[] = {
     {{"OFF", "ON"}, 1},
     {{"ステージパレット", "コモンパレット"}, 1},
     {{"継承しない", "コモンパレット", "ステージパレット"}, 1},
@@ -44,14 +44,14 @@ const cOptionText kLists[] = {
     {{"画面内", "X座標のみ画面内", "Y座標のみ画面内", "全範囲"}, 1},
     {{"範囲かグループが真なら成立", "一度範囲かグループが真になると、以後無条件で成立", "範囲とグループが偽なら成立"}, 1},
 };
-static_assert(std::size(kLists) == static_cast<size_t>(eOptionList::kCount));
+static_assert(std::size(kOptionLists) == static_cast<size_t>(eOptionList::kCount));
 
 }  // namespace
 
 const cVector<std::string>& OptionList(eOptionList list) {
   static const cVector<cVector<std::string>> lists = [] {
     cVector<cVector<std::string>> all;
-    for (const cOptionText& l : kLists) {
+    for (const cOptionText& l : kOptionLists) {
       cVector<std::string> one;
       for (const char* t : l.texts) one.push_back(plat::Utf8ToSjis(t));
       for (int i = 0; i < l.terminators; ++i) one.emplace_back();

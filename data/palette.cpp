@@ -1,6 +1,7 @@
 #include "data/palette.h"
 
 #include "app/base/record_dump.h"
+#include "data/palette_links.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ bool ReadDefinitionList(cVector<T>& list, cDataFile& file, size_t minBytes, cons
 template <class T>
 void ClearInheritFlags(cVector<T>& list) {
   for (T& def : list) def.InheritFlags.Fill(0);
-}
-
-template <class T>
-void PadToTwo(cVector<T>& list) {
-  if (list.Count() < 2) list.resize(2);
 }
 
 }  // namespace
@@ -72,9 +68,9 @@ bool cEdPalette::Write(cDataFile& file) {
 
 void cEdPalette::Validate() {
   cPaletteScope scope(1, Lists());
-  PadToTwo(Blocks);
-  PadToTwo(Charas);
-  PadToTwo(Items);
+  PadPaletteList(Blocks);
+  PadPaletteList(Charas);
+  PadPaletteList(Items);
   for (cEdBlock& b : Blocks) {
     b.Validate();
     b.ValidateItemLink();

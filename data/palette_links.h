@@ -18,6 +18,15 @@ struct cPaletteLists {
   int ItemCount() const;
 };
 
+// A palette list holds entries 0 and 1 at least: validation pads a shorter one.
+template <class T>
+void PadPaletteList(cVector<T>& list) {
+  if (list.Count() < 2) list.resize(2);
+}
+
+// Largest count of inheritance flags a definition's file entry may give.
+constexpr uint32_t kMaxInheritFlags = 1u << 12;
+
 // The palette that a link of kind 1 (the common palette) or 2 (the stage palette)
 // names; empty lists for any other kind. Kind 1 is CommonPalette, or the palette
 // being read or written while a cEdPalette reads, writes or checks itself; kind 2

@@ -18,5 +18,8 @@ struct cParamDescText {
   int16_t min, max, def;
 };
 
+// The row of a slot the kind does not use.
+constexpr cParamDescText kUnusedParam = {"", 0, 0, 0};
+
 // The Shift-JIS form of a row.
 cParamDesc MakeParamDesc(const cParamDescText& text);

@@ -49,6 +49,9 @@ class cStageResult : public cRecord {
   }
 };
 
+// Lives at this value are unlimited: no operation touches them.
+constexpr int kUnlimitedLives = 999999;
+
 // The player's progress: lives, score, the stage being played, the world-map
 // position, the carried status, per-stage results, challenge records, stage
 // flags, common variables, the ranking totals, the save slot and the player's
@@ -74,7 +77,7 @@ class cSaveData : public cRecord {
   int32_t nStageNo = 0;
   int32_t nPart = 0;            // part of the stage, 1 for the first
   int32_t nLivesAtStart = 0;
-  int32_t nLives = 0;           // 999999: unlimited
+  int32_t nLives = 0;           // kUnlimitedLives: unlimited
   int32_t nStageScore = 0;      // 0 to 999999
   int32_t nScore = 0;           // ranking genre 0
   int32_t nTotal = 0;           // total of the best results

@@ -15,8 +15,6 @@ cVector<cSaveSlotInfo> SlotInfos(kStorySlots);
 
 namespace {
 
-constexpr int kUnlimitedLives = 999999;
-
 // After a read: unlimited lives when the category has them, else a save made with
 // unlimited lives gets the category's initial lives.
 void ApplyLivesRule(cSaveData& save, int category) {

@@ -2,25 +2,25 @@
 
 #include <initializer_list>
 
+#include "data/param_desc.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr cParamDescText kNone = {"", 0, 0, 0};
 constexpr cParamDescText kGap = {"間隔(hbl)", 0, 40, 0};
-constexpr cParamDescText kTurn = {"軌道変更(hbl)", 0, 40, 0};
+constexpr cParamDescText kTurnDistance = {"軌道変更(hbl)", 0, 40, 0};
 constexpr cParamDescText kSide = {"対象勢力", 0, 7, 0};
 constexpr cParamDescText kHomeStart = {"誘導開始(hbl)", 0, 40, 0};
 constexpr cParamDescText kHomeEnd = {"誘導終了(hbl)", 0, 999, 999};
 
 constexpr const char* kPatternNames[kShotPatterns] = {"直進A", "直進B", "拡散", "落雷", "爆発", "包囲"};
 constexpr cParamDescText kPatternDescs[kShotPatterns][3] = {
-    {kGap, kNone, kNone},
-    {kGap, kNone, kNone},
-    {{"角度", 0, 180, 30}, kNone, kNone},
+    {kGap, kUnusedParam, kUnusedParam},
+    {kGap, kUnusedParam, kUnusedParam},
+    {{"角度", 0, 180, 30}, kUnusedParam, kUnusedParam},
     {kGap, {"列の数", 1, 50, 1}, {"列の間隔(hbl)", 0, 40, 0}},
-    {kNone, kNone, kNone},
-    {{"距離(hbl)", 0, 40, 6}, kNone, kNone},
+    {kUnusedParam, kUnusedParam, kUnusedParam},
+    {{"距離(hbl)", 0, 40, 6}, kUnusedParam, kUnusedParam},
 };
 
 constexpr const char* kMoveTypeNames[kShotMoveTypes] = {
@@ -28,16 +28,16 @@ constexpr const char* kMoveTypeNames[kShotMoveTypes] = {
     "近いキャラへ誘導（対象死亡時、誘導を無効化）", "ターゲットへ誘導", "近いキャラへ誘導（対象死亡時、対象を変更）",
     "ウェーブ", "落下"};
 constexpr cParamDescText kMoveTypeDescs[kShotMoveTypes][3] = {
-    {kNone, kNone, kNone},
-    {kTurn, kNone, kNone},
-    {kTurn, kSide, kNone},
-    {kTurn, kNone, kNone},
-    {kHomeStart, kHomeEnd, kNone},
+    {kUnusedParam, kUnusedParam, kUnusedParam},
+    {kTurnDistance, kUnusedParam, kUnusedParam},
+    {kTurnDistance, kSide, kUnusedParam},
+    {kTurnDistance, kUnusedParam, kUnusedParam},
+    {kHomeStart, kHomeEnd, kUnusedParam},
     {kHomeStart, kHomeEnd, kSide},
-    {kHomeStart, kHomeEnd, kNone},
+    {kHomeStart, kHomeEnd, kUnusedParam},
     {kHomeStart, kHomeEnd, kSide},
     {{"波の最大(hbl)", 0, 100, 4}, {"波の速度", 0, 100, 4}, {"開始角度", 0, 359, 0}},
-    {kTurn, kNone, kNone},
+    {kTurnDistance, kUnusedParam, kUnusedParam},
 };
 
 cVector<std::string> Names(std::initializer_list<const char*> texts) {

@@ -5,6 +5,7 @@
 
 #include "app/base/record_dump.h"
 #include "data/palette.h"
+#include "data/palette_links.h"
 #include "data/project_globals.h"
 #include "data/record_lists.h"
 #include "data/stage_timing.h"
@@ -36,11 +37,6 @@ bool WritePlacements(cDataFile& file, cVector<T>& list) {
     if (!def.Write(file)) return false;
   }
   return true;
-}
-
-template <class T>
-void PadToTwo(cVector<T>& list) {
-  if (list.Count() < 2) list.resize(2);
 }
 
 }  // namespace
@@ -273,9 +269,9 @@ void cEdStage::Validate() {
   lower(nLimitBottom, int64_t{nHeight} - 1);
   SetHitLevel(nHitLevel);
   if (IndexBeyond(nMusic, Database.BgmList.Count())) nMusic = 0;
-  PadToTwo(PaletteBlocks);
-  PadToTwo(PaletteCharas);
-  PadToTwo(PaletteItems);
+  PadPaletteList(PaletteBlocks);
+  PadPaletteList(PaletteCharas);
+  PadPaletteList(PaletteItems);
   for (cVector<cEdBlock>* list : {&PaletteBlocks, &Blocks}) {
     for (cEdBlock& b : *list) {
       b.Validate();

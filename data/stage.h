@@ -170,6 +170,9 @@ class cEdStage : public cRecord {
   void SetHitLevel(int level);
   // The same constants as one record, for the rules of play.
   cStageTiming Timing() const;
+  // Logic steps per frame as a real: dSteps, or 1 before SetHitLevel (a stage
+  // always runs at least one).
+  double StepsPerFrame() const { return dSteps >= 1 ? dSteps : 1.0; }
   // Index of the player character among the placed characters, or -1.
   int FindPlayer() const;
   bool HasPlayer() const { return FindPlayer() != -1; }

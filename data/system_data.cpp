@@ -158,6 +158,12 @@ int cEdSystem::CountRankGenres(int category) const {
   return n;
 }
 
+bool cEdSystem::RankGenreEnabled(int category, int genre) const {
+  if (category < 0 || category >= RankSettings.Count()) return false;
+  const cEdRankSetting& s = RankSettings[static_cast<size_t>(category)];
+  return s.bEnable && genre >= 0 && genre < s.Genres.Count() && s.Genres[static_cast<size_t>(genre)] != 0;
+}
+
 int cEdSystem::CheckWarning(int item, int value, int maximum) const {
   const cEdStatusItem& s = StatusItems.At(item);
   if (s.bWarnPercent) return s.nWarning >= value * 100.0 / maximum ? 1 : 0;

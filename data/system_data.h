@@ -16,6 +16,8 @@ class cEdSystem : public cRecord {
   size_t StringCap() const override { return kSystemStringCap; }
   // Play categories (the index of the per-category lists).
   enum { kStory = 0, kChallenge = 1, kStageFile = 2, kReplay = 3 };
+  // Entries of Texts that more than one screen shows.
+  static constexpr int kTotalScoreText = 4;  // the label before the total score
   // The number of entries each list has in current data.
   enum {
     kCarryFlags = 25, kStatusItems = 5, kCategories = 4, kTexts = 28, kSystemSounds = 17, kSceneBgm = 4,
@@ -108,8 +110,13 @@ class cEdSystem : public cRecord {
   void SetDefault();
   // Scene music numbers that name no entry of the database's music list become 0.
   void Validate();
+  // Whether a play category's rankings are on.
+  bool RankingOn(int category) const { return RankSettings.At(category).bEnable != 0; }
   // Ranking genres in use for a play category (0 when its rankings are off).
   int CountRankGenres(int category) const;
+  // Whether the play category ranks the genre: its rankings on and the genre's
+  // flag set (false for a category or genre the lists do not hold).
+  bool RankGenreEnabled(int category, int genre) const;
   // 1 when the value of status item `item` is at its warning level.
   int CheckWarning(int item, int value, int maximum) const;
   // Left edge of a block of texts first .. first+count-1 centred on centreX (16-dot

@@ -32,12 +32,6 @@ cVector<cEdMenuItem> Menu(std::initializer_list<const char*> captions) {
   return menu;
 }
 
-cEdIniKey IntKey(const char* name, int value) {
-  cEdIniKey k;
-  k.SetInt(name, value);
-  return k;
-}
-
 }  // namespace
 
 void cEdSystem::SetDefault() {
@@ -121,16 +115,16 @@ void cEdSystem::SetDefault() {
   SceneBgmLoop.assign(kSceneBgm, 1);
 
   IniKeys.clear();
-  IniKeys.push_back(IntKey("Direct3D", 2));
-  IniKeys.push_back(IntKey("WindowMode", 0));
-  IniKeys.push_back(IntKey("Bpp", 0));
-  IniKeys.push_back(IntKey("VSync", 2));
-  IniKeys.push_back(IntKey("D3D_FontCache", 0));
-  IniKeys.push_back(IntKey("DD_FontCache", 1));
-  IniKeys.push_back(IntKey("DD_VideoStretch", 0));
-  IniKeys.push_back(IntKey("ShowFps", 1));
+  IniKeys.push_back(IntIniKey("Direct3D", 2));
+  IniKeys.push_back(IntIniKey("WindowMode", 0));
+  IniKeys.push_back(IntIniKey("Bpp", 0));
+  IniKeys.push_back(IntIniKey("VSync", 2));
+  IniKeys.push_back(IntIniKey("D3D_FontCache", 0));
+  IniKeys.push_back(IntIniKey("DD_FontCache", 1));
+  IniKeys.push_back(IntIniKey("DD_VideoStretch", 0));
+  IniKeys.push_back(IntIniKey("ShowFps", 1));
   cEdIniKey freeStage;
   freeStage.SetString("FreeStage", "");
   IniKeys.push_back(freeStage);
-  IniKeys.push_back(IntKey("English", 0));
+  IniKeys.push_back(IntIniKey("English", 0));
 }

@@ -63,6 +63,12 @@ void cEdIniKey::SetInt(const char* name, int value) {
   nInt = value;
 }
 
+cEdIniKey IntIniKey(const char* name, int value) {
+  cEdIniKey k;
+  k.SetInt(name, value);
+  return k;
+}
+
 void cEdIniKey::SetString(const char* name, const char* value) {
   nKind = 1;
   strName = name;

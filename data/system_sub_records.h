@@ -71,3 +71,6 @@ class cEdIniKey : public cRecord {
   void SetInt(const char* name, int value);
   void SetString(const char* name, const char* value);
 };
+
+// A new whole-number key (what SetInt makes of a fresh one).
+cEdIniKey IntIniKey(const char* name, int value);

@@ -13,12 +13,6 @@ cEdMenuItem MenuItem(const char* caption) {
   return m;
 }
 
-cEdIniKey IntKey(const char* name, int value) {
-  cEdIniKey k;
-  k.SetInt(name, value);
-  return k;
-}
-
 }  // namespace
 
 void cEdSystem::Upgrade(uint32_t v) {
@@ -85,7 +79,7 @@ void cEdSystem::Upgrade(uint32_t v) {
   if (v < 272) bRemoveSwitch = 0;
   if (v < 286) {
     IniKeys.resize(kIniKeys);
-    InsertKeepingSize(IniKeys, 0, IntKey("Direct3D", 1));
+    InsertKeepingSize(IniKeys, 0, IntIniKey("Direct3D", 1));
     if (IniKeys[3].nInt >= 3) IniKeys[3].nInt = 2;  // VSync
   }
   if (v < 287) bInvincibleTint = 0;
@@ -96,12 +90,12 @@ void cEdSystem::Upgrade(uint32_t v) {
   if (v < 555) bCompat555 = 1;
   if (v < 567) {
     IniKeys.resize(kIniKeys);
-    InsertKeepingSize(IniKeys, 4, IntKey("DD_VideoStretch", 0));
+    InsertKeepingSize(IniKeys, 4, IntIniKey("DD_VideoStretch", 0));
   }
   if (v < 568) {
     IniKeys.resize(kIniKeys);
-    InsertKeepingSize(IniKeys, 4, IntKey("D3D_FontCache", 0));
-    InsertKeepingSize(IniKeys, 5, IntKey("DD_FontCache", 1));
+    InsertKeepingSize(IniKeys, 4, IntIniKey("D3D_FontCache", 0));
+    InsertKeepingSize(IniKeys, 5, IntIniKey("DD_FontCache", 1));
   }
   if (v < 587) {
     StatusItems.resize(kStatusItems);
@@ -118,7 +112,7 @@ void cEdSystem::Upgrade(uint32_t v) {
   }
   if (v < 672) {
     IniKeys.resize(kIniKeys);
-    IniKeys[9] = IntKey("English", 0);
+    IniKeys[9] = IntIniKey("English", 0);
   }
   if (v < 677) bCompat677 = 1;
   if (v < 695) bCompat695 = 1;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kMaxEntries = 1u << 16;
-constexpr uint32_t kMaxCells = 1u << 24;
+constexpr uint32_t kMaxWorldMapCells = 1u << 24;
 // An event takes its base part and its entry count at least.
 constexpr size_t kMinEventBytes = 8 + 4;
 
@@ -145,7 +145,7 @@ void cEdWorldMap::RegisterFields(uint32_t) {
 bool cEdWorldMap::Read(cDataFile& file) {
   if (!cRecord::Read(file) || !ReadRecordList<cEdWorldChip>(file, Chips, "Chips", kMaxEntries)) return false;
   const size_t cellsAt = file.Offset();
-  if (!ReadIntList(file, Cells, "Cells", kMaxCells) || !ReadEvents(file, Events, "Events") ||
+  if (!ReadIntList(file, Cells, "Cells", kMaxWorldMapCells) || !ReadEvents(file, Events, "Events") ||
       !ReadEvents(file, Templates, "Templates"))
     return false;
   // The grid is always the size that SetSize makes: the world map indexes it by

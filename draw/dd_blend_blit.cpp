@@ -36,13 +36,13 @@ int LockedWeight(int level) {
   }
 }
 
-const PALETTEENTRY& TintOf(const PALETTEENTRY* palette, uint32_t color) {
+const PALETTEENTRY& PaletteEntryOf(const PALETTEENTRY* palette, uint32_t color) {
   return (palette ? palette : ScreenPalette)[color & 0xFF];
 }
 
 // Direct3D: the mirror-cell conversion of the source rectangle, then both
 // surfaces resolved; false when either has no Direct3D part.
-bool Resolve(DDSURFACEDATA*& dst, DDSURFACEDATA*& src, int& sx, int& sy, int& sw, int& sh) {
+bool ResolveSurfaces(DDSURFACEDATA*& dst, DDSURFACEDATA*& src, int& sx, int& sy, int& sw, int& sh) {
   DDMirrorSrcRect(src, sx, sy, sw, sh);
   DDResolveAlias(dst);
   DDRedirectBackBuffer(dst);
@@ -58,22 +58,12 @@ bool QuadPath(const DDSURFACEDATA* dst, const DDSURFACEDATA* src) {
 
 // Draws the source rectangle as one quad with the stage given (nothing when
 // nothing remains after clipping); true when it was drawn.
-bool DrawQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw, int sh,
+bool DrawBlendQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw, int sh,
               uint32_t diffuse, const DDQUADSTAGE& stage) {
   if (!DDClipBlt(dst, x, y, w, h, src, sx, sy, sw, sh)) return false;
   plat::Vertex v[4];
   DDWriteBltQuad(v, x, y, w, h, src, sx, sy, sw, sh, diffuse);
   return DDDrawEffectQuad(dst, src, v, stage, src->lpDT->lpTexture) == DDQUAD_DRAWN;
-}
-
-struct Channels {
-  uint32_t r, g, b;
-};
-
-inline Channels Split(uint32_t p, int bytes, const DDCOLORMASK& m) {
-  if (bytes == 2) return {DDChannel(p, m.nShiftR, m.nMaskR), DDChannel(p, m.nShiftG, m.nMaskG),
-                          DDChannel(p, m.nShiftB, m.nMaskB)};
-  return {(p >> 16) & 255, (p >> 8) & 255, p & 255};
 }
 
 // One channel's table over its source values 0..max.
@@ -83,12 +73,12 @@ bool ColorBlendD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
                    const PALETTEENTRY& tint, int level) {
   if (level <= 0) return true;
   int sw = w, sh = h;
-  if (!Resolve(dst, src, sx, sy, sw, sh)) return true;
+  if (!ResolveSurfaces(dst, src, sx, sy, sw, sh)) return true;
   if (QuadPath(dst, src)) {
     // result = texture x a/255 + colour x (1 - a/255); transparent texels stay so.
     const uint32_t factor = QuadAlpha(level) << 24 | uint32_t(tint.red) << 16 | uint32_t(tint.green) << 8 | tint.blue;
     lpDevice->SetRenderState(plat::RenderState::kTextureFactor, factor);
-    DrawQuad(dst, x, y, w, h, src, sx, sy, sw, sh, 0xFFFFFFFF,
+    DrawBlendQuad(dst, x, y, w, h, src, sx, sy, sw, sh, 0xFFFFFFFF,
              {plat::kTopBlendFactorAlpha, plat::kArgTexture, plat::kArgTFactor, plat::kTopSelectArg1,
               plat::kArgTexture, plat::kArgDiffuse});
     return true;
@@ -115,7 +105,7 @@ bool ColorBlendD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
   const bool toScreen = bytes == 2 && DDIsFullScreenBack(dstLock.m_lpSD);
   DDForEachPixelPair(dstLock, srcLock, x, y, w, h, sx, sy, sw, sh, [&](uint8_t* d, uint32_t p) {
     if (key == 1 && DDIsTransparentPixel(p, bytes)) return;
-    const Channels s = Split(p, bytes, m);
+    const DDRgb s = DDSplitChannels(p, bytes, m);
     if (bytes == 4) {
       plat::Store32(d, 0xFF000000u | lr[s.r] << 16 | lg[s.g] << 8 | lb[s.b]);
     } else if (toScreen) {
@@ -174,7 +164,7 @@ bool ColorBlendDD(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA*
   const Lut lr = table(maxR, tint.red), lg = table(maxG, tint.green), lb = table(maxB, tint.blue);
   DDForEachPixelPair(dstLock, srcLock, x, y, w, h, sx, sy, w, h, [&](uint8_t* d, uint32_t p) {
     if (key == 1 && p == dwColorKey) return;
-    const Channels s = Split(p, bytes, m);
+    const DDRgb s = DDSplitChannels(p, bytes, m);
     if (bytes == 2) {
       plat::Store16(d, lr[s.r] << m.nShiftR | lg[s.g] << m.nShiftG | lb[s.b] << m.nShiftB);
     } else {
@@ -187,11 +177,11 @@ bool ColorBlendDD(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA*
 bool AlphaD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int key,
               int transparency) {
   int sw = w, sh = h;
-  if (!Resolve(dst, src, sx, sy, sw, sh)) return true;
+  if (!ResolveSurfaces(dst, src, sx, sy, sw, sh)) return true;
   if (QuadPath(dst, src)) {
     // The texture's alpha scaled by (255 - transparency) / 255.
     const uint32_t alpha = 255 - static_cast<uint32_t>(std::clamp(transparency, 0, 255));
-    if (DrawQuad(dst, x, y, w, h, src, sx, sy, sw, sh, alpha << 24 | 0xFFFFFF,
+    if (DrawBlendQuad(dst, x, y, w, h, src, sx, sy, sw, sh, alpha << 24 | 0xFFFFFF,
                  {plat::kTopModulate, plat::kArgTexture, plat::kArgDiffuse, plat::kTopModulate, plat::kArgTexture,
                   plat::kArgDiffuse})) {
       lpDevice->SetTextureStageState(0, plat::StageStateType::kAlphaOp, plat::kTopSelectArg1);
@@ -211,16 +201,16 @@ bool AlphaD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
   // Half and half whatever the transparency.
   DDForEachPixelPair(dstLock, srcLock, x, y, w, h, sx, sy, sw, sh, [&](uint8_t* d, uint32_t p) {
     if (key == 1 && DDIsTransparentPixel(p, bytes)) return;
-    const Channels s = Split(p, bytes, m);
+    const DDRgb s = DDSplitChannels(p, bytes, m);
     if (bytes == 4) {
-      const Channels o = Split(plat::Load32(d), 4, m);
+      const DDRgb o = DDSplitChannels(plat::Load32(d), 4, m);
       plat::Store32(d, 0xFF000000u | ((s.r + o.r) >> 1) << 16 | ((s.g + o.g) >> 1) << 8 | ((s.b + o.b) >> 1));
     } else if (toScreen) {
-      const Channels o = Split(plat::Load16(d), 2, screen);
+      const DDRgb o = DDSplitChannels(plat::Load16(d), 2, screen);
       plat::Store16(d, ((s.r + o.r) >> 1) << screen.nShiftR | ((o.g + 2 * s.g) >> 1) << screen.nShiftG |
                            ((s.b + o.b) >> 1) << screen.nShiftB);
     } else {
-      const Channels o = Split(plat::Load16(d), 2, m);
+      const DDRgb o = DDSplitChannels(plat::Load16(d), 2, m);
       plat::Store16(d, (((s.r + o.r) >> 1) & m.nMaskR) << m.nShiftR | (((s.g + o.g) >> 1) & m.nMaskG) << m.nShiftG |
                            (((s.b + o.b) >> 1) & m.nMaskB) << m.nShiftB | 1u << m.nShiftA);
     }
@@ -312,7 +302,7 @@ bool DDBltColorBlend(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeig
                      int sy, int nKey, const PALETTEENTRY* lpPalette, const uint8_t* /*lpBlendTable*/,
                      uint32_t nColor, int nLevel) {
   // The 8-bit path reads BlendTable itself, as its callers pass it anyway.
-  const PALETTEENTRY& tint = TintOf(lpPalette, nColor);
+  const PALETTEENTRY& tint = PaletteEntryOf(lpPalette, nColor);
   if (lpDTCon) return ColorBlendD3D(lpDstSD, x, y, nWidth, nHeight, lpSrcSD, sx, sy, nKey, tint, nLevel);
   return ColorBlendDD(lpDstSD, x, y, nWidth, nHeight, lpSrcSD, sx, sy, nKey, tint, nColor, nLevel);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "draw/dd_batch.h"
 #include "draw/dd_device_state.h"
@@ -12,10 +13,6 @@
 #include "platform/sjis.h"
 
 namespace {
-
-int Clamp32(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The pixel path of the Direct3D blit: sources in system memory and targets that
 // are not render targets. Every destination pixel of the unclipped rectangle that
@@ -178,8 +175,8 @@ bool DDClipBlt(DDSURFACEDATA* lpDstSD, int& x, int& y, int& nWidth, int& nHeight
       cutDest(Y, H, SY, SH, dstH);
     }
   }
-  x = Clamp32(X), y = Clamp32(Y), nWidth = Clamp32(W), nHeight = Clamp32(H);
-  sx = Clamp32(SX), sy = Clamp32(SY), nSrcWidth = Clamp32(SW), nSrcHeight = Clamp32(SH);
+  x = ClampToInt(X), y = ClampToInt(Y), nWidth = ClampToInt(W), nHeight = ClampToInt(H);
+  sx = ClampToInt(SX), sy = ClampToInt(SY), nSrcWidth = ClampToInt(SW), nSrcHeight = ClampToInt(SH);
   bool widthOk = SW > 0 || (d3d && SW < 0);
   bool heightOk = SH > 0 || (d3d && SH < 0);
   return widthOk && heightOk && W > 0 && H > 0;

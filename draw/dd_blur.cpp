@@ -19,20 +19,6 @@ struct Sums {
   void Sub(const Sums& o) { r -= o.r, g -= o.g, b -= o.b, n -= o.n; }
 };
 
-struct Rgb {
-  uint32_t r, g, b;
-};
-
-// The red, green and blue of a pixel: the surface format's fields at 16 bits,
-// bytes at 32.
-inline Rgb Channels(uint32_t p, int bytes) {
-  if (bytes == 2) {
-    const DDCOLORMASK& m = PixelColorMask;
-    return {DDChannel(p, m.nShiftR, m.nMaskR), DDChannel(p, m.nShiftG, m.nMaskG), DDChannel(p, m.nShiftB, m.nMaskB)};
-  }
-  return {(p >> 16) & 255, (p >> 8) & 255, p & 255};
-}
-
 // Where the blur writes and what it reads: the rectangle's columns and rows
 // written [c0, c1) x [r0, r1), those sampled [sc0, sc1) x [sr0, sr1), and the
 // formats of the result.
@@ -139,7 +125,7 @@ void BlurPlain(cSurfaceLock& dstLock, cSurfaceLock& srcLock, const BlurArea& a) 
     int32_t* pb = runB.data();
     pr[0] = pg[0] = pb[0] = 0;
     for (size_t i = 0; i < sampleCols; ++i) {
-      const Rgb v = Channels(plat::ReadPixel(src + i * kBytes, kBytes), kBytes);
+      const DDRgb v = DDSplitChannels(plat::ReadPixel(src + i * kBytes, kBytes), kBytes, PixelColorMask);
       pr[i + 1] = sr += static_cast<int32_t>(v.r);
       pg[i + 1] = sg += static_cast<int32_t>(v.g);
       pb[i + 1] = sb += static_cast<int32_t>(v.b);
@@ -286,7 +272,7 @@ bool DDBlur(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int n
       Sums s = prefix[static_cast<size_t>(c - sc0)];
       const uint32_t p = sourcePixel(c, r);
       if (!(keyed && DDIsTransparentPixel(p, bytes))) {
-        const Rgb v = Channels(p, bytes);
+        const DDRgb v = DDSplitChannels(p, bytes, PixelColorMask);
         s.Add({v.r, v.g, v.b, 1});
       }
       prefix[static_cast<size_t>(c - sc0 + 1)] = s;

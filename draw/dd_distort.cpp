@@ -13,8 +13,8 @@ namespace {
 // Same-size blit with 64-bit positions.
 void Blit(DDSURFACEDATA* dst, int64_t x, int64_t y, int64_t w, int64_t h, DDSURFACEDATA* src, int64_t sx, int64_t sy,
           int flags) {
-  DDBltFast(dst, DDClampToInt(x), DDClampToInt(y), DDClampToInt(w), DDClampToInt(h), src, DDClampToInt(sx),
-            DDClampToInt(sy), flags);
+  DDBltFast(dst, ClampToInt(x), ClampToInt(y), ClampToInt(w), ClampToInt(h), src, ClampToInt(sx),
+            ClampToInt(sy), flags);
 }
 
 // floor(sqrt(v)), exact for every v; 0 for a negative v.
@@ -41,7 +41,7 @@ void DDBltWave(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, in
   for (int64_t p = 0; p < across; p += nLineSize) {
     sum += step;
     const int offset =
-        DDTruncToInt(dAmplitude * std::sin((nPhase + sum) * nCycles * kDDFadeRadiansPerDegree));
+        TruncToInt(dAmplitude * std::sin((nPhase + sum) * nCycles * kDDFadeRadiansPerDegree));
     const int64_t size = std::min<int64_t>(nLineSize, across - p);
     if (columns) {
       Blit(lpDstSD, x + p, int64_t(y) + offset, size, nHeight, lpSrcSD, sx + p, sy, nFlags);
@@ -88,9 +88,9 @@ int DDBltRotateDepth(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeig
   DDSURFACEDATA* pic = back ? lpBackSD : lpFrontSD;
   const int px = back ? bx : fx, py = back ? by : fy;
   if (nAxis == 0)
-    return DDBlt(lpDstSD, DDClampToInt(x + inset), y, DDClampToInt(nWidth - 2 * inset), nHeight, pic, px, py,
+    return DDBlt(lpDstSD, ClampToInt(x + inset), y, ClampToInt(nWidth - 2 * inset), nHeight, pic, px, py,
                  nSrcWidth, nSrcHeight, nFlags);
-  return DDBlt(lpDstSD, x, DDClampToInt(y + inset), nWidth, DDClampToInt(nHeight - 2 * inset), pic, px, py,
+  return DDBlt(lpDstSD, x, ClampToInt(y + inset), nWidth, ClampToInt(nHeight - 2 * inset), pic, px, py,
                nSrcWidth, nSrcHeight, nFlags);
 }
 
@@ -127,8 +127,8 @@ void DDBltCircle(DDSURFACEDATA* lpDstSD, int cx, int cy, int nHalfWidth, int nHa
     if (s1 - s0 <= 0) return;
     const int64_t dx = cx + (s0 - scx);
     if (lpDTCon) {
-      DDBlt(lpDstSD, DDClampToInt(dx), DDClampToInt(cy + top), DDClampToInt(s1 - s0), DDClampToInt(rows), lpSrcSD,
-            DDClampToInt(s0), DDClampToInt(scy + top), DDClampToInt(s1 - s0), DDClampToInt(rows), nFlags);
+      DDBlt(lpDstSD, ClampToInt(dx), ClampToInt(cy + top), ClampToInt(s1 - s0), ClampToInt(rows), lpSrcSD,
+            ClampToInt(s0), ClampToInt(scy + top), ClampToInt(s1 - s0), ClampToInt(rows), nFlags);
     } else {
       Blit(lpDstSD, dx, cy + top, s1 - s0, rows, lpSrcSD, s0, scy + top, nFlags);
     }

@@ -25,7 +25,7 @@ bool DrawFade(double angle, PALETTEENTRY* dstPal, int first, int last, uint8_t r
               const PALETTEENTRY* srcPal) {
   const double s = std::sin(angle * kDDFadeRadiansPerDegree);
   if (lpDTCon) {
-    const uint32_t v = static_cast<uint32_t>(std::clamp(DDTruncToInt(s * 255.0), 0, 255));
+    const uint32_t v = static_cast<uint32_t>(std::clamp(TruncToInt(s * 255.0), 0, 255));
     DDSURFACEDATA* back = &BackBuffer;
     DDRedirectBackBuffer(back);
     if (!back->lpDT || back->nTexWidth <= 0 || back->nTexHeight <= 0) return true;
@@ -41,7 +41,7 @@ bool DrawFade(double angle, PALETTEENTRY* dstPal, int first, int last, uint8_t r
     // A vertex buffer that cannot be filled skips the picture, not the step.
     return DDDrawEffectQuad(back, back, quad, stage, nullptr) != DDQUAD_NO_TARGET;
   }
-  const int level = DDTruncToInt(s * 256.0);
+  const int level = TruncToInt(s * 256.0);
   if (DDSettings.nBpp == 8) {
     DDBlendPalette(dstPal, first, last, level, red, green, blue, srcPal);
     const int f = std::max(first, 0), l = std::min(last, 255);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "app/base/int_range.h"
 #include "draw/dd_batch.h"
 #include "draw/dd_blit.h"
 
 namespace {
-
-int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // A palette fill of a rectangle given in wide numbers: it is cut to the target
 // first, so that a frame reaching past the ends of the int range still covers
@@ -58,8 +57,8 @@ void DDDrawNumber(DDSURFACEDATA* lpDstSD, int x, int y, int nCellWidth, int nCel
     cx += bCenter ? pad / 2 : pad;
   }
   for (int i = count - 1; i >= 0; --i) {
-    DDBltFast(lpDstSD, Clamp32(cx), y, nCellWidth, nCellHeight, lpStripSD,
-              Clamp32(int64_t(nStripX) + int64_t(nCellWidth) * digits[i]), nStripY, nFlags);
+    DDBltFast(lpDstSD, ClampToInt(cx), y, nCellWidth, nCellHeight, lpStripSD,
+              ClampToInt(int64_t(nStripX) + int64_t(nCellWidth) * digits[i]), nStripY, nFlags);
     cx += nCellWidth;
   }
 }

@@ -23,21 +23,6 @@ constexpr int kErrCreateEx = 1, kErrCoopLevel = 2, kErrDisplayMode = 3, kErrCrea
               kErrAttachedSurface = 5, kErrCreatePalette = 6, kErrSetPalette = 7, kErrClipper = 10,
               kErrClipperWindow = 11, kErrSetClipper = 12;
 
-void SetText(char (&dst)[260], const char* text) {
-  std::memset(dst, 0, sizeof dst);
-  std::strncpy(dst, text, sizeof dst - 1);
-}
-
-void HideCursor() {
-  while (plat::ShowCursor(false) >= 0) {
-  }
-}
-
-void ShowCursor() {
-  while (plat::ShowCursor(true) < 0) {
-  }
-}
-
 void ReleaseSystemSurfaces() {
   if (!DDSettings.lpSurfaces) return;
   for (int i = 0; i < DDSettings.nCount; ++i) DDReleaseSurface(&DDSettings.lpSurfaces[i]);
@@ -201,7 +186,7 @@ int DDInitD3D(plat::HWND hWnd, int nWidth, int nHeight) {
   BackBuffer.nWidth = BackBuffer.nTexWidth = nWidth;
   BackBuffer.nHeight = BackBuffer.nTexHeight = nHeight;
   BackBuffer.nMemKind = 0;
-  SetText(BackBuffer.szSurfaceType, "BackBuffer");
+  DDSetRecordText(BackBuffer.szSurfaceType, "BackBuffer");
   DTSURFACEDATA* back = BackBuffer.lpDT.get();
   back->nMemType = DTMEMORYTYPE_VIDEO_RT;
   back->nTexNo = 0;
@@ -226,11 +211,11 @@ int DDInitD3D(plat::HWND hWnd, int nWidth, int nHeight) {
   DDSetVirBackBuffer(0);
   lpDTCon->bCopying = 0;
   DDCreateSurface(&VirBackBuffer, nWidth, nHeight, 0, 0, 0, 0, 0);
-  SetText(VirBackBuffer.szSurfaceType, "VirBackBuffer");
+  DDSetRecordText(VirBackBuffer.szSurfaceType, "VirBackBuffer");
   DDCreateSurface(&WorkSD, nWidth, nHeight, 0, 0, 0, 0, 0);
-  SetText(WorkSD.szSurfaceType, "WorkSD");
+  DDSetRecordText(WorkSD.szSurfaceType, "WorkSD");
 
-  if (!DDSettings.bWindowed) HideCursor();
+  if (!DDSettings.bWindowed) plat::HideCursorFully();
   return 1;
 }
 
@@ -286,7 +271,7 @@ int DDInitFullScreen(plat::HWND hWnd, int nWidth, int nHeight, int nBpp, int nBa
     return kErrCreateSurface;
   }
   DDAllocSurfaceParts(&BackBuffer);
-  SetText(BackBuffer.szSurfaceType, "BackBuffer");
+  DDSetRecordText(BackBuffer.szSurfaceType, "BackBuffer");
   if (plat::Failed(PrimarySD.lpDDPart->lpSurface->GetAttachedBackBuffer(&BackBuffer.lpDDPart->lpSurface))) {
     ReportLogEC("GetAttachedSurface Err");
     return kErrAttachedSurface;
@@ -306,7 +291,7 @@ int DDInitFullScreen(plat::HWND hWnd, int nWidth, int nHeight, int nBpp, int nBa
     ReportLogEC("SetPalette Err");
     return kErrSetPalette;
   }
-  HideCursor();
+  plat::HideCursorFully();
   return 0;
 }
 
@@ -334,7 +319,7 @@ int DDInitWindow(plat::HWND hWnd) {
   PrimarySD.nWidth = PrimarySD.nTexWidth = w;
   PrimarySD.nHeight = PrimarySD.nTexHeight = h;
   if (!DDCreateSurface(&BackBuffer, w, h, 0, DDMEMKIND_VIDEO, 0, 0, 0)) return kErrCreateSurface;
-  SetText(BackBuffer.szSurfaceType, "BackBuffer");
+  DDSetRecordText(BackBuffer.szSurfaceType, "BackBuffer");
   if (!DDCreateSurface(&ScreenCopySD, w, h, 0, DDMEMKIND_SYSTEM, 0, 0, 0)) return kErrCreateSurface;
 
   PALETTEENTRY entries[256];
@@ -364,7 +349,7 @@ int DDInitWindow(plat::HWND hWnd) {
     ReportLogEC("SetClipper Err");
     return kErrSetClipper;
   }
-  ShowCursor();
+  plat::ShowCursorFully();
   return 0;
 }
 

@@ -171,8 +171,8 @@ void DrawLensRow(const cLensTarget& t, const cLensRow<Offset>& lr, int64_t dy, i
 // Rows dy0..dy1, rows dy and -dy together as they share their mapping. (The lens
 // never reads the surface it writes: a surface cannot be locked twice.)
 template <LensMode kMode, class Offset>
-void DrawLens(const cLensTarget& t, int64_t r, int64_t d, int64_t S, int64_t dy0, int64_t dy1, int64_t dx0,
-              int64_t dx1) {
+void DrawLensRows(const cLensTarget& t, int64_t r, int64_t d, int64_t S, int64_t dy0, int64_t dy1, int64_t dx0,
+                  int64_t dx1) {
   const int64_t maxAdx = std::max(std::abs(dx0), std::abs(dx1));
   const int64_t first = dy0 <= 0 && dy1 >= 0 ? 0 : std::min(std::abs(dy0), std::abs(dy1));
   const int64_t last = std::max(std::abs(dy0), std::abs(dy1));
@@ -191,9 +191,9 @@ void DrawLensAnySize(const cLensTarget& t, int64_t r, int64_t d, int64_t S, int6
                      int64_t dx1) {
   constexpr int64_t kSmall = int64_t(1) << 30;
   if (S < kSmall && r * d < kSmall)
-    DrawLens<kMode, int32_t>(t, r, d, S, dy0, dy1, dx0, dx1);
+    DrawLensRows<kMode, int32_t>(t, r, d, S, dy0, dy1, dx0, dx1);
   else
-    DrawLens<kMode, int64_t>(t, r, d, S, dy0, dy1, dx0, dx1);
+    DrawLensRows<kMode, int64_t>(t, r, d, S, dy0, dy1, dx0, dx1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/base/int_range.h"
 #include "draw/dd_device_state.h"
 #include "draw/dd_globals.h"
 #include "draw/surface_lock.h"
@@ -20,6 +21,17 @@ inline bool DDIsTransparentPixel(uint32_t pixel, int bytesPerPixel) {
 
 inline uint32_t DDChannel(uint32_t pixel, int shift, int mask) {
   return (pixel >> shift) & static_cast<uint32_t>(mask);
+}
+
+struct DDRgb {
+  uint32_t r, g, b;
+};
+
+// The red, green and blue of a pixel: the format's fields at 16 bits, bytes at 32.
+inline DDRgb DDSplitChannels(uint32_t p, int bytes, const DDCOLORMASK& m) {
+  if (bytes == 2) return {DDChannel(p, m.nShiftR, m.nMaskR), DDChannel(p, m.nShiftG, m.nMaskG),
+                          DDChannel(p, m.nShiftB, m.nMaskB)};
+  return {(p >> 16) & 255, (p >> 8) & 255, p & 255};
 }
 
 // One channel of a 16-bit format widened to 0..255 (c * 255 / max) and back
@@ -73,23 +85,9 @@ inline DDLockArea DDAreaOf(const cSurfaceLock& lock) {
   return a;
 }
 
-// A real number as a pixel count: truncated toward zero, held inside int (a
-// value that is not a number counts as 0).
-inline int DDTruncToInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
-
 // Angles in degrees as radians: fades and waves, and the rotated blit.
 constexpr double kDDFadeRadiansPerDegree = 0.017453292519943295;
 constexpr double kDDRotateRadiansPerDegree = 0.017453292519943278;
-
-// A 64-bit coordinate held inside int (the clipping blits cut what lies outside).
-inline int DDClampToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, -2147483647 - 1, 2147483647));
-}
 
 // Calls f(destination row, source row, count) for each row of a same-size,
 // unmirrored copy of the nWidth x nHeight source rectangle at (sx, sy) to

@@ -12,15 +12,6 @@
 #include "platform/display/display_window.h"
 #include "platform/sjis.h"
 
-namespace {
-
-void HideCursor() {
-  while (plat::ShowCursor(false) >= 0) {
-  }
-}
-
-}  // namespace
-
 int DDPresent(int nRate, int bShowRate, DDSURFACEDATA* lpCharSD) {
   if (!lpDTCon || !lpDevice) return 1;
   // A batch left open belongs to this frame: it is drawn, not carried over.
@@ -67,16 +58,15 @@ int DDSetDialogBoxMode(int bOn) {
       plat::ShowCursor(true);
       return 1;
     }
-    HideCursor();
+    plat::HideCursorFully();
     return plat::Failed(lpDevice->SetDialogBoxMode(false)) ? 0 : 1;
   }
   if (bOn) {
     if (plat::Failed(lpDD->FlipToGDISurface())) return 0;
-    while (plat::ShowCursor(true) < 0) {
-    }
+    plat::ShowCursorFully();
     return 1;
   }
-  HideCursor();
+  plat::HideCursorFully();
   return 1;
 }
 

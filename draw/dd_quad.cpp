@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
+#include "app/base/int_range.h"
 #include "draw/dd_device_state.h"
 #include "draw/dd_globals.h"
-
-namespace {
-int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-}  // namespace
 
 void DDWriteBltQuad(plat::Vertex* v, int x, int y, int nWidth, int nHeight, const DDSURFACEDATA* lpSrcSD, int sx,
                     int sy, int nSrcWidth, int nSrcHeight, uint32_t dwDiffuse) {
@@ -46,7 +43,7 @@ uint32_t DDBltKeyClearColor(const DDSURFACEDATA* lpDstSD) {
 void DDClearBltRect(const DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight) {
   // Transparent pixels of a keyed source would let the old picture through: the
   // rectangle is cleared to the transparent colour first.
-  plat::Rect rect{x, y, Clamp32(int64_t(x) + nWidth), Clamp32(int64_t(y) + nHeight)};
+  plat::Rect rect{x, y, ClampToInt(int64_t(x) + nWidth), ClampToInt(int64_t(y) + nHeight)};
   lpDevice->Clear(&rect, 1, DDBltKeyClearColor(lpDstSD));
 }
 

@@ -11,8 +11,8 @@
 namespace {
 
 // The quad path: the corners turned on the processor in single precision.
-void DrawQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, int px, int py, int angle, DDSURFACEDATA* src, int sx,
-              int sy, int sw, int sh) {
+void DrawTurnedQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, int px, int py, int angle, DDSURFACEDATA* src,
+                    int sx, int sy, int sw, int sh) {
   if (src->nTexWidth <= 0 || src->nTexHeight <= 0) return;
   const float rad = static_cast<float>(angle * kDDRotateRadiansPerDegree);
   const float s = std::sin(rad), c = std::cos(rad);
@@ -99,7 +99,7 @@ bool DDBltRotate(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, 
     DDRedirectBackBuffer(src);
     if (dst && src && dst->lpDT && src->lpDT && dst->lpDT->bRenderTarget &&
         src->lpDT->nMemType != DTMEMORYTYPE_SYSTEM) {
-      DrawQuad(dst, x, y, nWidth, nHeight, px, py, nAngle, src, qsx, qsy, sw, sh);
+      DrawTurnedQuad(dst, x, y, nWidth, nHeight, px, py, nAngle, src, qsx, qsy, sw, sh);
       return true;
     }
   }

@@ -4,13 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "app/base/int_range.h"
 #include "draw/dd_batch.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
-
-namespace {
-int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-}  // namespace
 
 void DDDrawSheetText(DDSURFACEDATA* lpDstSD, int x, int y, int nCellWidth, int nCellHeight, DDSURFACEDATA* lpSheetSD,
                      const char* szText) {
@@ -28,8 +25,8 @@ void DDDrawSheetText(DDSURFACEDATA* lpDstSD, int x, int y, int nCellWidth, int n
     int row = (byte >> 4) & 15;
     if (byte >= 0xA6 && byte <= 0xBF) row -= 10;
     else if (byte >= 0xC0 && byte <= 0xDD) row -= 4;
-    DDBltFast(lpDstSD, Clamp32(x + offset), Clamp32(line), nCellWidth, nCellHeight, lpSheetSD,
-              Clamp32(int64_t(nCellWidth) * (byte & 15)), Clamp32(int64_t(nCellHeight) * row), 1);
+    DDBltFast(lpDstSD, ClampToInt(x + offset), ClampToInt(line), nCellWidth, nCellHeight, lpSheetSD,
+              ClampToInt(int64_t(nCellWidth) * (byte & 15)), ClampToInt(int64_t(nCellHeight) * row), 1);
     offset += nCellWidth;
     if (offset >= screenWidth) {
       offset = 0;

@@ -16,11 +16,6 @@
 
 namespace {
 
-void SetText(char (&dst)[260], const char* text) {
-  std::memset(dst, 0, sizeof dst);
-  if (text) std::strncpy(dst, text, sizeof dst - 1);
-}
-
 // The COM-like fields of a Direct3D part, cleared before a fresh creation.
 void ClearDeviceObjects(DTSURFACEDATA* dt) {
   dt->lpTexture.reset();
@@ -76,8 +71,8 @@ bool CreateSurfaceD3D(DDSURFACEDATA* sd, int w, int h, int colorKey, int memKind
   DTSURFACEDATA* dt = sd->lpDT.get();
   if (!lpDevice || !lpDTCon) return false;
   if (!recreate) {
-    SetText(sd->szSurfaceType, "OffScreen");
-    SetText(sd->szFileName, "E");
+    DDSetRecordText(sd->szSurfaceType, "OffScreen");
+    DDSetRecordText(sd->szFileName, "E");
     dt->nMemType = memType;
     dt->bColorKey = colorKey == 1;
     ClearDeviceObjects(dt);
@@ -163,7 +158,7 @@ int CreateSurfaceFromFileDD(DDSURFACEDATA* sd, const char* name, int colorKey, i
   sd->nMirrorCellHeight = mch;
   sd->nWidth = sd->nTexWidth = image.width;
   sd->nHeight = sd->nTexHeight = image.height;
-  SetText(sd->szFileName, name);
+  DDSetRecordText(sd->szFileName, name);
   return DDERRCODE_OK;
 }
 
@@ -172,8 +167,8 @@ int CreateSurfaceFromFileD3D(DDSURFACEDATA* sd, const char* name, int colorKey, 
   DTSURFACEDATA* dt = sd->lpDT.get();
   if (!lpDevice || !lpDTCon) return DDERRCODE_CREATESURFACE;
   if (!recreate) {
-    SetText(sd->szSurfaceType, "OffScreenFromFile");
-    SetText(sd->szFileName, name);
+    DDSetRecordText(sd->szSurfaceType, "OffScreenFromFile");
+    DDSetRecordText(sd->szFileName, name);
     dt->nMemType = memType;
     dt->bColorKey = colorKey == 1;
     ClearDeviceObjects(dt);
@@ -263,6 +258,11 @@ int CreateSurfaceFromFileD3D(DDSURFACEDATA* sd, const char* name, int colorKey, 
 }
 
 }  // namespace
+
+void DDSetRecordText(char (&dst)[260], const char* text) {
+  std::memset(dst, 0, sizeof dst);
+  if (text) std::strncpy(dst, text, sizeof dst - 1);
+}
 
 void DDAllocSurfaceParts(DDSURFACEDATA* lpSD) {
   if (!lpSD) return;

@@ -12,6 +12,14 @@ constexpr int DDERRCODE_CREATESURFACE = 4;
 constexpr int DDERRCODE_LOADIMAGE = 8;
 constexpr int DDERRCODE_SETCOLORKEY = 9;
 
+// A w x h cell at (x, y) that is not empty and lies wholly inside the surface.
+inline bool DDCellInside(const DDSURFACEDATA& s, int x, int y, int w, int h) {
+  return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= s.nWidth && y + h <= s.nHeight;
+}
+
+// A record's name field (its kind or its file name), cut to fit; null leaves it empty.
+void DDSetRecordText(char (&dst)[260], const char* text);
+
 // Gives a record its back-end part when it has none.
 void DDAllocSurfaceParts(DDSURFACEDATA* lpSD);
 

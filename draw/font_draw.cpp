@@ -21,7 +21,7 @@ constexpr int64_t kFarAway = int64_t(1) << 24;
 
 bool FullWidthSpace(const char* ch) { return static_cast<uint8_t>(ch[0]) == 0x81 && static_cast<uint8_t>(ch[1]) == 0x40; }
 
-bool HasSurface(const DDSURFACEDATA* sd) {
+bool HasLiveSurface(const DDSURFACEDATA* sd) {
   if (!sd) return false;
   if (sd->lpAliasSD) sd = sd->lpAliasSD;
   if (sd->lpDT) return sd->lpDT->lpSurface != nullptr;
@@ -30,7 +30,7 @@ bool HasSurface(const DDSURFACEDATA* sd) {
 
 }  // namespace
 
-bool Font::IconsDrawable() const { return m_bIcon && HasSurface(m_lpIconSD) && m_nPitchX > 0 && m_nPitchY > 0; }
+bool Font::IconsDrawable() const { return m_bIcon && HasLiveSurface(m_lpIconSD) && m_nPitchX > 0 && m_nPitchY > 0; }
 
 void Font::Draw(DDSURFACEDATA* lpDstSD, int x, int y, const char* szText, int bNoIcon) {
   if (!lpDstSD || !szText) return;
@@ -116,7 +116,7 @@ void Font::DrawChars(DDSURFACEDATA* lpCharSD, int cx, int cy, DDSURFACEDATA* lpA
     return;
   }
   const bool atlases = HasAtlases();
-  const bool icons = bIconGap && HasSurface(m_lpIconSD);
+  const bool icons = bIconGap && HasLiveSurface(m_lpIconSD);
   int64_t xo = 0, yo = 0;
   for (size_t i = 0; i < length;) {
     const char* p = szText + i;

@@ -10,7 +10,8 @@
 
 namespace {
 
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT_MAX)); }
+// A width or height in dots: never below 0, at most INT_MAX.
+int ClampExtent(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT_MAX)); }
 
 // Calls fn(line, bytes) for each line of the text (split at line feeds; an empty
 // text is one empty line).
@@ -62,8 +63,8 @@ void Font::GetTextExtent(int* lpWidth, int* lpHeight, const char* szText) {
     if (n > 0) MeasureLine(line, n, &w, &h);
     width = std::max<int64_t>(width, w);
   });
-  if (lpWidth) *lpWidth = ClampToInt(width);
-  if (lpHeight) *lpHeight = ClampToInt(lines * LineStep());
+  if (lpWidth) *lpWidth = ClampExtent(width);
+  if (lpHeight) *lpHeight = ClampExtent(lines * LineStep());
 }
 
 void Font::GetAtlasTextExtent(int* lpWidth, int* lpHeight, const char* szText) {
@@ -76,8 +77,8 @@ void Font::GetAtlasTextExtent(int* lpWidth, int* lpHeight, const char* szText) {
     buffer[kept] = '\0';
     widest = std::max<int64_t>(widest, CountChars(buffer));
   });
-  if (lpWidth) *lpWidth = ClampToInt(widest * m_nPitchX);
-  if (lpHeight) *lpHeight = ClampToInt(lines * m_nPitchY);
+  if (lpWidth) *lpWidth = ClampExtent(widest * m_nPitchX);
+  if (lpHeight) *lpHeight = ClampExtent(lines * m_nPitchY);
 }
 
 // The area Font::Draw clears and copies. Direct3D counts whole lines; DirectDraw
@@ -95,6 +96,6 @@ void Font::MeasureText(const char* szText, int* w, int* h) {
   const int64_t lines = ForEachLine(szText, [&](const char* line, int n) {
     widest = std::max<int64_t>(widest, CountChars(std::string(line, static_cast<size_t>(n))));
   });
-  *w = ClampToInt(widest * m_nPitchX);
-  *h = ClampToInt(lines * m_nPitchY);
+  *w = ClampExtent(widest * m_nPitchX);
+  *h = ClampExtent(lines * m_nPitchY);
 }

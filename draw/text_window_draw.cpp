@@ -3,15 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "app/base/int_range.h"
 #include "draw/dd_frame.h"
 #include "draw/dd_globals.h"
 #include "draw/font.h"
-
-namespace {
-
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-}  // namespace
 
 void Font::DrawWindow(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight) {
   // 10000 centres the window on the window picture (a whole-screen picture);

@@ -13,6 +13,7 @@
 #include "app/svc/mode_manager.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
+#include "data/save_data.h"
 #include "data/stage_loader.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
@@ -24,17 +25,10 @@ namespace {
 
 constexpr int kStageText = 0;   // before each stage number
 constexpr int kScoreText = 3;   // the score column's header
-constexpr int kTotalText = 4;
-constexpr int kRankingX = 292;
-constexpr int kRankingY = 108;
-constexpr int kUnlimitedLives = 999999;
+constexpr int kChallengeRankingX = 292;
+constexpr int kChallengeRankingY = 108;
 
-template <int (cChallengeScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cChallengeScene*>(scene)->*F)();
-}
-
-bool ChallengeRankingOn() { return SystemData.RankSettings.At(cEdSystem::kChallenge).bEnable != 0; }
+bool ChallengeRankingOn() { return SystemData.RankingOn(cEdSystem::kChallenge); }
 
 }  // namespace
 
@@ -50,7 +44,7 @@ int ChallengeVisibleRows(int selectable, int first) {
 
 cChallengeScene::cChallengeScene()
     : cMenuScene(MODE_CHALLENGE, kMenuConfirm | kMenuCancel | kMenuRanking | kMenuGenre) {
-  m_PhaseTable = {&cScene::FadeInPhase, &Call<&cChallengeScene::SelectStage>, &cScene::FadeOutPhase};
+  m_PhaseTable = {&cScene::FadeInPhase, &ScenePhase<&cChallengeScene::SelectStage>, &cScene::FadeOutPhase};
 }
 
 void cChallengeScene::Init() {
@@ -96,7 +90,7 @@ void cChallengeScene::RenderList(DDSURFACEDATA* surface) {
   const std::string& title = SystemData.TitleMenu.At(2).strCaption;
   Fonts[2].DrawF(surface, 320 - 16 * CountChars(title), 32, "%s", title.c_str());
   if (SystemData.bChallengeTotalScore && SaveData.nTotal > 0) {
-    const std::string& label = SystemData.Texts.At(kTotalText);
+    const std::string& label = SystemData.Texts.At(cEdSystem::kTotalScoreText);
     const int width = 16 * (CountChars(label) + DigitCount(SaveData.nTotal));
     Fonts[1].DrawF(surface, 320 - width / 2, 88, "%s%d", label.c_str(), SaveData.nTotal);
   }
@@ -114,7 +108,8 @@ void cChallengeScene::RenderList(DDSURFACEDATA* surface) {
     if (SystemData.bChallengeHighScore) Fonts[2].DrawF(surface, x2 + 64, y, "%d", record.nSecond);
   }
   if (ChallengeRankingOn() && SaveData.bShowRanking)
-    Rankings.Draw(surface, kRankingX, kRankingY, std::clamp(SaveData.nRankGenre, 0, cRankings::kGenres - 1), -1);
+    Rankings.Draw(surface, kChallengeRankingX, kChallengeRankingY,
+                  std::clamp(SaveData.nRankGenre, 0, cRankings::kGenres - 1), -1);
 }
 
 void cChallengeScene::Draw() {

@@ -15,10 +15,6 @@
 #include "draw/play_surfaces.h"
 #include "draw/sys_bmp_table.h"
 
-namespace {
-constexpr int kAccessory = 49;
-}  // namespace
-
 std::vector<int> VisibleMenuItems(const cVector<cEdMenuItem>& menu, int limit) {
   std::vector<int> items;
   for (int i = 0; i < menu.Count() && static_cast<int>(items.size()) < limit; ++i)
@@ -79,10 +75,12 @@ void cMenuScene::CursorSound(int flags) {
 }
 
 void cMenuScene::DrawCursor16(int x, int y, int cellX) {
-  DDBltFast(&BackBuffer, x, y, 16, 16, &Off_Sys[kAccessory], cellX, 0, 1);
+  DDBltFast(&BackBuffer, x, y, 16, 16, &Off_Sys[kSysAccessorySheet], cellX, 0, 1);
 }
 
-void cMenuScene::DrawCursor32(int x, int y) { DDBltFast(&BackBuffer, x, y, 32, 32, &Off_Sys[kAccessory], 0, 0, 1); }
+void cMenuScene::DrawCursor32(int x, int y) {
+  DDBltFast(&BackBuffer, x, y, 32, 32, &Off_Sys[kSysAccessorySheet], 0, 0, 1);
+}
 
 void cMenuScene::SaveStorySlot(int n) {
   // A slot that cannot be written has been told; the list shows what is there.

@@ -26,11 +26,6 @@ namespace {
 constexpr int kListX = 48;
 constexpr int kListY = 96;
 
-template <int (cOptionScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cOptionScene*>(scene)->*F)();
-}
-
 // The shown value of an item.
 std::string ShownValue(int item) {
   switch (item) {
@@ -74,7 +69,7 @@ void ApplyMusicOption() {
 }
 
 cOptionScene::cOptionScene() : cMenuScene(MODE_OPTION, kMenuConfirm | kMenuCancel) {
-  m_PhaseTable = {&cScene::FadeInPhase, &Call<&cOptionScene::Menu>, &cScene::FadeOutPhase};
+  m_PhaseTable = {&cScene::FadeInPhase, &ScenePhase<&cOptionScene::Menu>, &cScene::FadeOutPhase};
 }
 
 void cOptionScene::Init() {

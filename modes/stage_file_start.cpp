@@ -8,12 +8,9 @@
 #include "chara/stage_chara.h"
 #include "data/project_globals.h"
 #include "app/svc/window_requests.h"
+#include "data/save_data.h"
 #include "data/stage_loader.h"
 #include "stage/replay_keys.h"
-
-namespace {
-constexpr int kUnlimitedLives = 999999;
-}  // namespace
 
 namespace {
 int StartFromFile(const std::string& path, int newest, int closeOnRefusal) {

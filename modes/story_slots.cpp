@@ -1,12 +1,12 @@
 #include "modes/story_slots.h"
 
 #include "data/project_globals.h"
+#include "data/save_data.h"
 #include "draw/dd_blit.h"
 #include "draw/font_table.h"
 #include "platform/files.h"
 
 namespace {
-constexpr int kUnlimitedLives = 999999;
 constexpr int kSeparatorColour = 240;
 }  // namespace
 

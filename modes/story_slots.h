@@ -12,6 +12,11 @@ void StartNewStory();
 // time it holds (a file that exists but cannot be read shows as used, undated).
 void ScanSaveSlots(cVector<cSaveSlotInfo>& slots);
 
+// Where the title and the world-map menu show the slot list, and its rows at most.
+constexpr int kSlotListX = 152;
+constexpr int kSlotListY = 160;
+constexpr int kSlotListRows = 10;
+
 // The slot list: a window of font 1 at (x, y), 320 wide and 16 dots a row, each
 // row with the slot number and its date, separator lines between the rows.
 void DrawSaveSlots(DDSURFACEDATA* surface, int x, int y, const cVector<cSaveSlotInfo>& slots, int first, int rows);

@@ -23,14 +23,6 @@ namespace {
 
 constexpr int kTitlePicture = 47;
 constexpr int kModePicture = 48;  // GameMode.bmp: one 32-dot strip per item
-constexpr int kSlotX = 152;
-constexpr int kSlotY = 160;
-constexpr int kMaxSlotRows = 10;
-
-template <int (cTitleScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cTitleScene*>(scene)->*F)();
-}
 
 // The image mode of the menu: the items are strips of GameMode.bmp.
 bool ImageMode() { return SystemData.bTitleMenuCentre != 0; }
@@ -44,7 +36,7 @@ void SetCategory(int category) {
 }  // namespace
 
 cTitleScene::cTitleScene() : cMenuScene(MODE_TITLE, kMenuConfirm | kMenuCancel) {
-  m_PhaseTable = {&cScene::FadeInPhase, &Call<&cTitleScene::Menu>, &Call<&cTitleScene::SaveList>,
+  m_PhaseTable = {&cScene::FadeInPhase, &ScenePhase<&cTitleScene::Menu>, &ScenePhase<&cTitleScene::SaveList>,
                   &cScene::FadeOutPhase};
 }
 
@@ -182,8 +174,8 @@ int cTitleScene::SaveList() {
     m_nPhaseStep = 1;
   }
   cInput& in = Input.At(0);
-  m_nSlotRows = std::min(SlotInfos.Count(), kMaxSlotRows);
-  MenuCursor.MoveList(in.m_wDirection, 1, m_nFirstSlot, kSlotY, 16, kSlotX, m_nSlotRows, SlotInfos.Count(), 1);
+  m_nSlotRows = std::min(SlotInfos.Count(), kSlotListRows);
+  MenuCursor.MoveList(in.m_wDirection, 1, m_nFirstSlot, kSlotListY, 16, kSlotListX, m_nSlotRows, SlotInfos.Count(), 1);
   CursorSound(3);
   if (in.m_wButton & kMenuConfirm) {
     const int slot = MenuCursor.Cur().nRow;
@@ -207,7 +199,7 @@ int cTitleScene::SaveList() {
   }
   DDBltFast(&BackBuffer, 0, 0, 640, 480, &Off_Sys[kTitlePicture], 0, 0, 0);
   CycleMenuColors();
-  DrawSaveSlots(&BackBuffer, kSlotX, kSlotY, SlotInfos, m_nFirstSlot, m_nSlotRows);
+  DrawSaveSlots(&BackBuffer, kSlotListX, kSlotListY, SlotInfos, m_nFirstSlot, m_nSlotRows);
   DrawCursor16(MenuCursor.Cur().nX, MenuCursor.Cur().nY);
   return 0;
 }

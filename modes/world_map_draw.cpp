@@ -8,10 +8,12 @@
 #include "app/svc/menu_colors.h"
 #include "app/svc/mode_manager.h"
 #include "data/project_globals.h"
+#include "data/save_data.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
 #include "draw/font_table.h"
 #include "draw/play_surfaces.h"
+#include "draw/sys_bmp_table.h"
 #include "modes/world_map_rules.h"
 #include "modes/world_map_scene.h"
 #include "platform/sjis.h"
@@ -21,20 +23,16 @@ namespace {
 constexpr int kBackPicture = 54;
 constexpr int kChipSheet = 52;
 constexpr int kEventSheet = 53;
-constexpr int kAccessory = 49;
 constexpr int kMapSurface = 67;
 constexpr int kViewColumns = 20;
 constexpr int kViewRows = 15;
-constexpr int kRankingX = 367;
-constexpr int kRankingY = 64;
-constexpr int kUnlimitedLives = 999999;
+constexpr int kMapRankingX = 367;
+constexpr int kMapRankingY = 64;
 
 int gMarkerClock = 0;
 
 // The figure's picture by facing (down, up, left, right).
 constexpr int kMarkerCell[4][2] = {{0, 64}, {64, 64}, {64, 96}, {0, 96}};
-
-bool StoryRankingOn() { return SystemData.RankSettings.At(cEdSystem::kStory).bEnable != 0; }
 
 }  // namespace
 
@@ -97,7 +95,7 @@ void cWorldMapScene::DrawMarker() {
   if (++gMarkerClock >= 80) gMarkerClock = 0;
   const int* cell = kMarkerCell[std::clamp(m_nFacing, 0, 3)];
   const int x = cell[0] + (gMarkerClock > 40 ? 32 : 0);
-  DDBltFast(&BackBuffer, 288, 224, 32, 32, &Off_Sys[kAccessory], x, cell[1], 1);
+  DDBltFast(&BackBuffer, 288, 224, 32, 32, &Off_Sys[kSysAccessorySheet], x, cell[1], 1);
 }
 
 void cWorldMapScene::DrawLives() {
@@ -106,7 +104,7 @@ void cWorldMapScene::DrawLives() {
   const bool unlimited = lives == kUnlimitedLives;
   const int w = 16 * ((unlimited ? 1 : DigitCount(lives)) + 1);
   Fonts[1].DrawWindow(&BackBuffer, 621 - w, 17, w, 20);
-  DDBltFast(&BackBuffer, 621 - w, 19, 16, 16, &Off_Sys[kAccessory], 0, 48, 1);
+  DDBltFast(&BackBuffer, 621 - w, 19, 16, 16, &Off_Sys[kSysAccessorySheet], 0, 48, 1);
   if (unlimited)
     Fonts[1].Draw(&BackBuffer, 621 - w + 16, 19, SJ("∞"));
   else
@@ -115,10 +113,10 @@ void cWorldMapScene::DrawLives() {
 
 void cWorldMapScene::DrawStageInfo() {
   if (!m_pEntry || m_pEntry->nPassage != kWorldEntryStage) return;
-  if (StoryRankingOn() && SaveData.bShowRanking && !Off_Scene.empty()) {
+  if (SystemData.RankingOn(cEdSystem::kStory) && SaveData.bShowRanking && !Off_Scene.empty()) {
     if (SceneSurfaceLost(0)) RenderRanking();
     DDSURFACEDATA& ranking = Off_Scene[0];
-    DDBltFast(&BackBuffer, kRankingX, kRankingY, ranking.nWidth, ranking.nHeight, &ranking, 0, 0, 1);
+    DDBltFast(&BackBuffer, kMapRankingX, kMapRankingY, ranking.nWidth, ranking.nHeight, &ranking, 0, 0, 1);
   }
   const bool result = SystemData.bStoryHighScore && m_nBestResult > 0;
   const int y = result ? 184 : 204;

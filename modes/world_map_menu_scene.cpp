@@ -19,19 +19,10 @@ namespace {
 
 constexpr int kMenuX = 264;
 constexpr int kMenuY = 192;
-constexpr int kSlotX = 152;
-constexpr int kSlotY = 160;
-constexpr int kMaxSlotRows = 10;
-constexpr int kTotalText = 4;
 constexpr int kSaveText = 12;      // save, not now
 constexpr int kAutoSaveText = 14;  // on, off
 constexpr int kNoSlotText = 16;
 constexpr int kTitleText = 17;     // to the title, not now
-
-template <int (cWorldMapMenuScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cWorldMapMenuScene*>(scene)->*F)();
-}
 
 // Back to the menu list from a question or list.
 void BackToList(cScene* scene) {
@@ -44,11 +35,11 @@ void BackToList(cScene* scene) {
 
 cWorldMapMenuScene::cWorldMapMenuScene() : cMenuScene(MODE_WORLDMAP_MENU, kMenuConfirm | kMenuCancel) {
   m_PhaseTable = {&cScene::FadeInPhase,
-                  &Call<&cWorldMapMenuScene::Menu>,
-                  &Call<&cWorldMapMenuScene::SaveSlots>,
-                  &Call<&cWorldMapMenuScene::AutoSave>,
-                  &Call<&cWorldMapMenuScene::BackToMap>,
-                  &Call<&cWorldMapMenuScene::ToTitle>,
+                  &ScenePhase<&cWorldMapMenuScene::Menu>,
+                  &ScenePhase<&cWorldMapMenuScene::SaveSlots>,
+                  &ScenePhase<&cWorldMapMenuScene::AutoSave>,
+                  &ScenePhase<&cWorldMapMenuScene::BackToMap>,
+                  &ScenePhase<&cWorldMapMenuScene::ToTitle>,
                   &cScene::FadeOutPhase};
 }
 
@@ -94,12 +85,13 @@ int cWorldMapMenuScene::SaveSlots() {
     MenuCursor.Cur().nRow = std::max(SaveData.nSlot, 0);
     m_nPhaseStep = 1;
     ScanSaveSlots(SlotInfos);
-    m_nSlotRows = std::min(SlotInfos.Count(), kMaxSlotRows);
+    m_nSlotRows = std::min(SlotInfos.Count(), kSlotListRows);
     m_nFirstSlot = std::max(SaveData.nSlot, 0);
   }
   const cInput& in = Input.At(0);
   if (m_nPhaseStep == 1) {
-    MenuCursor.MoveList(in.m_wDirection, 1, m_nFirstSlot, kSlotY, 16, kSlotX, m_nSlotRows, SlotInfos.Count(), 1);
+    MenuCursor.MoveList(in.m_wDirection, 1, m_nFirstSlot, kSlotListY, 16, kSlotListX, m_nSlotRows,
+                        SlotInfos.Count(), 1);
     CursorSound(3);
     if (in.m_wButton & kMenuConfirm) {
       PlaySE(1);
@@ -114,7 +106,7 @@ int cWorldMapMenuScene::SaveSlots() {
       return 0;
     }
     DDFillSurfacePal(&BackBuffer, 16);
-    DrawSaveSlots(&BackBuffer, kSlotX, kSlotY, SlotInfos, m_nFirstSlot, m_nSlotRows);
+    DrawSaveSlots(&BackBuffer, kSlotListX, kSlotListY, SlotInfos, m_nFirstSlot, m_nSlotRows);
     DrawCursor16(MenuCursor.Cur().nX, MenuCursor.Cur().nY);
     return 0;
   }
@@ -140,7 +132,7 @@ int cWorldMapMenuScene::SaveSlots() {
     return 0;
   }
   DDFillSurfacePal(&BackBuffer, 16);
-  DrawSaveSlots(&BackBuffer, kSlotX, kSlotY, SlotInfos, m_nFirstSlot, m_nSlotRows);
+  DrawSaveSlots(&BackBuffer, kSlotListX, kSlotListY, SlotInfos, m_nFirstSlot, m_nSlotRows);
   DrawQuestion(320, 400, kSaveText);
   DrawCursor16(MenuCursor.m_pBelow->nX, MenuCursor.m_pBelow->nY, 80);
   return 0;
@@ -251,7 +243,7 @@ void cWorldMapMenuScene::DrawMenuWindow() {
 
 void cWorldMapMenuScene::DrawTotal() {
   if (!SystemData.bStoryTotalScore || SaveData.nTotal <= 0) return;
-  const std::string& label = SystemData.Texts.At(kTotalText);
+  const std::string& label = SystemData.Texts.At(cEdSystem::kTotalScoreText);
   const int width = 16 * (CountChars(label) + DigitCount(SaveData.nTotal));
   Fonts[1].DrawTextWindowF(&BackBuffer, 320 - width / 2, 260, width, 16, "%s%d", label.c_str(), SaveData.nTotal);
 }

@@ -9,6 +9,7 @@
 #include "app/svc/mode_manager.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
+#include "data/save_data.h"
 #include "data/stage_loader.h"
 #include "draw/dd_globals.h"
 #include "modes/world_map_rules.h"
@@ -21,14 +22,6 @@ constexpr int kFigureY = 224;
 constexpr int kQuestionText = 10;  // "enter the stage", "not now"
 constexpr int kQuestionX = 304;
 constexpr int kQuestionY = 260;
-constexpr int kUnlimitedLives = 999999;
-
-template <int (cWorldMapScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cWorldMapScene*>(scene)->*F)();
-}
-
-bool StoryRankingOn() { return SystemData.RankSettings.At(cEdSystem::kStory).bEnable != 0; }
 
 // Loads the entry's stage for play; the game goes on after a file that cannot be
 // read (the map stays usable), with the scene's message.
@@ -41,8 +34,8 @@ int LoadEntryStage(const cEdWorldStage& entry) {
 }  // namespace
 
 cWorldMapScene::cWorldMapScene() : cMenuScene(MODE_WORLDMAP, kMenuConfirm | kMenuCancel | kMenuRanking | kMenuGenre) {
-  m_PhaseTable = {&cScene::FadeInPhase, &Call<&cWorldMapScene::MoveCursor>, &Call<&cWorldMapScene::EnterStage>,
-                  &cScene::FadeOutPhase};
+  m_PhaseTable = {&cScene::FadeInPhase, &ScenePhase<&cWorldMapScene::MoveCursor>,
+                  &ScenePhase<&cWorldMapScene::EnterStage>, &cScene::FadeOutPhase};
 }
 
 void cWorldMapScene::Init() {
@@ -142,7 +135,7 @@ void cWorldMapScene::PrepareStageStart() {
 void cWorldMapScene::RankingButtons() {
   const uint16_t buttons = Input.At(0).m_wButton;
   if (buttons & kMenuRanking) {
-    if (StoryRankingOn()) {
+    if (SystemData.RankingOn(cEdSystem::kStory)) {
       PlaySE(6);
       SaveData.bShowRanking = !SaveData.bShowRanking;
       RenderRanking();
@@ -150,7 +143,7 @@ void cWorldMapScene::RankingButtons() {
       SaveData.bShowRanking = 0;
       RenderRanking();
     }
-  } else if ((buttons & kMenuGenre) && StoryRankingOn()) {
+  } else if ((buttons & kMenuGenre) && SystemData.RankingOn(cEdSystem::kStory)) {
     if (SystemData.CountRankGenres(ModeManager.m_nPlayCategory) >= 2) {
       PlaySE(6);
       SaveData.SelectRankGenre(ModeManager.m_nPlayCategory, 1);

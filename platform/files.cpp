@@ -33,7 +33,7 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool Exists(const std::string& native) {
+bool NativePathExists(const std::string& native) {
   struct stat st;
   return ::stat(native.c_str(), &st) == 0;
 }
@@ -102,7 +102,7 @@ std::string NativePath(std::string_view gamePath) {
     std::string name = utf8;
     if (resolving && part != "." && part != "..") {
       std::string candidate = out + (first || out == "/" ? "" : "/") + utf8;
-      if (!Exists(candidate)) {
+      if (!NativePathExists(candidate)) {
         std::string found = FindNoCase(out.empty() ? "." : out, part, utf8);
         if (found.empty())
           resolving = false;
@@ -147,7 +147,7 @@ FILE* OpenFile(std::string_view gamePath, const char* mode) {
   return f;
 }
 
-bool FileExists(std::string_view gamePath) { return !gamePath.empty() && Exists(NativePath(gamePath)); }
+bool FileExists(std::string_view gamePath) { return !gamePath.empty() && NativePathExists(NativePath(gamePath)); }
 
 bool DirectoryExists(std::string_view gamePath) {
   struct stat st;

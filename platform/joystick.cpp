@@ -17,7 +17,7 @@ struct Slot {
   SDL_JoystickID id = -1;
 };
 
-std::mutex g_mutex;
+std::mutex g_joystickMutex;
 bool g_started = false;
 bool g_virtualOnly = false;
 Slot g_slots[kMaxJoysticks];
@@ -55,7 +55,7 @@ uint32_t AxisPosition(SDL_Joystick* j, int axis) {
 }  // namespace
 
 bool InitJoysticks() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_joystickMutex);
   if (g_started) return true;
   // The game reads the joystick whether or not its window has the focus.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -71,7 +71,7 @@ bool InitJoysticks() {
 }
 
 void ShutdownJoysticks() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_joystickMutex);
   if (!g_started) return;
   for (Slot& s : g_slots) CloseSlot(s);
   for (auto& [id, j] : g_virtual) {
@@ -85,7 +85,7 @@ void ShutdownJoysticks() {
 }
 
 bool JoyGetPos(int joystick, JoyInfo& out) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_joystickMutex);
   if (!g_started || joystick < 0 || joystick >= kMaxJoysticks) return false;
   SDL_JoystickUpdate();  // finds joysticks plugged in or out and takes their newest state
   Slot& slot = g_slots[joystick];
@@ -112,12 +112,12 @@ bool JoyGetPos(int joystick, JoyInfo& out) {
 }
 
 void SetVirtualJoysticksOnly(bool on) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_joystickMutex);
   g_virtualOnly = on;
 }
 
 int AttachVirtualJoystick() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_joystickMutex);
   if (!g_started) return -1;
   int d = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, kVirtualAxes, kVirtualButtons, 0);
   if (d < 0) return -1;
@@ -133,7 +133,7 @@ int AttachVirtualJoystick() {
 }
 
 bool DetachVirtualJoystick(int handle) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_joystickMutex);
   auto it = g_virtual.find(handle);
   if (it == g_virtual.end()) return false;
   SDL_JoystickClose(it->second);
@@ -143,7 +143,7 @@ bool DetachVirtualJoystick(int handle) {
 }
 
 bool SetVirtualJoystickAxis(int handle, int axis, uint32_t value) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_joystickMutex);
   auto it = g_virtual.find(handle);
   if (it == g_virtual.end() || axis < 0 || axis >= kVirtualAxes) return false;
   int v = static_cast<int>(std::min<uint32_t>(value, 65535)) - 32768;
@@ -151,7 +151,7 @@ bool SetVirtualJoystickAxis(int handle, int axis, uint32_t value) {
 }
 
 bool SetVirtualJoystickButton(int handle, int button, bool down) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_joystickMutex);
   auto it = g_virtual.find(handle);
   if (it == g_virtual.end() || button < 0 || button >= kVirtualButtons) return false;
   return SDL_JoystickSetVirtualButton(it->second, button, down ? SDL_PRESSED : SDL_RELEASED) == 0;

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/scripted_input.h"
 
 namespace plat {
@@ -65,12 +65,6 @@ constexpr KeyName kKeyNames[] = {
     {0xBE, "OEM_PERIOD"}, {0xBF, "OEM_2"}, {0xC0, "OEM_3"}, {0xDB, "OEM_4"}, {0xDC, "OEM_5"},
     {0xDD, "OEM_6"}, {0xDE, "OEM_7"}, {0xE2, "OEM_102"}, {0xF2, "OEM_COPY"},
 };
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 }  // namespace
 
@@ -131,7 +125,7 @@ const char* VirtualKeyName(int vk) {
 }
 
 int VirtualKeyFromName(std::string_view name) {
-  std::string n = Upper(name);
+  std::string n = AsciiUpper(name);
   if (n.rfind("VK_", 0) == 0) n.erase(0, 3);
   if (n.empty()) return -1;
   for (const KeyName& k : kKeyNames)

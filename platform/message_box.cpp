@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/messages.h"
 #include "platform/sjis.h"
 #include "platform/test_controls.h"
@@ -159,8 +159,7 @@ LRESULT InWindowBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetFocus(GetDlgItem(hwnd, box->fallback));
       SetDialogReportText(hwnd, box->report);
       SetAnswerHandler(hwnd, [box](HWND dialog, const std::string& answer) {
-        std::string word = answer;
-        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string word = AsciiLower(answer);
         for (int id : box->ids)
           if (word == Button(id).word) return EndDialog(dialog, id);
         return false;

@@ -70,15 +70,15 @@ struct WindowEntry {
   WNDPROC proc = nullptr;
 };
 
-struct Registry {
+struct MessageRegistry {
   std::mutex mutex;
   std::map<ThreadId, QueuePtr> queues;
   std::map<HWND, WindowEntry> windows;
   HWND nextWindow = 1;
 };
 
-Registry& Reg() {
-  static Registry* r = new Registry;  // never destroyed: threads may outlive static destruction
+MessageRegistry& Reg() {
+  static MessageRegistry* r = new MessageRegistry;  // never destroyed: threads may outlive static destruction
   return *r;
 }
 
@@ -95,14 +95,14 @@ std::atomic<int> gSignalWakeFd{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the descriptor");
 
 QueuePtr FindQueue(ThreadId id) {
-  Registry& r = Reg();
+  MessageRegistry& r = Reg();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.queues.find(id);
   return it == r.queues.end() ? nullptr : it->second;
 }
 
 bool FindWindow(HWND window, WindowEntry* out) {
-  Registry& r = Reg();
+  MessageRegistry& r = Reg();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.windows.find(window);
   if (it == r.windows.end()) return false;
@@ -253,7 +253,7 @@ void EnsureQueue() {
   if (tQueue) return;
   if (tThreadId == 0) tThreadId = gNextThreadId.fetch_add(1);
   tQueue = std::make_shared<Queue>();
-  Registry& r = Reg();
+  MessageRegistry& r = Reg();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.queues[tThreadId] = tQueue;
 }
@@ -261,7 +261,7 @@ void EnsureQueue() {
 void RemoveQueue() {
   if (!tQueue) return;
   {
-    Registry& r = Reg();
+    MessageRegistry& r = Reg();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.queues.erase(tThreadId);
   }
@@ -424,7 +424,7 @@ LRESULT DispatchMessage(const MSG& msg) {
 
 HWND RegisterWindow(WNDPROC proc) {
   ThreadId self = CurrentThreadId();
-  Registry& r = Reg();
+  MessageRegistry& r = Reg();
   std::lock_guard<std::mutex> lock(r.mutex);
   HWND w = r.nextWindow++;
   r.windows[w] = WindowEntry{self, proc};
@@ -437,7 +437,7 @@ WNDPROC GetWindowProc(HWND window) {
 }
 
 WNDPROC SetWindowProc(HWND window, WNDPROC proc) {
-  Registry& r = Reg();
+  MessageRegistry& r = Reg();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.windows.find(window);
   if (it == r.windows.end()) return nullptr;
@@ -449,7 +449,7 @@ WNDPROC SetWindowProc(HWND window, WNDPROC proc) {
 void UnregisterWindow(HWND window) {
   ThreadId owner = 0;
   {
-    Registry& r = Reg();
+    MessageRegistry& r = Reg();
     std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.windows.find(window);
     if (it == r.windows.end()) return;

@@ -52,7 +52,7 @@ uint32_t ReadU32(const char* p) {
   return v;
 }
 
-void Post(const MidiStream& s, UINT message, MIDIHDR* header) {
+void PostStreamMessage(const MidiStream& s, UINT message, MIDIHDR* header) {
   if (s.callbackThread != 0) {
     PostThreadMessage(s.callbackThread, message, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(header));
     NoteAudioCallbackThread(s.callbackThread);
@@ -66,7 +66,7 @@ void ReturnFront(MidiStream& s) {
   s.offset = 0;
   s.pending = false;
   h->dwFlags.store((h->dwFlags.load() & ~MHDR_INQUEUE) | MHDR_DONE);
-  Post(s, MM_MOM_DONE, h);
+  PostStreamMessage(s, MM_MOM_DONE, h);
 }
 
 void ReturnAll(MidiStream& s) {
@@ -152,9 +152,9 @@ void DispatchNext(MidiStream& s, uint64_t when, MidiSynth* synth) {
   }
   if (whole && (word & MEVT_F_CALLBACK)) {
     h->dwOffset.store(at);
-    Post(s, MM_MOM_POSITIONCB, h);
+    PostStreamMessage(s, MM_MOM_POSITIONCB, h);
   }
-  if (finished) Post(s, MM_MOM_DONE, h);
+  if (finished) PostStreamMessage(s, MM_MOM_DONE, h);
 }
 
 void DispatchDue(MidiStream& s, uint64_t when, MidiSynth* synth) {
@@ -208,7 +208,7 @@ MMRESULT MidiStreamOpen(HMIDISTRM* stream, ThreadId callbackThread) {
     }
     d.streams.push_back(s);
     AddAudioSource(&d);
-    Post(*s, MM_MOM_OPEN, nullptr);
+    PostStreamMessage(*s, MM_MOM_OPEN, nullptr);
   }
   *stream = s;
   return MMSYSERR_NOERROR;
@@ -326,7 +326,7 @@ MMRESULT MidiStreamClose(HMIDISTRM stream) {
   d.streams.erase(std::find(d.streams.begin(), d.streams.end(), stream));
   if (d.streams.empty()) RemoveAudioSource(&d);
   if (MidiSynth* synth = MidiSynthLocked()) synth->AllNotesOff(RenderedFramesLocked());
-  Post(*stream, MM_MOM_CLOSE, nullptr);
+  PostStreamMessage(*stream, MM_MOM_CLOSE, nullptr);
   delete stream;
   return MMSYSERR_NOERROR;
 }

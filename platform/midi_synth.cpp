@@ -134,7 +134,7 @@ void FinishLoad(std::unique_lock<std::mutex>& lock) {
   if (m.thread.joinable()) m.thread.join();
 }
 
-bool Exists(const char* path) {
+bool IsRegularFile(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -146,7 +146,7 @@ void QuietLog(int, const char*, void*) {}
 std::string SoundFontPath() {
   static const char* kFull = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
   static const char* kSmall = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-  return Exists(kFull) ? kFull : kSmall;
+  return IsRegularFile(kFull) ? kFull : kSmall;
 }
 
 void StartMidiSynthLoad() {

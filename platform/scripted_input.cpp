@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 #include "platform/joystick.h"
 #include "platform/key_state.h"
@@ -36,19 +37,13 @@ struct ScriptedJoystick {
 };
 
 std::atomic<bool> g_active{false};
-std::mutex g_mutex;
+std::mutex g_scriptMutex;
 std::vector<Change> g_changes;
 size_t g_next = 0;
 ScriptedJoystick g_joy;
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool ParseTarget(const std::string& name, Change& c) {
-  std::string n = Upper(name);
+  std::string n = AsciiUpper(name);
   if (n == "JOY") return c.target = Target::kJoyPlug, true;
   if (n == "JOY_LEFT") return c.target = Target::kJoyLeft, true;
   if (n == "JOY_RIGHT") return c.target = Target::kJoyRight, true;
@@ -173,7 +168,7 @@ bool LoadScriptedInput(const std::string& path, std::string& error) {
   // Lines may come in any order; within one frame they apply in file order.
   std::stable_sort(changes.begin(), changes.end(),
                    [](const Change& a, const Change& b) { return a.frame < b.frame; });
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_scriptMutex);
   Unplug();
   g_joy = ScriptedJoystick{};
   g_changes = std::move(changes);
@@ -194,12 +189,12 @@ bool IsScriptedInput() { return g_active.load(); }
 
 void ApplyScriptedInput(uint32_t frameNumber) {
   if (!g_active.load()) return;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_scriptMutex);
   while (g_next < g_changes.size() && g_changes[g_next].frame <= frameNumber) Apply(g_changes[g_next++]);
 }
 
 void EndScriptedInput() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_scriptMutex);
   Unplug();
   g_joy = ScriptedJoystick{};
   g_changes.clear();

@@ -9,13 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/env_value.h"
+
 namespace plat {
 namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
 
@@ -83,16 +80,16 @@ bool ReadCount(const std::string& text, uint64_t max, uint64_t& out) {
 
 std::string TestControlProblem() {
   uint64_t count = 0;
-  if (const std::string frames = Env("KORVANE_FRAMES"); !frames.empty() && !ReadCount(frames, INT_MAX, count))
+  if (const std::string frames = EnvValue("KORVANE_FRAMES"); !frames.empty() && !ReadCount(frames, INT_MAX, count))
     return "KORVANE_FRAMES : " + Quoted(frames) + " is not a number of frames (a whole number from 1)";
-  if (const std::string clock = Env("KORVANE_CLOCK"); !clock.empty() && clock != "virtual" && clock != "real")
+  if (const std::string clock = EnvValue("KORVANE_CLOCK"); !clock.empty() && clock != "virtual" && clock != "real")
     return "KORVANE_CLOCK : " + Quoted(clock) + " is neither \"virtual\" nor \"real\"";
-  if (const std::string list = Env("KORVANE_DUMP_FRAMES"); !list.empty())
+  if (const std::string list = EnvValue("KORVANE_DUMP_FRAMES"); !list.empty())
     if (std::string problem = FrameListProblem(list); !problem.empty()) return problem;
-  if (const std::string dump = Env("KORVANE_DUMP"); !dump.empty())
+  if (const std::string dump = EnvValue("KORVANE_DUMP"); !dump.empty())
     if (std::string problem = FolderProblem(dump); !problem.empty())
       return "KORVANE_DUMP : " + dump + " : cannot be written (" + problem + ")";
-  if (const std::string trace = Env("KORVANE_TRACE"); !trace.empty())
+  if (const std::string trace = EnvValue("KORVANE_TRACE"); !trace.empty())
     if (std::string problem = FileProblem(trace); !problem.empty())
       return "KORVANE_TRACE : " + trace + " : cannot be written (" + problem + ")";
   return {};

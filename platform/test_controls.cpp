@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/env_value.h"
 #include "platform/test_control_check.h"
 
 namespace plat {
@@ -26,29 +27,24 @@ struct Controls {
   size_t nextAnswer = 0;
 };
 
-std::mutex gMutex;
+std::mutex gControlsMutex;
 Controls* gControls = nullptr;  // kept for the whole run: threads may ask during exit
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-Controls& Get() {
+Controls& CurrentControls() {
   if (!gControls) {
     auto* c = new Controls;
-    c->headless = Env("KORVANE_HEADLESS") == "1";
+    c->headless = EnvValue("KORVANE_HEADLESS") == "1";
     // A value that is no count is refused at start-up (test_control_check.h).
     uint64_t frames = 0;
-    c->frames = ReadCount(Env("KORVANE_FRAMES"), INT_MAX, frames) ? static_cast<int>(frames) : 0;
-    c->virtualClock = Env("KORVANE_CLOCK") == "virtual";
-    c->testPlay = Env("KORVANE_TESTPLAY") == "1";
-    c->traceInput = Env("KORVANE_TRACE_INPUT") == "1";
-    c->trace = Env("KORVANE_TRACE");
-    c->traceDetail = Env("KORVANE_TRACE_DETAIL") == "1";
-    c->lock = Env("KORVANE_LOCK");
-    c->notice = Env("KORVANE_NOTICE");
-    std::string answers = Env("KORVANE_ANSWERS");
+    c->frames = ReadCount(EnvValue("KORVANE_FRAMES"), INT_MAX, frames) ? static_cast<int>(frames) : 0;
+    c->virtualClock = EnvValue("KORVANE_CLOCK") == "virtual";
+    c->testPlay = EnvValue("KORVANE_TESTPLAY") == "1";
+    c->traceInput = EnvValue("KORVANE_TRACE_INPUT") == "1";
+    c->trace = EnvValue("KORVANE_TRACE");
+    c->traceDetail = EnvValue("KORVANE_TRACE_DETAIL") == "1";
+    c->lock = EnvValue("KORVANE_LOCK");
+    c->notice = EnvValue("KORVANE_NOTICE");
+    std::string answers = EnvValue("KORVANE_ANSWERS");
     std::string raw;
     for (size_t i = 0; i <= answers.size(); ++i) {
       if (i < answers.size() && answers[i] != ',') {
@@ -75,59 +71,59 @@ Controls& Get() {
 }  // namespace
 
 bool IsHeadless() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Get().headless;
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().headless;
 }
 
 int FrameLimit() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Get().frames;
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().frames;
 }
 
 bool WantsVirtualClock() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Get().virtualClock;
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().virtualClock;
 }
 
 bool IsTestPlayStart() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Get().testPlay;
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().testPlay;
 }
 
 std::string PlayTracePath() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Get().trace;
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().trace;
 }
 
 bool PlayTraceDetail() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Get().traceDetail;
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().traceDetail;
 }
 
 bool TraceInput() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Get().traceInput;
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().traceInput;
 }
 
 std::string LockPathSetting() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Get().lock;
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().lock;
 }
 
 std::string NoticePath() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Get().notice;
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().notice;
 }
 
 std::string NextScriptedAnswer() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  Controls& c = Get();
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  Controls& c = CurrentControls();
   if (c.nextAnswer >= c.answers.size()) return {};
   return c.answers[c.nextAnswer++];
 }
 
 void ReloadTestControls() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gControlsMutex);
   delete gControls;
   gControls = nullptr;
 }

@@ -60,7 +60,7 @@ LPARAM MakeLong(int lo, int hi) {
   return static_cast<LPARAM>((static_cast<uint32_t>(lo) & 0xFFFF) | ((static_cast<uint32_t>(hi) & 0xFFFF) << 16));
 }
 
-void Post(UINT message, WPARAM wParam, LPARAM lParam) {
+void PostToGameWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   if (gWin) PostMessage(gWin->hwnd, message, wParam, lParam);
 }
 
@@ -68,13 +68,13 @@ void PostSize() {
   int w = 0, h = 0;
   GetClientSize(gWin->hwnd, &w, &h);
   WPARAM kind = IsIconic(gWin->hwnd) ? SIZE_MINIMIZED : IsZoomed(gWin->hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-  Post(WM_SIZE, kind, kind == SIZE_MINIMIZED ? 0 : MakeLong(w, h));
+  PostToGameWindow(WM_SIZE, kind, kind == SIZE_MINIMIZED ? 0 : MakeLong(w, h));
 }
 
 void PostMove() {
   int x = 0, y = 0;
   GetWindowPosition(gWin->hwnd, &x, &y);
-  Post(WM_MOVE, 0, MakeLong(x, y));
+  PostToGameWindow(WM_MOVE, 0, MakeLong(x, y));
 }
 
 // Shows the newest presented frame; with force the last one again (after an expose).
@@ -197,19 +197,19 @@ void ApplyTrackLimits() {
 void Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      Post(WM_CLOSE, 0, 0);
+      PostToGameWindow(WM_CLOSE, 0, 0);
       break;
     case SDL_WINDOWEVENT:
       if (e.window.windowID != SDL_GetWindowID(gWin->sdl)) break;
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Post(WM_ACTIVATEAPP, 1, 0); break;
+        case SDL_WINDOWEVENT_CLOSE: PostToGameWindow(WM_CLOSE, 0, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: PostToGameWindow(WM_ACTIVATEAPP, 1, 0); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // The key-up events of keys held now go to another window: nothing may stay held.
           if (!IsScriptedInput()) ReleaseAllKeys();
-          Post(WM_ACTIVATEAPP, 0, 0);
+          PostToGameWindow(WM_ACTIVATEAPP, 0, 0);
           break;
-        case SDL_WINDOWEVENT_MOVED: Post(WM_MOVE, 0, MakeLong(e.window.data1, e.window.data2)); break;
+        case SDL_WINDOWEVENT_MOVED: PostToGameWindow(WM_MOVE, 0, MakeLong(e.window.data1, e.window.data2)); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -217,7 +217,7 @@ void Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN: ApplyTrackLimits(); break;
         case SDL_WINDOWEVENT_EXPOSED:
           ShowFrame(true);
-          Post(WM_PAINT, 0, 0);
+          PostToGameWindow(WM_PAINT, 0, 0);
           break;
         default: break;
       }
@@ -243,7 +243,7 @@ void Translate(const SDL_Event& e) {
         PostUiEvent(u);
         break;
       }
-      Post(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), lParam);
+      PostToGameWindow(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), lParam);
       break;
     }
     case SDL_TEXTINPUT:
@@ -298,7 +298,7 @@ void Translate(const SDL_Event& e) {
 // The window thread's event pump (run by its peeks and waits).
 void PumpWindowEvents() {
   if (!gWin) return;
-  if (TakeTerminationRequest()) Post(WM_CLOSE, 0, 0);
+  if (TakeTerminationRequest()) PostToGameWindow(WM_CLOSE, 0, 0);
   if (gWin->headless) return;
   SDL_Event e;
   while (gWin && SDL_PollEvent(&e)) Translate(e);

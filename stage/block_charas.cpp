@@ -25,7 +25,7 @@ struct cRect {
 };
 
 bool Overlaps(const cRect& a, const cRect& b) { return a.l <= b.r && a.r >= b.l && a.t <= b.b && a.b >= b.t; }
-cRect RectOf(const cObject& o) { return {o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom}; }
+cRect StageRectOf(const cObject& o) { return {o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom}; }
 cRect PrevOf(const cChara& c) { return {c.m_PrevRect[0], c.m_PrevRect[1], c.m_PrevRect[2], c.m_PrevRect[3]}; }
 double OverlapW(const cRect& a, const cRect& b) { return std::min(a.r, b.r) - std::max(a.l, b.l); }
 double OverlapH(const cRect& a, const cRect& b) { return std::min(a.b, b.b) - std::max(a.t, b.t); }
@@ -75,17 +75,17 @@ bool Candidate(const cStageChara* x, const cObject& self) {
 }  // namespace
 
 bool cStageScene::TouchesBlockChara(const cObject& o, int ignoredId) {
-  const cRect r = RectOf(o);
+  const cRect r = StageRectOf(o);
   for (cStageChara* x : m_BlockCharas)
-    if (Candidate(x, o) && x->m_nId != ignoredId && Overlaps(RectOf(*x), r)) return true;
+    if (Candidate(x, o) && x->m_nId != ignoredId && Overlaps(StageRectOf(*x), r)) return true;
   return false;
 }
 
 bool cStageScene::HitsBlockChara(const cChara& c) {
   if (c.m_bFlying && c.m_nBlockContact == kPassBlocks) return false;
-  const cRect r = RectOf(c);
+  const cRect r = StageRectOf(c);
   for (cStageChara* x : m_BlockCharas)
-    if (Candidate(x, c) && Overlaps(RectOf(*x), r)) return true;
+    if (Candidate(x, c) && Overlaps(StageRectOf(*x), r)) return true;
   return false;
 }
 
@@ -108,14 +108,14 @@ int cStageScene::CarryRider(cChara& rider) {
 bool cStageScene::IsOnRiddenChara(cChara& c) {
   const cRect strip{c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom + 5};
   for (cStageChara* x : m_BlockCharas)
-    if (x->m_nId == c.m_nRiddenId && Candidate(x, c)) return Overlaps(RectOf(*x), strip);
+    if (x->m_nId == c.m_nRiddenId && Candidate(x, c)) return Overlaps(StageRectOf(*x), strip);
   return false;
 }
 
 cStageChara* cStageScene::FindCharaBelow(cChara& c) {
   const cRect strip{c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom + 5};
   for (cStageChara* x : m_BlockCharas)
-    if (Candidate(x, c) && Overlaps(RectOf(*x), strip)) return x;
+    if (Candidate(x, c) && Overlaps(StageRectOf(*x), strip)) return x;
   return nullptr;
 }
 
@@ -132,7 +132,7 @@ bool cStageScene::IsSqueezed(cChara& c, const double before[4]) {
   // squeezed, whatever touched it before.
   auto touched = [&](const cRect& edge) {
     for (cStageChara* x : m_BlockCharas)
-      if (Candidate(x, c) && Overlaps(RectOf(*x), edge)) return true;
+      if (Candidate(x, c) && Overlaps(StageRectOf(*x), edge)) return true;
     return false;
   };
   for (int e = 0; e < 4; ++e)
@@ -141,11 +141,11 @@ bool cStageScene::IsSqueezed(cChara& c, const double before[4]) {
 }
 
 void cStageScene::ResolveFlyingContacts(cChara& q, int axis) {
-  const cRect me = RectOf(q);
+  const cRect me = StageRectOf(q);
   cTarget left, right, top, bottom;
   for (cStageChara* x : m_BlockCharas) {
     if (!Candidate(x, q)) continue;
-    const cRect r = RectOf(*x);
+    const cRect r = StageRectOf(*x);
     if (!Overlaps(r, me)) continue;
     if (axis == 1) {
       if (Overlaps(r, {me.l + 1, me.t, me.r - 1, me.t})) top.Larger(r.b + 1, x);
@@ -184,12 +184,12 @@ namespace {
 
 // A flying character that hits (mode 1) or dies at (mode 2) block characters.
 int ResolveFlying(cStageScene& s, cChara& q) {
-  const cRect me = RectOf(q);
+  const cRect me = StageRectOf(q);
   cTarget left, right, top, bottom;
   bool touching = false;
   for (cStageChara* x : s.m_BlockCharas) {
     if (!Candidate(x, q)) continue;
-    const cRect r = RectOf(*x);
+    const cRect r = StageRectOf(*x);
     if (!Overlaps(r, me)) continue;
     touching = true;
     if (OverlapW(r, me) > OverlapH(r, me)) {
@@ -264,7 +264,7 @@ int ResolveFlying(cStageScene& s, cChara& q) {
 // character down below it.
 void PushBelowUpperHalf(cStageScene& s, cChara& q, const cRect& upper) {
   for (cStageChara* x : s.m_BlockCharas) {
-    if (!Candidate(x, q) || !Overlaps(RectOf(*x), upper)) continue;
+    if (!Candidate(x, q) || !Overlaps(StageRectOf(*x), upper)) continue;
     q.m_dY = x->m_dBottom + 1;
     SetFalling(q);
     q.m_dMoveY = 0;
@@ -282,7 +282,7 @@ int cStageScene::ResolveBlockCharas(cChara& q) {
 
   const double steps = StageData.Timing().dSteps;
   const double fallSpeed = 2 / steps, margin = 0.4 / steps;
-  const cRect me = RectOf(q);
+  const cRect me = StageRectOf(q);
   const cRect prev = PrevOf(q);
   const double before[4] = {me.l, me.t, me.r, me.b};
   const cRect upper{me.l, me.t, me.r, me.t + q.m_nHeight / 2};
@@ -332,7 +332,7 @@ int cStageScene::ResolveBlockCharas(cChara& q) {
 
   for (cStageChara* x : m_BlockCharas) {
     if (!Candidate(x, q)) continue;
-    const cRect r = RectOf(*x);
+    const cRect r = StageRectOf(*x);
     if (!Overlaps(r, me)) continue;
     touching = true;
     const cRect xPrev = PrevOf(*x);

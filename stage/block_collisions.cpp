@@ -18,7 +18,6 @@ constexpr int kTrigBlock = 9, kTrigBlockSide = 10, kTrigBlockLeft = 11, kTrigBlo
 
 bool PassesBlocks(const cChara& c) { return c.m_bFlying && c.m_nBlockContact == kPassBlocks; }
 bool DiesAtBlocks(const cChara& c) { return c.m_bFlying && c.m_nBlockContact == kDieAtBlocks; }
-bool IsPlayer(const cChara& c) { return c.m_nKind == 0; }
 
 // A probe count far beyond any scale an author can choose (1 to 10) still ends.
 constexpr int kMaxProbes = 256;
@@ -106,7 +105,7 @@ int cStageScene::CollideLeft(cChara& c) {
   const int left = TruncToInt(c.m_dX);
   const int k = Kind(FindStrongestCell(c, left, TruncToInt(c.m_dY), left, TruncToInt(c.m_dBottom)), c);
   if (k == 0) return 0;
-  if (k == 2 && IsPlayer(c)) return 2;
+  if (k == 2 && c.IsPlayer()) return 2;
   if (DiesAtBlocks(c)) return 2;
   c.LRUD[0] = 1;
   c.m_dMoveX = 0;
@@ -124,7 +123,7 @@ int cStageScene::CollideRight(cChara& c) {
   const int right = TruncToInt(c.m_dRight);
   const int k = Kind(FindStrongestCell(c, right, TruncToInt(c.m_dY), right, TruncToInt(c.m_dBottom)), c);
   if (k == 0) return 0;
-  if (k == 2 && IsPlayer(c)) return 2;
+  if (k == 2 && c.IsPlayer()) return 2;
   if (DiesAtBlocks(c)) return 2;
   c.LRUD[1] = 1;
   c.m_dMoveX = 0;
@@ -159,7 +158,7 @@ int cStageScene::CollideUp(cChara& c) {
   const int top = TruncToInt(c.m_dY);
   const int k = Kind(FindStrongestCell(c, TruncToInt(c.m_dX), top, TruncToInt(c.m_dRight), top), c);
   if (k == 0) return 0;
-  if (k == 2 && IsPlayer(c)) return 2;
+  if (k == 2 && c.IsPlayer()) return 2;
   if (DiesAtBlocks(c)) return 2;
   c.HitCeiling();
   return 0;
@@ -186,11 +185,11 @@ int cStageScene::CollideDown(cChara& c) {
   }
   if (k == 2) {
     c.m_nCellLanded = c.m_nCellUnder;
-    if (IsPlayer(c)) return 2;
+    if (c.IsPlayer()) return 2;
   }
   if (DiesAtBlocks(c)) return 2;
   if (!MayLand(c)) return 0;
-  if (IsPlayer(c)) c.m_nCellUnder = BlockCellOrNone(FindFootCell(c));
+  if (c.IsPlayer()) c.m_nCellUnder = BlockCellOrNone(FindFootCell(c));
   c.m_nCellLanded = c.m_nCellUnder;
   c.LandOnBlock();
   return 0;
@@ -222,7 +221,7 @@ int cStageScene::CollideFeetAndHead(cChara& c) {
   const int bottom = TruncToInt(c.m_dBottom), top = TruncToInt(c.m_dY);
   const int below = FindStrongestCell(c, left, bottom, right, bottom);
   const int kb = Kind(below, c);
-  if (kb == 2 && IsPlayer(c)) {
+  if (kb == 2 && c.IsPlayer()) {
     c.m_nCellUnder = BlockCellOrNone(FindFootCell(c));
     return 2;
   }
@@ -230,12 +229,12 @@ int cStageScene::CollideFeetAndHead(cChara& c) {
     if (DiesAtBlocks(c)) return 2;
     // A rising character passes the floor it enters, and the ceiling is not asked.
     if (!MayLand(c)) return 0;
-    c.m_nCellUnder = BlockCellOrNone(IsPlayer(c) ? FindFootCell(c) : below);
+    c.m_nCellUnder = BlockCellOrNone(c.IsPlayer() ? FindFootCell(c) : below);
     c.m_nCellLanded = c.m_nCellUnder;
     c.LandOnBlock();
   }
   const int ka = Kind(FindStrongestCell(c, TruncToInt(c.m_dX), top, TruncToInt(c.m_dRight), top), c);
-  if (ka == 2 && IsPlayer(c)) return 2;
+  if (ka == 2 && c.IsPlayer()) return 2;
   if (ka != 0) {
     if (DiesAtBlocks(c)) return 2;
     c.HitCeiling();

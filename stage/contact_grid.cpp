@@ -16,7 +16,7 @@ constexpr long long kMostCells = 64;
 // Boxes beyond this distance do not widen the grid (they sit in its edge cells).
 constexpr double kNear = 1e7;
 
-bool Finite(const cContactRect& r) {
+bool AllFinite(const cContactRect& r) {
   return std::isfinite(r.dLeft) && std::isfinite(r.dTop) && std::isfinite(r.dRight) && std::isfinite(r.dBottom);
 }
 
@@ -34,7 +34,7 @@ cContactShape cContactShape::For(const std::vector<cContactRect>& rects) {
   double minX = 0, minY = 0, maxX = 0, maxY = 0, extent = 0;
   uint32_t placed = 0;
   for (const cContactRect& r : rects) {
-    if (!Finite(r) || !Near(r)) continue;
+    if (!AllFinite(r) || !Near(r)) continue;
     const double l = std::min(r.dLeft, r.dRight), h = std::max(r.dLeft, r.dRight);
     const double t = std::min(r.dTop, r.dBottom), b = std::max(r.dTop, r.dBottom);
     if (placed == 0) minX = l, maxX = h, minY = t, maxY = b;
@@ -69,7 +69,7 @@ cContactShape cContactShape::For(const std::vector<cContactRect>& rects) {
 // what its hull meets, so the hull is what is placed. Clamping to the grid keeps
 // every pair of meeting boxes in a shared cell.
 bool cContactGrid::Cells(const cContactRect& r, int& x0, int& y0, int& x1, int& y1) const {
-  if (!Finite(r)) return false;
+  if (!AllFinite(r)) return false;
   x0 = m_Shape.Column(std::min(r.dLeft, r.dRight));
   x1 = m_Shape.Column(std::max(r.dLeft, r.dRight));
   y0 = m_Shape.Row(std::min(r.dTop, r.dBottom));

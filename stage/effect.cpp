@@ -45,8 +45,8 @@ void HitEffectPlace(const cHitBox& a, const cHitBox& b, int width, int height, i
   double left = std::max(a.dLeft, b.dLeft), right = std::min(a.dRight, b.dRight);
   double top = std::max(a.dTop, b.dTop), bottom = std::min(a.dBottom, b.dBottom);
   if (!a.Overlaps(b)) left = right = top = bottom = 0;
-  x = DDTruncToInt(left) + DDTruncToInt(right - left + 1) / 2 - width / 2;
-  y = DDTruncToInt(top) + DDTruncToInt(bottom - top + 1) / 2 - height / 2;
+  x = TruncToInt(left) + TruncToInt(right - left + 1) / 2 - width / 2;
+  y = TruncToInt(top) + TruncToInt(bottom - top + 1) / 2 - height / 2;
 }
 
 void cEffect::cEffectAtHit(int number, const cHitBox& a, const cHitBox& b, int scale) {
@@ -56,13 +56,13 @@ void cEffect::cEffectAtHit(int number, const cHitBox& a, const cHitBox& b, int s
   m_nHeight = def.nCellHeight;
   m_bScaled = 0;
   if (def.bScaleWithHit && scale > 1) {
-    m_nWidth = DDClampToInt(int64_t(m_nWidth) * scale);
-    m_nHeight = DDClampToInt(int64_t(m_nHeight) * scale);
+    m_nWidth = ClampToInt(int64_t(m_nWidth) * scale);
+    m_nHeight = ClampToInt(int64_t(m_nHeight) * scale);
     m_bScaled = 1;
   }
   int x = 0, y = 0;
   HitEffectPlace(a, b, m_nWidth, m_nHeight, x, y);
-  const int jitter = DDClampToInt(4 * int64_t(std::max(scale, 1)));
+  const int jitter = ClampToInt(4 * int64_t(std::max(scale, 1)));
   m_dX = x + RandRange(-jitter, jitter);
   m_dY = y + RandRange(-jitter, jitter);
   m_bAnimateHeld = 0;
@@ -87,16 +87,16 @@ int cEffect::Draw(DDSURFACEDATA* target, int held) {
   }
   const cStageScene* scene = StageScene();
   const double sx = scene ? scene->m_ScrollX.m_dPos : 0, sy = scene ? scene->m_ScrollY.m_dPos : 0;
-  const int x = DDTruncToInt(m_dX - sx), y = DDTruncToInt(m_dY - sy);
+  const int x = TruncToInt(m_dX - sx), y = TruncToInt(m_dY - sy);
   const int fw = def->nCellWidth, fh = def->nCellHeight;
   if (fw <= 0 || fh <= 0 || m_nWidth <= 0 || m_nHeight <= 0) return 0;
-  const int cellX = DDClampToInt(int64_t(f) * fw);
+  const int cellX = ClampToInt(int64_t(f) * fw);
   if (m_bScaled) {
     const bool fromPicture = !lpDTCon && SystemIni.DD_VideoStretch;
     if (DDSURFACEDATA* sheet = EffectSheet(m_nNumber, fromPicture ? 0 : 1))
       DDBlt(target, x, y, m_nWidth, m_nHeight, sheet, cellX, 0, fw, fh, 1);
   } else if (DDSURFACEDATA* sheet = EffectSheet(m_nNumber, 0)) {
-    DDBltFast(target, x, y, m_nWidth, m_nHeight, sheet, DDClampToInt(int64_t(f) * m_nWidth), 0, 1);
+    DDBltFast(target, x, y, m_nWidth, m_nHeight, sheet, ClampToInt(int64_t(f) * m_nWidth), 0, 1);
   }
   return 0;
 }

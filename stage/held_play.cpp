@@ -22,9 +22,8 @@
 
 namespace {
 
-constexpr uint16_t kConfirm = 1;
 constexpr uint16_t kGenreButton = 0x80;  // button 8
-constexpr int kSeConfirm = 1, kSeRankingGenre = 6, kSeMessageClosed = 12;
+constexpr int kSeRankingGenre = 6, kSeMessageClosed = 12;
 
 enum class eTurn { kQuit, kAgain, kFrame };
 
@@ -92,7 +91,7 @@ unsigned PauseThreadProc(void* arg) {
   // held over from the hold before it) must be let go before it counts.
   cVector<cInput> input = Input;
   cInput& p1 = input.At(0);
-  bool confirmBefore = (p1.m_wButton & kConfirm) != 0 || scene->m_bButtonLatch != 0;
+  bool confirmBefore = (p1.m_wButton & kButtonConfirm) != 0 || scene->m_bButtonLatch != 0;
   p1.ClearHistory();
   p1.ClearSequences();
   p1.ClearDirection();
@@ -127,7 +126,7 @@ unsigned PauseThreadProc(void* arg) {
     if (!BeginHeldFrame()) continue;
     ModeManager.ReadInput(input);
     p1.RecordHistory();
-    const bool confirm = (p1.m_wButton & kConfirm) != 0;
+    const bool confirm = (p1.m_wButton & kButtonConfirm) != 0;
     p1.LatchButtons(0);
     const bool pressed = confirm && !confirmBefore;
     confirmBefore = confirm;
@@ -168,7 +167,7 @@ unsigned RankingThreadProc(void* arg) {
     cInput& in = Input.At(0);
     in.LatchButtons(0);
     in.ApplyRepeat();
-    if (in.m_wButton & kConfirm) {
+    if (in.m_wButton & kButtonConfirm) {
       PlaySE(kSeConfirm);
       return 1;
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/base/int_range.h"
 #include "app/base/shell_globals.h"
 #include "chara/chara.h"
 #include "chara/object.h"
@@ -18,6 +19,7 @@
 #include "draw/font.h"
 #include "draw/font_table.h"
 #include "draw/play_surfaces.h"
+#include "draw/sys_bmp_table.h"
 #include "draw/video_memory.h"
 #include "platform/messages.h"
 #include "stage/message_text.h"
@@ -25,18 +27,18 @@
 
 namespace {
 
-constexpr int kIconSheet = 49;
 constexpr int kLowVideoPercent = 20;
 constexpr int kStatusBarHeight = 20;
 
-int Trunc(double v) {
+// Truncated toward zero and held inside int; a value that is not a number goes
+// below the range, as positions off the top and left do.
+int TruncToIntNanLow(double v) {
   if (!(v > INT_MIN && v < INT_MAX)) return v > 0 ? INT_MAX : INT_MIN;
   return static_cast<int>(v);
 }
-int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
-double ScrollX() { return PlayAxisX().m_dPos; }
-double ScrollY() { return PlayAxisY().m_dPos; }
+double PlayScrollX() { return PlayAxisX().m_dPos; }
+double PlayScrollY() { return PlayAxisY().m_dPos; }
 
 // Modes 1 to 3 follow the character that ran the command, 4 to 6 the player:
 // above it, below it, centred on it.
@@ -155,21 +157,21 @@ bool cMessage::CalcPosition(int& x, int& y) {
   if (FollowsChara(mode)) {
     const cChara* c = FindLiveChara(m_nChara);
     if (!c) return false;
-    const int left = Trunc(c->m_dX - c->m_nDrawOffsetX - Trunc(ScrollX()));
-    const int top = Trunc(c->m_dY - c->m_nDrawOffsetY - Trunc(ScrollY()));
-    x = Clamp32(int64_t{left} + c->m_nDrawWidth / 2 - w / 2 + m_nOffsetX);
+    const int left = TruncToIntNanLow(c->m_dX - c->m_nDrawOffsetX - TruncToIntNanLow(PlayScrollX()));
+    const int top = TruncToIntNanLow(c->m_dY - c->m_nDrawOffsetY - TruncToIntNanLow(PlayScrollY()));
+    x = ClampToInt(int64_t{left} + c->m_nDrawWidth / 2 - w / 2 + m_nOffsetX);
     const int place = (mode - 1) % 3;  // 0 above, 1 below, 2 centred
-    if (place == 0) y = Clamp32(int64_t{top} - h + m_nOffsetY);
-    else if (place == 1) y = Clamp32(int64_t{top} + c->m_nDrawHeight + 1 + m_nOffsetY);
-    else y = Clamp32(int64_t{top} + c->m_nDrawHeight / 2 - h / 2 + m_nOffsetY);
+    if (place == 0) y = ClampToInt(int64_t{top} - h + m_nOffsetY);
+    else if (place == 1) y = ClampToInt(int64_t{top} + c->m_nDrawHeight + 1 + m_nOffsetY);
+    else y = ClampToInt(int64_t{top} + c->m_nDrawHeight / 2 - h / 2 + m_nOffsetY);
     return true;
   }
   if (mode == 7) {
-    x = Clamp32(int64_t{m_nBlockX} * 32 + m_nOffsetX);
-    y = Clamp32(int64_t{m_nBlockY} * 32 + m_nOffsetY);
+    x = ClampToInt(int64_t{m_nBlockX} * 32 + m_nOffsetX);
+    y = ClampToInt(int64_t{m_nBlockY} * 32 + m_nOffsetY);
   } else if (mode == 8) {
-    x = Trunc((double(m_nBlockX) + PlayAxisX().m_nMargin) * 32 + m_nOffsetX - ScrollX());
-    y = Trunc((double(m_nBlockY) + PlayAxisY().m_nMargin) * 32 + m_nOffsetY - ScrollY());
+    x = TruncToIntNanLow((double(m_nBlockX) + PlayAxisX().m_nMargin) * 32 + m_nOffsetX - PlayScrollX());
+    y = TruncToIntNanLow((double(m_nBlockY) + PlayAxisY().m_nMargin) * 32 + m_nOffsetY - PlayScrollY());
   } else {
     x = 320 - w / 2 + m_nOffsetX;
     y = 240 - h / 2 + m_nOffsetY;
@@ -208,12 +210,12 @@ int cMessage::Draw(DDSURFACEDATA* target, int held) {
   } else if (!m_bFixed && (mode == 0 || mode == 7)) {
     // The window stays where it opened on the stage and scrolls with it.
     if (!m_bPositionTaken) {
-      m_nTakenX = Clamp32(int64_t{x} + Trunc(ScrollX()));
-      m_nTakenY = Clamp32(int64_t{y} + Trunc(ScrollY()));
+      m_nTakenX = ClampToInt(int64_t{x} + TruncToIntNanLow(PlayScrollX()));
+      m_nTakenY = ClampToInt(int64_t{y} + TruncToIntNanLow(PlayScrollY()));
       m_bPositionTaken = 1;
     }
-    x = Clamp32(int64_t{m_nTakenX} - Trunc(ScrollX()));
-    y = Clamp32(int64_t{m_nTakenY} - Trunc(ScrollY()));
+    x = ClampToInt(int64_t{m_nTakenX} - TruncToIntNanLow(PlayScrollX()));
+    y = ClampToInt(int64_t{m_nTakenY} - TruncToIntNanLow(PlayScrollY()));
   }
   if (m_bKeepInside) {
     if (x < 0) x = 0;
@@ -224,9 +226,9 @@ int cMessage::Draw(DDSURFACEDATA* target, int held) {
 
   if (m_nKind == kFixedIcon || m_nKind == kPaletteIcon) {
     const int rise = (kMessageIconFrames - m_nDisplayTime) / 4;
-    const int iy = Clamp32(int64_t{y} - rise);
+    const int iy = ClampToInt(int64_t{y} - rise);
     if (m_nKind == kFixedIcon)
-      DDBltFast(target, x, iy, 16, 16, &Off_Sys[kIconSheet], 0, 48, 1);
+      DDBltFast(target, x, iy, 16, 16, &Off_Sys[kSysAccessorySheet], 0, 48, 1);
     else
       DrawPaletteIcon(target, x, iy, m_nIconKind, m_nIconNumber, m_nIconOption);
     return 0;

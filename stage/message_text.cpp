@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Variable numbers beyond any list are all the same to the lookup: the number is
 // held there so that a long run of digits cannot overflow.
 constexpr int kNumberCap = 100000;
@@ -33,7 +31,7 @@ cReference ScanReference(const std::string& text, size_t hash) {
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (!format) {
-      if (IsDigit(c)) {
+      if (IsAsciiDigit(c)) {
         r.number = std::min(r.number * 10 + (c - '0'), kNumberCap);
         continue;
       }
@@ -50,7 +48,7 @@ cReference ScanReference(const std::string& text, size_t hash) {
         continue;
       }
     } else {
-      if (IsDigit(c)) {
+      if (IsAsciiDigit(c)) {
         r.width = c - '0';
         continue;
       }

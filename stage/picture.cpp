@@ -12,8 +12,8 @@ namespace {
 
 void ScrollOf(int& sx, int& sy) {
   const cStageScene* scene = StageScene();
-  sx = scene ? DDTruncToInt(scene->m_ScrollX.m_dPos) : 0;
-  sy = scene ? DDTruncToInt(scene->m_ScrollY.m_dPos) : 0;
+  sx = scene ? TruncToInt(scene->m_ScrollX.m_dPos) : 0;
+  sy = scene ? TruncToInt(scene->m_ScrollY.m_dPos) : 0;
 }
 
 }  // namespace
@@ -36,8 +36,8 @@ void cPicture::Set(int number, double x, double y, int width, int height, int fi
   if (fixedToScreen) {
     int sx, sy;
     ScrollOf(sx, sy);
-    m_nScreenX = DDTruncToInt(x) - sx;
-    m_nScreenY = DDTruncToInt(y) - sy;
+    m_nScreenX = TruncToInt(x) - sx;
+    m_nScreenY = TruncToInt(y) - sy;
     m_bScreenTaken = 1;
   }
 }
@@ -51,8 +51,8 @@ int cPicture::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int held) {
   if (!m_bFixed) {
     int sx, sy;
     ScrollOf(sx, sy);
-    x = DDTruncToInt(m_dX) - sx;
-    y = DDTruncToInt(m_dY) - sy;
+    x = TruncToInt(m_dX) - sx;
+    y = TruncToInt(m_dY) - sy;
   }
   // A size of 0 or below (a scale of 0 or below) draws nothing.
   if (!surface || m_nWidth <= 0 || m_nHeight <= 0) return 0;

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kPlayKindReplay = 4;
 constexpr int kSoundPlayerDies = 8;
 
 std::atomic<PlayStepWatcher> gWatcher{nullptr};

@@ -12,19 +12,17 @@ int ReplayBuzzCooldown = 0;
 
 namespace {
 
-std::atomic<FileRequestSender> gSend{nullptr};
+std::atomic<FileRequestSender> gFileRequestSender{nullptr};
 
-constexpr int kPlayKindReplay = 4;
 constexpr int kBuzzFrames = 60;
-constexpr int kSoundConfirm = 1;
 constexpr int kSoundRefusal = 3;
 
 }  // namespace
 
-void SetFileRequestSender(FileRequestSender send) { gSend.store(send); }
+void SetFileRequestSender(FileRequestSender send) { gFileRequestSender.store(send); }
 
 int SendFileRequest(plat::UINT message, plat::WPARAM wParam) {
-  FileRequestSender send = gSend.load();
+  FileRequestSender send = gFileRequestSender.load();
   return send ? send(message, wParam) : 0;
 }
 
@@ -47,7 +45,7 @@ int CheckReplaySaveKeys() {
     }
     return 0;
   }
-  PlaySE(kSoundConfirm);
+  PlaySE(kSeConfirm);
   SendFileRequest(WM_SAVE_REPLAY, static_cast<plat::WPARAM>(attempt));
   return 1;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "app/svc/system_ini.h"
 #include "data/effect_defs.h"
@@ -40,7 +41,7 @@ DDSURFACEDATA* CopyScreen(int work, bool clear) {
 
 // Draws with the copy's transparent colour kept, as the copy is the screen itself.
 template <class Draw>
-void Opaque(Draw draw) {
+void DrawOpaque(Draw draw) {
   DDSetAlphaOp(1);
   draw();
   DDResetAlphaOp();
@@ -56,11 +57,11 @@ int DrawNone(cScrEffectAnime&, const cScrEffectView&, int) {
 
 int DrawMove(cScrEffectAnime& e, const cScrEffectView&, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
-  Opaque([&] { DDBltFast(&BackBuffer, e.nWorkA, e.nWorkB, kScreenW, kScreenH, copy, 0, 0, 0); });
+  DrawOpaque([&] { DDBltFast(&BackBuffer, e.nWorkA, e.nWorkB, kScreenW, kScreenH, copy, 0, 0, 0); });
   if (held) return 0;
   const double time = P(e, 0);
-  e.nWorkA = DDTruncToInt(static_cast<double>(P(e, 3) - P(e, 1)) / time * e.dValue + P(e, 1));
-  e.nWorkB = DDTruncToInt(static_cast<double>(P(e, 4) - P(e, 2)) / time * e.dValue + P(e, 2));
+  e.nWorkA = TruncToInt(static_cast<double>(P(e, 3) - P(e, 1)) / time * e.dValue + P(e, 1));
+  e.nWorkB = TruncToInt(static_cast<double>(P(e, 4) - P(e, 2)) / time * e.dValue + P(e, 2));
   return StepTime(e);
 }
 
@@ -87,11 +88,11 @@ int DrawShakeX(cScrEffectAnime& e, const cScrEffectView&, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, false);
   // Only the strip that the moved picture uncovers needs clearing.
   if (e.dSwing > 0)
-    DDFillRectPal(&BackBuffer, 0, 0, DDTruncToInt(e.dSwing + 1), kScreenH, kClearColor);
+    DDFillRectPal(&BackBuffer, 0, 0, TruncToInt(e.dSwing + 1), kScreenH, kClearColor);
   else if (e.dSwing < 0)
-    DDFillRectPal(&BackBuffer, DDTruncToInt(kScreenW + e.dSwing), 0, DDTruncToInt(1 - e.dSwing), kScreenH,
+    DDFillRectPal(&BackBuffer, TruncToInt(kScreenW + e.dSwing), 0, TruncToInt(1 - e.dSwing), kScreenH,
                   kClearColor);
-  Opaque([&] { DDBltFast(&BackBuffer, DDTruncToInt(e.dSwing), 0, kScreenW, kScreenH, copy, 0, 0, 0); });
+  DrawOpaque([&] { DDBltFast(&BackBuffer, TruncToInt(e.dSwing), 0, kScreenW, kScreenH, copy, 0, 0, 0); });
   if (held) return 0;
   Swing(e);
   return StepTime(e);
@@ -99,19 +100,17 @@ int DrawShakeX(cScrEffectAnime& e, const cScrEffectView&, int held) {
 
 int DrawShakeY(cScrEffectAnime& e, const cScrEffectView&, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
-  Opaque([&] { DDBltFast(&BackBuffer, 0, DDTruncToInt(e.dSwing), kScreenW, kScreenH, copy, 0, 0, 0); });
+  DrawOpaque([&] { DDBltFast(&BackBuffer, 0, TruncToInt(e.dSwing), kScreenW, kScreenH, copy, 0, 0, 0); });
   if (held) return 0;
   Swing(e);
   return StepTime(e);
 }
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
-
 int DrawSplit(cScrEffectAnime& e, int direction, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
   const int stripe = CeilDiv(direction == 0 ? kScreenH : kScreenW, P(e, 3));
-  Opaque([&] {
-    DDBltSplit(&BackBuffer, 0, 0, kScreenW, kScreenH, stripe, DDTruncToInt(e.dValue), copy, 0, 0, 0, direction);
+  DrawOpaque([&] {
+    DDBltSplit(&BackBuffer, 0, 0, kScreenW, kScreenH, stripe, TruncToInt(e.dValue), copy, 0, 0, 0, direction);
   });
   return held ? 0 : StepValue(e);
 }
@@ -120,7 +119,7 @@ int DrawSplitY(cScrEffectAnime& e, const cScrEffectView&, int held) { return Dra
 
 int DrawWave(cScrEffectAnime& e, int direction, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
-  Opaque([&] {
+  DrawOpaque([&] {
     DDBltWave(&BackBuffer, 0, 0, kScreenW, kScreenH, P(e, 3), e.dValue, e.nWorkA, P(e, 4), copy, 0, 0, 0, direction);
   });
   if (held) return 0;
@@ -146,9 +145,9 @@ int DrawBlink(cScrEffectAnime& e, const cScrEffectView& view, int held) {
 
 int DrawRotate(cScrEffectAnime& e, const cScrEffectView&, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkB, true);
-  Opaque([&] {
+  DrawOpaque([&] {
     DDBltRotate(&BackBuffer, kScreenW / 2, kScreenH / 2, kScreenW, kScreenH, kScreenW / 2, kScreenH / 2,
-                DDTruncToInt(e.dValue), copy, 0, 0, 0);
+                TruncToInt(e.dValue), copy, 0, 0, 0);
   });
   return held ? 0 : StepValue(e);
 }
@@ -156,8 +155,8 @@ int DrawRotate(cScrEffectAnime& e, const cScrEffectView&, int held) {
 int DrawCircle(cScrEffectAnime& e, const cScrEffectView& view, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkA, true);
   const int cx = view.nCenterX, cy = view.nCenterY;
-  Opaque([&] {
-    DDBltCircle(&BackBuffer, cx, cy, ScrEffectHalfWidth(cx), ScrEffectHalfHeight(cy), DDTruncToInt(e.dValue),
+  DrawOpaque([&] {
+    DDBltCircle(&BackBuffer, cx, cy, ScrEffectHalfWidth(cx), ScrEffectHalfHeight(cy), TruncToInt(e.dValue),
                 P(e, 3), copy, cx, cy, 0);
   });
   return held ? 0 : StepValue(e);
@@ -167,14 +166,14 @@ int DrawZoom(cScrEffectAnime& e, const cScrEffectView& view, int held) {
   const int work = !lpDTCon && SystemIni.DD_VideoStretch ? kWorkA : kWorkB;
   DDSURFACEDATA* copy = CopyScreen(work, true);
   const double z = e.dValue * 0.0015625;
-  Opaque([&] {
+  DrawOpaque([&] {
     if (z <= 0) return;
     if (z >= 1) {
       const cZoomWindow w = ScrEffectZoomWindow(e.dValue, view.nCenterX, view.nCenterY);
-      DDBlt(&BackBuffer, 0, 0, kScreenW, kScreenH, copy, w.x, w.y, DDTruncToInt(w.w), DDTruncToInt(w.h), 1);
+      DDBlt(&BackBuffer, 0, 0, kScreenW, kScreenH, copy, w.x, w.y, TruncToInt(w.w), TruncToInt(w.h), 1);
     } else {
-      DDBlt(&BackBuffer, DDTruncToInt((kScreenW - kScreenW * z) / 2), DDTruncToInt((kScreenH - kScreenH * z) / 2),
-            DDTruncToInt(kScreenW * z), DDTruncToInt(kScreenH * z), copy, 0, 0, kScreenW, kScreenH, 1);
+      DDBlt(&BackBuffer, TruncToInt((kScreenW - kScreenW * z) / 2), TruncToInt((kScreenH - kScreenH * z) / 2),
+            TruncToInt(kScreenW * z), TruncToInt(kScreenH * z), copy, 0, 0, kScreenW, kScreenH, 1);
     }
   });
   return held ? 0 : StepValue(e);
@@ -183,15 +182,15 @@ int DrawZoom(cScrEffectAnime& e, const cScrEffectView& view, int held) {
 int DrawLens(cScrEffectAnime& e, const cScrEffectView& view, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkB, true);
   const int cx = view.nCenterX + P(e, 3), cy = view.nCenterY + P(e, 4);
-  const int r = DDTruncToInt(std::max(ScrEffectHalfWidth(cx), ScrEffectHalfHeight(cy)) * std::sqrt(2.0));
-  Opaque([&] { DDBltLens(&BackBuffer, cx, cy, r, DDTruncToInt(e.dValue), copy, cx, cy, 0, 0); });
+  const int r = TruncToInt(std::max(ScrEffectHalfWidth(cx), ScrEffectHalfHeight(cy)) * std::sqrt(2.0));
+  DrawOpaque([&] { DDBltLens(&BackBuffer, cx, cy, r, TruncToInt(e.dValue), copy, cx, cy, 0, 0); });
   return held ? 0 : StepValue(e);
 }
 
 int DrawMosaic(cScrEffectAnime& e, const cScrEffectView&, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkB, true);
-  const int block = std::max(1, DDTruncToInt(e.dValue));
-  Opaque([&] { DDMosaic(&BackBuffer, 0, 0, kScreenW, kScreenH, block, copy, 0, 0, 0); });
+  const int block = std::max(1, TruncToInt(e.dValue));
+  DrawOpaque([&] { DDMosaic(&BackBuffer, 0, 0, kScreenW, kScreenH, block, copy, 0, 0, 0); });
   return held ? 0 : StepValue(e);
 }
 
@@ -217,8 +216,8 @@ cZoomWindow ScrEffectZoomWindow(double value, int cx, int cy) {
   const double z = value * 0.0015625;
   cZoomWindow w{0, 0, kScreenW / z, kScreenH / z};
   auto place = [](int centre, double size, int screen) {
-    int left = DDTruncToInt(centre - size / 2);
-    if (left + DDTruncToInt(size) >= screen) left = DDTruncToInt(screen - size);
+    int left = TruncToInt(centre - size / 2);
+    if (left + TruncToInt(size) >= screen) left = TruncToInt(screen - size);
     if (left < 0) left = 0;
     return left;
   };

@@ -36,8 +36,6 @@ bool OwnerCheck(cStageScene& s, const cVector<cEdCondition>& list, int mode, int
   return true;
 }
 
-bool Compare(long long v, long long a, int comparison) { return CompareConditionValue(v, a, comparison); }
-
 }  // namespace
 
 void cStageScene::UpdateActivity() {
@@ -102,11 +100,11 @@ bool cStageScene::CheckConditionList(const cVector<cEdCondition>& list, int mode
 bool cStageScene::CheckCondition(const cEdCondition& c, cChara* subject) {
   switch (c.nKind) {
     case cEdCondition::kCommonVar:
-      return Compare(SaveData.CommonVars.At(c.nVarIndex), c.nValue, c.nCompare);
+      return CompareConditionValue(SaveData.CommonVars.At(c.nVarIndex), c.nValue, c.nCompare);
     case cEdCondition::kStageVar:
-      return Compare(m_StageVars.At(c.nVarIndex), c.nValue, c.nCompare);
+      return CompareConditionValue(m_StageVars.At(c.nVarIndex), c.nValue, c.nCompare);
     case cEdCondition::kCharaVar:
-      return subject && Compare(subject->m_Vars.At(c.nVarIndex), c.nValue, c.nCompare);
+      return subject && CompareConditionValue(subject->m_Vars.At(c.nVarIndex), c.nValue, c.nCompare);
     case cEdCondition::kStatus:
       return subject && CheckStatusCondition(c, *subject);
     case cEdCondition::kStatus2:

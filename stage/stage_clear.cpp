@@ -23,6 +23,7 @@
 #include "data/data_folders.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
+#include "data/save_data.h"
 #include "data/stage_loader.h"
 #include "data/user_records.h"
 #include "data/world_map.h"
@@ -39,10 +40,8 @@
 
 namespace {
 
-constexpr int kUnlimitedLives = 999999;
 constexpr int kMaxLives = 99;
-constexpr int kSeConfirm = 1, kSeCleared = 14, kSeExtraLife = 15, kSeRegistered = 16;
-constexpr int kConfirm = 1;
+constexpr int kSeCleared = 14, kSeExtraLife = 15, kSeRegistered = 16;
 constexpr int kVkF3 = 0x72;
 constexpr int kClearReady = 200;   // the banner counter from which confirm is taken
 constexpr int kBannerSplitEnd = 100;
@@ -57,12 +56,6 @@ bool UsesOptionName(int mode) { return mode == 1 || mode == 3; }
 
 int32_t AddClamped(int32_t a, int64_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
-
-bool GenreEnabled(int category, int genre) {
-  if (category < 0 || category >= SystemData.RankSettings.Count()) return false;
-  const cEdRankSetting& s = SystemData.RankSettings[static_cast<size_t>(category)];
-  return s.bEnable && genre < s.Genres.Count() && s.Genres[static_cast<size_t>(genre)] != 0;
 }
 
 void ClearInputLogs() {
@@ -91,7 +84,7 @@ void cStageScene::EnterStageClear() {
   for (int g = 0; g < kRankGenres; ++g) {
     const bool stageCounts = g < StageData.RankGenres.Count() && StageData.RankGenres[static_cast<size_t>(g)] != 0;
     // A ranking set with fewer tables (a file that kept fewer genres) ranks nothing there.
-    if (!GenreEnabled(category, g) || !stageCounts || g >= Rankings.Tables.Count()) continue;
+    if (!SystemData.RankGenreEnabled(category, g) || !stageCounts || g >= Rankings.Tables.Count()) continue;
     const int place = Rankings.Tables[static_cast<size_t>(g)].FindRank(values[g]);
     m_RankPlaces[static_cast<size_t>(g)] = place;
     if (place != -1) m_bPlaceReached = 1;
@@ -158,7 +151,7 @@ int cStageScene::StageClear() {
   in.LatchButtons(0);
   in.ApplyRepeat();
   const bool ready = m_nBannerCount2 >= kClearReady;
-  const bool confirmed = !autoClear && ready && (in.m_wButton & kConfirm);
+  const bool confirmed = !autoClear && ready && (in.m_wButton & kButtonConfirm);
   if ((autoClear && ready) || confirmed) {
     if (confirmed) {
       if (m_bPlaceReached && RegistersByConfirm(mode))

@@ -17,16 +17,14 @@
 #include "draw/dd_globals.h"
 #include "draw/dd_vir_back.h"
 #include "draw/font_table.h"
+#include "draw/sys_bmp_table.h"
 #include "stage/stage_scene.h"
 
 namespace {
 
 constexpr int kPriorities = 8;
-constexpr int kMarkSheet = 43;       // also the texture of the item batch
 constexpr int kStartupCaption = 26;  // lines of the game-wide text table
 constexpr int kTestPlayCaption = 25;
-
-cPlayer* PlayerOne() { return Player.empty() ? nullptr : &Player.front(); }
 
 // Whether an object of drawing priority z is drawn in pass p (all: a single pass).
 bool InPass(int z, int p, bool all) { return all || z == p; }
@@ -66,7 +64,7 @@ void cStageScene::Draw(int fromPlay, int held, int advance, int caption) {
   for (int p = 0; p < passes; ++p) {
     if (cPlayer* pl = PlayerOne(); pl && InPass(pl->m_Def.z, p, single)) DrawPlayer(held);
     DDBeginBltBatch(1);
-    DDAddBatchTexture(&Off_Sys[kMarkSheet]);
+    DDAddBatchTexture(&Off_Sys[kSysMarkSheet]);
     for (cItem& item : ItemList) {
       if (!InPass(item.m_Def.nPriority, p, single) || !item.IsInView()) continue;
       item.CalcScreenRect();

@@ -9,6 +9,7 @@
 #include "chara/graphic_source.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
+#include "data/save_data.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
 #include "draw/dd_surface.h"
@@ -21,13 +22,10 @@
 
 namespace {
 
-constexpr int kFirstLayerSurface = 55;
-constexpr int kUnlimitedLives = 999999;
-
 // Slot i's picture: the stage's layer i when it exists and is not a fill layer.
 void SetLayerSlots(int (&large)[cStageScene::kLayerSlots]) {
   for (int i = 0; i < cStageScene::kLayerSlots; ++i) {
-    DDSURFACEINFO& info = SysBmpInfo[kFirstLayerSurface + i];
+    DDSURFACEINFO& info = SysBmpInfo[kSysFirstLayer + i];
     large[i] = 0;
     const bool hasLayer = i < StageData.Layers.Count() && !StageData.Layers.At(i).bFill;
     const std::string& name = hasLayer ? StageData.Layers.At(i).strPicture : std::string();
@@ -37,7 +35,7 @@ void SetLayerSlots(int (&large)[cStageScene::kLayerSlots]) {
 }
 
 bool IsLayerSlot(int surface) {
-  return surface >= kFirstLayerSurface && surface < kFirstLayerSurface + cStageScene::kLayerSlots;
+  return surface >= kSysFirstLayer && surface < kSysFirstLayer + cStageScene::kLayerSlots;
 }
 
 // The layer slots' pictures. A slot without a picture is emptied; a picture that
@@ -48,7 +46,7 @@ bool LoadLayerSurfaces() {
   int named[cStageScene::kLayerSlots];
   int count = 0;
   for (int i = 0; i < cStageScene::kLayerSlots; ++i) {
-    const int slot = kFirstLayerSurface + i;
+    const int slot = kSysFirstLayer + i;
     if (SysBmpInfo[slot].szFileName[0] == '\0')
       DDEmptySurface(&Off_Sys[slot]);
     else
@@ -61,7 +59,6 @@ bool LoadLayerSurfaces() {
 }
 
 }  // namespace
-
 
 void cStageScene::Init() {
   m_bPlaceReached = 0;

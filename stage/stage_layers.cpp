@@ -10,18 +10,17 @@
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
 #include "draw/dd_layer_stack.h"
+#include "draw/sys_bmp_table.h"
 #include "stage/stage_scene.h"
 
 namespace {
 
-constexpr int kFirstLayerSurface = 55;
 constexpr int kBackgroundColour = 16;
 constexpr int kMaxTiles = 1000;  // per row, and rows: a tiny picture still ends
-constexpr int kMarkSheet = 43;
 constexpr int kLayerSlots = cStageScene::kLayerSlots;
 
 DDSURFACEDATA* LayerSurface(int i) {
-  return i >= 0 && i < kLayerSlots ? &Off_Sys[kFirstLayerSurface + i] : nullptr;
+  return i >= 0 && i < kLayerSlots ? &Off_Sys[kSysFirstLayer + i] : nullptr;
 }
 
 }  // namespace
@@ -127,7 +126,7 @@ void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
   const int firstCol = bx >> 5, firstRow = by >> 5;
   const int cols = m_ScrollX.m_nCells, rows = m_ScrollY.m_nCells, shift = m_ScrollX.m_nStrideShift;
   DDBeginBltBatch(1);
-  DDAddBatchTexture(&Off_Sys[kMarkSheet]);
+  DDAddBatchTexture(&Off_Sys[kSysMarkSheet]);
   for (int j = 0; j < 16; ++j) {
     const int row = firstRow + j;
     if (row < 0 || row >= rows) continue;

@@ -25,11 +25,6 @@ static_assert(sizeof kStageSurfaceList / sizeof kStageSurfaceList[0] == 65);
 // The name that the name-entry dialog edits while stage play asks for one.
 std::string* StageRankName(cScene* stage) { return &static_cast<cStageScene*>(stage)->m_strRankName; }
 
-template <int (cStageScene::*F)()>
-int Call(cScene* scene) {
-  return (static_cast<cStageScene*>(scene)->*F)();
-}
-
 }  // namespace
 
 const int* StageSurfaceList(int& count) {
@@ -38,9 +33,14 @@ const int* StageSurfaceList(int& count) {
 }
 
 cStageScene::cStageScene() {
-  m_PhaseTable = {&cScene::FadeInPhase,          &Call<&cStageScene::StartBanner>, &Call<&cStageScene::Play>,
-                  &Call<&cStageScene::PauseMenu>, &Call<&cStageScene::StageClear>, &Call<&cStageScene::MissMenu>,
-                  &Call<&cStageScene::GameOver>,  &cScene::FadeOutPhase};
+  m_PhaseTable = {&cScene::FadeInPhase,
+                  &ScenePhase<&cStageScene::StartBanner>,
+                  &ScenePhase<&cStageScene::Play>,
+                  &ScenePhase<&cStageScene::PauseMenu>,
+                  &ScenePhase<&cStageScene::StageClear>,
+                  &ScenePhase<&cStageScene::MissMenu>,
+                  &ScenePhase<&cStageScene::GameOver>,
+                  &cScene::FadeOutPhase};
   m_nPhase = -1;
   m_CharaGroups.resize(kForces);
   m_ShotGroups.resize(kForces);

@@ -12,18 +12,16 @@
 #include "draw/dd_blit.h"
 #include "draw/dd_globals.h"
 #include "draw/font_table.h"
+#include "draw/sys_bmp_table.h"
 #include "stage/stage_scene.h"
 
 namespace {
 
 constexpr int kBarPicture = 46;     // "bmp\StatusWindow.bmp"
-constexpr int kAccessorySheet = 49;
-constexpr int kUnlimitedLives = 999999;
 constexpr int kTop = 3;
-constexpr int64_t kFarEdge = int64_t(1) << 24;  // off the screen, and no overflow drawing from it
 
 void DrawIcon(DDSURFACEDATA* target, int x, int item) {
-  DDBltFast(target, x, kTop, 16, 16, &Off_Sys[kAccessorySheet], 16 * item, 32, 1);
+  DDBltFast(target, x, kTop, 16, 16, &Off_Sys[kSysAccessorySheet], 16 * item, 32, 1);
 }
 
 // Item 2 (HP) or 3 (SP) of player 1: the gauge's background, its bar in the normal
@@ -34,7 +32,7 @@ void DrawGauge(DDSURFACEDATA* target, int b, int item, const cEdStatusItem& s) {
   const int value = item == 2 ? p.m_nHP : p.m_nSP;
   const int maximum = item == 2 ? p.m_Def.mhp : p.m_Def.msp;
   const int sx = item == 2 ? 0 : 64;
-  DDSURFACEDATA* sheet = &Off_Sys[kAccessorySheet];
+  DDSURFACEDATA* sheet = &Off_Sys[kSysAccessorySheet];
   DDBltFast(target, b, kTop, kStatusGaugeWidth, 16, sheet, sx, 128, 1);
   const int length = StatusGaugeLength(value, maximum);
   const bool warning = SystemData.CheckWarning(item, value, maximum) != 0;
@@ -76,7 +74,7 @@ void cStageScene::DrawStatusBar(DDSURFACEDATA* target) {
           DrawIcon(target, x, i);
         else
           Fonts[1].DrawF(target, x, kTop, "%s", caption);
-        const int64_t b = std::clamp<int64_t>(x + StatusCaptionWidth(s), -kFarEdge, kFarEdge);
+        const int64_t b = std::clamp<int64_t>(x + StatusCaptionWidth(s), -kStatusFarEdge, kStatusFarEdge);
         DrawGauge(target, static_cast<int>(b), i, s);
         break;
       }

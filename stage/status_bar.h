@@ -21,6 +21,10 @@ struct cStatusBarLayout {
   std::array<int, kStatusItemCount> nWidth{};
 };
 
+// Far off the screen either way, yet room for a whole caption drawn from it: the
+// layout's positions and widths are held within it.
+constexpr int64_t kStatusFarEdge = int64_t(1) << 24;
+
 // The width of the caption part (16 for an icon, 16 per character of the caption)
 // and of the value part (the gauge for items 2 and 3, else 16 per digit cell).
 int64_t StatusCaptionWidth(const cEdStatusItem& item);

@@ -4,13 +4,6 @@
 #include "data/system_sub_records.h"
 #include "stage/status_bar.h"
 
-namespace {
-
-// Far off the screen either way, yet room for a whole caption drawn from it.
-constexpr int64_t kFarEdge = int64_t(1) << 24;
-
-}  // namespace
-
 int64_t StatusCaptionWidth(const cEdStatusItem& item) {
   return item.bIcon ? 16 : 16 * int64_t{CountChars(item.strCaption)};
 }
@@ -33,12 +26,12 @@ cStatusBarLayout LayOutStatusBar(const cEdStatusItem* items, int count) {
   }
   if (out.nShown == 0) return out;
   const int64_t gap = (638 - sum) / (out.nShown + 1);
-  out.nGap = static_cast<int>(std::clamp(gap, -kFarEdge, kFarEdge));
+  out.nGap = static_cast<int>(std::clamp(gap, -kStatusFarEdge, kStatusFarEdge));
   int64_t x = gap;
   for (int i = 0; i < count; ++i) {
     if (!items[i].bShow) continue;
-    out.nX[i] = static_cast<int>(std::clamp(x, -kFarEdge, kFarEdge));
-    out.nWidth[i] = static_cast<int>(std::clamp(widths[i], -kFarEdge, kFarEdge));
+    out.nX[i] = static_cast<int>(std::clamp(x, -kStatusFarEdge, kStatusFarEdge));
+    out.nWidth[i] = static_cast<int>(std::clamp(widths[i], -kStatusFarEdge, kStatusFarEdge));
     x += widths[i] + gap;
   }
   return out;

@@ -1,21 +1,21 @@
 #include "app/base/format.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-std::string VFormat(const char* format, va_list args) {
+std::string VFormatCapped(size_t cap, const char* format, va_list args) {
   char buf[kFormatBufferSize];
-  int n = std::vsnprintf(buf, sizeof buf, format, args);
+  cap = std::clamp<size_t>(cap, 1, sizeof buf);
+  int n = std::vsnprintf(buf, cap, format, args);
   if (n < 0) return {};
-  return std::string(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
+  return std::string(buf, static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : cap - 1);
 }
-}  // namespace
 
 std::string& FormatString(std::string& out, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  out = VFormat(format, args);
+  out = VFormatCapped(kFormatBufferSize, format, args);
   va_end(args);
   return out;
 }
@@ -23,7 +23,7 @@ std::string& FormatString(std::string& out, const char* format, ...) {
 std::string Format(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string s = VFormat(format, args);
+  std::string s = VFormatCapped(kFormatBufferSize, format, args);
   va_end(args);
   return s;
 }
@@ -31,7 +31,7 @@ std::string Format(const char* format, ...) {
 std::string& AppendFormat(std::string& text, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  text += VFormat(format, args);
+  text += VFormatCapped(kFormatBufferSize, format, args);
   va_end(args);
   return text;
 }

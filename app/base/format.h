@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdarg>
+#include <cstddef>
 #include <string>
 
 // printf formatting through a 5,120-byte work buffer: the output holds at most
@@ -12,3 +14,7 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 std::string& AppendFormat(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 constexpr int kFormatBufferSize = 5120;
+
+// The formatting itself: at most cap - 1 characters (cap is taken from 1 to
+// kFormatBufferSize); empty when the format cannot be applied.
+std::string VFormatCapped(size_t cap, const char* format, va_list args);

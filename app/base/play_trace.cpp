@@ -20,7 +20,7 @@ struct cTraceFile {
 cTraceFile gTrace;
 
 // Under the lock.
-cTraceFile& Resolve() {
+cTraceFile& TraceFile() {
   if (!gTrace.resolved) {
     gTrace.path = plat::PlayTracePath();
     gTrace.resolved = true;
@@ -32,7 +32,7 @@ cTraceFile& Resolve() {
 
 bool PlayTraceOn() {
   std::lock_guard<std::mutex> lock(gTraceMutex);
-  return !Resolve().path.empty();
+  return !TraceFile().path.empty();
 }
 
 bool PlayTraceDetailOn() { return PlayTraceOn() && plat::PlayTraceDetail(); }
@@ -42,7 +42,7 @@ uint32_t PlayTraceFrame() { return gTraceFrame.load(); }
 
 void PlayTraceLine(const std::string& fields) {
   std::lock_guard<std::mutex> lock(gTraceMutex);
-  cTraceFile& t = Resolve();
+  cTraceFile& t = TraceFile();
   if (t.path.empty() || t.failed) return;
   if (!t.file) {
     t.file = std::fopen(t.path.c_str(), "wb");

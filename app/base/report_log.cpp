@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "app/base/format.h"
 #include "app/base/shell_globals.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -17,14 +18,6 @@ int gECEnabled = 0;
 std::string gECPath;
 bool gECFirstWrite = true;
 std::atomic<int> gFailures{0};
-
-std::string VFormat(size_t cap, const char* format, va_list args) {
-  std::string buf(cap, '\0');
-  int n = std::vsnprintf(buf.data(), cap, format, args);
-  if (n < 0) return {};
-  buf.resize(static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : cap - 1);
-  return buf;
-}
 
 bool AppendLine(const std::string& path, const std::string& text) {
   if (path.empty()) return false;
@@ -75,7 +68,7 @@ const std::string& ReportLogPath() { return gReportPath; }
 bool ReportLog(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(5120, format, args);
+  std::string text = VFormatCapped(kFormatBufferSize, format, args);
   va_end(args);
   return AppendLine(gReportPath, text);
 }
@@ -83,7 +76,7 @@ bool ReportLog(const char* format, ...) {
 bool ReportLogEC(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(1024, format, args);
+  std::string text = VFormatCapped(1024, format, args);
   va_end(args);
   bool ok = AppendLine(gReportPath, text);
   ECLog(text.c_str());
@@ -93,7 +86,7 @@ bool ReportLogEC(const char* format, ...) {
 bool ReportFailure(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(1024, format, args);
+  std::string text = VFormatCapped(1024, format, args);
   va_end(args);
   return ReportFailureLine(text);
 }
@@ -129,7 +122,7 @@ void ECLogText(const char* text) { ECLog(text); }
 void ECLogf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(1024, format, args);
+  std::string text = VFormatCapped(1024, format, args);
   va_end(args);
   ECLog(text.c_str());
 }
@@ -137,7 +130,7 @@ void ECLogf(const char* format, ...) {
 void ECLogAndClose(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(1024, format, args);
+  std::string text = VFormatCapped(1024, format, args);
   va_end(args);
   ECLog(text.c_str());
   RequestClose();

@@ -4,6 +4,9 @@
 
 // Shift-JIS text helpers.
 
+// One of the ASCII digits 0 to 9 (whatever the locale says).
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // True when p[0] is a Shift-JIS lead byte and p[1] a trail byte.
 bool IsSjisDoubleByte(const char* p);
 // Characters of a text: a double-byte character counts once, line feeds do not count.

@@ -15,6 +15,8 @@
 // database sound n (n >= 1) is entry n + 16.
 
 constexpr int kSystemSoundCount = 17;
+// The system sound of a choice confirmed.
+constexpr int kSeConfirm = 1;
 
 // One loaded sound.
 struct DSSOUNDDATA {

@@ -10,19 +10,19 @@
 #include "app/sound/sound_effects.h"
 
 namespace {
-std::atomic<WindowSendFunction> gSend{nullptr};
+std::atomic<WindowSendFunction> gSoundRequestSender{nullptr};
 
-void CopyName(char (&dst)[260], const std::string& src) { std::snprintf(dst, sizeof dst, "%s", src.c_str()); }
+void SetSoundFileName(char (&dst)[260], const std::string& src) { std::snprintf(dst, sizeof dst, "%s", src.c_str()); }
 }  // namespace
 
-void SetSoundRequestSender(WindowSendFunction send) { gSend.store(send); }
+void SetSoundRequestSender(WindowSendFunction send) { gSoundRequestSender.store(send); }
 
 plat::LRESULT SendSoundRequest(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
   if (message == WM_PLAY_SE)
     PlayTraceEvent("se", {{"n", static_cast<long long>(wParam)}});
   else if (message == WM_PLAY_BGM)
     PlayTraceEvent("bgm", {{"kind", static_cast<long long>(wParam)}, {"n", static_cast<long long>(lParam)}});
-  if (WindowSendFunction send = gSend.load()) return send(hMainWnd, message, wParam, lParam);
+  if (WindowSendFunction send = gSoundRequestSender.load()) return send(hMainWnd, message, wParam, lParam);
   plat::PostMessage(hMainWnd, message, wParam, lParam);
   return 0;
 }
@@ -61,9 +61,10 @@ void SetUpSoundTable(const std::vector<std::string>& systemFiles, const std::vec
   for (int i = 0; i < count; ++i) {
     DSSOUNDINFO& info = SoundInfoTable[static_cast<size_t>(i)];
     if (i < kSystemSoundCount) {
-      if (i < static_cast<int>(systemFiles.size())) CopyName(info.szFileName, systemFiles[static_cast<size_t>(i)]);
+      if (i < static_cast<int>(systemFiles.size()))
+        SetSoundFileName(info.szFileName, systemFiles[static_cast<size_t>(i)]);
     } else {
-      CopyName(info.szFileName, databaseFiles[static_cast<size_t>(i - 16)]);
+      SetSoundFileName(info.szFileName, databaseFiles[static_cast<size_t>(i - 16)]);
     }
     info.nBufferCount = 1;
     info.nVolume = 0;

@@ -24,7 +24,7 @@ constexpr int kButtonKeys[8] = {'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
 constexpr uint16_t kDirTests[kDirHistoryCount] = {0, 1, 2, 4, 8, 5, 9, 6, 10, 15};
 constexpr uint16_t kButtonTests[kButtonHistoryCount] = {0, 1, 2, 4, 8, 16, 32, 64, 128};
 
-void Grow(int32_t& frames) {
+void AddFrameSaturated(int32_t& frames) {
   if (frames != INT_MAX) ++frames;
 }
 
@@ -183,7 +183,7 @@ void cInput::RecordHistory() {
   for (int r = 0; r < 2; ++r) {
     INPUTHOLD& head = m_Hold[r][m_nHoldHead[r]];
     if (head.wValue == words[r]) {
-      Grow(head.nFrames);
+      AddFrameSaturated(head.nFrames);
     } else {
       m_nHoldHead[r] = (m_nHoldHead[r] + 1) % kHoldRingLength;
       m_Hold[r][m_nHoldHead[r]] = INPUTHOLD{words[r], 1};
@@ -223,7 +223,7 @@ void cInput::UpdateSequence(cRunHistory& history, uint16_t word, uint16_t test, 
     std::move_backward(history.begin(), history.end() - 1, history.end());
     history[0] = INPUTRUN{holds ? 1 : 0, 1};
   } else {
-    Grow(newest.nFrames);
+    AddFrameSaturated(newest.nFrames);
   }
 }
 

@@ -10,6 +10,8 @@ constexpr uint16_t kDirLeft = 1;
 constexpr uint16_t kDirRight = 2;
 constexpr uint16_t kDirUp = 4;
 constexpr uint16_t kDirDown = 8;
+// Button bits: button 1 confirms on the held screens (pause, stage clear).
+constexpr uint16_t kButtonConfirm = 1;
 
 // The axis thresholds of every joystick test: towards the minimum at 10000 or
 // below, towards the maximum at 55535 or above.

@@ -18,7 +18,7 @@ constexpr uint32_t kSubtractColors = 10;  // texture colour - vertex colour
 constexpr int kRotationFrames = 6;
 constexpr int kFirstRotated = 208, kGroups = 8, kGroupSize = 4;
 
-DDBLTEXINFO Opaque(uint32_t r, uint32_t g, uint32_t b, uint32_t op) {
+DDBLTEXINFO OpaqueTint(uint32_t r, uint32_t g, uint32_t b, uint32_t op) {
   return DDBLTEXINFO{0xFF000000u | r << 16 | g << 8 | b, op};
 }
 
@@ -30,18 +30,18 @@ void CycleTable() {
     const uint32_t v = static_cast<uint32_t>(std::clamp(s.nValue[i], 0, 255));
     DDBLTEXINFO& e = FlashColorTable[i + 1];
     switch (i + 1) {
-      case 1: e = Opaque(v, v, v, kAddColors); break;
-      case 2: e = Opaque(v, v, v, kSubtractColors); break;
-      case 3: e = Opaque(v, 0, 0, kAddColors); break;
-      case 4: e = Opaque(0, v, 0, kAddColors); break;
-      case 5: e = Opaque(0, 0, v, kAddColors); break;
-      case 6: e = Opaque(v, v, 0, kAddColors); break;
-      case 7: e = Opaque(v, 0, v / 4, kAddColors); break;
-      case 8: e = Opaque(v / 4, 0, v, kAddColors); break;
+      case 1: e = OpaqueTint(v, v, v, kAddColors); break;
+      case 2: e = OpaqueTint(v, v, v, kSubtractColors); break;
+      case 3: e = OpaqueTint(v, 0, 0, kAddColors); break;
+      case 4: e = OpaqueTint(0, v, 0, kAddColors); break;
+      case 5: e = OpaqueTint(0, 0, v, kAddColors); break;
+      case 6: e = OpaqueTint(v, v, 0, kAddColors); break;
+      case 7: e = OpaqueTint(v, 0, v / 4, kAddColors); break;
+      case 8: e = OpaqueTint(v / 4, 0, v, kAddColors); break;
       default: {
         static const uint32_t kKinds[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
         const uint32_t* k = kKinds[s.nColorKind & 3];
-        e = Opaque(v * k[0], v * k[1], v * k[2], kAddColors);
+        e = OpaqueTint(v * k[0], v * k[1], v * k[2], kAddColors);
         break;
       }
     }

@@ -19,6 +19,10 @@ enum eMode { MODE_TITLE = 0, MODE_WORLDMAP = 1, MODE_WORLDMAP_MENU = 2, MODE_CHA
              MODE_OPTION = 5 };
 constexpr int kModeCount = 6;
 
+// Title menu choices that play looks back at (cModeManager::m_nPlayKind).
+constexpr int kPlayKindReplay = 4;
+constexpr int kPlayKindOption = 5;
+
 // The scene manager: the six scenes, the current and requested mode, the kind of
 // play running and the values that outlive a scene. Everything here runs on the
 // game thread (the pause and ranking loops borrow the frame services while it waits).

@@ -13,6 +13,7 @@
 #include "data/project_globals.h"
 #include "data/user_records.h"
 #include "draw/draw.h"
+#include "draw/sys_bmp_table.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -21,13 +22,12 @@ constexpr int kGenreLabelText = 5;   // System texts 5 to 9: the genre labels
 constexpr int kGenreSwitchText = 24; // the hint that a key switches the genre
 constexpr int kTimeGenre = 2;
 constexpr int kTimeWidth = 8;        // "MM:SS.CC"
-constexpr int kAccessorySheet = 49;
 
 Font& UiFont() { return Fonts[1]; }
 
 // The 16 x 16 cursor cell of the accessory sheet.
 void DrawCursorCell(DDSURFACEDATA* surface, int x, int y) {
-  DDBltFast(surface, x, y, 16, 16, &Off_Sys[kAccessorySheet], 16, 48, 1);
+  DDBltFast(surface, x, y, 16, 16, &Off_Sys[kSysAccessorySheet], 16, 48, 1);
 }
 
 // Text drawn with the font's glyph atlas switched off, when it has one: names and
@@ -38,11 +38,6 @@ void DrawWithoutAtlas(DDSURFACEDATA* surface, int x, int y, const std::string& t
   font.m_nFastFont = 0;
   font.Draw(surface, x, y, text.c_str());
   font.m_nFastFont = atlas;
-}
-
-bool GenreEnabled(int category, int genre) {
-  const cEdRankSetting& s = SystemData.RankSettings.At(category);
-  return s.bEnable && genre < s.Genres.Count() && s.Genres[static_cast<size_t>(genre)];
 }
 
 // This clear's value of each genre (the save data's totals).
@@ -97,7 +92,7 @@ void DrawResultPanel(DDSURFACEDATA* surface, int x, int y, const cVector<int>& r
   int rows = 0, labelWidth = 1, valueWidth = 1;
   for (int g = 0; g < cRankings::kGenres; ++g) {
     const bool flag = g < StageData.RankGenres.Count() && StageData.RankGenres[static_cast<size_t>(g)] != 0;
-    shown[g] = flag && (bStartupStage || GenreEnabled(category, g));
+    shown[g] = flag && (bStartupStage || SystemData.RankGenreEnabled(category, g));
     if (!shown[g]) continue;
     ++rows;
     labelWidth = std::max(labelWidth, CountChars(SystemData.Texts.At(g + kGenreLabelText)));

@@ -35,6 +35,21 @@ class cScene {
   int RunPhases();
 };
 
+template <class>
+struct cScenePhaseMember;
+template <class S>
+struct cScenePhaseMember<int (S::*)()> {
+  using Scene = S;
+};
+
+// A phase-table entry that runs a member function of the derived scene:
+// &ScenePhase<&cTitleScene::Menu>.
+template <auto F>
+int ScenePhase(cScene* scene) {
+  using Scene = typename cScenePhaseMember<decltype(F)>::Scene;
+  return (static_cast<Scene*>(scene)->*F)();
+}
+
 // Runs f; a text thrown by it (a string, or a standard exception's message) is
 // stored in text and the result is false. Other exceptions pass through.
 bool CatchText(const std::function<void()>& f, std::string& text);

@@ -16,13 +16,12 @@ cNameDlg* lpNameDlg = nullptr;
 
 namespace {
 
-constexpr int kPlayKindOption = 5;
 // The dialog's place in the game's frame, and the mouse put on it before it shows.
 constexpr int kDialogX = 240, kDialogY = 220;
 constexpr int kMouseX = 80, kMouseY = 65;
 
 std::atomic<RankingNameSource> gNameSource{nullptr};
-std::atomic<NameEntrySender> gSend{nullptr};
+std::atomic<NameEntrySender> gNameEntrySender{nullptr};
 
 // Byte length of the first n characters of a Shift-JIS text.
 size_t PrefixOfChars(const std::string& text, int n) {
@@ -42,10 +41,10 @@ std::string* NameEntryTarget() {
   return stage && source ? source(stage) : nullptr;
 }
 
-void SetNameEntrySender(NameEntrySender send) { gSend.store(send); }
+void SetNameEntrySender(NameEntrySender send) { gNameEntrySender.store(send); }
 
 bool RequestNameEntry() {
-  NameEntrySender send = gSend.load();
+  NameEntrySender send = gNameEntrySender.load();
   return send ? send() : false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/display/alpha_runs.h"
 
+#include "platform/display/cpu_features.h"
 #include "platform/display/texel_store.h"
 
 namespace plat {
@@ -49,11 +50,6 @@ template <PixelFormat TF, PixelFormat SF, int kVec>
 template <PixelFormat TF, PixelFormat SF>
 [[gnu::target("avx2")]] void DrawAvx2(const cKeyRuns& runs, const Area& a) {
   DrawBody<TF, SF, 32>(runs, a);
-}
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 
 template <PixelFormat TF, PixelFormat SF>

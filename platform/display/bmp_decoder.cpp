@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/little_endian.h"
 
 namespace plat {
 namespace {
@@ -11,9 +12,7 @@ namespace {
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 constexpr int32_t kMaxPixelsPerMetre = 1000000;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-int32_t I32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
+int32_t I32(const uint8_t* p) { return static_cast<int32_t>(LittleEndian32(p)); }
 
 struct Channel {
   uint32_t mask = 0;
@@ -81,10 +80,10 @@ class cDecoder {
 bool cDecoder::Run(std::string& why) {
   if (n < 14 + 12) return Fail(why, "file too short for a BMP header");
   if (d[0] != 'B' || d[1] != 'M') return Fail(why, "not a BMP file");
-  uint32_t fileSize = U32(d + 2);
+  uint32_t fileSize = LittleEndian32(d + 2);
   if (fileSize > n) return Fail(why, "file shorter than its header says");
-  offBits = U32(d + 10);
-  uint32_t headerSize = U32(d + 14);
+  offBits = LittleEndian32(d + 10);
+  uint32_t headerSize = LittleEndian32(d + 14);
   if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
       headerSize != 124)
     return Fail(why, "unsupported info header size");
@@ -95,19 +94,19 @@ bool cDecoder::Run(std::string& why) {
   int planes, bitCount;
   uint32_t sizeImage = 0, colorsUsed = 0;
   if (headerSize == 12) {
-    width = U16(h + 4);
-    height = U16(h + 6);
-    planes = U16(h + 8);
-    bitCount = U16(h + 10);
+    width = LittleEndian16(h + 4);
+    height = LittleEndian16(h + 6);
+    planes = LittleEndian16(h + 8);
+    bitCount = LittleEndian16(h + 10);
   } else {
     width = I32(h + 4);
     height = I32(h + 8);
-    planes = U16(h + 12);
-    bitCount = U16(h + 14);
-    compression = U32(h + 16);
-    sizeImage = U32(h + 20);
+    planes = LittleEndian16(h + 12);
+    bitCount = LittleEndian16(h + 14);
+    compression = LittleEndian32(h + 16);
+    sizeImage = LittleEndian32(h + 20);
     int32_t xppm = I32(h + 24), yppm = I32(h + 28);
-    colorsUsed = U32(h + 32);
+    colorsUsed = LittleEndian32(h + 32);
     if (xppm < 0 || yppm < 0 || xppm > kMaxPixelsPerMetre || yppm > kMaxPixelsPerMetre)
       return Fail(why, "unreasonable pixel density");
   }
@@ -140,7 +139,7 @@ bool cDecoder::Run(std::string& why) {
         m = d + pos;
         pos += 12;
       }
-      rm = U32(m), gm = U32(m + 4), bm = U32(m + 8);
+      rm = LittleEndian32(m), gm = LittleEndian32(m + 4), bm = LittleEndian32(m + 8);
     } else if (bitCount == 16) {
       rm = 0x7C00, gm = 0x03E0, bm = 0x001F;
     } else {
@@ -229,7 +228,7 @@ bool cDecoder::DecodeUncompressed(std::string& why) {
       case 16: {
         uint32_t* out = &img.pixels[size_t(row) * w];
         for (int x = 0; x < w; ++x) {
-          uint32_t p = U16(src + 2 * x);
+          uint32_t p = LittleEndian16(src + 2 * x);
           out[x] = Extract(p, red) << 16 | Extract(p, green) << 8 | Extract(p, blue);
         }
         break;
@@ -243,7 +242,7 @@ bool cDecoder::DecodeUncompressed(std::string& why) {
       case 32: {
         uint32_t* out = &img.pixels[size_t(row) * w];
         for (int x = 0; x < w; ++x) {
-          uint32_t p = U32(src + 4 * x);
+          uint32_t p = LittleEndian32(src + 4 * x);
           out[x] = Extract(p, red) << 16 | Extract(p, green) << 8 | Extract(p, blue);
         }
         break;

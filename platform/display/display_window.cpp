@@ -6,20 +6,20 @@
 
 namespace plat {
 namespace {
-std::mutex gMutex;
+std::mutex gDisplayWindowMutex;
 DisplayWindowHooks gHooks;
 DisplayWindowState gState;
 }  // namespace
 
 void SetDisplayWindowHooks(const DisplayWindowHooks& hooks) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gDisplayWindowMutex);
   gHooks = hooks;
 }
 
 Rect WindowClientRect(uint32_t window) {
   Rect (*fn)(uint32_t) = nullptr;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gDisplayWindowMutex);
     fn = gHooks.clientRect;
   }
   return fn ? fn(window) : Rect{0, 0, 640, 480};
@@ -28,7 +28,7 @@ Rect WindowClientRect(uint32_t window) {
 void SetWindowFullScreen(uint32_t window, bool on) {
   void (*fn)(uint32_t, bool) = nullptr;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gDisplayWindowMutex);
     gState.fullScreen = on;
     fn = gHooks.setFullScreen;
   }
@@ -39,7 +39,7 @@ int ShowCursor(bool show) {
   void (*fn)(bool) = nullptr;
   int count;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gDisplayWindowMutex);
     count = gState.cursorCount += show ? 1 : -1;
     fn = gHooks.showCursor;
   }
@@ -47,10 +47,20 @@ int ShowCursor(bool show) {
   return count;
 }
 
+void HideCursorFully() {
+  while (ShowCursor(false) >= 0) {
+  }
+}
+
+void ShowCursorFully() {
+  while (ShowCursor(true) < 0) {
+  }
+}
+
 void ShowGameWindow(uint32_t window, int command) {
   void (*fn)(uint32_t, int) = nullptr;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gDisplayWindowMutex);
     gState.lastShowCommand = command;
     fn = gHooks.showWindow;
   }
@@ -60,7 +70,7 @@ void ShowGameWindow(uint32_t window, int command) {
 int ShowMessageBox(uint32_t window, const char* text, const char* caption, unsigned type) {
   int (*fn)(uint32_t, const char*, const char*, unsigned) = nullptr;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gDisplayWindowMutex);
     ++gState.messageBoxes;
     gState.lastBoxText = text ? text : "";
     gState.lastBoxCaption = caption ? caption : "";
@@ -80,12 +90,12 @@ bool ChangeDesktopRefresh(int hz, bool testOnly) {
 }
 
 DisplayWindowState GetDisplayWindowState() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gDisplayWindowMutex);
   return gState;
 }
 
 void ResetDisplayWindowState() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gDisplayWindowMutex);
   gState = DisplayWindowState{};
 }
 

@@ -33,6 +33,10 @@ void SetWindowFullScreen(uint32_t window, bool on);
 // The cursor display counter: show adds one, hide takes one; the cursor is visible
 // while it is 0 or more. Returns the new count.
 int ShowCursor(bool show);
+// The counter taken down until the cursor is hidden (or up until it shows),
+// whatever earlier calls left it at.
+void HideCursorFully();
+void ShowCursorFully();
 void ShowGameWindow(uint32_t window, int command);
 
 // A modal message box owned by the window; returns the button chosen. Without a

@@ -13,14 +13,14 @@
 namespace plat {
 namespace {
 
-std::mutex gMutex;
+std::mutex gCaptureMutex;
 std::string gFolder;
 std::vector<uint64_t> gFrames;
 
 void WriteFrame(const PresentedFrame& frame) {
   std::string folder;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gCaptureMutex);
     if (!gFrames.empty() && !std::binary_search(gFrames.begin(), gFrames.end(), frame.number)) return;
     folder = gFolder;
   }
@@ -52,7 +52,7 @@ std::vector<uint64_t> ParseFrameList(const std::string& text) {
 void InstallFrameCapture(const std::string& nativeFolder, const std::vector<uint64_t>& frames) {
   ::mkdir(nativeFolder.c_str(), 0777);
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gCaptureMutex);
     gFolder = nativeFolder;
     gFrames = frames;
     std::sort(gFrames.begin(), gFrames.end());

@@ -1,5 +1,6 @@
 #include "platform/display/key_runs.h"
 
+#include "platform/display/cpu_features.h"
 #include "platform/display/surface.h"
 
 namespace plat {
@@ -18,6 +19,7 @@ std::unique_ptr<cKeyRuns> cKeyRuns::Make(const cSurface& s, Kind kind, uint32_t 
   form->m_kind = kind;
   form->m_key = key;
   const int w = s.Width(), h = s.Height(), bytes = s.BytesPerPixel();
+  form->m_width = w;
   if (w > 65535) return nullptr;
   form->m_bands = (static_cast<size_t>(w) >> kBandShift) + 1;
   form->m_bandStart.reserve(static_cast<size_t>(h) * form->m_bands + 1);
@@ -111,11 +113,6 @@ template <int kVec>
   CopyRunsBody<32>(form, dst, dstPitch, src, srcPitch, y0, rows, x0, x1, bytes);
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 }  // namespace
 
 void cKeyRuns::CopyRuns(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, int y0, int rows, int x0,
@@ -132,6 +129,25 @@ bool cKeyRuns::Covers(int y, int x0, int x1) const {
   bool covered = false;
   ForEachRun(y, 1, x0, x1, [&](int, int begin, int end) { covered = covered || (begin == x0 && end == x1); });
   return covered;
+}
+
+const uint64_t* cKeyRuns::RowBits(int y) const {
+  std::call_once(m_bitsMade, [this] {
+    const size_t rows = (m_bandStart.size() - 1) / m_bands;
+    m_bitWords = static_cast<size_t>(m_width + 63) / 64 + 1;
+    m_bits.assign(rows * m_bitWords, 0);
+    for (size_t y = 0; y < rows; ++y) {
+      uint64_t* row = m_bits.data() + y * m_bitWords;
+      for (uint32_t i = m_bandStart[y * m_bands]; i < m_bandStart[(y + 1) * m_bands]; ++i)
+        for (int x = m_runs[i].begin; x < m_runs[i].end;) {
+          // The run's part inside the word of x.
+          const int bit = x & 63, n = std::min(64 - bit, m_runs[i].end - x);
+          row[x >> 6] |= (n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1) << bit;
+          x += n;
+        }
+    }
+  });
+  return m_bits.data() + static_cast<size_t>(y) * m_bitWords;
 }
 
 }  // namespace plat

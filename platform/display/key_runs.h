@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The run-length form of a sheet's transparency: for each row, the runs of
@@ -83,6 +84,15 @@ class cKeyRuns {
                 int bytesPerPixel) const;
   // Whether every pixel of row y in [x0, x1) is drawn.
   bool Covers(int y, int x0, int x1) const;
+  // Whether row y has no pixel drawn.
+  bool RowEmpty(int y) const {
+    return m_bandStart[static_cast<size_t>(y) * m_bands] == m_bandStart[static_cast<size_t>(y + 1) * m_bands];
+  }
+  // The same form as bits: bit x % 64 of word x / 64 of row y is set where
+  // pixel x is drawn, and each row ends in a zero word, so that 64 bits read
+  // from any column of the row stay inside it. Made at the first call (a stack
+  // of layers looks a row up in one step where the runs would be walked).
+  const uint64_t* RowBits(int y) const;
 
  private:
   template <class IsDrawn>
@@ -99,6 +109,10 @@ class cKeyRuns {
   // 32 b (row y's runs end where row y + 1's begin; one entry past the last row).
   std::vector<uint32_t> m_bandStart;
   std::vector<KeyRun> m_runs;
+  int m_width = 0;
+  mutable std::once_flag m_bitsMade;
+  mutable std::vector<uint64_t> m_bits;
+  mutable size_t m_bitWords = 0;  // words per row, the zero word included
 };
 
 }  // namespace plat

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include "platform/display/cpu_features.h"
 #include "platform/display/texel_store.h"
 
 namespace plat {
@@ -18,113 +20,164 @@ enum class Store : uint8_t {
 
 struct Layer {
   const StackLayer* layer;  // what the caller asked to draw
-  const cKeyRuns* runs;  // null: every pixel
+  const cKeyRuns* runs;     // null: every pixel
   Store store;
   int bytes;
+  int pictureRow;  // the picture row of the target row being drawn
 };
 
-// The pixels of a row that a nearer layer has drawn: one bit each.
-class cRowCover {
- public:
-  explicit cRowCover(int w) : m_bits(static_cast<size_t>(w + 63) / 64), m_w(w) {}
-  void Clear() {
-    std::fill(m_bits.begin(), m_bits.end(), 0);
-    m_left = m_w;
+// Bits [a, b) of a word (0 <= a < b <= 64).
+inline uint64_t BitRange(int a, int b) {
+  return (b == 64 ? ~uint64_t(0) : (uint64_t(1) << b) - 1) & ~((uint64_t(1) << a) - 1);
+}
+
+// The 64 bits of a row of a form's bits from column x on.
+inline uint64_t BitsFrom(const uint64_t* row, int x) {
+  const uint64_t* w = row + (x >> 6);
+  const int shift = x & 63;
+  return shift == 0 ? w[0] : (w[0] >> shift) | (w[1] << (64 - shift));
+}
+
+// Calls f(first, count) for each run of set bits of m, low bits first.
+template <class F>
+[[gnu::always_inline]] inline void ForEachBitRun(uint64_t m, F&& f) {
+  while (m) {
+    const int first = __builtin_ctzll(m);
+    const uint64_t from = ~(m >> first);
+    const int count = from == 0 ? 64 - first : __builtin_ctzll(from);
+    f(first, count);
+    m = first + count >= 64 ? 0 : m & (~uint64_t(0) << (first + count));
   }
-  bool Full() const { return m_left == 0; }
-  // Calls f(begin, end) for the parts of [a, b) not drawn yet, left to right,
-  // and counts all of [a, b) drawn.
-  template <class F>
-  void Take(int a, int b, F&& f) {
-    int pendingBegin = 0, pendingEnd = -1;
-    for (int word = a >> 6; word <= (b - 1) >> 6; ++word) {
-      const int base = word << 6;
-      const int lo = std::max(a, base) - base, hi = std::min(b, base + 64) - base;  // bits [lo, hi)
-      const uint64_t mask = (hi == 64 ? ~uint64_t(0) : (uint64_t(1) << hi) - 1) & ~((uint64_t(1) << lo) - 1);
-      uint64_t open = mask & ~m_bits[static_cast<size_t>(word)];
-      m_bits[static_cast<size_t>(word)] |= mask;
-      m_left -= __builtin_popcountll(open);
-      while (open) {
-        const int s = __builtin_ctzll(open);
-        const uint64_t from = open >> s;
-        const int len = from == ~uint64_t(0) >> s ? 64 - s : __builtin_ctzll(~from);
-        open &= len + s >= 64 ? ((uint64_t(1) << s) - 1) : ~(((uint64_t(1) << len) - 1) << s);
-        if (base + s == pendingEnd) {
-          pendingEnd = base + s + len;
-        } else {
-          if (pendingEnd > pendingBegin) f(pendingBegin, pendingEnd);
-          pendingBegin = base + s;
-          pendingEnd = base + s + len;
-        }
-      }
+}
+
+// One vector of V bytes moved from s to d, its lanes of type P stored as the
+// layer stores them.
+template <Store S, class P, int V>
+[[gnu::always_inline]] inline void MoveVector(uint8_t* d, const uint8_t* s) {
+  typedef P Vec __attribute__((vector_size(V)));
+  Vec v;
+  std::memcpy(&v, s, V);
+  if constexpr (S == Store::kX8FromA8) texel::ToStored<PixelFormat::kX8R8G8B8>(v);
+  if constexpr (S == Store::kR565FromA1555) texel::ToStored<PixelFormat::kR5G6B5>(v);
+  std::memcpy(d, &v, V);
+}
+
+// n pixels of `bytes` bytes each stored in whole vectors, the last ones
+// overlapping those before (each pixel depends on its own texel), without a
+// call: most of a layer's spans are a few dozen bytes.
+template <Store S, int kBytes, int kVec>
+[[gnu::always_inline]] inline void StoreSpan(uint8_t* d, const uint8_t* s, int pixels) {
+  using P = std::conditional_t<kBytes == 1, uint8_t, std::conditional_t<kBytes == 2, uint16_t, uint32_t>>;
+  const int n = pixels * kBytes;
+  if (n >= kVec) {
+    for (int i = 0; i + kVec < n; i += kVec) MoveVector<S, P, kVec>(d + i, s + i);
+    MoveVector<S, P, kVec>(d + n - kVec, s + n - kVec);
+  } else if (kVec > 16 && n >= 16) {
+    MoveVector<S, P, 16>(d, s);
+    MoveVector<S, P, 16>(d + n - 16, s + n - 16);
+  } else if (n >= 8) {
+    MoveVector<S, P, 8>(d, s);
+    MoveVector<S, P, 8>(d + n - 8, s + n - 8);
+  } else if (kBytes <= 4 && n >= 4) {
+    MoveVector<S, P, 4>(d, s);
+    MoveVector<S, P, 4>(d + n - 4, s + n - 4);
+  } else if constexpr (kBytes <= 2) {
+    if (n >= 2) {
+      MoveVector<S, P, 2>(d, s);
+      MoveVector<S, P, 2>(d + n - 2, s + n - 2);
+    } else {
+      *d = *s;
     }
-    if (pendingEnd > pendingBegin) f(pendingBegin, pendingEnd);
   }
+}
 
- private:
-  std::vector<uint64_t> m_bits;
-  int m_w, m_left = 0;
+// The pixels of a target row that a nearer layer has drawn: bit x % 64 of
+// word x / 64, and the bits past the row's end set.
+struct RowCover {
+  uint64_t* words;
+  int left;  // pixels not drawn yet
 };
 
-template <int kVec>
-[[gnu::always_inline]] inline void StoreSpan(Store store, int bytes, uint8_t* d, const uint8_t* s, int n) {
-  switch (store) {
-    case Store::kCopy: std::memcpy(d, s, static_cast<size_t>(n) * bytes); break;
-    case Store::kX8FromA8: texel::StoreRun<PixelFormat::kX8R8G8B8, kVec>(d, s, n); break;
-    case Store::kR565FromA1555: texel::StoreRun<PixelFormat::kR5G6B5, kVec>(d, s, n); break;
+// One target row's pixels from one layer: its tiles across the row, word by
+// word of the cover; the pixels the layer draws that no nearer layer has drawn
+// are stored in runs.
+template <Store S, int kBytes, int kVec>
+[[gnu::always_inline]] inline void DrawLayerRow(const Layer& l, uint8_t* row, int tb, int w, RowCover& cover) {
+  const StackLayer& s = *l.layer;
+  const uint8_t* picture = s.picture->Row(l.pictureRow);
+  const uint64_t* bits = l.runs ? l.runs->RowBits(l.pictureRow) : nullptr;
+  const bool overClear = s.draws == StackLayer::Draws::kRunsOverClear;
+  for (int x = -s.sx0; x < w && cover.left > 0; x += s.width) {
+    // The tile at x covers target columns [x0, x1); its pixels to store are
+    // gathered across words into spans [begin, end).
+    const int x0 = std::max(0, x), x1 = std::min(w, x + s.width);
+    int begin = 0, end = 0;
+    // (Written out twice: a lambda would not be compiled for the processor features of the caller.)
+    for (int k = x0 >> 6; k <= (x1 - 1) >> 6; ++k) {
+      const int base = k << 6, a = std::max(x0, base), b = std::min(x1, base + 64);
+      const uint64_t open = BitRange(a - base, b - base) & ~cover.words[k];
+      if (!open) continue;
+      uint64_t draw = open, clear = 0;
+      if (bits) {
+        const uint64_t drawn = BitsFrom(bits, a - x) << (a - base);
+        draw = open & drawn;
+        if (overClear) clear = open & ~drawn;
+      }
+      const uint64_t taken = draw | clear;
+      cover.words[k] |= taken;
+      cover.left -= __builtin_popcountll(taken);
+      ForEachBitRun(draw, [&](int first, int count) {
+        if (base + first != end) {
+          if (end > begin)
+            StoreSpan<S, kBytes, kVec>(row + static_cast<size_t>(begin) * kBytes,
+                                       picture + static_cast<size_t>(begin - x) * kBytes, end - begin);
+          begin = base + first;
+        }
+        end = base + first + count;
+      });
+      ForEachBitRun(clear, [&](int first, int count) {
+        FillPixels(row + static_cast<size_t>(base + first) * tb, tb, count, s.clearValue);
+      });
+    }
+    if (end > begin)
+      StoreSpan<S, kBytes, kVec>(row + static_cast<size_t>(begin) * kBytes,
+                                 picture + static_cast<size_t>(begin - x) * kBytes, end - begin);
   }
 }
 
 template <int kVec>
 [[gnu::always_inline]] inline void DrawRows(uint8_t* target, size_t pitch, int tb, int w, int h,
-                                            const std::vector<Layer>& layers) {
-  cRowCover cover(w);
+                                            std::vector<Layer>& layers) {
+  const int words = (w + 63) / 64;
+  std::vector<uint64_t> coverWords(static_cast<size_t>(words));
+  const uint64_t past = (w & 63) == 0 ? 0 : ~uint64_t(0) << (w & 63);
   for (int y = 0; y < h; ++y) {
     uint8_t* row = target + static_cast<size_t>(y) * pitch;
-    cover.Clear();
+    std::fill(coverWords.begin(), coverWords.end(), 0);
+    coverWords.back() |= past;
+    RowCover cover{coverWords.data(), w};
     // Front to back: what a nearer layer drew stays.
-    for (size_t i = layers.size(); i-- > 0 && !cover.Full();) {
+    for (size_t i = layers.size(); i-- > 0 && cover.left > 0;) {
       const Layer& l = layers[i];
-      const StackLayer& s = *l.layer;
-      const int pictureRow = static_cast<int>((int64_t(s.sy0) + y) % s.height);
-      const uint8_t* picture = s.picture->Row(pictureRow);
-      auto draw = [&](int x, int a, int b) {  // picture columns [a, b) of the tile at x
-        cover.Take(x + a, x + b, [&](int begin, int end) {
-          StoreSpan<kVec>(l.store, l.bytes, row + static_cast<size_t>(begin) * tb,
-                          picture + static_cast<size_t>(begin - x) * l.bytes, end - begin);
-        });
-      };
-      auto clear = [&](int x, int a, int b) {
-        cover.Take(x + a, x + b, [&](int begin, int end) {
-          FillPixels(row + static_cast<size_t>(begin) * tb, tb, end - begin, s.clearValue);
-        });
-      };
-      for (int x = -s.sx0; x < w && !cover.Full(); x += s.width) {
-        const int c0 = std::max(0, -x), c1 = std::min(s.width, w - x);
-        if (!l.runs) {
-          draw(x, c0, c1);
-          continue;
-        }
-        int at = c0;
-        l.runs->ForEachRun(pictureRow, 1, c0, c1, [&](int, int a, int b) {
-          if (s.draws == StackLayer::Draws::kRunsOverClear && a > at) clear(x, at, a);
-          draw(x, a, b);
-          at = b;
-        });
-        if (s.draws == StackLayer::Draws::kRunsOverClear && at < c1) clear(x, at, c1);
+      if (l.runs && l.layer->draws == StackLayer::Draws::kRuns && l.runs->RowEmpty(l.pictureRow)) continue;
+      switch (l.store) {
+        case Store::kCopy:
+          if (l.bytes == 4) DrawLayerRow<Store::kCopy, 4, kVec>(l, row, tb, w, cover);
+          else if (l.bytes == 2) DrawLayerRow<Store::kCopy, 2, kVec>(l, row, tb, w, cover);
+          else DrawLayerRow<Store::kCopy, 1, kVec>(l, row, tb, w, cover);
+          break;
+        case Store::kX8FromA8: DrawLayerRow<Store::kX8FromA8, 4, kVec>(l, row, tb, w, cover); break;
+        case Store::kR565FromA1555: DrawLayerRow<Store::kR565FromA1555, 2, kVec>(l, row, tb, w, cover); break;
       }
     }
+    for (Layer& l : layers)
+      if (++l.pictureRow == l.layer->height) l.pictureRow = 0;
   }
 }
 
 [[gnu::target("avx2")]] void DrawRowsAvx2(uint8_t* target, size_t pitch, int tb, int w, int h,
-                                          const std::vector<Layer>& layers) {
+                                          std::vector<Layer>& layers) {
   DrawRows<32>(target, pitch, tb, w, h, layers);
-}
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 
 }  // namespace
@@ -138,7 +191,7 @@ bool DrawLayerStack(cSurface& target, int w, int h, const StackLayer* layers, in
     if (!p || p == &target || s.width <= 0 || s.height <= 0 || s.width > p->Width() || s.height > p->Height() ||
         s.sx0 < 0 || s.sx0 >= s.width || s.sy0 < 0 || s.sy0 >= s.height)
       return false;
-    Layer l{&s, nullptr, Store::kCopy, p->BytesPerPixel()};
+    Layer l{&s, nullptr, Store::kCopy, p->BytesPerPixel(), s.sy0};
     if (p->Format() != target.Format()) {
       if (p->Format() == PixelFormat::kA8R8G8B8 && target.Format() == PixelFormat::kX8R8G8B8) l.store = Store::kX8FromA8;
       else if (p->Format() == PixelFormat::kA1R5G5B5 && target.Format() == PixelFormat::kR5G6B5)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
+#include <type_traits>
 #include <vector>
 
 #include "platform/display/alpha_runs.h"
@@ -134,7 +136,7 @@ template <PixelFormat TF>
 void AlphaTexelRow32(uint8_t* dst, const uint8_t* tex, const int* cols, int n) {
   if (cols) {
     rows::ShadeRow<TF, PixelFormat::kA8R8G8B8, ShadeKind::kTexel, true>(dst, tex, cols, n, 0xFFFFFFFFu);
-  } else if (rows::HasAvx2()) {
+  } else if (HasAvx2()) {
     rows::TexelRow32Avx2<TF>(dst, tex, n);
   } else {
     rows::BlendRow32<TF, ShadeKind::kTexel, false>(dst, tex, n, 0xFFFFFFFFu);
@@ -276,6 +278,39 @@ RowFn PickRow(PixelFormat tf, PixelFormat sf) {
     case PixelFormat::kA8R8G8B8: return PickSource<PixelFormat::kA8R8G8B8>(sf);
     default: return nullptr;
   }
+}
+
+// The row TexturedRow takes for texels of their own alpha under the standard
+// blend, or null where it takes none.
+using TexelRowFn = void (*)(uint8_t*, const uint8_t*, const int*, int);
+
+TexelRowFn PickTexelRow(PixelFormat tf, PixelFormat sf) {
+  if (sf == PixelFormat::kA8R8G8B8 && tf == PixelFormat::kX8R8G8B8) return &AlphaTexelRow32<PixelFormat::kX8R8G8B8>;
+  if (sf == PixelFormat::kA8R8G8B8 && tf == PixelFormat::kA8R8G8B8) return &AlphaTexelRow32<PixelFormat::kA8R8G8B8>;
+  if (sf == PixelFormat::kA1R5G5B5 && tf == PixelFormat::kR5G6B5) return &AlphaTexelRow16<PixelFormat::kR5G6B5>;
+  if (sf == PixelFormat::kA1R5G5B5 && tf == PixelFormat::kA1R5G5B5) return &AlphaTexelRow16<PixelFormat::kA1R5G5B5>;
+  return nullptr;
+}
+
+// n texels of sizeof(P) bytes each put in reverse order: out[i] = in[n - 1 - i]
+// (a mirrored row of a same-size quad, then drawn as a straight one).
+template <class P>
+inline void ReverseTexels(uint8_t* out, const uint8_t* in, int n) {
+  static_assert(sizeof(P) == 2 || sizeof(P) == 4);
+  constexpr int kLanes = 16 / sizeof(P);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (n - i - kLanes) * sizeof(P)));
+    if constexpr (sizeof(P) == 2) {
+      v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+      v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+      v = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+    } else {
+      v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * sizeof(P)), v);
+  }
+  for (; i < n; ++i) std::memcpy(out + i * sizeof(P), in + (n - 1 - i) * sizeof(P), sizeof(P));
 }
 
 // Writes one shaded colour into a pixel of any target.
@@ -574,25 +609,37 @@ bool DrawAxisAligned(cSurface& target, const cSurface* tex, const RasterState& s
   }
 
   const ShadeKind kind = KindOf(st, diffuse);
-  // Texels of their own alpha at the texture's size (straight or mirrored): a
-  // texture's run-length form gives the runs to store and the rest is passed over.
-  if (!reference && kind == ShadeKind::kTexel && standard && tex->KeyRuns()) {
-    TexelSteps cs, rs;
-    if (UnitSteps(x0, x1, xa, xb, ua, ub, tex->Width(), &cs.start, &cs.step) &&
-        UnitSteps(y0, y1, ya, yb, va, vb, tex->Height(), &rs.start, &rs.step) &&
-        DrawAlphaRuns(target, *tex, *tex->KeyRuns(), x0, x1, y0, y1, cs, rs))
-      return true;
-  }
+  RowFn row = reference ? nullptr : PickRow(target.Format(), tex->Format());
+  // A quad at its texture's size (straight or mirrored) steps its texels by one
+  // along both axes: the texel of each pixel is known without the general mapping.
+  TexelSteps cs, rs;
+  const bool unit = row && UnitSteps(x0, x1, xa, xb, ua, ub, tex->Width(), &cs.start, &cs.step) &&
+                    UnitSteps(y0, y1, ya, yb, va, vb, tex->Height(), &rs.start, &rs.step);
+  // Texels of their own alpha: a texture's run-length form gives the runs to
+  // store and the rest is passed over.
+  if (unit && kind == ShadeKind::kTexel && standard && tex->KeyRuns() &&
+      DrawAlphaRuns(target, *tex, *tex->KeyRuns(), x0, x1, y0, y1, cs, rs))
+    return true;
   // Kept between draws: most quads are small and many.
   thread_local std::vector<int> cols, texRows;
-  TexelIndices(x0, x1, xa, xb, ua, ub, tex->Width(), st.addressU, cols);
-  TexelIndices(y0, y1, ya, yb, va, vb, tex->Height(), st.addressV, texRows);
-  RowFn row = reference ? nullptr : PickRow(target.Format(), tex->Format());
+  bool contiguous = true;  // columns that step by one texel without wrapping are walked directly
+  int firstColumn = 0;
+  if (unit) {
+    texRows.resize(static_cast<size_t>(y1 - y0));
+    for (int j = 0; j < y1 - y0; ++j) texRows[static_cast<size_t>(j)] = rs.start + rs.step * j;
+    contiguous = cs.step == 1;
+    firstColumn = cs.start;
+    if (!contiguous) {
+      cols.resize(static_cast<size_t>(x1 - x0));
+      for (int i = 0; i < x1 - x0; ++i) cols[static_cast<size_t>(i)] = cs.start - i;
+    }
+  } else {
+    TexelIndices(x0, x1, xa, xb, ua, ub, tex->Width(), st.addressU, cols);
+    TexelIndices(y0, y1, ya, yb, va, vb, tex->Height(), st.addressV, texRows);
+    for (size_t i = 1; i < cols.size() && contiguous; ++i) contiguous = cols[i] == cols[0] + static_cast<int>(i);
+    firstColumn = cols.empty() ? 0 : cols[0];
+  }
   const int tb = target.BytesPerPixel();
-  // Columns that step by one texel without wrapping are walked directly.
-  bool contiguous = true;
-  for (size_t i = 1; i < cols.size() && contiguous; ++i) contiguous = cols[i] == cols[0] + static_cast<int>(i);
-  const int firstColumn = cols.empty() ? 0 : cols[0];
   // Columns a few pixels wide (the strips of the distortion effects) are drawn
   // in one loop rather than one row call per pixel.
   if (row && contiguous && x1 - x0 < 4 && kind == ShadeKind::kTexel && standard &&
@@ -601,6 +648,32 @@ bool DrawAxisAligned(cSurface& target, const cSurface* tex, const RasterState& s
   if (row && contiguous && x1 - x0 < 4 && kind == ShadeKind::kOpaqueTexel && standard &&
       NarrowTexelColumns<true>(target, *tex, x0, x1, y0, y1, firstColumn, texRows.data()))
     return true;
+  // The common draw, texels of their own alpha under the standard blend: the
+  // row the textured row would pick, picked once for the quad.
+  if (TexelRowFn texelRow = row && kind == ShadeKind::kTexel && standard ? PickTexelRow(target.Format(), tex->Format())
+                                                                         : nullptr) {
+    const int sb = tex->BytesPerPixel(), n = x1 - x0;
+    // A mirrored row is turned around first: each pixel depends on its own
+    // texel only, and the straight row is the faster.
+    thread_local std::vector<uint8_t> turned;
+    const bool mirrored = unit && !contiguous;
+    if (mirrored) turned.resize(static_cast<size_t>(n) * sb);
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* dst = target.Row(y) + x0 * tb;
+      const uint8_t* texRow = tex->Row(texRows[static_cast<size_t>(y - y0)]);
+      if (contiguous) {
+        texelRow(dst, texRow + firstColumn * sb, nullptr, n);
+      } else if (mirrored) {
+        const uint8_t* leftmost = texRow + (cs.start - (n - 1)) * sb;
+        if (sb == 4) ReverseTexels<uint32_t>(turned.data(), leftmost, n);
+        else ReverseTexels<uint16_t>(turned.data(), leftmost, n);
+        texelRow(dst, turned.data(), nullptr, n);
+      } else {
+        texelRow(dst, texRow, cols.data(), n);
+      }
+    }
+    return true;
+  }
   for (int y = y0; y < y1; ++y) {
     const uint8_t* texRow = tex->Row(texRows[y - y0]);
     uint8_t* dst = target.Row(y) + x0 * tb;

@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include "platform/display/cpu_features.h"
 #include "platform/display/pixel_format.h"
 
 // The vector rows of the quad rasteriser: a run of texels shaded by the common
@@ -82,11 +83,6 @@ inline uint16_t Div255Lane(uint16_t x) {
 }
 
 inline uint16_t MulLane(uint16_t a, uint16_t b) { return static_cast<uint16_t>(a * b); }
-
-inline bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 
 constexpr int kChunk = 16;
 

@@ -6,17 +6,18 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/display/cpu_features.h"
 #include "platform/present_slot.h"
 
 namespace plat {
 namespace {
 
 // Surfaces held by globals are destroyed at exit: the registry outlives them.
-std::mutex& RegistryMutex() {
+std::mutex& LiveSurfacesMutex() {
   static auto* mutex = new std::mutex;
   return *mutex;
 }
-std::unordered_set<cSurface*>& Registry() {
+std::unordered_set<cSurface*>& LiveSurfaces() {
   static auto* set = new std::unordered_set<cSurface*>;
   return *set;
 }
@@ -56,33 +57,77 @@ void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int count, uint32_t key) {
   }
 }
 
-// A row of stored pixels as XRGB8888.
-template <PixelFormat F>
-inline uint32_t StoredToXrgb(const uint8_t* p) {
+// Stored pixels as XRGB8888: one value or a vector of them (of 32-bit lanes),
+// changed in place (a vector passed by value would change with the processor's features).
+template <PixelFormat F, class T>
+[[gnu::always_inline]] inline void StoredToXrgb(T& v) {
   if constexpr (F == PixelFormat::kX8R8G8B8 || F == PixelFormat::kA8R8G8B8) {
-    return Load32(p) & 0x00FFFFFFu;
+    v &= 0x00FFFFFFu;
   } else {
-    const uint32_t v = Load16(p);
-    const uint32_t g = F == PixelFormat::kR5G6B5 ? Expand6((v >> 5) & 63) : Expand5((v >> 5) & 31);
-    const uint32_t r = Expand5(F == PixelFormat::kR5G6B5 ? (v >> 11) & 31 : (v >> 10) & 31);
-    return r << 16 | g << 8 | Expand5(v & 31);
+    // Channels widened by repeating their high bits: (c << 3) | (c >> 2) of 5 bits, (c << 2) | (c >> 4) of 6.
+    const T r = F == PixelFormat::kR5G6B5 ? (v >> 11) & 31 : (v >> 10) & 31;
+    const T g = F == PixelFormat::kR5G6B5 ? (v >> 5) & 63 : (v >> 5) & 31;
+    const T b = v & 31;
+    const T g8 = F == PixelFormat::kR5G6B5 ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2);
+    v = ((r << 3) | (r >> 2)) << 16 | g8 << 8 | (b << 3) | (b >> 2);
   }
 }
 
-template <PixelFormat F>
-void RowToXrgb(const uint8_t* row, int n, uint32_t* out) {
-  constexpr int bytes = (F == PixelFormat::kX8R8G8B8 || F == PixelFormat::kA8R8G8B8) ? 4 : 2;
-  constexpr int kChunk = 16;  // fixed-size chunks become vector code
-  int x = 0;
-  for (; x + kChunk <= n; x += kChunk) {
-    // Local copies: the compiler need not fear that the output overlaps the row.
-    uint8_t in[kChunk * bytes];
-    uint32_t converted[kChunk];
-    std::memcpy(in, row + x * bytes, sizeof in);
-    for (int k = 0; k < kChunk; ++k) converted[k] = StoredToXrgb<F>(in + k * bytes);
-    std::memcpy(out + x, converted, sizeof converted);
+// Four and eight 16-bit pixels, and the same widened to 32 bits.
+typedef uint16_t Narrow4 __attribute__((vector_size(8)));
+typedef uint16_t Narrow8 __attribute__((vector_size(16)));
+typedef uint32_t Wide4 __attribute__((vector_size(16)));
+typedef uint32_t Wide8 __attribute__((vector_size(32)));
+
+// The rows of a picture as XRGB8888, kVec bytes of the frame at a time.
+template <PixelFormat F, int kVec>
+[[gnu::always_inline]] inline void RowsToXrgb(const uint8_t* bits, size_t pitch, int width, int height,
+                                              uint32_t* out) {
+  constexpr bool k32 = F == PixelFormat::kX8R8G8B8 || F == PixelFormat::kA8R8G8B8;
+  constexpr int kLanes = kVec / 4;
+  for (int y = 0; y < height; ++y, out += width) {
+    const uint8_t* row = bits + static_cast<size_t>(y) * pitch;
+    int x = 0;
+    for (; x + kLanes <= width; x += kLanes) {
+      std::conditional_t<kLanes == 8, Wide8, Wide4> v;
+      if constexpr (k32) {
+        std::memcpy(&v, row + 4 * x, sizeof v);
+      } else if constexpr (kLanes == 8) {
+        Narrow8 n;
+        std::memcpy(&n, row + 2 * x, sizeof n);
+        v = __builtin_convertvector(n, Wide8);
+      } else {
+        Narrow4 n;
+        std::memcpy(&n, row + 2 * x, sizeof n);
+        v = __builtin_convertvector(n, Wide4);
+      }
+      StoredToXrgb<F>(v);
+      std::memcpy(out + x, &v, sizeof v);
+    }
+    for (; x < width; ++x) {
+      uint32_t v = k32 ? Load32(row + 4 * x) : Load16(row + 2 * x);
+      StoredToXrgb<F>(v);
+      out[x] = v;
+    }
   }
-  for (; x < n; ++x) out[x] = StoredToXrgb<F>(row + x * bytes);
+}
+
+template <int kVec>
+[[gnu::always_inline]] inline bool FrameToXrgb(PixelFormat f, const uint8_t* bits, size_t pitch, int width,
+                                               int height, uint32_t* out) {
+  switch (f) {
+    case PixelFormat::kR5G6B5: RowsToXrgb<PixelFormat::kR5G6B5, kVec>(bits, pitch, width, height, out); return true;
+    case PixelFormat::kA1R5G5B5: RowsToXrgb<PixelFormat::kA1R5G5B5, kVec>(bits, pitch, width, height, out); return true;
+    case PixelFormat::kX8R8G8B8: RowsToXrgb<PixelFormat::kX8R8G8B8, kVec>(bits, pitch, width, height, out); return true;
+    case PixelFormat::kA8R8G8B8: RowsToXrgb<PixelFormat::kA8R8G8B8, kVec>(bits, pitch, width, height, out); return true;
+    default: return false;
+  }
+}
+
+// Wider vectors where the processor has them: the present converts every pixel of every frame.
+[[gnu::target("avx2")]] bool FrameToXrgbAvx2(PixelFormat f, const uint8_t* bits, size_t pitch, int width, int height,
+                                             uint32_t* out) {
+  return FrameToXrgb<32>(f, bits, pitch, width, height, out);
 }
 
 }  // namespace
@@ -122,8 +167,8 @@ cSurface::cSurface(int width, int height, PixelFormat format, MemoryPool pool, S
     if (m_countsForReset) m_owner->defaultPool.fetch_add(1);
     m_owner->videoBytes.fetch_add(m_videoBytes);
   }
-  std::lock_guard<std::mutex> lock(RegistryMutex());
-  Registry().insert(this);
+  std::lock_guard<std::mutex> lock(LiveSurfacesMutex());
+  LiveSurfaces().insert(this);
 }
 
 cSurface::~cSurface() {
@@ -132,13 +177,13 @@ cSurface::~cSurface() {
     if (m_countsForReset) m_owner->defaultPool.fetch_sub(1);
     m_owner->videoBytes.fetch_sub(m_videoBytes);
   }
-  std::lock_guard<std::mutex> lock(RegistryMutex());
-  Registry().erase(this);
+  std::lock_guard<std::mutex> lock(LiveSurfacesMutex());
+  LiveSurfaces().erase(this);
 }
 
 void ForEachSurface(void (*fn)(cSurface&)) {
-  std::lock_guard<std::mutex> lock(RegistryMutex());
-  for (cSurface* s : Registry()) fn(*s);
+  std::lock_guard<std::mutex> lock(LiveSurfacesMutex());
+  for (cSurface* s : LiveSurfaces()) fn(*s);
 }
 
 void cSurface::FillAll(uint32_t value) {
@@ -331,24 +376,21 @@ HResult cSurface::Flip() {
 
 void cSurface::ToXrgb(std::vector<uint32_t>& out) const {
   out.resize(static_cast<size_t>(m_width) * m_height);
-  uint32_t colours[256];
-  if (m_format == PixelFormat::kP8) {
-    const PaletteEntry* palette = m_palette ? m_palette->Entries() : nullptr;
-    for (int i = 0; i < 256; ++i) colours[i] = PixelToArgb(PixelFormat::kP8, uint32_t(i), palette) & 0x00FFFFFFu;
+  const size_t pitch = static_cast<size_t>(m_pitch);
+  if (HasAvx2() ? FrameToXrgbAvx2(m_format, m_pixels.data(), pitch, m_width, m_height, out.data())
+                : FrameToXrgb<16>(m_format, m_pixels.data(), pitch, m_width, m_height, out.data()))
+    return;
+  if (m_format != PixelFormat::kP8) {
+    std::fill(out.begin(), out.end(), 0u);
+    return;
   }
+  uint32_t colours[256];
+  const PaletteEntry* palette = m_palette ? m_palette->Entries() : nullptr;
+  for (int i = 0; i < 256; ++i) colours[i] = PixelToArgb(PixelFormat::kP8, uint32_t(i), palette) & 0x00FFFFFFu;
   for (int y = 0; y < m_height; ++y) {
     const uint8_t* row = Row(y);
     uint32_t* o = out.data() + static_cast<size_t>(y) * m_width;
-    switch (m_format) {
-      case PixelFormat::kP8:
-        for (int x = 0; x < m_width; ++x) o[x] = colours[row[x]];
-        break;
-      case PixelFormat::kR5G6B5: RowToXrgb<PixelFormat::kR5G6B5>(row, m_width, o); break;
-      case PixelFormat::kA1R5G5B5: RowToXrgb<PixelFormat::kA1R5G5B5>(row, m_width, o); break;
-      case PixelFormat::kX8R8G8B8: RowToXrgb<PixelFormat::kX8R8G8B8>(row, m_width, o); break;
-      case PixelFormat::kA8R8G8B8: RowToXrgb<PixelFormat::kA8R8G8B8>(row, m_width, o); break;
-      default: std::fill_n(o, m_width, 0u); break;
-    }
+    for (int x = 0; x < m_width; ++x) o[x] = colours[row[x]];
   }
 }
 

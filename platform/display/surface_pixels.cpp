@@ -10,20 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sanitizers.h"
+
 namespace plat {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kHeapOnly = true;  // each store its own allocation, so that overruns are caught
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kHeapOnly = true;
-#else
-constexpr bool kHeapOnly = false;
-#endif
-#else
-constexpr bool kHeapOnly = false;
-#endif
+// Under the address checker each store is an allocation of its own, so that overruns are caught.
+constexpr bool kHeapOnly = kAddressSanitizer;
 
 constexpr size_t kHugePage = size_t{2} << 20;
 // A region holds a few full-screen pictures; a larger store gets one of its own.

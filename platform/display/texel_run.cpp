@@ -90,7 +90,7 @@ void TexelsOfRun(const RunWeights& r, int n, const TexelAddressing& a, int* tx, 
   if (n <= 0) return;
   constexpr double kLimit = double(1 << 29);  // positions below 2^30: floors fit 32 bits
   const double ku = Scale(r.u, r.tw), kv = Scale(r.v, r.th);
-  if (!rows::HasAvx2() || !(ku < kLimit) || !(kv < kLimit) || !(r.area > 0)) {
+  if (!HasAvx2() || !(ku < kLimit) || !(kv < kLimit) || !(r.area > 0)) {
     TexelsOfRunReference(r, n, a, tx, ty);
     return;
   }

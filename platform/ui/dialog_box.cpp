@@ -2,8 +2,8 @@
 #include "platform/ui/dialog_box.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/ascii_case.h"
 #include "platform/sjis.h"
 #include "platform/test_controls.h"
 #include "platform/ui/canvas.h"
@@ -28,12 +28,6 @@ HWND FirstTabStop(const Window& d) {
     if (c && c->visible && c->enabled && (c->style & WS_TABSTOP)) return h;
   }
   return 0;
-}
-
-std::string Lower(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // "Dialog [title] item | item ...": the controls' texts, with the state of check
@@ -161,46 +155,44 @@ void RunShown(HWND hwnd) {
 }  // namespace
 }  // namespace ui
 
-using namespace ui;
-
 int DialogUnitsToPixelsX(int units) { return units * 2; }
 int DialogUnitsToPixelsY(int units) { return units * 3 / 2; }
 
 HWND CreateDialogParam(const DialogTemplate& t, HWND owner, WNDPROC proc, LPARAM initParam) {
-  auto d = std::make_unique<Window>();
+  auto d = std::make_unique<ui::Window>();
   d->dialog = true;
   d->owner = owner;
   d->style = t.style & ~WS_VISIBLE;
   d->text = t.title;
   d->dialogProc = proc;
   d->answers = t.answers;
-  d->font = DialogFont(t.fontFace.empty() ? std::string("MS Shell Dlg") : t.fontFace);
+  d->font = ui::DialogFont(t.fontFace.empty() ? std::string("MS Shell Dlg") : t.fontFace);
   RECT r{0, 0, DialogUnitsToPixelsX(t.cx), DialogUnitsToPixelsY(t.cy)};
   AdjustWindowRect(&r, d->style, false);
   int fw = 0, fh = 0;
-  FrameSize(&fw, &fh);
+  ui::FrameSize(&fw, &fh);
   const int w = r.right - r.left, h = r.bottom - r.top;
   // A new dialog starts centred on the frame; its owner may move it.
   const int x = (fw - w) / 2, y = (fh - h) / 2;
   d->rect = RECT{x, y, x + w, y + h};
-  const HWND hwnd = RegisterWindow(&DialogWindowProc);
+  const HWND hwnd = RegisterWindow(&ui::DialogWindowProc);
   d->hwnd = hwnd;
-  S().windows[hwnd] = std::move(d);
+  ui::S().windows[hwnd] = std::move(d);
   for (const DialogItemTemplate& item : t.items) {
     RECT cr{DialogUnitsToPixelsX(item.x), DialogUnitsToPixelsY(item.y), DialogUnitsToPixelsX(item.x + item.cx),
             DialogUnitsToPixelsY(item.y + item.cy)};
     CreateControl(hwnd, item.itemClass, item.style, cr, item.id, item.text);
   }
-  S().dialogs.push_back(hwnd);
-  Invalidate();
-  UpdateDialogInput();
-  Window* dlg = FindDialog(hwnd);
-  const LRESULT setFocus = SendMessage(hwnd, WM_INITDIALOG, dlg ? FirstTabStop(*dlg) : 0, initParam);
-  dlg = FindDialog(hwnd);
+  ui::S().dialogs.push_back(hwnd);
+  ui::Invalidate();
+  ui::UpdateDialogInput();
+  ui::Window* dlg = ui::FindDialog(hwnd);
+  const LRESULT setFocus = SendMessage(hwnd, WM_INITDIALOG, dlg ? ui::FirstTabStop(*dlg) : 0, initParam);
+  dlg = ui::FindDialog(hwnd);
   if (dlg && setFocus && !dlg->focus) {
-    if (HWND first = FirstTabStop(*dlg)) {
+    if (HWND first = ui::FirstTabStop(*dlg)) {
       SetFocus(first);
-      if (Window* c = FindControl(first); c && c->itemClass == ItemClass::kEdit) EditSetSel(*c, 0, -1);
+      if (ui::Window* c = ui::FindControl(first); c && c->itemClass == ItemClass::kEdit) ui::EditSetSel(*c, 0, -1);
     }
   }
   return hwnd;
@@ -209,23 +201,23 @@ HWND CreateDialogParam(const DialogTemplate& t, HWND owner, WNDPROC proc, LPARAM
 LRESULT DialogBoxParam(const DialogTemplate& t, HWND owner, WNDPROC proc, LPARAM initParam) {
   const HWND hwnd = CreateDialogParam(t, owner, proc, initParam);
   if (!hwnd) return -1;
-  if (S().testDriver) {
-    ModalTestDriver driver = S().testDriver;
+  if (ui::S().testDriver) {
+    ModalTestDriver driver = ui::S().testDriver;
     driver(hwnd);
   } else if (IsHeadless()) {
-    RunHeadless(hwnd);
+    ui::RunHeadless(hwnd);
   } else {
-    RunShown(hwnd);
+    ui::RunShown(hwnd);
   }
-  if (!Ended(hwnd)) EndDialog(hwnd, 0);
-  Window* d = FindDialog(hwnd);
+  if (!ui::Ended(hwnd)) EndDialog(hwnd, 0);
+  ui::Window* d = ui::FindDialog(hwnd);
   const LRESULT result = d ? d->result : 0;
   DestroyWindow(hwnd);
   return result;
 }
 
 bool EndDialog(HWND dialog, LRESULT result) {
-  Window* d = FindDialog(dialog);
+  ui::Window* d = ui::FindDialog(dialog);
   if (!d) return false;
   if (!d->ended) {
     d->ended = true;
@@ -235,33 +227,33 @@ bool EndDialog(HWND dialog, LRESULT result) {
 }
 
 bool DestroyWindow(HWND window) {
-  Window* w = Find(window);
+  ui::Window* w = ui::Find(window);
   if (!w) return false;
   if (w->dialog) {
     SendMessage(window, WM_DESTROY, 0, 0);
-    if (!(w = FindDialog(window))) return true;
+    if (!(w = ui::FindDialog(window))) return true;
     const std::vector<HWND> controls = w->controls;
     for (HWND c : controls) DestroyWindow(c);
-    auto& open = S().dialogs;
+    auto& open = ui::S().dialogs;
     open.erase(std::remove(open.begin(), open.end(), window), open.end());
-  } else if (Window* d = FindDialog(w->parent)) {
+  } else if (ui::Window* d = ui::FindDialog(w->parent)) {
     d->controls.erase(std::remove(d->controls.begin(), d->controls.end(), window), d->controls.end());
     if (d->focus == window) d->focus = 0;
     if (d->capture == window) d->capture = 0;
   }
-  S().props.erase(window);
+  ui::S().props.erase(window);
   UnregisterWindow(window);
-  S().windows.erase(window);
-  Invalidate();
-  UpdateDialogInput();
+  ui::S().windows.erase(window);
+  ui::Invalidate();
+  ui::UpdateDialogInput();
   return true;
 }
 
 HWND CreateControl(HWND dialog, ItemClass itemClass, uint32_t style, const RECT& rect, uint16_t id,
                    const std::string& sjisText) {
-  Window* d = FindDialog(dialog);
+  ui::Window* d = ui::FindDialog(dialog);
   if (!d) return 0;
-  auto c = std::make_unique<Window>();
+  auto c = std::make_unique<ui::Window>();
   c->parent = dialog;
   c->itemClass = itemClass;
   c->style = (style & ~WS_VISIBLE) | WS_CHILD;
@@ -270,24 +262,24 @@ HWND CreateControl(HWND dialog, ItemClass itemClass, uint32_t style, const RECT&
   c->id = id;
   c->rect = rect;
   c->text = sjisText;
-  const HWND hwnd = RegisterWindow(&ControlProc);
+  const HWND hwnd = RegisterWindow(&ui::ControlProc);
   c->hwnd = hwnd;
-  S().windows[hwnd] = std::move(c);
+  ui::S().windows[hwnd] = std::move(c);
   d->controls.push_back(hwnd);
-  Invalidate();
+  ui::Invalidate();
   return hwnd;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-  Window* d = FindDialog(dialog);
+  ui::Window* d = ui::FindDialog(dialog);
   if (!d) return 0;
   for (HWND h : d->controls)
-    if (Window* c = Find(h); c && c->id == static_cast<uint16_t>(id)) return h;
+    if (ui::Window* c = ui::Find(h); c && c->id == static_cast<uint16_t>(id)) return h;
   return 0;
 }
 
 int GetDlgCtrlID(HWND control) {
-  Window* c = FindControl(control);
+  ui::Window* c = ui::FindControl(control);
   return c ? c->id : 0;
 }
 
@@ -306,43 +298,43 @@ bool SetDlgItemText(HWND dialog, int id, const char* sjis) {
 }
 
 void SetAnswerHandler(HWND dialog, AnswerHandler handler) {
-  if (Window* d = FindDialog(dialog)) d->answerHandler = std::move(handler);
+  if (ui::Window* d = ui::FindDialog(dialog)) d->answerHandler = std::move(handler);
 }
 
 void SetDialogReportText(HWND dialog, const std::string& sjisLine) {
-  if (Window* d = FindDialog(dialog)) d->reportText = sjisLine;
+  if (ui::Window* d = ui::FindDialog(dialog)) d->reportText = sjisLine;
 }
 
 bool ApplyScriptedAnswer(HWND dialog, const std::string& answer) {
-  Window* d = FindDialog(dialog);
+  ui::Window* d = ui::FindDialog(dialog);
   if (!d || answer.empty()) return false;
   if (d->answerHandler) {
     AnswerHandler handler = d->answerHandler;
     if (handler(dialog, answer)) return true;
-    if (!(d = FindDialog(dialog))) return true;
+    if (!(d = ui::FindDialog(dialog))) return true;
   }
-  const std::string lower = Lower(answer);
+  const std::string lower = AsciiLower(answer);
   if (lower.rfind("text:", 0) == 0) {
-    Window* edit = FindControl(d->focus);
+    ui::Window* edit = ui::FindControl(d->focus);
     if (!edit || edit->itemClass != ItemClass::kEdit) {
       edit = nullptr;
       for (HWND h : d->controls)
-        if (Window* c = Find(h); c && c->itemClass == ItemClass::kEdit) {
+        if (ui::Window* c = ui::Find(h); c && c->itemClass == ItemClass::kEdit) {
           edit = c;
           break;
         }
     }
     if (!edit) return false;
-    EditSetSel(*edit, 0, -1);
-    EditReplaceSelection(*edit, TypedTextToSjis(answer.substr(5)));
-    if (!Ended(dialog)) PressDefaultButton(dialog);
+    ui::EditSetSel(*edit, 0, -1);
+    ui::EditReplaceSelection(*edit, ui::TypedTextToSjis(answer.substr(5)));
+    if (!ui::Ended(dialog)) PressDefaultButton(dialog);
     return true;
   }
   for (const DialogAnswerWord& word : d->answers) {
-    if (Lower(word.word) != lower) continue;
+    if (AsciiLower(word.word) != lower) continue;
     for (uint16_t id : word.clicks) {
-      if (Ended(dialog)) break;
-      if (Window* c = FindControl(GetDlgItem(dialog, id))) ClickButton(*c);
+      if (ui::Ended(dialog)) break;
+      if (ui::Window* c = ui::FindControl(GetDlgItem(dialog, id))) ui::ClickButton(*c);
     }
     return true;
   }
@@ -351,8 +343,8 @@ bool ApplyScriptedAnswer(HWND dialog, const std::string& answer) {
     return true;
   }
   if (lower == "cancel") {
-    if (Window* c = FindControl(GetDlgItem(dialog, IDCANCEL)); c && c->itemClass == ItemClass::kButton)
-      ClickButton(*c);
+    if (ui::Window* c = ui::FindControl(GetDlgItem(dialog, IDCANCEL)); c && c->itemClass == ItemClass::kButton)
+      ui::ClickButton(*c);
     else
       SendMessage(dialog, WM_CLOSE, 0, 0);
     return true;
@@ -361,46 +353,46 @@ bool ApplyScriptedAnswer(HWND dialog, const std::string& answer) {
 }
 
 void PressDefaultButton(HWND dialog) {
-  Window* d = FindDialog(dialog);
+  ui::Window* d = ui::FindDialog(dialog);
   if (!d) return;
-  Window* focus = FindControl(d->focus);
-  if (focus && IsPushButton(*focus)) {
-    ClickButton(*focus);
+  ui::Window* focus = ui::FindControl(d->focus);
+  if (focus && ui::IsPushButton(*focus)) {
+    ui::ClickButton(*focus);
     return;
   }
-  if (Window* def = DefaultButton(*d)) {
-    ClickButton(*def);
+  if (ui::Window* def = DefaultButton(*d)) {
+    ui::ClickButton(*def);
     return;
   }
   SendMessage(dialog, WM_COMMAND, MakeWParam(IDOK, BN_CLICKED), 0);
 }
 
-void SetDialogReport(DialogReport report) { S().report = report; }
+void SetDialogReport(DialogReport report) { ui::S().report = report; }
 void ReportDialogLine(const std::string& sjisLine) {
-  if (S().report) S().report(sjisLine.c_str());
+  if (ui::S().report) ui::S().report(sjisLine.c_str());
 }
 
-void SetModalTestDriver(ModalTestDriver driver) { S().testDriver = std::move(driver); }
+void SetModalTestDriver(ModalTestDriver driver) { ui::S().testDriver = std::move(driver); }
 
-std::vector<HWND> OpenDialogs() { return S().dialogs; }
+std::vector<HWND> OpenDialogs() { return ui::S().dialogs; }
 
 void PostUiEvent(const UiEvent& event) {
-  if (S().dialogs.empty()) return;
-  S().events.push_back(event);
+  if (ui::S().dialogs.empty()) return;
+  ui::S().events.push_back(event);
 }
 
 void ProcessUiEvents() {
-  while (!S().events.empty()) {
-    UiEvent e = S().events.front();
-    S().events.pop_front();
-    if (S().dialogs.empty()) {
-      S().events.clear();
+  while (!ui::S().events.empty()) {
+    UiEvent e = ui::S().events.front();
+    ui::S().events.pop_front();
+    if (ui::S().dialogs.empty()) {
+      ui::S().events.clear();
       break;
     }
-    HandleEvent(e);
+    ui::HandleEvent(e);
   }
 }
 
-bool UiActive() { return !S().dialogs.empty(); }
+bool UiActive() { return !ui::S().dialogs.empty(); }
 
 }  // namespace plat

@@ -10,8 +10,6 @@
 namespace plat::ui {
 namespace {
 
-constexpr int kVkTab = 0x09;
-
 bool Usable(const Window* c) { return c && c->visible && c->enabled; }
 
 bool TakesFocus(const Window* c) {
@@ -113,7 +111,7 @@ void KeyDown(Window& d, int vk) {
   if (focus && focus->itemClass == ItemClass::kListBox && ListKey(*focus, vk)) return;
   const bool shift = IsKeyDown(VK_SHIFT);
   switch (vk) {
-    case kVkTab: MoveTab(d, shift); return;
+    case VK_TAB: MoveTab(d, shift); return;
     case VK_RETURN: PressDefaultButton(d.hwnd); return;
     case VK_ESCAPE: Escape(d); return;
     case VK_SPACE:
@@ -142,7 +140,7 @@ Window* ControlAt(Window& d, int x, int y) {
   return nullptr;
 }
 
-bool Inside(const Window& c, int x, int y) {
+bool InsideWindow(const Window& c, int x, int y) {
   RECT r = ControlRectOnFrame(c);
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
@@ -175,7 +173,7 @@ void MouseUp(Window& d, const UiEvent& e) {
   Window* c = FindControl(d.capture);
   d.capture = 0;
   if (!c) return;
-  const bool click = c->pressed && Inside(*c, e.x, e.y);
+  const bool click = c->pressed && InsideWindow(*c, e.x, e.y);
   c->pressed = false;
   Invalidate();
   if (click) ClickButton(*c);
@@ -213,7 +211,7 @@ void HandleEvent(const UiEvent& e) {
     case UiEvent::Kind::kMouseUp: MouseUp(*d, e); return;
     case UiEvent::Kind::kMouseMove:
       if (Window* c = FindControl(d->capture)) {
-        const bool in = Inside(*c, e.x, e.y);
+        const bool in = InsideWindow(*c, e.x, e.y);
         if (c->pressed != in) {
           c->pressed = in;
           Invalidate();

@@ -9,8 +9,6 @@
 namespace plat::ui {
 namespace {
 
-constexpr int kVkEnd = 0x23, kVkHome = 0x24, kVkDelete = 0x2E;
-
 int Length(const Window& e) { return static_cast<int>(e.text.size()); }
 
 // The unit boundaries of the text: every character start and the end.
@@ -132,11 +130,11 @@ bool EditKey(Window& e, int vk) {
   };
   switch (vk) {
     case VK_BACK:
-    case kVkDelete: {
+    case VK_DELETE: {
       if (e.style & ES_READONLY) return true;
       if (EditSelStart(e) == EditSelEnd(e)) {
         if (vk == VK_BACK && caret == 0) return true;
-        if (vk == kVkDelete && caret >= Length(e)) return true;
+        if (vk == VK_DELETE && caret >= Length(e)) return true;
         if (vk == VK_BACK)
           e.edit.anchor = Prev(e.text, caret);
         else
@@ -157,8 +155,8 @@ bool EditKey(Window& e, int vk) {
       else
         moveTo(Next(e.text, caret));
       return true;
-    case kVkHome: moveTo(Multiline(e) ? LineStart(e.text, caret) : 0); return true;
-    case kVkEnd: moveTo(Multiline(e) ? LineEnd(e.text, caret) : Length(e)); return true;
+    case VK_HOME: moveTo(Multiline(e) ? LineStart(e.text, caret) : 0); return true;
+    case VK_END: moveTo(Multiline(e) ? LineEnd(e.text, caret) : Length(e)); return true;
     case VK_UP:
     case VK_DOWN: {
       if (!Multiline(e)) return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 #include "platform/font/font.h"
 #include "platform/message_box.h"
@@ -280,9 +281,7 @@ struct cFileDialog {
 
   bool Answer(const std::string& answer) {
     if (answer.size() < 5) return false;
-    std::string head = answer.substr(0, 5);
-    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (head != "file:") return false;
+    if (AsciiLower(answer.substr(0, 5)) != "file:") return false;
     std::vector<std::string> names;
     std::string name;
     const std::string rest = Utf8ToSjis(answer.substr(5));

@@ -8,8 +8,6 @@
 namespace plat::ui {
 namespace {
 
-constexpr int kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24;
-
 int Count(const Window& l) { return static_cast<int>(l.list.items.size()); }
 
 int VisibleRows(const Window& l) {
@@ -73,10 +71,10 @@ bool ListKey(Window& l, int vk) {
   switch (vk) {
     case VK_UP: MoveCaret(l, l.list.caret - 1, shift); return true;
     case VK_DOWN: MoveCaret(l, l.list.caret + 1, shift); return true;
-    case kVkPrior: MoveCaret(l, l.list.caret - (rows - 1), shift); return true;
-    case kVkNext: MoveCaret(l, l.list.caret + (rows - 1), shift); return true;
-    case kVkHome: MoveCaret(l, 0, shift); return true;
-    case kVkEnd: MoveCaret(l, Count(l) - 1, shift); return true;
+    case VK_PRIOR: MoveCaret(l, l.list.caret - (rows - 1), shift); return true;
+    case VK_NEXT: MoveCaret(l, l.list.caret + (rows - 1), shift); return true;
+    case VK_HOME: MoveCaret(l, 0, shift); return true;
+    case VK_END: MoveCaret(l, Count(l) - 1, shift); return true;
     default: return false;
   }
 }

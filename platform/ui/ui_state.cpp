@@ -223,8 +223,6 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace ui
 
-using namespace ui;
-
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN:
@@ -232,13 +230,13 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN:
     case SM_CYFULLSCREEN: return FullScreenClientSize().height;
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return kScrollBarWidth;
-    case SM_CYCAPTION: return kCaptionHeight;
+    case SM_CYHSCROLL: return ui::kScrollBarWidth;
+    case SM_CYCAPTION: return ui::kCaptionHeight;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return kDialogFrame;
-    case SM_CYMENU: return kMenuHeight;
+    case SM_CYDLGFRAME: return ui::kDialogFrame;
+    case SM_CYMENU: return ui::kMenuHeight;
     case SM_CXFRAME:
-    case SM_CYFRAME: return kSizingFrame;
+    case SM_CYFRAME: return ui::kSizingFrame;
     default: return 0;
   }
 }
@@ -267,11 +265,11 @@ intptr_t GetWindowLong(HWND window, int index) {
     case GWL_WNDPROC: return reinterpret_cast<intptr_t>(GetWindowProc(window));
     case GWL_HINSTANCE: return IsWindow(window) ? 1 : 0;  // the program's one module
     case GWL_ID: {
-      Window* w = FindControl(window);
+      ui::Window* w = ui::FindControl(window);
       return w ? w->id : 0;
     }
     case GWL_STYLE: {
-      if (Window* w = Find(window)) return static_cast<intptr_t>(w->style | (w->visible ? WS_VISIBLE : 0));
+      if (ui::Window* w = ui::Find(window)) return static_cast<intptr_t>(w->style | (w->visible ? WS_VISIBLE : 0));
       if (window && window == GameWindow())
         return static_cast<intptr_t>(GameWindowStyle(window) | (IsGameWindowShown(window) ? WS_VISIBLE : 0));
       return 0;
@@ -285,10 +283,10 @@ intptr_t SetWindowLong(HWND window, int index, intptr_t value) {
   switch (index) {
     case GWL_WNDPROC: SetWindowProc(window, reinterpret_cast<WNDPROC>(value)); break;
     case GWL_STYLE:
-      if (Window* w = Find(window)) {
+      if (ui::Window* w = ui::Find(window)) {
         w->style = static_cast<uint32_t>(value) & ~WS_VISIBLE;
         w->visible = (value & WS_VISIBLE) != 0;
-        Invalidate();
+        ui::Invalidate();
       } else if (window && window == GameWindow()) {
         SetGameWindowStyle(window, static_cast<uint32_t>(value) & ~WS_VISIBLE);
       }
@@ -299,10 +297,10 @@ intptr_t SetWindowLong(HWND window, int index, intptr_t value) {
 }
 
 bool SetWindowText(HWND window, const char* sjis) {
-  if (Window* w = Find(window)) {
+  if (ui::Window* w = ui::Find(window)) {
     if (w->dialog) {
       w->text = sjis ? sjis : "";
-      Invalidate();
+      ui::Invalidate();
       return true;
     }
     return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(sjis)) != 0;
@@ -315,46 +313,46 @@ bool SetWindowText(HWND window, const char* sjis) {
 }
 
 int GetWindowText(HWND window, char* buffer, int max) {
-  Window* w = Find(window);
+  ui::Window* w = ui::Find(window);
   if (!w) {
     if (buffer && max > 0) buffer[0] = 0;
     return 0;
   }
-  if (w->dialog) return CopyText(w->text, buffer, max);
+  if (w->dialog) return ui::CopyText(w->text, buffer, max);
   return static_cast<int>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(buffer)));
 }
 
 std::string WindowText(HWND window) {
-  Window* w = Find(window);
+  ui::Window* w = ui::Find(window);
   return w ? w->text : std::string();
 }
 
-bool IsWindow(HWND window) { return Find(window) != nullptr || (window && window == GameWindow()); }
+bool IsWindow(HWND window) { return ui::Find(window) != nullptr || (window && window == GameWindow()); }
 
 bool IsWindowVisible(HWND window) {
-  if (Window* w = Find(window)) return w->visible;
+  if (ui::Window* w = ui::Find(window)) return w->visible;
   return window && window == GameWindow() && IsGameWindowShown(window);
 }
 
 bool EnableWindow(HWND window, bool enable) {
-  Window* w = Find(window);
+  ui::Window* w = ui::Find(window);
   if (!w) return false;
   const bool wasDisabled = !w->enabled;
   w->enabled = enable;
-  Invalidate();
+  ui::Invalidate();
   return wasDisabled;
 }
 
 bool IsWindowEnabled(HWND window) {
-  Window* w = Find(window);
+  ui::Window* w = ui::Find(window);
   return w ? w->enabled : IsWindow(window);
 }
 
 bool ShowWindow(HWND window, int command) {
-  if (Window* w = Find(window)) {
+  if (ui::Window* w = ui::Find(window)) {
     const bool was = w->visible;
     w->visible = command != SW_HIDE;
-    Invalidate();
+    ui::Invalidate();
     return was;
   }
   if (window && window == GameWindow()) {
@@ -366,66 +364,66 @@ bool ShowWindow(HWND window, int command) {
 }
 
 HWND GetParent(HWND window) {
-  Window* w = Find(window);
+  ui::Window* w = ui::Find(window);
   if (!w) return 0;
   return w->dialog ? w->owner : w->parent;
 }
 
 bool SetProp(HWND window, const char* name, void* value) {
   if (!IsWindow(window) || !name) return false;
-  S().props[window][name] = value;
+  ui::S().props[window][name] = value;
   return true;
 }
 
 void* GetProp(HWND window, const char* name) {
-  auto it = S().props.find(window);
-  if (it == S().props.end() || !name) return nullptr;
+  auto it = ui::S().props.find(window);
+  if (it == ui::S().props.end() || !name) return nullptr;
   auto p = it->second.find(name);
   return p == it->second.end() ? nullptr : p->second;
 }
 
 void* RemoveProp(HWND window, const char* name) {
-  auto it = S().props.find(window);
-  if (it == S().props.end() || !name) return nullptr;
+  auto it = ui::S().props.find(window);
+  if (it == ui::S().props.end() || !name) return nullptr;
   auto p = it->second.find(name);
   if (p == it->second.end()) return nullptr;
   void* value = p->second;
   it->second.erase(p);
-  if (it->second.empty()) S().props.erase(it);
+  if (it->second.empty()) ui::S().props.erase(it);
   return value;
 }
 
 HWND GetActiveWindow() {
-  if (Window* d = TopDialog()) return d->hwnd;
+  if (ui::Window* d = ui::TopDialog()) return d->hwnd;
   return GameWindow();
 }
 
 HWND GetFocus() {
-  Window* d = TopDialog();
+  ui::Window* d = ui::TopDialog();
   if (!d) return GameWindow();
   return d->focus ? d->focus : d->hwnd;
 }
 
 HWND SetFocus(HWND window) {
-  Window* d = DialogOf(window);
+  ui::Window* d = ui::DialogOf(window);
   if (!d) return 0;
   const HWND old = d->focus ? d->focus : d->hwnd;
   const HWND now = window == d->hwnd ? 0 : window;
   if (d->focus == now) return old;
-  Window* before = FindControl(d->focus);
+  ui::Window* before = ui::FindControl(d->focus);
   d->focus = now;
-  Invalidate();
+  ui::Invalidate();
   if (before && before->itemClass == ItemClass::kEdit) {
     before->edit.composition.clear();
-    Notify(*before, EN_KILLFOCUS);
+    ui::Notify(*before, EN_KILLFOCUS);
   }
   return old;
 }
 
 bool GetWindowRect(HWND window, RECT* rect) {
-  const POINT o = FrameOrigin();
-  if (Window* w = Find(window)) {
-    RECT r = w->dialog ? w->rect : ControlRectOnFrame(*w);
+  const POINT o = ui::FrameOrigin();
+  if (ui::Window* w = ui::Find(window)) {
+    RECT r = w->dialog ? w->rect : ui::ControlRectOnFrame(*w);
     *rect = RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
     return true;
   }
@@ -440,8 +438,8 @@ bool GetWindowRect(HWND window, RECT* rect) {
 }
 
 bool GetClientRect(HWND window, RECT* rect) {
-  if (Window* w = Find(window)) {
-    RECT r = w->dialog ? ClientRectOnFrame(*w) : w->rect;
+  if (ui::Window* w = ui::Find(window)) {
+    RECT r = w->dialog ? ui::ClientRectOnFrame(*w) : w->rect;
     *rect = RECT{0, 0, r.right - r.left, r.bottom - r.top};
     return true;
   }
@@ -454,9 +452,9 @@ bool GetClientRect(HWND window, RECT* rect) {
 }
 
 bool ClientToScreen(HWND window, POINT* point) {
-  const POINT o = FrameOrigin();
-  if (Window* w = Find(window)) {
-    RECT r = w->dialog ? ClientRectOnFrame(*w) : ControlRectOnFrame(*w);
+  const POINT o = ui::FrameOrigin();
+  if (ui::Window* w = ui::Find(window)) {
+    RECT r = w->dialog ? ui::ClientRectOnFrame(*w) : ui::ControlRectOnFrame(*w);
     point->x += r.left + o.x;
     point->y += r.top + o.y;
     return true;
@@ -478,17 +476,17 @@ bool ScreenToClient(HWND window, POINT* point) {
 }
 
 bool SetWindowPos(HWND window, int x, int y, int cx, int cy, unsigned flags) {
-  if (Window* w = Find(window)) {
+  if (ui::Window* w = ui::Find(window)) {
     RECT r = w->rect;
     if (w->dialog && !(flags & SWP_NOMOVE)) {
-      const POINT o = FrameOrigin();
+      const POINT o = ui::FrameOrigin();
       x -= o.x;
       y -= o.y;
     }
     if (flags & SWP_NOMOVE) x = r.left, y = r.top;
     if (flags & SWP_NOSIZE) cx = r.right - r.left, cy = r.bottom - r.top;
     w->rect = RECT{x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
-    Invalidate();
+    ui::Invalidate();
     return true;
   }
   if (window && window == GameWindow()) {
@@ -503,8 +501,8 @@ bool SetWindowPos(HWND window, int x, int y, int cx, int cy, unsigned flags) {
 }
 
 bool SetCursorPos(int x, int y) {
-  S().cursor = POINT{x, y};
-  const POINT o = FrameOrigin();
+  ui::S().cursor = POINT{x, y};
+  const POINT o = ui::FrameOrigin();
   MoveCursorOnFrame(x - o.x, y - o.y);
   return true;
 }
@@ -512,34 +510,34 @@ bool SetCursorPos(int x, int y) {
 bool GetCursorPos(POINT* point) {
   int fx = 0, fy = 0;
   if (CursorOnFrame(&fx, &fy)) {
-    const POINT o = FrameOrigin();
-    S().cursor = POINT{o.x + fx, o.y + fy};
+    const POINT o = ui::FrameOrigin();
+    ui::S().cursor = POINT{o.x + fx, o.y + fy};
   }
-  *point = S().cursor;
+  *point = ui::S().cursor;
   return true;
 }
 
 RECT GetWorkArea() {
-  const POINT o = FrameOrigin();
+  const POINT o = ui::FrameOrigin();
   int w = 0, h = 0;
-  FrameSize(&w, &h);
+  ui::FrameSize(&w, &h);
   return RECT{o.x, o.y, o.x + w, o.y + h};
 }
 
 int SetScrollInfo(HWND bar, int which, const SCROLLINFO& info, bool) {
-  Window* w = FindControl(bar);
+  ui::Window* w = ui::FindControl(bar);
   if (!w || which != SB_CTL) return 0;
   if (info.fMask & SIF_RANGE) w->bar.min = info.nMin, w->bar.max = info.nMax;
   if (info.fMask & SIF_PAGE) w->bar.page = static_cast<int>(info.nPage);
   if (info.fMask & SIF_POS) w->bar.pos = info.nPos;
   const int top = std::max(w->bar.min, w->bar.max - std::max(w->bar.page - 1, 0));
   w->bar.pos = std::clamp(w->bar.pos, w->bar.min, top);
-  Invalidate();
+  ui::Invalidate();
   return w->bar.pos;
 }
 
 bool GetScrollInfo(HWND bar, int which, SCROLLINFO* info) {
-  Window* w = FindControl(bar);
+  ui::Window* w = ui::FindControl(bar);
   if (!w || which != SB_CTL) return false;
   info->nMin = w->bar.min;
   info->nMax = w->bar.max;

@@ -11,6 +11,10 @@
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/ui_event.h"
 
+namespace plat {
+class cCanvas;
+}
+
 namespace plat::ui {
 
 struct EditState {
@@ -129,7 +133,7 @@ Window* DefaultButton(Window& dialog);
 std::vector<std::string> WrapText(cFont* font, const std::string& text, int width);
 
 // Painting (dialog_paint.cpp): every open dialog over the background, in order.
-void PaintDialogs(class cCanvas& canvas);
+void PaintDialogs(cCanvas& canvas);
 
 // The keyboard hooks (keyboard_hook.cpp): true when a hook swallowed the key.
 bool RunKeyboardHooks(int vk, uint32_t keyData);

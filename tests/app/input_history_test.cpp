@@ -9,6 +9,7 @@
 #include "app/base/shell_globals.h"
 #include "app/svc/input.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/fresh_input.h"
 
 namespace {
 
@@ -275,6 +276,7 @@ TEST(InputEntry, FreshEntryAndClearingTheWords) {
 }
 
 TEST(InputEntry, HeldPlayWorksOnACopyAndLeavesTheSharedInputAsItWas) {
+  cFreshInput fresh;
   ASSERT_EQ(Input.Count(), 1);
   cInput& shared = Input.At(0);
   // The shared entry goes back as it was, so that no later test finds a button

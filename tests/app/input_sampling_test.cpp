@@ -7,11 +7,15 @@
 
 #include "app/svc/input.h"
 #include "app/svc/key_config.h"
+#include "platform/key_state.h"
 #include "tests/support/fake_input.h"
 
 namespace {
 
-constexpr int L = 0x25, U = 0x26, R = 0x27, D = 0x28;
+using plat::VK_DOWN;
+using plat::VK_LEFT;
+using plat::VK_RIGHT;
+using plat::VK_UP;
 
 struct InputSampling : ::testing::Test {
   cInput in;
@@ -75,15 +79,15 @@ TEST_F(InputSampling, BuiltInMappingKeysAndJoystickPriority) {
   const uint32_t mid = 32767;
   const PriorityRow rows[] = {
       {"no input", {}, false, 0, 0, 0, 0, 5, 0},
-      {"left arrow", {L}, false, 0, 0, 0, 1, 4, 0},
-      {"left and right together", {L, R}, false, 0, 0, 0, 3, 5, 0},
-      {"up and down together", {U, D}, false, 0, 0, 0, 12, 5, 0},
-      {"down-right", {D, R}, false, 0, 0, 0, 10, 9, 0},
+      {"left arrow", {VK_LEFT}, false, 0, 0, 0, 1, 4, 0},
+      {"left and right together", {VK_LEFT, VK_RIGHT}, false, 0, 0, 0, 3, 5, 0},
+      {"up and down together", {VK_UP, VK_DOWN}, false, 0, 0, 0, 12, 5, 0},
+      {"down-right", {VK_DOWN, VK_RIGHT}, false, 0, 0, 0, 10, 9, 0},
       {"keys Z X C V A S D F", {'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'}, false, 0, 0, 0, 0, 5, 255},
       {"Z and F", {'Z', 'F'}, false, 0, 0, 0, 0, 5, 1 | 128},
-      {"stick right beats the left arrow", {L}, true, 65535, mid, 0, 2, 6, 0},
-      {"stick at rest leaves the arrows", {L, U}, true, mid, mid, 0, 5, 1, 0},
-      {"stick up only: the arrows are not added", {L}, true, mid, 0, 0, 4, 2, 0},
+      {"stick right beats the left arrow", {VK_LEFT}, true, 65535, mid, 0, 2, 6, 0},
+      {"stick at rest leaves the arrows", {VK_LEFT, VK_UP}, true, mid, mid, 0, 5, 1, 0},
+      {"stick up only: the arrows are not added", {VK_LEFT}, true, mid, 0, 0, 4, 2, 0},
       {"any joystick button beats all keys", {'Z', 'X', 'C'}, true, mid, mid, 2, 0, 5, 2},
       {"joystick without buttons leaves the keys", {'Z'}, true, mid, mid, 0, 0, 5, 1},
       {"joystick button 9 is not mapped", {'X'}, true, mid, mid, 1u << 8, 0, 5, 2},
@@ -104,7 +108,7 @@ TEST_F(InputSampling, BuiltInMappingKeysAndJoystickPriority) {
 
 TEST_F(InputSampling, BuiltInMappingFlags) {
   dev.Plug(0, 0, 32767, 4);
-  dev.Hold({R, 'Z'});
+  dev.Hold({VK_RIGHT, 'Z'});
   // Joystick only: the keys are not read.
   EXPECT_EQ(in.ReadDefault(0, 1, 60, dev), 1);
   EXPECT_EQ(in.m_wDirection, 1);
@@ -120,7 +124,7 @@ TEST_F(InputSampling, BuiltInMappingFlags) {
 TEST_F(InputSampling, ConfiguredMappingRefusesWhenNotInUseAndTheBuiltInOneWhenInUse) {
   in.m_wDirection = 7;
   in.m_wButton = 9;
-  dev.Hold({L, 'Z'});
+  dev.Hold({VK_LEFT, 'Z'});
   EXPECT_EQ(in.ReadConfigured(1, 60, dev), 0);
   EXPECT_EQ(in.m_wDirection, 7);
   KeyConfig.bUse = 1;
@@ -160,11 +164,11 @@ TEST_F(InputSampling, ConfiguredMappingOverridesAndPriority) {
   const uint32_t mid = 32767;
   const ConfiguredRow rows[] = {
       {"nothing", {}, mid, mid, 0, 0, 5, 0},
-      {"left key", {L}, mid, mid, 0, 1, 4, 0},
+      {"left key", {VK_LEFT}, mid, mid, 0, 1, 4, 0},
       {"stick right", {}, 65535, mid, 0, 2, 6, 0},
-      {"left and right both pressed: left wins", {L}, 65535, mid, 0, 1, 4, 0},
-      {"up and down both pressed: up wins", {D}, mid, 0, 0, 4, 2, 0},
-      {"down key and stick right", {D}, 65535, mid, 0, 10, 9, 0},
+      {"left and right both pressed: left wins", {VK_LEFT}, 65535, mid, 0, 1, 4, 0},
+      {"up and down both pressed: up wins", {VK_DOWN}, mid, 0, 0, 4, 2, 0},
+      {"down key and stick right", {VK_DOWN}, 65535, mid, 0, 10, 9, 0},
       {"stick left: not configured, and no button for button 3's axis code", {}, 0, mid, 0, 0, 5, 0},
       {"joystick button 2 makes button 2", {}, mid, mid, 2, 0, 5, 2},
       {"keys and joystick buttons together", {'Z', 'V'}, mid, mid, 1, 0, 5, 1 | 2 | 8},
@@ -185,7 +189,7 @@ TEST_F(InputSampling, ConfiguredMappingOverridesAndPriority) {
 
 TEST_F(InputSampling, UnpluggedJoystickWaitsTwiceTheRetryFramesWhileTheKeyboardWorks) {
   dev.Plug(0, 65535, 32767);
-  dev.Hold({L});
+  dev.Hold({VK_LEFT});
   ASSERT_EQ(Default(), 1);
   EXPECT_EQ(in.m_wDirection, 2);
   EXPECT_EQ(in.m_bJoyPresent[0], 1);

@@ -126,10 +126,14 @@ TEST(MenuCursorList, ColumnListAndShortLists) {
   EXPECT_EQ(top, 0);
 }
 
-TEST(MenuCursorGlobal, OneZeroedEntryFromTheStart) {
-  EXPECT_EQ(MenuCursor.Depth(), 1);
-  EXPECT_EQ(MenuCursor.m_pCur, &MenuCursor.m_Stack[0]);
-  EXPECT_EQ(MenuCursor.Cur().nRow, 0);
+// The game's cursor is made by the same constructor at start-up; other tests move
+// the global one, so a new cursor stands in for it.
+TEST(MenuCursorStack, OneZeroedEntryFromTheStart) {
+  cMenuCursor m;
+  EXPECT_EQ(m.Depth(), 1);
+  EXPECT_EQ(m.m_pCur, &m.m_Stack[0]);
+  EXPECT_EQ(m.Cur().nRow, 0);
+  EXPECT_EQ(m.Cur().nColumn, 0);
 }
 
 }  // namespace

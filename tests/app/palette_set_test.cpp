@@ -96,7 +96,7 @@ TEST_F(PaletteSets, OtherModesNeedNoBlendTable) {
   }
 }
 
-DDBLTEXINFO Entry(uint32_t r, uint32_t g, uint32_t b, uint32_t mode) {
+DDBLTEXINFO TexInfo(uint32_t r, uint32_t g, uint32_t b, uint32_t mode) {
   return DDBLTEXINFO{0xFF000000u | r << 16 | g << 8 | b, mode};
 }
 
@@ -119,10 +119,11 @@ TEST_F(PaletteSets, MenuColoursUnderDirect3D) {
   for (const Call& c : calls) {
     CycleMenuColors();
     const uint32_t v = c.v;
-    const DDBLTEXINFO ninth[4] = {Entry(v, 0, 0, 7), Entry(0, v, 0, 7), Entry(0, 0, v, 7), Entry(v, v, 0, 7)};
-    const DDBLTEXINFO want[10] = {{0, 0},           Entry(v, v, v, 7),      Entry(v, v, v, 10), Entry(v, 0, 0, 7),
-                                  Entry(0, v, 0, 7), Entry(0, 0, v, 7),      Entry(v, v, 0, 7),  Entry(v, 0, v / 4, 7),
-                                  Entry(v / 4, 0, v, 7), ninth[c.kind]};
+    const DDBLTEXINFO ninth[4] = {TexInfo(v, 0, 0, 7), TexInfo(0, v, 0, 7), TexInfo(0, 0, v, 7), TexInfo(v, v, 0, 7)};
+    const DDBLTEXINFO want[10] = {{0, 0},
+                                  TexInfo(v, v, v, 7),     TexInfo(v, v, v, 10),    TexInfo(v, 0, 0, 7),
+                                  TexInfo(0, v, 0, 7),     TexInfo(0, 0, v, 7),     TexInfo(v, v, 0, 7),
+                                  TexInfo(v, 0, v / 4, 7), TexInfo(v / 4, 0, v, 7), ninth[c.kind]};
     for (int i = 0; i < FLASH_COLOR_COUNT; ++i) EXPECT_TRUE(FlashColor(i) == want[i]) << "v " << v << " entry " << i;
   }
   EXPECT_TRUE(FlashColor(-1) == (DDBLTEXINFO{0, 0}));

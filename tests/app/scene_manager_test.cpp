@@ -19,27 +19,27 @@
 
 namespace {
 
-std::vector<std::string> gEvents;
+std::vector<std::string> gSceneEvents;
 int gLeaveTo = -1;            // the mode the playing scene asks for; -1 stays
 bool gThrowInInit = false;
 std::atomic<int> gRuns{0};
 
-void Event(const std::string& what, int mode) { gEvents.push_back(what + " " + std::to_string(mode)); }
+void NoteSceneEvent(const std::string& what, int mode) { gSceneEvents.push_back(what + " " + std::to_string(mode)); }
 
 // A scene that fades in for one frame, plays, and leaves when gLeaveTo asks.
 class cTestScene : public cScene {
  public:
   explicit cTestScene(int mode) : m_nMode(mode) {
     m_PhaseTable = {FadeInPhase, Play, FadeOutPhase};
-    Event("new", mode);
+    NoteSceneEvent("new", mode);
   }
-  ~cTestScene() override { Event("delete", m_nMode); }
+  ~cTestScene() override { NoteSceneEvent("delete", m_nMode); }
   int Run() override {
     ++gRuns;
     return RunPhases();
   }
   void Init() override {
-    Event("init", m_nMode);
+    NoteSceneEvent("init", m_nMode);
     if (gThrowInInit) throw "init failed";
   }
   int FadeIn() override {
@@ -47,14 +47,14 @@ class cTestScene : public cScene {
     return 0;
   }
   int FadeOut() override {
-    Event("faded", m_nMode);
+    NoteSceneEvent("faded", m_nMode);
     ModeManager.m_nMode = ModeManager.m_nNextMode;
     ModeManager.m_nPrevMode = m_nMode;
     return 0;
   }
   static int Play(cScene* scene) {
     auto* self = static_cast<cTestScene*>(scene);
-    Event("play", self->m_nMode);
+    NoteSceneEvent("play", self->m_nMode);
     if (gLeaveTo >= 0) {
       ModeManager.m_nNextMode = gLeaveTo;
       self->m_nPhase = 2;
@@ -85,7 +85,7 @@ struct SceneManagerTest : ::testing::Test {
     SetSceneFactory(5, &MakeScene<5>);
     ModeManager.m_nMode = 0;
     ModeManager.m_nFrameRate = 60;
-    gEvents.clear();
+    gSceneEvents.clear();
     gRuns = 0;
     gLeaveTo = -1;
     gThrowInInit = false;
@@ -115,11 +115,11 @@ TEST_F(SceneManagerTest, AChangeRequestedInOneFrameTakesEffectInTheNext) {
   EXPECT_EQ(ModeManager.m_nPrevMode, 0);
   EXPECT_NE(ModeManager.m_pTitle, nullptr);
   EXPECT_EQ(ModeManager.m_pWorldMap, nullptr);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"new 0", "init 0", "play 0", "faded 0"}));
-  gEvents.clear();
+  EXPECT_EQ(gSceneEvents, (std::vector<std::string>{"new 0", "init 0", "play 0", "faded 0"}));
+  gSceneEvents.clear();
   gLeaveTo = -1;
   ASSERT_TRUE(ModeManager.Frame());  // the old scene goes before the new one comes
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"delete 0", "new 1", "init 1"}));
+  EXPECT_EQ(gSceneEvents, (std::vector<std::string>{"delete 0", "new 1", "init 1"}));
   EXPECT_EQ(ModeManager.m_pTitle, nullptr);
   ASSERT_NE(ModeManager.m_pWorldMap, nullptr);
   EXPECT_EQ(ModeManager.m_pWorldMap->m_nPhase, 1);
@@ -130,7 +130,7 @@ TEST_F(SceneManagerTest, ChangeModeKeepsOnlyTheRequestedScene) {
     ModeManager.ChangeMode(m);
     ModeManager.ChangeMode(m);  // the scene of the current mode stays
   }
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"new 0", "delete 0", "new 1", "delete 1", "new 2", "delete 2",
+  EXPECT_EQ(gSceneEvents, (std::vector<std::string>{"new 0", "delete 0", "new 1", "delete 1", "new 2", "delete 2",
                                                "new 3", "delete 3", "new 4", "delete 4", "new 5"}));
   // The stage-play scene is the current stage context while it exists.
   ModeManager.ChangeMode(MODE_STAGE);
@@ -138,9 +138,9 @@ TEST_F(SceneManagerTest, ChangeModeKeepsOnlyTheRequestedScene) {
   ModeManager.ChangeMode(MODE_TITLE);
   EXPECT_EQ(CurrentStage.load(), nullptr);
   // A mode out of range leaves no scene at all.
-  gEvents.clear();
+  gSceneEvents.clear();
   ModeManager.ChangeMode(9);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"delete 0"}));
+  EXPECT_EQ(gSceneEvents, (std::vector<std::string>{"delete 0"}));
   for (int m = 0; m < kModeCount; ++m) EXPECT_EQ(ModeManager.Scene(m), nullptr);
 }
 

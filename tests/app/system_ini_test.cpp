@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Case {
+struct cIniCase {
   const char* what;
   std::string file;  // empty: no file at all
   bool read;
@@ -22,7 +22,7 @@ struct Case {
 TEST(SystemIni, ReadsTheSettingsFileByteForByte) {
   const std::string garbage("\x01\xff=\x7f\x80\n\xfe\xfd\x02Bpp", 11);
   const std::string longValue(3000, '7');
-  const Case cases[] = {
+  const cIniCase cases[] = {
       {"missing file", "", false, 0, 0, ""},
       {"empty file", " ", false, 0, 0, ""},
       {"Exit with its line feed", "Bpp=16\nExit\n", true, 16, 0, ""},
@@ -45,7 +45,7 @@ TEST(SystemIni, ReadsTheSettingsFileByteForByte) {
       {"stage path too long", "FreeStage=" + std::string(260, 'a') + "\nExit\n", true, 0, 0, "keep"},
       {"binary garbage", garbage, false, 0, 0, ""},
   };
-  for (const Case& c : cases) {
+  for (const cIniCase& c : cases) {
     SCOPED_TRACE(c.what);
     cTempDir dir(false);
     if (!c.file.empty()) dir.Write("System.ini", c.file);

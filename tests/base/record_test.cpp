@@ -4,16 +4,11 @@
 
 #include "app/base/record.h"
 #include "platform/files.h"
+#include "tests/support/dump_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_records.h"
 
 namespace {
-
-std::vector<unsigned char> Written(cRecord& r) {
-  DataFilePtr f = cDataFile::ForWriting("memory");
-  r.Write(*f);
-  return f->Bytes();
-}
 
 cBytes ExampleFile() {
   // version, N=3, 7, (1, 2), 3, S=2, "ab", ""
@@ -39,7 +34,7 @@ TEST(RecordFile, WorkedExampleIsWrittenByteForByteAndReadBack) {
   r.m_sPair[1] = 2;
   r.m_bFlag = 3;
   r.m_strA = "ab";
-  EXPECT_EQ(Written(r), ExampleFile().v);
+  EXPECT_EQ(WrittenBytes(r), ExampleFile().v);
 
   cExampleRecord back;
   DataFilePtr f = DataFileFromBytes(ExampleFile().v);
@@ -85,14 +80,14 @@ TEST(RecordFile, FewerFieldsAndStringsThanRegisteredLeaveTheRestAsTheyWere) {
 TEST(RecordFile, StringsAreCutAtTheirFirstZeroByte) {
   cExampleRecord r;
   r.m_strA = std::string("ab\0cd", 5);
-  auto bytes = Written(r);
+  auto bytes = WrittenBytes(r);
   auto expect = cBytes().U32(752).U32(3).I32(0).U16(0).U16(0).U8(0).U32(2).Str("ab").Str("").v;
   EXPECT_EQ(bytes, expect);
 }
 
 TEST(RecordFile, ContainerRecordIsItsVersionAndEightZeroBytes) {
   cContainerRecord r;
-  EXPECT_EQ(Written(r), cBytes().U32(752).U32(0).U32(0).v);
+  EXPECT_EQ(WrittenBytes(r), cBytes().U32(752).U32(0).U32(0).v);
 }
 
 TEST(RecordFile, CopiesWriteTheirOwnValues) {
@@ -107,10 +102,10 @@ TEST(RecordFile, CopiesWriteTheirOwnValues) {
   assigned = a;
   assigned.m_nValue = 3;
   assigned.m_strA = "assigned";
-  EXPECT_EQ(Written(copy), cBytes().U32(752).U32(3).I32(2).U16(0).U16(0).U8(0).U32(2).Str("copy").Str("").v);
-  EXPECT_EQ(Written(assigned),
+  EXPECT_EQ(WrittenBytes(copy), cBytes().U32(752).U32(3).I32(2).U16(0).U16(0).U8(0).U32(2).Str("copy").Str("").v);
+  EXPECT_EQ(WrittenBytes(assigned),
             cBytes().U32(752).U32(3).I32(3).U16(0).U16(0).U8(0).U32(2).Str("assigned").Str("").v);
-  EXPECT_EQ(Written(a), cBytes().U32(752).U32(3).I32(1).U16(0).U16(0).U8(0).U32(2).Str("source").Str("").v);
+  EXPECT_EQ(WrittenBytes(a), cBytes().U32(752).U32(3).I32(1).U16(0).U16(0).U8(0).U32(2).Str("source").Str("").v);
 }
 
 TEST(RecordFile, ResetAndCopyFields) {

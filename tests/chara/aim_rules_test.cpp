@@ -6,10 +6,9 @@
 #include <cmath>
 
 #include "chara/aim_rules.h"
+#include "tests/chara/diagonal.h"
 
 namespace {
-
-const double kK = 1.0 / std::sqrt(2.0);
 
 struct AimCase {
   const char* what;
@@ -29,20 +28,23 @@ TEST(AimVector, PlainFleeArrivalAndScrollTerms) {
       {"straight at the point", 0, 0, 30, 40, 5, 0, none, 0, 1, still, 3, 4, 2, 0},
       {"at the point: D counts as 1", 0, 0, 0, 0, 2, 0, none, 0, 1, still, 0, 0, 0, 1},
       {"at the point, speed 0: no arrival", 0, 0, 0, 0, 0, 0, none, 0, 1, still, 0, 0, 0, 0},
-      {"within |speed| on both axes", 0, 0, 1.5, -1.5, 2, 0, none, 0, 1, still, 2 * kK, -2 * kK, 2, 1},
+      {"within |speed| on both axes", 0, 0, 1.5, -1.5, 2, 0, none, 0, 1, still, 2 * kDiagonal, -2 * kDiagonal, 2, 1},
       {"exactly |speed| away is not arrival", 0, 0, -2, 0, 2, 0, none, 0, 1, still, -2, 0, 1, 0},
       {"arrival not asked", 0, 0, 1, 0, 2, 0, none, 0, 0, still, 2, 0, 2, 0},
       {"plain negative speed points away", 0, 0, 10, 0, -2, 0, none, 1, 0, still, -2, 0, 1, 0},
       {"plain negative speed arrives too", 0, 0, 1, 0, -2, 0, none, 1, 1, still, -2, 0, 1, 1},
-      {"flee from a point above: down right", 0, 0, 0, -10, -2, 0, none, 0, 1, still, 2 * kK, 2 * kK, 2, 0},
-      {"flee from a point below right: up left", 5, 5, 9, 9, -3, 0, none, 0, 0, still, -3 * kK, -3 * kK, 1, 0},
-      {"flee, additive sync adds the scroll", 0, 0, 0, -10, -2, 1, synced, 0, 0, additive, 2 * kK + 1,
-       2 * kK + 0.5, 2, 0},
-      {"flee, sync flags differ: scroll taken off", 0, 0, 0, -10, -2, 0, synced, 0, 0, scroll, 2 * kK - 1,
-       2 * kK - 0.5, 2, 0},
-      {"flee, direction before the correction", 0, 0, 0, -10, -1, 0, synced, 0, 0, {2, 0, 0}, kK - 2, kK, 2, 0},
-      {"flee, same sync flags: nothing", 0, 0, 0, -10, -2, 1, synced, 0, 0, scroll, 2 * kK, 2 * kK, 2, 0},
-      {"flee without a target: nothing", 0, 0, 0, -10, -2, 0, none, 0, 0, scroll, 2 * kK, 2 * kK, 2, 0},
+      {"flee from a point above: down right", 0, 0, 0, -10, -2, 0, none, 0, 1, still, 2 * kDiagonal, 2 * kDiagonal,
+       2, 0},
+      {"flee from a point below right: up left", 5, 5, 9, 9, -3, 0, none, 0, 0, still, -3 * kDiagonal,
+       -3 * kDiagonal, 1, 0},
+      {"flee, additive sync adds the scroll", 0, 0, 0, -10, -2, 1, synced, 0, 0, additive, 2 * kDiagonal + 1,
+       2 * kDiagonal + 0.5, 2, 0},
+      {"flee, sync flags differ: scroll taken off", 0, 0, 0, -10, -2, 0, synced, 0, 0, scroll, 2 * kDiagonal - 1,
+       2 * kDiagonal - 0.5, 2, 0},
+      {"flee, direction before the correction", 0, 0, 0, -10, -1, 0, synced, 0, 0, {2, 0, 0}, kDiagonal - 2,
+       kDiagonal, 2, 0},
+      {"flee, same sync flags: nothing", 0, 0, 0, -10, -2, 1, synced, 0, 0, scroll, 2 * kDiagonal, 2 * kDiagonal, 2, 0},
+      {"flee without a target: nothing", 0, 0, 0, -10, -2, 0, none, 0, 0, scroll, 2 * kDiagonal, 2 * kDiagonal, 2, 0},
       {"additive sync, whatever the target", 0, 0, 30, 40, 5, 0, none, 0, 0, additive, 4, 4.5, 2, 0},
       {"no target: no correction", 0, 0, 30, 40, 5, 0, none, 0, 0, scroll, 3, 4, 2, 0},
       {"unsynced target: scroll taken off", 0, 0, 30, 40, 5, 1, unsynced, 0, 0, scroll, 2, 3.5, 2, 0},

@@ -23,8 +23,6 @@ class AttackRepeat : public PlayField {
   }
 };
 
-}  // namespace
-
 TEST_F(AttackRepeat, AShotCommandFiresAtItsFirstStepAndEveryTenth) {
   struct Case {
     int level, tenths;
@@ -63,3 +61,5 @@ TEST_F(AttackRepeat, AShotCommandFiresAtItsFirstStepAndEveryTenth) {
     EXPECT_EQ(fired, k.firedAt);
   }
 }
+
+}  // namespace

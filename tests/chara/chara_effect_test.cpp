@@ -14,20 +14,14 @@
 #include "data/project_globals.h"
 #include "platform/display/png_writer.h"
 #include "tests/support/draw_fixture.h"
+#include "tests/support/effect_def.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-cEdCharaEffect Def(int kind, std::array<int, 5> p) {
-  cEdCharaEffect d;
-  d.nKind = kind;
-  for (int i = 0; i < 5; ++i) d.Params[i] = p[static_cast<size_t>(i)];
-  return d;
-}
-
 // Effect 1 of the database (and further ones), prepared as start-up does.
 void UseEffects(std::vector<cEdCharaEffect> defs) {
-  Database.CharaEffectList.assign(1, Def(0, {0, 0, 0, 0, 0}));
+  Database.CharaEffectList.assign(1, CharaEffectDef(0, {0, 0, 0, 0, 0}));
   Database.CharaEffectList.insert(Database.CharaEffectList.end(), defs.begin(), defs.end());
   Database.MakeWorkingCopies();
   PrepareCharaEffects(CharaEffectTable, CharaEffectTableRev);
@@ -45,7 +39,8 @@ int RunToEnd(cCharaEffectAnime& e, std::vector<double>* values = nullptr) {
 
 TEST(CharaEffectRun, ThereAndBackTurnsThenEndsAndEqualEndsWaitTheirTime) {
   Database = cEdDatabase();
-  UseEffects({Def(7, {1, 0, 6, 0, 0}), Def(13, {1, 1, 1, 16, 0}), Def(6, {1, 2, 0, 0, 0})});
+  UseEffects(
+      {CharaEffectDef(7, {1, 0, 6, 0, 0}), CharaEffectDef(13, {1, 1, 1, 16, 0}), CharaEffectDef(6, {1, 2, 0, 0, 0})});
   cCharaEffectAnime e;
   e.Start(1, 2, 0);
   std::vector<double> values;
@@ -66,7 +61,7 @@ TEST(CharaEffectRun, ThereAndBackTurnsThenEndsAndEqualEndsWaitTheirTime) {
 TEST(CharaEffectRun, ANumberBeyondTheListIsReportedAndRunsNothing) {
   cTempDir dir;
   Database = cEdDatabase();
-  UseEffects({Def(7, {1, 0, 6, 0, 0})});
+  UseEffects({CharaEffectDef(7, {1, 0, 6, 0, 0})});
   cChara c;
   c.StartCharaEffect(1, 0, 0);
   EXPECT_EQ(c.m_nCharaEffect, 1);
@@ -131,12 +126,14 @@ class CharaEffectDraw : public cDrawTest, public testing::WithParamInterface<dra
 
 TEST_P(CharaEffectDraw, EverySixteenKindsDrawsAtAChosenValue) {
   std::vector<cEdCharaEffect> defs = {
-      Def(1, {10, 6, 6, 0, 0}),    Def(2, {10, 4, 4, 4, 0}),     Def(3, {10, 4, 4, 4, 0}),
-      Def(4, {10, 6, 6, 2, 2}),    Def(5, {10, 6, 6, 2, 2}),     Def(6, {10, 1, 0, 0, 0}),
-      Def(7, {10, 30, 30, 0, 0}),  Def(8, {10, 45, 45, 0, 0}),   Def(9, {10, 20, 20, 0, 0}),
-      Def(10, {10, 12, 12, 2, 0}), Def(11, {10, 48, 48, 0, 0}),  Def(12, {10, 20, 20, 4, 4}),
-      Def(13, {10, 3, 3, 16, 0}),  Def(14, {10, 9999, 0, 0, 0}), Def(15, {10, 4, 4, 0, 0}),
-      Def(16, {10, 2, 2, 0, 0})};
+      CharaEffectDef(1, {10, 6, 6, 0, 0}), CharaEffectDef(2, {10, 4, 4, 4, 0}),
+      CharaEffectDef(3, {10, 4, 4, 4, 0}), CharaEffectDef(4, {10, 6, 6, 2, 2}),
+      CharaEffectDef(5, {10, 6, 6, 2, 2}), CharaEffectDef(6, {10, 1, 0, 0, 0}),
+      CharaEffectDef(7, {10, 30, 30, 0, 0}), CharaEffectDef(8, {10, 45, 45, 0, 0}),
+      CharaEffectDef(9, {10, 20, 20, 0, 0}), CharaEffectDef(10, {10, 12, 12, 2, 0}),
+      CharaEffectDef(11, {10, 48, 48, 0, 0}), CharaEffectDef(12, {10, 20, 20, 4, 4}),
+      CharaEffectDef(13, {10, 3, 3, 16, 0}), CharaEffectDef(14, {10, 9999, 0, 0, 0}),
+      CharaEffectDef(15, {10, 4, 4, 0, 0}), CharaEffectDef(16, {10, 2, 2, 0, 0})};
   UseEffects(defs);
   std::vector<cChara> charas(16);
   for (int k = 0; k < 16; ++k) {
@@ -159,7 +156,8 @@ TEST_P(CharaEffectDraw, EverySixteenKindsDrawsAtAChosenValue) {
 }
 
 TEST_P(CharaEffectDraw, BlinkStartsHiddenAndTranslucentAlternatesWithHidden) {
-  UseEffects({Def(6, {10, 3, 0, 0, 0}), Def(14, {10, 2, 0, 0, 0}), Def(14, {10, 9999, 0, 0, 0})});
+  UseEffects({CharaEffectDef(6, {10, 3, 0, 0, 0}), CharaEffectDef(14, {10, 2, 0, 0, 0}),
+              CharaEffectDef(14, {10, 9999, 0, 0, 0})});
   cChara c;
   Place(c, 100, 100);
   auto pattern = [&](int frames) {
@@ -181,7 +179,7 @@ TEST_P(CharaEffectDraw, BlinkStartsHiddenAndTranslucentAlternatesWithHidden) {
 }
 
 TEST_P(CharaEffectDraw, GrowthIsInDrawnDotsWhateverTheScale) {
-  UseEffects({Def(11, {10, 48, 48, 0, 0})});  // 16 dots larger, waiting
+  UseEffects({CharaEffectDef(11, {10, 48, 48, 0, 0})});  // 16 dots larger, waiting
   cChara small, large;
   Place(small, 100, 100);
   Place(large, 300, 100, 2);
@@ -204,7 +202,7 @@ TEST_P(CharaEffectDraw, GrowthIsInDrawnDotsWhateverTheScale) {
 // there turn A turns the picture at its own size and stretches the result, so the
 // turned picture comes in 2 x 2 blocks over the square of the drawn diagonal.
 TEST_P(CharaEffectDraw, TurnAIsTurnBButStretchesAScaledCharacterUnderDirectDraw) {
-  UseEffects({Def(7, {10, 30, 30, 0, 0}), Def(8, {10, 30, 30, 0, 0})});
+  UseEffects({CharaEffectDef(7, {10, 30, 30, 0, 0}), CharaEffectDef(8, {10, 30, 30, 0, 0})});
   auto frame = [&](int number, int scale) {
     cChara c;
     Place(c, 200, 150, scale);
@@ -245,10 +243,14 @@ TEST_P(CharaEffectDraw, DamagedParametersDrawAsTheirLimits) {
   const struct {
     cEdCharaEffect damaged, limited;
   } cases[] = {
-      {Def(2, {10, 4, 4, 0, 0}), Def(2, {10, 4, 4, 2, 0})},         {Def(3, {10, 4, 4, -7, 0}), Def(3, {10, 4, 4, 2, 0})},
-      {Def(4, {10, 6, 6, 2, 0}), Def(4, {10, 6, 6, 2, 1})},         {Def(5, {10, 6, 6, 99, -3}), Def(5, {10, 6, 6, 16, 1})},
-      {Def(6, {10, 0, 0, 0, 0}), Def(6, {10, 1, 0, 0, 0})},         {Def(10, {10, 12, 12, 0, 0}), Def(10, {10, 12, 12, 1, 0})},
-      {Def(12, {10, 20, 20, 90, -90}), Def(12, {10, 20, 20, 16, -16})}, {Def(13, {10, 3, 3, 900, 0}), Def(13, {10, 3, 3, 207, 0})},
+      {CharaEffectDef(2, {10, 4, 4, 0, 0}), CharaEffectDef(2, {10, 4, 4, 2, 0})},
+      {CharaEffectDef(3, {10, 4, 4, -7, 0}), CharaEffectDef(3, {10, 4, 4, 2, 0})},
+      {CharaEffectDef(4, {10, 6, 6, 2, 0}), CharaEffectDef(4, {10, 6, 6, 2, 1})},
+      {CharaEffectDef(5, {10, 6, 6, 99, -3}), CharaEffectDef(5, {10, 6, 6, 16, 1})},
+      {CharaEffectDef(6, {10, 0, 0, 0, 0}), CharaEffectDef(6, {10, 1, 0, 0, 0})},
+      {CharaEffectDef(10, {10, 12, 12, 0, 0}), CharaEffectDef(10, {10, 12, 12, 1, 0})},
+      {CharaEffectDef(12, {10, 20, 20, 90, -90}), CharaEffectDef(12, {10, 20, 20, 16, -16})},
+      {CharaEffectDef(13, {10, 3, 3, 900, 0}), CharaEffectDef(13, {10, 3, 3, 207, 0})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.damaged.nKind);
@@ -271,7 +273,7 @@ TEST_P(CharaEffectDraw, DamagedParametersDrawAsTheirLimits) {
 }
 
 TEST_P(CharaEffectDraw, AHeldFrameAdvancesNothingAndTheEndIsReported) {
-  UseEffects({Def(1, {1, 0, 6, 0, 0})});
+  UseEffects({CharaEffectDef(1, {1, 0, 6, 0, 0})});
   cChara c;
   Place(c, 100, 100);
   c.StartCharaEffect(1, 0, 0);
@@ -283,7 +285,7 @@ TEST_P(CharaEffectDraw, AHeldFrameAdvancesNothingAndTheEndIsReported) {
 }
 
 TEST_P(CharaEffectDraw, BlurTintsAtEightBitsAndAKindWithoutDrawerDrawsPlainly) {
-  UseEffects({Def(16, {10, 3, 3, 0, 0}), Def(30, {10, 0, 0, 0, 0})});
+  UseEffects({CharaEffectDef(16, {10, 3, 3, 0, 0}), CharaEffectDef(30, {10, 0, 0, 0, 0})});
   cChara c;
   Place(c, 100, 100);
   c.StartCharaEffect(1, 0, 0);

@@ -66,7 +66,7 @@ class FiringBadInput : public PlayField {
 
 plat::LRESULT Silent(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM) { return 0; }
 
-void Box(cHitBox& b, double x, double y, int size) {
+void SetSquareBox(cHitBox& b, double x, double y, int size) {
   b.dLeft = x;
   b.dTop = y;
   b.dRight = x + size - 1;
@@ -80,8 +80,6 @@ cEdShot Count(int n) {
   d.nSpeed = 10;
   return d;
 }
-
-}  // namespace
 
 TEST_F(FiringBadInput, SummonIndexesOutsideTheirPaletteSummonNothing) {
   // Two entries in every list of both palettes; the character entries are not of
@@ -161,8 +159,8 @@ TEST_F(FiringBadInput, AShotHitsAfterItsFirerWasRemovedInTheSameStep) {
   Run(11, d);
   ASSERT_EQ(m_Scene->m_Shots.size(), 1u);
   cShot& s = m_Scene->m_Shots.front();
-  Box(s.m_HitBox, s.m_dX, s.m_dY, 16);
-  Box(hit.m_ShotBox, hit.m_dX, hit.m_dY, 32);
+  SetSquareBox(s.m_HitBox, s.m_dX, s.m_dY, 16);
+  SetSquareBox(hit.m_ShotBox, hit.m_dX, hit.m_dY, 32);
   m_Scene->m_nStepIndex = 1;
   RemoveStageChara(StageChara.begin());
   EXPECT_TRUE(StageChara.front().Removed());
@@ -174,3 +172,5 @@ TEST_F(FiringBadInput, AShotHitsAfterItsFirerWasRemovedInTheSameStep) {
   EXPECT_EQ(&StageChara.front(), &hit);
   SetSoundRequestSender(nullptr);
 }
+
+}  // namespace

@@ -115,7 +115,7 @@ TEST_F(FlowSchedule, StoppedForGoodKeepsRunningButNeverStepsOrStartsAgain) {
 cEdCommand Loop(int64_t r, int64_t c) { return MakeCommand(39, 0, false, {static_cast<int32_t>(r), static_cast<int32_t>(c)}); }
 cEdCommand Tag(int n) { return MakeCommand(1, n); }
 
-std::string Names(const cVector<cEdCommand>& list) {
+std::string CommandNames(const cVector<cEdCommand>& list) {
   std::string s;
   for (const cEdCommand& c : list) s += c.nType == 39 ? 'L' : static_cast<char>('A' + c.nTime);
   return s;
@@ -140,7 +140,7 @@ TEST(FlowLoops, UnrollingTable) {
   for (Case& k : cases) {
     SCOPED_TRACE(k.what);
     ExpandAllLoopCommands(k.list);
-    EXPECT_EQ(Names(k.list), k.expected);
+    EXPECT_EQ(CommandNames(k.list), k.expected);
   }
 }
 
@@ -152,7 +152,7 @@ TEST(FlowLoops, HugeAndNestedRepeatsStopAtTheCap) {
   cVector<cEdCommand> nested = {Loop(1000, 2), Loop(1000, 1), Tag(0), Loop(1000, 1), Tag(1)};
   ExpandAllLoopCommands(nested);
   EXPECT_LE(nested.Count(), kMaxExpandedCommands);
-  EXPECT_EQ(Names(nested).find('L'), std::string::npos);
+  EXPECT_EQ(CommandNames(nested).find('L'), std::string::npos);
 }
 
 TEST_F(FlowSchedule, TypesBeyondTheTableDoNothing) {

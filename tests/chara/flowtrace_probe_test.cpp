@@ -10,14 +10,12 @@
 
 namespace {
 
-std::vector<std::string> Probe(cTempDir& dir, const std::vector<std::string>& args, int& code) { return RunProbe(args, &code, dir.Path()); }
-
 TEST(FlowTraceProbe, AnInstantWaitBesideAMoveThenAnUnrolledLoop) {
   cTempDir dir(false);
   dir.Write("flow.txt",
             "# the wait runs beside the move\nlevel 1\nwait 2 instant\nmove 1 speed 10 dir 3\nloop 2 1\nwait 0\n");
   int code = -1;
-  const std::vector<std::string> lines = Probe(dir, {"flowtrace", "flow.txt", "--steps", "20"}, code);
+  const std::vector<std::string> lines = RunProbe({"flowtrace", "flow.txt", "--steps", "20"}, &code, dir.Path());
   EXPECT_EQ(code, 0);
   const std::vector<std::string> expected = {
       "commands=4",
@@ -52,7 +50,7 @@ TEST(FlowTraceProbe, BadFilesAndArguments) {
                                              {"flowtrace", "ok.txt", "--steps=x"},
                                              {"flowtrace", "ok.txt", "--frames", "3"}}) {
     SCOPED_TRACE(args[1] + " " + (args.size() > 2 ? args[2] : ""));
-    Probe(dir, args, code);
+    RunProbe(args, &code, dir.Path());
     EXPECT_EQ(code, 2);
   }
 }

@@ -25,7 +25,7 @@ class Sheets : public cSheetInfo {
   }
 };
 
-struct Case {
+struct cSourceCase {
   const char* what;
   int mode, kind, g, v, facing, o;
   int drawn;
@@ -37,7 +37,7 @@ const cSurfaceRef S(int e) { return cSurfaceRef::Sys(e); }
 const cSurfaceRef X(int e) { return cSurfaceRef::Special(e); }
 
 TEST(GraphicSource, MapsEachKindToItsSheetAndCell) {
-  const Case cases[] = {
+  const cSourceCase cases[] = {
       {"block 17", 1, 0, 17, 0, 1, 0, 1, S(2), S(3), S(2), 32, 64, 32},
       {"character 15: row 0 of the second sheet", 1, 1, 15, 0, 0, 0, 1, S(6), S(24), S(7), 0, 0, 32},
       {"character 119: row 14 of the eighth sheet", 1, 1, 119, 0, 0, 0, 1, S(18), S(36), S(19), 0, 448, 32},
@@ -55,7 +55,7 @@ TEST(GraphicSource, MapsEachKindToItsSheetAndCell) {
       {"kind 5 draws nothing", 1, 5, 0, 0, 0, 0, 0, {}, {}, {}, 0, 0, 0},
   };
   const Sheets sheets;
-  for (const Case& c : cases) {
+  for (const cSourceCase& c : cases) {
     SCOPED_TRACE(c.what);
     GRAPHICSOURCE r;
     EXPECT_EQ(SetGraphicSource(r, c.mode, c.kind, c.g, c.v, c.facing, c.o, sheets, false), c.drawn);

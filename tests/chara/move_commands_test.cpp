@@ -214,10 +214,10 @@ TEST_F(MoveCommands, TimeOrSpeedZeroDividesNothing) {
 
 // The patrolling enemy, checked at the start of each of its turns in the play step.
 cStageChara* gPatroller = nullptr;
-int gFrame = 0, gTurns = 0;
+int gFrame = 0, gPatrolTurns = 0;
 void CheckOnPlatform(const char* turn, int identity) {
   if (std::string(turn) != "chara" || !gPatroller || identity != gPatroller->m_nId) return;
-  ++gTurns;
+  ++gPatrolTurns;
   // The platform stays under it: no step may leave it hanging over a ledge by
   // more than the step's own move.
   EXPECT_GE(gPatroller->m_dRight, 16 * 32 - 2) << gFrame;
@@ -269,7 +269,7 @@ class Patrol : public ::testing::Test {
     int facing = e.m_nFacing;
     gPatroller = &e;
     gFrame = 0;
-    gTurns = 0;
+    gPatrolTurns = 0;
     SetPlayStepWatcher(&CheckOnPlatform);
     for (int frame = 1; frame <= 600; ++frame) {
       gFrame = frame;
@@ -285,7 +285,7 @@ class Patrol : public ::testing::Test {
     }
     SetPlayStepWatcher(nullptr);
     // It took its turn in every step of every frame.
-    EXPECT_EQ(gTurns, 600 * StageData.Timing().nSteps);
+    EXPECT_EQ(gPatrolTurns, 600 * StageData.Timing().nSteps);
     EXPECT_EQ(Player.front().m_bDead, 0);
     return turns;
   }

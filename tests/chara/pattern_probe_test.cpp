@@ -23,13 +23,8 @@ const Lines kBase = {
     "--target=0",          "--target-x=0",        "--target-y=0",       "--target-width=32", "--target-height=32",
     "--player-x=0",        "--player-y=0",        "--player-width=32",  "--player-height=32"};
 
-Lines Replace(Lines base, const std::string& name, const std::string& value) {
-  for (std::string& a : base)
-    if (a.rfind("--" + name + "=", 0) == 0) a = "--" + name + "=" + value;
-  return base;
-}
-
-cProcessResult Probe(Lines args) {
+// korvane-probe pattern with the options.
+cProcessResult Pattern(Lines args) {
   args.insert(args.begin(), "pattern");
   cTempDir dir(false);
   return RunProgram("korvane-probe", args, dir.Path());
@@ -38,7 +33,7 @@ cProcessResult Probe(Lines args) {
 }  // namespace
 
 TEST(PatternProbe, PrintsEveryObjectInSpawningOrder) {
-  const cProcessResult r = Probe(kBase);
+  const cProcessResult r = Pattern(kBase);
   EXPECT_EQ(r.exitCode, 0);
   // Screen left 200 at scroll 100.5: x = trunc(100.5 + 231 + 1) = 332; CY = 116.
   EXPECT_EQ(r.output,
@@ -51,10 +46,10 @@ TEST(PatternProbe, PrintsEveryObjectInSpawningOrder) {
 }
 
 TEST(PatternProbe, FiringsThatPlaceNothingPrintNothing) {
-  for (const Lines& args : {Replace(kBase, "pattern", "6"), Replace(kBase, "count", "0"),
-                            Replace(kBase, "count", "-3"), Replace(kBase, "clones", "-1"),
-                            Replace(kBase, "pattern", "3"), Replace(kBase, "pattern", "5")}) {
-    const cProcessResult r = Probe(args);
+  for (const Lines& args : {WithOption(kBase, "pattern", "6"), WithOption(kBase, "count", "0"),
+                            WithOption(kBase, "count", "-3"), WithOption(kBase, "clones", "-1"),
+                            WithOption(kBase, "pattern", "3"), WithOption(kBase, "pattern", "5")}) {
+    const cProcessResult r = Pattern(args);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, "");
   }
@@ -63,12 +58,12 @@ TEST(PatternProbe, FiringsThatPlaceNothingPrintNothing) {
 TEST(PatternProbe, BadOptionsExitTwoWithOneLine) {
   Lines missing = kBase;
   missing.pop_back();
-  for (const Lines& args : {missing, Replace(kBase, "direction", "13"), Replace(kBase, "count", "x"),
-                            Replace(kBase, "scroll-x", "left"), Replace(kBase, "input", "9")}) {
-    const cProcessResult r = Probe(args);
+  for (const Lines& args : {missing, WithOption(kBase, "direction", "13"), WithOption(kBase, "count", "x"),
+                            WithOption(kBase, "scroll-x", "left"), WithOption(kBase, "input", "9")}) {
+    const cProcessResult r = Pattern(args);
     EXPECT_EQ(r.exitCode, 2);
   }
   Lines extra = kBase;
   extra.push_back("--spread=3");
-  EXPECT_EQ(Probe(extra).exitCode, 2);
+  EXPECT_EQ(Pattern(extra).exitCode, 2);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-cEdCommand Command(std::vector<int32_t> values) {
+cEdCommand ValuesCommand(std::vector<int32_t> values) {
   cEdCommand c;
   c.Values.assign(values.begin(), values.end());
   return c;
@@ -65,7 +65,7 @@ class PresentCommands : public cDrawTest {
   }
   // A picture command: number, position 3 at block (x, 0), an ID when id > 0.
   void Picture(int number, int x, int id, int percent = 100) {
-    cEdCommand c = Command({number, 3, x, 0, 0, 0, 0, percent, 1, 0, 0, 0, id > 0, id, 0});
+    cEdCommand c = ValuesCommand({number, 3, x, 0, 0, 0, 0, percent, 1, 0, 0, 0, id > 0, id, 0});
     ExecShowPicture(m_actor, c);
   }
   std::unique_ptr<cStageScene> m_scene;
@@ -94,7 +94,7 @@ TEST_F(PresentCommands, PlacingTable) {
 }
 
 TEST_F(PresentCommands, EffectsAreScaledRoundedAndNumberZeroRemovesThemAll) {
-  cEdCommand play = Command({1, 4, 0, 0, 0, 0, 150, 0});
+  cEdCommand play = ValuesCommand({1, 4, 0, 0, 0, 0, 150, 0});
   ExecPlayEffect(m_actor, play);
   ExecPlayEffect(m_actor, play);
   ASSERT_EQ(m_scene->m_Effects.size(), 2u);
@@ -103,7 +103,7 @@ TEST_F(PresentCommands, EffectsAreScaledRoundedAndNumberZeroRemovesThemAll) {
   EXPECT_EQ(fx.m_nHeight, 24);
   EXPECT_EQ(fx.m_bScaled, 1);
   EXPECT_DOUBLE_EQ(fx.m_dX, 320);
-  cEdCommand none = Command({0, 0, 0, 0, 0, 0, 100, 0});
+  cEdCommand none = ValuesCommand({0, 0, 0, 0, 0, 0, 100, 0});
   ExecPlayEffect(m_actor, none);
   EXPECT_TRUE(m_scene->m_Effects.empty());
   m_scene->m_bQuit = 1;  // nothing while the game is closing
@@ -141,22 +141,22 @@ TEST_F(PresentCommands, AMissingPictureIsReportedClosesAndLeavesTheListsTogether
 }
 
 TEST_F(PresentCommands, ScreenAndCharacterEffectsStartAndEffectZeroStops) {
-  cEdCommand start = Command({1, 2, 1});
+  cEdCommand start = ValuesCommand({1, 2, 1});
   ExecScreenEffect(m_actor, start);
   EXPECT_EQ(m_scene->m_ScrEffect.nNo, 1);
   EXPECT_EQ(m_scene->m_ScrEffect.nPlayMode, 2);
   EXPECT_EQ(m_scene->m_ScrEffect.bRepeat, 1);
-  cEdCommand stop = Command({0, 0, 0});
+  cEdCommand stop = ValuesCommand({0, 0, 0});
   ExecScreenEffect(m_actor, stop);
   EXPECT_EQ(m_scene->m_ScrEffect.nNo, 0);
-  cEdCommand beyond = Command({40, 0, 0});  // a damaged command: reported, nothing runs
+  cEdCommand beyond = ValuesCommand({40, 0, 0});  // a damaged command: reported, nothing runs
   ExecScreenEffect(m_actor, beyond);
   EXPECT_EQ(m_scene->m_ScrEffect.nNo, 0);
   EXPECT_TRUE(Reported("err V[40]"));
 }
 
 TEST_F(PresentCommands, GraphicAndBackgroundChanges) {
-  cEdCommand graphic = Command({4, 3, 2});
+  cEdCommand graphic = ValuesCommand({4, 3, 2});
   ExecChangeGraphic(m_actor, graphic);
   EXPECT_EQ(m_actor.m_Def.nGraphicKind, 4);
   EXPECT_EQ(m_actor.m_Def.nGraphic, 3);
@@ -169,7 +169,7 @@ TEST_F(PresentCommands, GraphicAndBackgroundChanges) {
     int layer, mode, shown0, shown1;
   } cases[] = {{0, 1, 1, 0}, {1, 1, 0, 0}, {2, 2, 0, 1}, {2, 2, 0, 0}, {1, 0, 1, 0}, {3, 1, 1, 0}, {1, 5, 1, 0}};
   for (const Case& c : cases) {
-    cEdCommand bg = Command({c.layer, c.mode});
+    cEdCommand bg = ValuesCommand({c.layer, c.mode});
     ExecChangeBackground(m_actor, bg);
     EXPECT_EQ(StageData.Layers[0].bShown, c.shown0) << c.layer << "," << c.mode;
     EXPECT_EQ(StageData.Layers[1].bShown, c.shown1) << c.layer << "," << c.mode;

@@ -29,7 +29,7 @@ class ShotFlight : public PlayField {
   cStageChara m_Owner;
 };
 
-cLaunchValues Values(double vx, double vy, int distance = 0, int lifetime = 0) {
+cLaunchValues Launched(double vx, double vy, int distance = 0, int lifetime = 0) {
   cLaunchValues lv;
   lv.dVelX = vx;
   lv.dVelY = vy;
@@ -41,41 +41,39 @@ cLaunchValues Values(double vx, double vy, int distance = 0, int lifetime = 0) {
   return lv;
 }
 
-}  // namespace
-
 TEST_F(ShotFlight, FacingLifetimeAndRange) {
   cEdShot def;
   cShot still;
-  still.Launch(1, m_Owner, 11, def, Values(0, 0));
+  still.Launch(1, m_Owner, 11, def, Launched(0, 0));
   EXPECT_EQ(still.m_nFacing, 1);  // the owner's
   cShot left;
-  left.Launch(2, m_Owner, 11, def, Values(-2, 0));
+  left.Launch(2, m_Owner, 11, def, Launched(-2, 0));
   EXPECT_EQ(left.m_nFacing, 0);
 
   // Lifetime 1 (a tenth) at N = 1: six updates, the seventh ends it.
   cEdShot timed;
   timed.bLifetime = 1;
   cShot t;
-  t.Launch(3, m_Owner, 11, timed, Values(1, 0, 0, 1));
+  t.Launch(3, m_Owner, 11, timed, Launched(1, 0, 0, 1));
   EXPECT_EQ(UpdatesToEnd(t), 7);
 
   // Range 2 hbl, 16 wide, 8 dots a frame: 2 flight steps, ends on the third.
   cEdShot ranged;
   ranged.bRange = 1;
   cShot r;
-  r.Launch(4, m_Owner, 11, ranged, Values(8, 0, 2));
+  r.Launch(4, m_Owner, 11, ranged, Launched(8, 0, 2));
   EXPECT_EQ(r.m_nFlightSteps, 2);
   EXPECT_EQ(UpdatesToEnd(r), 3);
   // Kept after its range: it stops and stays.
   ranged.bKeepAfterRange = 1;
   cShot k;
-  k.Launch(5, m_Owner, 11, ranged, Values(8, 0, 2));
+  k.Launch(5, m_Owner, 11, ranged, Launched(8, 0, 2));
   EXPECT_EQ(UpdatesToEnd(k), -1);
   EXPECT_EQ(k.m_dFlightX, 0);
   // Distance 0, faster than its width: it stands for a frame and then ends.
   ranged.bKeepAfterRange = 0;
   cShot z;
-  z.Launch(6, m_Owner, 11, ranged, Values(20, 0, 0));
+  z.Launch(6, m_Owner, 11, ranged, Launched(20, 0, 0));
   EXPECT_EQ(z.m_dFlightX, 0);
   EXPECT_EQ(UpdatesToEnd(z), 2);
 }
@@ -84,7 +82,7 @@ TEST_F(ShotFlight, SizeZeroLaunchesAtOneAndTheDefinitionKeepsIt) {
   cEdShot def;
   def.nSize = 0;
   cShot s;
-  s.Launch(1, m_Owner, 11, def, Values(1, 0));
+  s.Launch(1, m_Owner, 11, def, Launched(1, 0));
   EXPECT_EQ(def.nSize, 1);
   EXPECT_EQ(s.m_nWidth, 16);
 }
@@ -121,3 +119,5 @@ TEST_F(ShotFlight, AimingShotsLoseTheirTargetWithIt) {
   m_Scene->m_Shots.clear();
   for (auto& g : m_Scene->m_ShotGroups) g.clear();
 }
+
+}  // namespace

@@ -100,8 +100,6 @@ std::vector<int> ChangedUpdates(cShot& s, int updates, void (*before)(int update
   return changed;
 }
 
-}  // namespace
-
 TEST_F(ShotMoves, AimingTypesTurnOnceWhenTheyHaveFlownTheirTurnDistance) {
   // At 2 dots a frame a turn distance of 2 hbl (32 dots) takes 16 steps: the turn
   // comes in the 17th update.
@@ -330,3 +328,5 @@ TEST_F(ShotMoves, AShotTallerThanTheStageKeepsItsTopAtTheTop) {
     EXPECT_EQ(s.m_dBottom, outer + 99) << vy;
   }
 }
+
+}  // namespace

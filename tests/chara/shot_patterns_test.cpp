@@ -8,10 +8,9 @@
 
 #include "chara/shot_patterns.h"
 #include "data/shot_def.h"
+#include "tests/chara/diagonal.h"
 
 namespace {
-
-const double K = 1.0 / std::sqrt(2.0);
 
 cPatternRect Rect(int left, int top, int w, int h) {
   cPatternRect r;
@@ -35,7 +34,7 @@ cFiringView View(int facing, bool target = true) {
   return v;
 }
 
-cEdShot Def(int pattern, int direction, int count, int param1) {
+cEdShot ShotDef(int pattern, int direction, int count, int param1) {
   cEdShot d;
   d.nFormation = static_cast<int8_t>(pattern);
   d.nShotDirection = static_cast<int8_t>(direction);
@@ -59,7 +58,7 @@ double Mod360(double a) {
   return a < 0 ? a + 360 : a;
 }
 
-struct cCase {
+struct cPatternCase {
   const char* name;
   int pattern, direction, count, param1, facing;
   std::vector<std::pair<int, int>> places;
@@ -69,16 +68,16 @@ struct cCase {
 }  // namespace
 
 TEST(ShotPatterns, GeometryByPatternAndDirection) {
-  const std::vector<cCase> cases = {
+  const std::vector<cPatternCase> cases = {
       // Straight A beside the firer, centred on its centre line (CY = 116).
       {"A right", 0, 3, 3, 1, 1, {{232, 76}, {232, 108}, {232, 140}}, 3, 0},
       {"A left", 0, 2, 3, 1, 0, {{185, 76}, {185, 108}, {185, 140}}, -3, 0},
       {"A up", 0, 6, 3, 1, 0, {{176, 84}, {208, 84}, {240, 84}}, 0, -3},
       {"A down", 0, 7, 3, 1, 0, {{176, 132}, {208, 132}, {240, 132}}, 0, 3},
       // Diagonal anchors: AL = 191, AU = 91, DX = DY = 2K x 16; steps of 22.
-      {"A up-left single", 0, 8, 1, 1, 0, {{191, 91}}, -K * 3, -K * 3},
-      {"A up-left", 0, 8, 3, 1, 0, {{168, 113}, {190, 91}, {212, 69}}, -K * 3, -K * 3},
-      {"A down-right single", 0, 11, 1, 1, 0, {{224, 124}}, K * 3, K * 3},
+      {"A up-left single", 0, 8, 1, 1, 0, {{191, 91}}, -kDiagonal * 3, -kDiagonal * 3},
+      {"A up-left", 0, 8, 3, 1, 0, {{168, 113}, {190, 91}, {212, 69}}, -kDiagonal * 3, -kDiagonal * 3},
+      {"A down-right single", 0, 11, 1, 1, 0, {{224, 124}}, kDiagonal * 3, kDiagonal * 3},
       // Straight B stands on the firer's feet (bottom 131) and grows upward.
       {"B up facing left", 1, 6, 3, 1, 0, {{185, 116}, {185, 84}, {185, 52}}, 0, -3},
       {"B up facing right", 1, 6, 2, 0, 1, {{232, 116}, {232, 100}}, 0, -3},
@@ -96,9 +95,9 @@ TEST(ShotPatterns, GeometryByPatternAndDirection) {
       // zero, so the left and upper objects sit 95 dots out.
       {"surround", 5, 2, 4, 6, 0, {{504, 308}, {408, 404}, {313, 308}, {408, 213}}, -3, 0},
   };
-  for (const cCase& c : cases) {
+  for (const cPatternCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto got = Fire(View(c.facing), Def(c.pattern, c.direction, c.count, c.param1));
+    const auto got = Fire(View(c.facing), ShotDef(c.pattern, c.direction, c.count, c.param1));
     ASSERT_EQ(got.size(), c.places.size());
     for (size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(got[i].nX, c.places[i].first) << "object " << i;
@@ -115,18 +114,18 @@ TEST(ShotPatterns, FanAndRingAngles) {
     for (const auto& lv : got) a.push_back(Mod360(lv.dFlightAngle));
     return a;
   };
-  EXPECT_EQ(angles(Fire(View(0), Def(2, 2, 4, 30))), (std::vector<double>{315, 345, 15, 45}));
-  EXPECT_EQ(angles(Fire(View(0), Def(2, 2, 3, 30))), (std::vector<double>{330, 0, 30}));
+  EXPECT_EQ(angles(Fire(View(0), ShotDef(2, 2, 4, 30))), (std::vector<double>{315, 345, 15, 45}));
+  EXPECT_EQ(angles(Fire(View(0), ShotDef(2, 2, 3, 30))), (std::vector<double>{330, 0, 30}));
   // Explosion from base angle 0: left, up, right, down.
-  EXPECT_EQ(angles(Fire(View(0), Def(4, 2, 4, 0))), (std::vector<double>{0, 90, 180, 270}));
+  EXPECT_EQ(angles(Fire(View(0), ShotDef(4, 2, 4, 0))), (std::vector<double>{0, 90, 180, 270}));
   // The surround flies inward: the object right of the centre flies left.
-  const auto ring = Fire(View(0), Def(5, 2, 4, 6));
+  const auto ring = Fire(View(0), ShotDef(5, 2, 4, 6));
   EXPECT_NEAR(ring[0].dVelX, -3, 1e-12);
   EXPECT_NEAR(ring[1].dVelY, -3, 1e-12);
 }
 
 TEST(ShotPatterns, LightningRowsAndPacking) {
-  cEdShot d = Def(3, 2, 1, 0);
+  cEdShot d = ShotDef(3, 2, 1, 0);
   d.nFormationParam[1] = 2;  // rows
   d.nFormationParam[2] = 2;  // 32 dots apart
   const auto rows = Fire(View(0), d);
@@ -137,7 +136,7 @@ TEST(ShotPatterns, LightningRowsAndPacking) {
   EXPECT_EQ(rows[1].nX, 624);
   EXPECT_EQ(rows[1].nY, 324);
   // Packing leaves no interval between the objects.
-  cEdShot p = Def(3, 3, 3, 1);
+  cEdShot p = ShotDef(3, 3, 3, 1);
   p.nFormationParam[1] = 1;
   cFiringView v = View(0);
   EXPECT_EQ(Fire(v, p)[1].nX - Fire(v, p)[0].nX, 32);
@@ -145,7 +144,7 @@ TEST(ShotPatterns, LightningRowsAndPacking) {
   EXPECT_EQ(Fire(v, p)[1].nX - Fire(v, p)[0].nX, 16);
   // Without its centre object nothing comes.
   EXPECT_TRUE(Fire(View(0, false), d).empty());
-  cEdShot ring = Def(5, 2, 4, 6);
+  cEdShot ring = ShotDef(5, 2, 4, 6);
   EXPECT_TRUE(Fire(View(0, false), ring).empty());
   // The player as the centre is there even without a target.
   d.nFormationTarget = 1;
@@ -157,7 +156,7 @@ TEST(ShotPatterns, LightningRowsAndPacking) {
 
 TEST(ShotPatterns, AnglesMirrorsAndAim) {
   // Mirrored offset 30 facing right: 330 on base 180 flies at 150, up and right.
-  cEdShot d = Def(0, 0, 1, 0);
+  cEdShot d = ShotDef(0, 0, 1, 0);
   d.bMirrorAngle = 1;
   d.nAngleOffset = 30;
   auto right = Fire(View(1), d);
@@ -169,12 +168,12 @@ TEST(ShotPatterns, AnglesMirrorsAndAim) {
   EXPECT_LT(left[0].dVelX, 0);
   EXPECT_LT(left[0].dVelY, 0);
   // Aim without a target: along the facing.
-  cEdShot aim = Def(0, 0, 1, 0);
+  cEdShot aim = ShotDef(0, 0, 1, 0);
   aim.bAim = 1;
   EXPECT_NEAR(Fire(View(1, false), aim)[0].dVelX, 3, 1e-9);
   EXPECT_NEAR(Fire(View(0, false), aim)[0].dVelX, -3, 1e-9);
   // Aim at the target from the spread's point (232, 108): toward (416, 316).
-  cEdShot spread = Def(2, 3, 1, 30);
+  cEdShot spread = ShotDef(2, 3, 1, 30);
   spread.bAim = 1;
   EXPECT_EQ(Mod360(Fire(View(1), spread)[0].dFlightAngle), 229);
 }
@@ -187,7 +186,7 @@ TEST(ShotPatterns, AnglesMirrorsAndAim) {
 // (trunc(32 sin 20), trunc(-32 cos 20)). The spread fires from the anchor itself.
 TEST(ShotPatterns, RotatedFormationsStandAcrossTheirAngle) {
   const double a = 20 * M_PI / 180;
-  cEdShot row = Def(0, 2, 3, 1);
+  cEdShot row = ShotDef(0, 2, 3, 1);
   row.bRotateFormation = 1;
   row.nAngleOffset = 20;
   const auto got = Fire(View(0), row);
@@ -204,7 +203,7 @@ TEST(ShotPatterns, RotatedFormationsStandAcrossTheirAngle) {
   EXPECT_EQ(Fire(View(0), row)[0].nX, 185);
   EXPECT_EQ(Fire(View(0), row)[0].nY, 76);
 
-  cEdShot spread = Def(2, 2, 1, 30);
+  cEdShot spread = ShotDef(2, 2, 1, 30);
   spread.bRotateFormation = 1;
   spread.nAngleOffset = 20;
   const auto fan = Fire(View(0), spread);
@@ -215,7 +214,7 @@ TEST(ShotPatterns, RotatedFormationsStandAcrossTheirAngle) {
 }
 
 TEST(ShotPatterns, ClonePassesAndBadDefinitions) {
-  cEdShot d = Def(0, 2, 1, 0);
+  cEdShot d = ShotDef(0, 2, 1, 0);
   d.nClonesPerShot = 2;
   d.nSpeedClone = 5;
   d.nRange = 4;
@@ -237,15 +236,15 @@ TEST(ShotPatterns, ClonePassesAndBadDefinitions) {
   d.nShotDirection = 3;
   EXPECT_EQ(Fire(View(1), d)[1].nX, 232 - 5);
   for (int bad : {0, -1}) {
-    cEdShot b = Def(0, 2, bad, 0);
+    cEdShot b = ShotDef(0, 2, bad, 0);
     EXPECT_TRUE(Fire(View(0), b).empty());
   }
-  cEdShot neg = Def(0, 2, 3, 0);
+  cEdShot neg = ShotDef(0, 2, 3, 0);
   neg.nClonesPerShot = -1;
   EXPECT_TRUE(Fire(View(0), neg).empty());
-  for (int pattern : {6, 127, -1}) EXPECT_TRUE(Fire(View(0), Def(pattern, 2, 3, 0)).empty());
+  for (int pattern : {6, 127, -1}) EXPECT_TRUE(Fire(View(0), ShotDef(pattern, 2, 3, 0)).empty());
   // A size of 0 fires 16-dot objects.
-  cEdShot zero = Def(0, 3, 1, 0);
+  cEdShot zero = ShotDef(0, 3, 1, 0);
   zero.nSize = 0;
   EXPECT_EQ(Fire(View(0), zero)[0].nWidth, 16);
 }

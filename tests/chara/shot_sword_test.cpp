@@ -15,7 +15,8 @@
 
 namespace {
 
-cEdSwordFrame Frame(int place, int w, int h, int duration, int dx = 0, int dy = 0, int mirrorX = 1, int mirrorY = 0) {
+cEdSwordFrame SwordFrameDef(int place, int w, int h, int duration, int dx = 0, int dy = 0, int mirrorX = 1,
+                            int mirrorY = 0) {
   cEdSwordFrame f;
   f.nPlace = place;
   f.nWidth = w;
@@ -72,8 +73,6 @@ class Sword : public PlayField {
   cCommandRun m_Run;
 };
 
-}  // namespace
-
 TEST_F(Sword, EachFrameIsPlacedAroundItsOwner) {
   // A 24 x 8 frame with the offset (4, 2): in front its top left is level with the
   // owner's centre line (216 - 4 on screen, 612 in the stage) beside its edge.
@@ -84,15 +83,15 @@ TEST_F(Sword, EachFrameIsPlacedAroundItsOwner) {
     double x, y;
     int strokeFacing;
   } cases[] = {
-      {"front, right, x mirrored", Frame(0, 24, 8, 1, 4, 2), 1, 1, 632 - 4, 612 + 2, 1},
-      {"front, right, not mirrored", Frame(0, 24, 8, 1, 4, 2, 0, 1), 1, 1, 632 + 4, 612 - 2, 1},
-      {"front, left", Frame(0, 24, 8, 1, 4, 2), 0, 1, 576 + 4, 612 + 2, 0},
-      {"behind, right", Frame(1, 24, 8, 1), 1, 1, 576, 612, 0},
-      {"behind, left", Frame(1, 24, 8, 1), 0, 1, 632, 612, 1},
-      {"above", Frame(2, 10, 20, 1), 1, 1, 611, 580, 1},
-      {"below", Frame(3, 10, 20, 1), 0, 1, 611, 632, 0},
+      {"front, right, x mirrored", SwordFrameDef(0, 24, 8, 1, 4, 2), 1, 1, 632 - 4, 612 + 2, 1},
+      {"front, right, not mirrored", SwordFrameDef(0, 24, 8, 1, 4, 2, 0, 1), 1, 1, 632 + 4, 612 - 2, 1},
+      {"front, left", SwordFrameDef(0, 24, 8, 1, 4, 2), 0, 1, 576 + 4, 612 + 2, 0},
+      {"behind, right", SwordFrameDef(1, 24, 8, 1), 1, 1, 576, 612, 0},
+      {"behind, left", SwordFrameDef(1, 24, 8, 1), 0, 1, 632, 612, 1},
+      {"above", SwordFrameDef(2, 10, 20, 1), 1, 1, 611, 580, 1},
+      {"below", SwordFrameDef(3, 10, 20, 1), 0, 1, 611, 632, 0},
       // Twice the size: 48 x 16, and twice the offset.
-      {"front, right, size 2", Frame(0, 24, 8, 1, 4, 2), 1, 2, 632 - 8, 608 + 4, 1},
+      {"front, right, size 2", SwordFrameDef(0, 24, 8, 1, 4, 2), 1, 2, 632 - 8, 608 + 4, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -126,7 +125,7 @@ TEST_F(Sword, AFrameLastsItsDurationTimesSixTimesNPlusOneSteps) {
     SCOPED_TRACE(k.level);
     StageData.SetHitLevel(k.level);
     std::vector<cEdSwordFrame> frames;
-    for (int d : k.durations) frames.push_back(Frame(0, 8, 8, d));
+    for (int d : k.durations) frames.push_back(SwordFrameDef(0, 8, 8, d));
     SetTypes({frames});
     cShot* s = Strike(0);
     ASSERT_NE(s, nullptr);
@@ -140,7 +139,7 @@ TEST_F(Sword, AFrameLastsItsDurationTimesSixTimesNPlusOneSteps) {
 }
 
 TEST_F(Sword, StrokesEndWithTheirOwner) {
-  SetTypes({{Frame(0, 24, 8, 5)}});
+  SetTypes({{SwordFrameDef(0, 24, 8, 5)}});
   cShot* s = Strike(0);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->Update(), 0);
@@ -149,7 +148,7 @@ TEST_F(Sword, StrokesEndWithTheirOwner) {
 }
 
 TEST_F(Sword, SwordTypesBeyondTheListOrWithoutFramesMakeNoStroke) {
-  SetTypes({{Frame(0, 24, 8, 1)}, {}});
+  SetTypes({{SwordFrameDef(0, 24, 8, 1)}, {}});
   for (int type : {1, 2, 127, -1}) {
     SCOPED_TRACE(type);
     EXPECT_EQ(Strike(type), nullptr);
@@ -161,3 +160,5 @@ TEST_F(Sword, SwordTypesBeyondTheListOrWithoutFramesMakeNoStroke) {
   Database.SwordTypeList.At(0).Frames.clear();
   EXPECT_EQ(s->Update(), 1);
 }
+
+}  // namespace

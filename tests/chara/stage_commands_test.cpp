@@ -20,7 +20,7 @@
 
 namespace {
 
-cEdCommand Command(int type, std::vector<int> values, const std::string& text = "") {
+cEdCommand StageCommand(int type, std::vector<int> values, const std::string& text = "") {
   cEdCommand c;
   c.nType = static_cast<uint8_t>(type);
   c.Values.assign(values.begin(), values.end());
@@ -60,7 +60,7 @@ class StageCommands : public PlayField {
     return s;
   }
   static void Target(cChara& actor, std::vector<int> values) {
-    cEdCommand c = Command(21, std::move(values));
+    cEdCommand c = StageCommand(21, std::move(values));
     ExecSetTarget(actor, c);
   }
   cPlayer* m_Player = nullptr;
@@ -70,7 +70,7 @@ TEST_F(StageCommands, StageClearChoosesTheNextPartAndKeepsTheMapPlaceOnTheMap) {
   SaveData.nPart = 3;
   WorldMap.nWidth = 20;
   WorldMap.nHeight = 15;
-  cEdCommand next = Command(17, {0, 0, 1, 99, -5, 1, 4, 6, 2});
+  cEdCommand next = StageCommand(17, {0, 0, 1, 99, -5, 1, 4, 6, 2});
   m_Player->m_nFacing = 1;
   EXPECT_EQ(ExecStageClear(*m_Player, next), 1);
   EXPECT_EQ(m_Scene->m_nNextPart, 4);
@@ -81,18 +81,18 @@ TEST_F(StageCommands, StageClearChoosesTheNextPartAndKeepsTheMapPlaceOnTheMap) {
   EXPECT_EQ(SaveData.nStartY, 6);
   EXPECT_EQ(SaveData.nStartDir, 1);  // the player's facing now
 
-  cEdCommand byNumber = Command(17, {1, 7, 0, 0, 0, 0, 0, 0, 0});
+  cEdCommand byNumber = StageCommand(17, {1, 7, 0, 0, 0, 0, 0, 0, 0});
   ExecStageClear(*m_Player, byNumber);
   EXPECT_EQ(m_Scene->m_nNextPart, 7);
   EXPECT_EQ(SaveData.bStartPos, 0);
 
-  cEdCommand byPath = Command(17, {2, 0, 0, 0, 0, 0, 0, 0, 0}, "data\\stg4\\next.stg4");
+  cEdCommand byPath = StageCommand(17, {2, 0, 0, 0, 0, 0, 0, 0, 0}, "data\\stg4\\next.stg4");
   ExecStageClear(*m_Player, byPath);
   EXPECT_EQ(byPath.strText, "data\\stg4\\next.");
   EXPECT_EQ(m_Scene->m_strNextStage, "data\\stg4\\next.");
   EXPECT_EQ(m_Scene->m_nNextPart, 3);
 
-  cEdCommand worldClear = Command(17, {3, 0, 0, 0, 0, 0, 0, 0, 0});
+  cEdCommand worldClear = StageCommand(17, {3, 0, 0, 0, 0, 0, 0, 0, 0});
   ExecStageClear(*m_Player, worldClear);
   EXPECT_EQ(m_Scene->m_nNextPart, 0);
   EXPECT_TRUE(m_Scene->m_strNextStage.empty());
@@ -121,23 +121,23 @@ TEST_F(StageCommands, TheSecondStatusOperationOnCharactersAndTheSystem) {
   actor.m_pTarget = nullptr;
   actor.SetTarget(&target);
   StageData.nAutoScrollSpeedX = 20;
-  cEdCommand scrollOn = Command(23, {2, 0, 1});
+  cEdCommand scrollOn = StageCommand(23, {2, 0, 1});
   ExecStatusOperation2(actor, scrollOn);
   EXPECT_EQ(StageData.bAutoScrollX, 1);
   EXPECT_EQ(m_Scene->m_ScrollX.m_bAuto, 1);
   EXPECT_DOUBLE_EQ(m_Scene->m_ScrollX.m_dAutoSpeed, 20 * 0.1 / StageData.Timing().dSteps);  // the stage's own speed
-  cEdCommand scrollOff = Command(23, {2, 0, 0});
+  cEdCommand scrollOff = StageCommand(23, {2, 0, 0});
   ExecStatusOperation2(actor, scrollOff);
   EXPECT_EQ(m_Scene->m_ScrollX.m_bAuto, 0);
 
-  cEdCommand fly = Command(23, {0, 3, 1});
+  cEdCommand fly = StageCommand(23, {0, 3, 1});
   const int8_t flight = actor.m_Def.nFlight;
   ExecStatusOperation2(actor, fly);
   EXPECT_EQ(actor.m_Def.nFlight, flight);  // only the player flies by this
-  cEdCommand giant = Command(23, {0, 5, 40});
+  cEdCommand giant = StageCommand(23, {0, 5, 40});
   ExecStatusOperation2(actor, giant);
   EXPECT_EQ(actor.m_Def.nGiant, 10);
-  cEdCommand vanishTarget = Command(23, {1, 0, 0});
+  cEdCommand vanishTarget = StageCommand(23, {1, 0, 0});
   m_Scene->m_bStatusDeath = 0;
   ExecStatusOperation2(actor, vanishTarget);
   EXPECT_EQ(target.m_bVanish, 1);
@@ -151,17 +151,17 @@ TEST_F(StageCommands, VanishTakesWhatIsInViewOrEverything) {
   cStageChara& actor = Chara(1, 500, 500);
   cStageChara& near = Chara(2, 600, 500);
   cStageChara& far = Chara(2, 1400, 500);  // the view is 400..1039
-  cEdCommand inView = Command(24, {0, 2, 0});
+  cEdCommand inView = StageCommand(24, {0, 2, 0});
   ExecVanish(actor, inView);
   EXPECT_EQ(near.m_bVanish, 1);
   EXPECT_EQ(far.m_bVanish, 0);
-  cEdCommand everywhere = Command(24, {0, 2, 1});
+  cEdCommand everywhere = StageCommand(24, {0, 2, 1});
   ExecVanish(actor, everywhere);
   EXPECT_EQ(far.m_bVanish, 1);
 
   Shot(3, 600, 500);
   cShot& away = Shot(3, 1500, 500);
-  cEdCommand shotsInView = Command(24, {1, 3, 0});
+  cEdCommand shotsInView = StageCommand(24, {1, 3, 0});
   ExecVanish(actor, shotsInView);
   ASSERT_EQ(m_Scene->m_Shots.size(), 1u);
   EXPECT_EQ(&m_Scene->m_Shots.front(), &away);
@@ -177,7 +177,7 @@ TEST_F(StageCommands, VanishDuringTheShotPassMarksShotsAndTheSweepTakesThem) {
   cShotGroup& group = m_Scene->m_ShotGroups.At(3);
   const auto walking = group.begin();
   m_Scene->m_bWalkingShots = 1;
-  cEdCommand shotsInView = Command(24, {1, 3, 0});
+  cEdCommand shotsInView = StageCommand(24, {1, 3, 0});
   ExecVanish(actor, shotsInView);
   EXPECT_EQ(*walking, &a);  // the place the pass stands on still holds it
   EXPECT_EQ(a.m_bSpent, 1);
@@ -218,7 +218,7 @@ TEST_F(StageCommands, ValueListsShorterThanTheCommandNeedsAreReportedAndTakeNoth
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     actor.SetTarget(c.type == 21 ? &other : nullptr);
-    cEdCommand command = Command(c.type, c.values);
+    cEdCommand command = StageCommand(c.type, c.values);
     switch (c.type) {
       case 23: ExecStatusOperation2(actor, command); break;
       case 24: ExecVanish(actor, command); break;
@@ -239,7 +239,7 @@ TEST_F(StageCommands, ValueListsShorterThanTheCommandNeedsAreReportedAndTakeNoth
   actor.SetTarget(nullptr);
   // The stage clear still clears: its kind read as 0, the next part.
   SaveData.nPart = 3;
-  cEdCommand shortClear = Command(17, {});
+  cEdCommand shortClear = StageCommand(17, {});
   EXPECT_EQ(ExecStageClear(actor, shortClear), 1);
   EXPECT_EQ(m_Scene->m_nNextPart, 4);
   EXPECT_TRUE(dir.ReportContains("err V[5] ( 0 , 4 )"));

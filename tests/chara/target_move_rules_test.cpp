@@ -6,10 +6,9 @@
 #include <cmath>
 
 #include "chara/target_move_rules.h"
+#include "tests/chara/diagonal.h"
 
 namespace {
-
-const double kK = 1.0 / std::sqrt(2.0);
 
 TEST(CircleRules, TurningByChoiceAndFacing) {
   struct Case {
@@ -135,10 +134,17 @@ TEST(WarpRules, OffsetsByDirectionAndTarget) {
     int code;
     bool moves;
     double dx, dy;
-  } cases[] = {{2, true, -32, 0},          {3, true, 32, 0},          {6, true, 0, -32},
-               {7, true, 0, 32},           {8, true, -32 * kK, -32 * kK}, {9, true, -32 * kK, 32 * kK},
-               {10, true, 32 * kK, -32 * kK}, {11, true, 32 * kK, 32 * kK}, {0, false, 0, 0},
-               {4, false, 0, 0},           {12, false, 0, 0}};
+  } cases[] = {{2, true, -32, 0},
+               {3, true, 32, 0},
+               {6, true, 0, -32},
+               {7, true, 0, 32},
+               {8, true, -32 * kDiagonal, -32 * kDiagonal},
+               {9, true, -32 * kDiagonal, 32 * kDiagonal},
+               {10, true, 32 * kDiagonal, -32 * kDiagonal},
+               {11, true, 32 * kDiagonal, 32 * kDiagonal},
+               {0, false, 0, 0},
+               {4, false, 0, 0},
+               {12, false, 0, 0}};
   for (const Case& c : cases) {
     double dx = 5, dy = 5;
     EXPECT_EQ(WarpDirectionOffset(c.code, 32, dx, dy), c.moves) << c.code;

@@ -1,4 +1,4 @@
-// Command records of every data version: each upgrade step at its bound and one
+// CommandOfSet records of every data version: each upgrade step at its bound and one
 // below, chained steps on one command, the type renumbering of 734, validation.
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@ namespace {
 using palfix::Value;
 using Params = std::vector<double>;
 
-Value Command(int set, int type, Params params) {
+Value CommandOfSet(int set, int type, Params params) {
   return Value().F("set", set).F("type", type).F("sound on screen only", 1).Nums("parameters", std::move(params));
 }
 
-struct cCase {
+struct cCommandCase {
   const char* what;
   uint32_t version;
   int set, type;
@@ -34,7 +34,7 @@ Params Nines(std::initializer_list<std::pair<int, double>> changes) {
 }
 
 // Hand-computed from the step table; every step at its bound and the version below.
-const cCase kCases[] = {
+const cCommandCase kCommandCases[] = {
     // 1 stage clear (and step 20 on P0)
     {"stage clear resized", 144, 0, 17, {2, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 17, {3, 5, 6, 7, 8, 9, 10, 11, 12}},
     {"stage clear", 145, 1, 2, {1}, 2, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -138,10 +138,10 @@ class CommandVersions : public ::testing::Test {
 };
 
 TEST_F(CommandVersions, EveryStepAtItsBoundAndBelowGivesTheExpectedParameters) {
-  for (const cCase& c : kCases) {
+  for (const cCommandCase& c : kCommandCases) {
     SCOPED_TRACE(std::string(c.what) + " of version " + std::to_string(c.version));
-    palfix::ExpectUpgrade<cEdCommand>(fix::CommandLayout(), c.version, Command(c.set, c.type, c.in),
-                                      Command(c.set, c.typeOut, c.out));
+    palfix::ExpectUpgrade<cEdCommand>(fix::CommandLayout(), c.version, CommandOfSet(c.set, c.type, c.in),
+                                      CommandOfSet(c.set, c.typeOut, c.out));
   }
 }
 
@@ -151,7 +151,8 @@ TEST_F(CommandVersions, TheShotGraphicMovesUpBefore220) {
   for (auto [version, stored, expected] : {std::tuple{219u, 7, 8}, {219u, 119, 119}, {220u, 7, 7}}) {
     SCOPED_TRACE(version);
     cEdCommand c;
-    ASSERT_TRUE(palfix::ReadBytes(c, fix::RecordFile(version, fix::CommandLayout(), Command(0, 11, {}).Rec("shot", Shot(stored)))));
+    ASSERT_TRUE(palfix::ReadBytes(
+        c, fix::RecordFile(version, fix::CommandLayout(), CommandOfSet(0, 11, {}).Rec("shot", Shot(stored)))));
     ASSERT_TRUE(c.pShot);
     EXPECT_EQ(c.pShot->nGraphic, expected);
     EXPECT_FALSE(c.pMove);
@@ -162,7 +163,8 @@ TEST_F(CommandVersions, AChargeMoveOfAFileBefore514AimsStraight) {
   const Value move = Value().F("angle", 30).F("angle per clone", 5).F("mirror angle", 0).F("speed", 10);
   for (uint32_t version : {513u, 514u}) {
     cEdCommand c;
-    ASSERT_TRUE(palfix::ReadBytes(c, fix::RecordFile(version, fix::CommandLayout(), Command(0, 5, {}).Rec("movement", move))));
+    ASSERT_TRUE(palfix::ReadBytes(
+        c, fix::RecordFile(version, fix::CommandLayout(), CommandOfSet(0, 5, {}).Rec("movement", move))));
     ASSERT_TRUE(c.pMove);
     EXPECT_EQ(c.pMove->nAngle, version < 514 ? 0 : 30);
     EXPECT_EQ(c.pMove->nAngleClone, version < 514 ? 0 : 5);
@@ -183,15 +185,16 @@ TEST_F(CommandVersions, ValidationBringsReferencesIntoTheDatabase) {
   for (const cCheck& k : checks) {
     SCOPED_TRACE("set " + std::to_string(k.set) + " type " + std::to_string(k.type));
     palfix::ExpectUpgrade<cEdCommand>(fix::CommandLayout(), 752,
-                                      Command(k.set, k.type, k.in).F("animation", 10).F("sound", -3),
-                                      Command(k.set, k.type, k.out));
+                                      CommandOfSet(k.set, k.type, k.in).F("animation", 10).F("sound", -3),
+                                      CommandOfSet(k.set, k.type, k.out));
   }
 }
 
 TEST_F(CommandVersions, ASwordLastsAsLongAsItsFramesAtMost9999) {
   cEdCommand c;
-  ASSERT_TRUE(palfix::ReadBytes(c, fix::RecordFile(752, fix::CommandLayout(),
-                                                   Command(0, 12, {}).F("time", 5).Rec("shot", Shot(0).F("kind", 2)))));
+  ASSERT_TRUE(
+      palfix::ReadBytes(c, fix::RecordFile(752, fix::CommandLayout(),
+                                           CommandOfSet(0, 12, {}).F("time", 5).Rec("shot", Shot(0).F("kind", 2)))));
   EXPECT_EQ(c.nTime, 9999);
   c.pShot->nMoveType = 40;  // beyond the sword types: the first one, a new sword type of one frame
   c.Validate();
@@ -203,7 +206,7 @@ TEST_F(CommandVersions, AnUnknownTypeKeepsItsParametersAndIsReported) {
   cTempDir dir;
   for (auto [set, type] : {std::pair{0, 45}, {1, 25}, {3, 1}}) {
     SCOPED_TRACE(type);
-    const Value stored = Command(set, type, {1, 2, 3, 4, 5, 6, 7});
+    const Value stored = CommandOfSet(set, type, {1, 2, 3, 4, 5, 6, 7});
     palfix::ExpectUpgrade<cEdCommand>(fix::CommandLayout(), 752, stored, stored);
   }
   EXPECT_TRUE(dir.ReportContains("command of set 0 and type 45 is not known; its 7 parameters are kept as read"));
@@ -214,22 +217,22 @@ TEST_F(CommandVersions, AMovementFlagOfZeroLeavesNoDefinitionAndAnyOtherFlagRead
   cEdCommand c;
   NewEdMove(c.pMove);
   NewEdShot(c.pShot);
-  ASSERT_TRUE(palfix::ReadBytes(c, fix::RecordFile(752, fix::CommandLayout(), Command(0, 2, {}))));
+  ASSERT_TRUE(palfix::ReadBytes(c, fix::RecordFile(752, fix::CommandLayout(), CommandOfSet(0, 2, {}))));
   EXPECT_FALSE(c.pMove);
   EXPECT_FALSE(c.pShot);
   const auto written = palfix::Written(c);
-  EXPECT_EQ(written, fix::RecordFile(752, fix::CommandLayout(), Command(0, 2, {})));
+  EXPECT_EQ(written, fix::RecordFile(752, fix::CommandLayout(), CommandOfSet(0, 2, {})));
 
-  const Value flagged = Command(0, 2, {}).Rec("movement", Value().F("speed", 33)).N("movement", 7);
+  const Value flagged = CommandOfSet(0, 2, {}).Rec("movement", Value().F("speed", 33)).N("movement", 7);
   ASSERT_TRUE(palfix::ReadBytes(c, fix::RecordFile(752, fix::CommandLayout(), flagged)));
   ASSERT_TRUE(c.pMove);
   EXPECT_EQ(c.pMove->nSpeed, 33);
 }
 
 TEST_F(CommandVersions, NestedTestPlayFlowsStayOnlyInATestPlay) {
-  const Value wait = Command(0, 1, {});
+  const Value wait = CommandOfSet(0, 1, {});
   auto flow = [&](int testOnly) { return Value().F("test-play-only", testOnly).Recs("commands", {wait}); };
-  const Value stored = Command(1, 1, {0, 0}).Recs("flows", {flow(0), flow(1), flow(0)});
+  const Value stored = CommandOfSet(1, 1, {0, 0}).Recs("flows", {flow(0), flow(1), flow(0)});
   cEdCommand normal;
   ASSERT_TRUE(palfix::ReadBytes(normal, fix::RecordFile(752, fix::CommandLayout(), stored)));
   EXPECT_EQ(normal.Flows.Count(), 2);

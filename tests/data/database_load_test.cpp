@@ -38,13 +38,13 @@ std::vector<DatabaseFile> ProjectFiles() {
   };
 }
 
-void WriteProject(const cTempDir& dir, const std::vector<DatabaseFile>& files) {
+void WriteDatabaseFiles(const cTempDir& dir, const std::vector<DatabaseFile>& files) {
   for (const DatabaseFile& f : files) dir.Write(f.path, fix::ListFile(752, *f.layout, f.entries));
 }
 
 TEST(DatabaseLoad, TheTenFilesAreReadAndEffectZeroIsNone) {
   cTempDir dir;
-  WriteProject(dir, ProjectFiles());
+  WriteDatabaseFiles(dir, ProjectFiles());
   cEdDatabase db;
   ASSERT_EQ(db.Load(), 1);
   EXPECT_EQ(db.AnimeSetList.Count(), 2);
@@ -66,7 +66,7 @@ TEST(DatabaseLoad, AMissingFileStopsTheLoadWithTheGamesMessage) {
   cTempDir dir;
   auto files = ProjectFiles();
   files.erase(files.begin() + 4);  // Effect.dat
-  WriteProject(dir, files);
+  WriteDatabaseFiles(dir, files);
   cEdDatabase db;
   EXPECT_EQ(db.Load(), 0);
   EXPECT_TRUE(dir.ReportContains(plat::Utf8ToSjis("data\\database\\Effect.dat のロードに失敗！")));
@@ -91,7 +91,7 @@ TEST(DatabaseLoad, EmptyListsLoadAndPrepareWithoutAnyBadIndex) {
   cTempDir dir;
   auto files = ProjectFiles();
   for (DatabaseFile& f : files) f.entries.clear();
-  WriteProject(dir, files);
+  WriteDatabaseFiles(dir, files);
   ASSERT_TRUE(LoadDatabaseStep());
   PrepareDatabaseTables();
   EXPECT_TRUE(Database.CharaEffectList.empty());
@@ -159,7 +159,7 @@ TEST(DatabaseLoad, TruncatedAndMutatedFilesFailCleanly) {
 
   // At start-up: the game's box with the path, the reason in the report log, and
   // the files read before it kept.
-  WriteProject(dir, files);
+  WriteDatabaseFiles(dir, files);
   const auto effect = fix::ListFile(752, *files[4].layout, files[4].entries);
   dir.Write(files[4].path, std::vector<unsigned char>(effect.begin(), effect.end() - 1));
   cEdDatabase db;

@@ -45,7 +45,7 @@ void ExpectVersions(cVector<T> cEdDatabase::*member, const fix::RecordType& layo
   for (uint32_t v : versions) ExpectRead(member, layout, v, stored(v), expected(v));
 }
 
-Value Frame(int picture, int duration, int flag) {
+Value FrameValue(int picture, int duration, int flag) {
   return Value().F("picture", picture).F("duration", duration).F("flag", flag);
 }
 
@@ -54,12 +54,12 @@ Value Anime(const std::string& name, int s1, int s2, int s3, Values frames) {
 }
 
 // A new animation: one zero frame, settings 0, 1, 0.
-Value NewAnime(const std::string& name) { return Anime(name, 0, 1, 0, {Frame(0, 0, 0)}); }
+Value NewAnime(const std::string& name) { return Anime(name, 0, 1, 0, {FrameValue(0, 0, 0)}); }
 
 TEST(DatabaseRecords, AnimationsKeepTheirSettingsFrom55) {
   auto stored = [](uint32_t) {
-    return Values{Anime("N0", 7, -3, 9, {Frame(1, 2, 0), Frame(3, 4, 1)}), Anime("N1", 8, 4, 10, {}),
-                  Anime("N2", 1, 2, 3, {Frame(5, 6, 0)})};
+    return Values{Anime("N0", 7, -3, 9, {FrameValue(1, 2, 0), FrameValue(3, 4, 1)}), Anime("N1", 8, 4, 10, {}),
+                  Anime("N2", 1, 2, 3, {FrameValue(5, 6, 0)})};
   };
   auto expected = [&](uint32_t v) {
     Values e = stored(v);
@@ -80,7 +80,7 @@ TEST(DatabaseRecords, AnimationSetsGetFourMotionsBefore128) {
         .Recs("motions", motions);
   };
   Values six;
-  for (int i = 0; i < 6; ++i) six.push_back(Anime("A" + std::to_string(i), i, 2, i, {Frame(i, i + 1, i % 2)}));
+  for (int i = 0; i < 6; ++i) six.push_back(Anime("A" + std::to_string(i), i, 2, i, {FrameValue(i, i + 1, i % 2)}));
   const Values two(six.begin(), six.begin() + 2);
   auto stored = [&](uint32_t) { return Values{set("six", 20, six), set("two", 21, two)}; };
   auto expected = [&](uint32_t v) {
@@ -165,32 +165,32 @@ TEST(DatabaseRecords, EffectsKeepTheirFrames) {
   ExpectVersions(&cEdDatabase::EffectList, fix::EffectLayout(), {151, 153}, stored, expected);
 }
 
-Value Def(int kind, std::vector<double> params) {
+Value EffectValue(int kind, std::vector<double> params) {
   return Value().F("kind", kind).F("parameters", params).S("name", "E" + std::to_string(kind));
 }
 
 TEST(DatabaseRecords, CharacterEffectsGetTheRoughnessDefaultBefore511) {
   auto stored = [](uint32_t) {
-    return Values{Def(0, {7, 1, 2, 3, 9}), Def(4, {7, 1, 2, 3, 9}), Def(5, {7, 1, 2, 3, 9}),
-                  Def(10, {7, 1, 2, 3, 9}), Def(2, {7, 1, 2, 3, 9})};
+    return Values{EffectValue(0, {7, 1, 2, 3, 9}), EffectValue(4, {7, 1, 2, 3, 9}), EffectValue(5, {7, 1, 2, 3, 9}),
+                  EffectValue(10, {7, 1, 2, 3, 9}), EffectValue(2, {7, 1, 2, 3, 9})};
   };
   auto expected = [&](uint32_t v) {
     if (v >= 511) return stored(v);
-    return Values{Def(0, {7, 1, 2, 3, 9}), Def(4, {7, 1, 2, 3, 2}), Def(5, {7, 1, 2, 3, 2}),
-                  Def(10, {7, 1, 2, 2, 9}), Def(2, {7, 1, 2, 3, 9})};
+    return Values{EffectValue(0, {7, 1, 2, 3, 9}), EffectValue(4, {7, 1, 2, 3, 2}), EffectValue(5, {7, 1, 2, 3, 2}),
+                  EffectValue(10, {7, 1, 2, 2, 9}), EffectValue(2, {7, 1, 2, 3, 9})};
   };
   ExpectVersions(&cEdDatabase::CharaEffectList, fix::EffectDefLayout(), {511}, stored, expected);
 }
 
 TEST(DatabaseRecords, ScreenEffectsGetTheRoughnessDefaultBefore511) {
   auto stored = [](uint32_t) {
-    return Values{Def(6, {7, 1, 2, 3, 99}), Def(7, {7, 1, 2, 3, 99}), Def(10, {7, 1, 2, 99, 4}),
-                  Def(4, {7, 1, 2, 3, 99})};
+    return Values{EffectValue(6, {7, 1, 2, 3, 99}), EffectValue(7, {7, 1, 2, 3, 99}), EffectValue(10, {7, 1, 2, 99, 4}),
+                  EffectValue(4, {7, 1, 2, 3, 99})};
   };
   auto expected = [&](uint32_t v) {
     if (v >= 511) return stored(v);
-    return Values{Def(6, {7, 1, 2, 3, 8}), Def(7, {7, 1, 2, 3, 10}), Def(10, {7, 1, 2, 8, 4}),
-                  Def(4, {7, 1, 2, 3, 99})};
+    return Values{EffectValue(6, {7, 1, 2, 3, 8}), EffectValue(7, {7, 1, 2, 3, 10}), EffectValue(10, {7, 1, 2, 8, 4}),
+                  EffectValue(4, {7, 1, 2, 3, 99})};
   };
   ExpectVersions(&cEdDatabase::ScrEffectList, fix::EffectDefLayout(), {511}, stored, expected);
 }
@@ -232,9 +232,9 @@ TEST(DatabaseRecords, KnownOldFileCases) {
   EXPECT_EQ(pictures[0].nReserved, 0);
 
   cVector<cEdCharaEffect> chara;
-  read(chara, 400, fix::EffectDefLayout(), {Def(4, {1, 2, 3, 4, 77})});
+  read(chara, 400, fix::EffectDefLayout(), {EffectValue(4, {1, 2, 3, 4, 77})});
   EXPECT_EQ(chara[0].Params[4], 2);
-  read(chara, 511, fix::EffectDefLayout(), {Def(4, {1, 2, 3, 4, 77})});
+  read(chara, 511, fix::EffectDefLayout(), {EffectValue(4, {1, 2, 3, 4, 77})});
   EXPECT_EQ(chara[0].Params[4], 77);
 
   cVector<cEdSwordType> swords(1);
@@ -246,7 +246,7 @@ TEST(DatabaseRecords, KnownOldFileCases) {
   EXPECT_EQ(swords[0].Frames[0].bMirrorY, 0);
 
   cVector<cEdScrEffect> screen;
-  read(screen, 510, fix::EffectDefLayout(), {Def(10, {1, 2, 3, 4, 5})});
+  read(screen, 510, fix::EffectDefLayout(), {EffectValue(10, {1, 2, 3, 4, 5})});
   EXPECT_EQ(screen[0].Params[3], 8);
 
   cVector<cEdAnime> animes;

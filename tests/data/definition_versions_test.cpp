@@ -8,6 +8,7 @@
 namespace {
 
 using palfix::Value;
+using palfix::ConditionValue;
 
 class DefinitionVersions : public ::testing::Test {
  protected:
@@ -96,8 +97,6 @@ TEST_F(DefinitionVersions, ShotValidationFixesSizeAndEffect) {
   palfix::ExpectUpgrade<cEdShot>(fix::ShotLayout(), 752, StoredShot(0).F("effect", -1), StoredShot(0).F("effect", 0));
 }
 
-Value Condition(int kind, int value) { return Value().F("kind", kind).F("value", value); }
-
 Value StoredBlock(int kind, int graphic) {
   return Value()
       .F("link kind", 0).F("link index", 3).S("name", "B").F("condition mode", 1).F("condition latch", 1)
@@ -105,7 +104,7 @@ Value StoredBlock(int kind, int graphic) {
       .F("hidden", 1).F("overlay flag", 1).F("overlay cell", 16).F("collision kind", 2).F("pass value", 3)
       .F("floor effect", 4).F("floor effect value", 70000).F("item link kind", 0).F("item link index", 2)
       .F("keep flag", 1).N("column", 12).N("row", -3).Nums("inherit flags", {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1})
-      .Recs("conditions", {Condition(1, 5), Condition(2, 6)});
+      .Recs("conditions", {ConditionValue(1, 5), ConditionValue(2, 6)});
 }
 
 TEST_F(DefinitionVersions, BlocksOnTheShotSheetMoveUpBefore219) {
@@ -126,7 +125,7 @@ Value StoredItem(int kind, int graphic) {
       .F("offset x", -8).F("offset y", 9).F("graphic number", graphic).F("graphic kind", kind)
       .F("graphic sub-number", 2).F("group-5 option", 3).F("hidden", 1).F("overlay flag", 1).F("overlay cell", 7)
       .F("item window", 0).F("take mode", 2).F("size", 4).F("sound", 9).N("column", 5).N("row", 6)
-      .Nums("inherit flags", {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}).Recs("conditions", {Condition(3, 1)})
+      .Nums("inherit flags", {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}).Recs("conditions", {ConditionValue(3, 1)})
       .Recs("commands", {wait});
 }
 
@@ -138,7 +137,7 @@ TEST_F(DefinitionVersions, ItemsOnTheShotSheetMoveUpBefore219) {
                                  StoredItem(2, 1).F("size", 1).F("sound", 0));
 }
 
-std::vector<double> Flags(std::initializer_list<int> set, int count = 37) {
+std::vector<double> InheritFlags(std::initializer_list<int> set, int count = 37) {
   std::vector<double> f(static_cast<size_t>(count), 0);
   for (int i : set) f[static_cast<size_t>(i)] = 1;
   return f;
@@ -160,7 +159,7 @@ Value StoredChara() {
       .F("power", 70).F("imp", -6).F("body-hit effect", 5).F("def", 40).F("impd", 7).F("getsc", 1000)
       .F("group-35 option", 0).F("group link", 1).F("group number", 11).F("activity range", 3)
       .F("activation mode", 1).N("column", 21).N("row", 13).N("carried item", -1)
-      .Nums("inherit flags", Flags({0, 21, 24, 27, 35, 36})).Recs("conditions", {Condition(4, 9)})
+      .Nums("inherit flags", InheritFlags({0, 21, 24, 27, 35, 36})).Recs("conditions", {ConditionValue(4, 9)})
       .Recs("flows", {flow});
 }
 
@@ -175,9 +174,9 @@ TEST_F(DefinitionVersions, CharactersGetTheirNewGroupsAndFieldsFromEachVersion) 
     if (v < 219) expected.F("graphic number", 51);
     if (v < 285) expected.F("invincibility colour", 1);
     // The new groups of 168 (at 27), 201 (24) and 210 (21), applied in this order.
-    if (v < 168) expected.Nums("inherit flags", Flags({0, 21, 22, 25, 26, 29, 30}));
-    else if (v < 201) expected.Nums("inherit flags", Flags({0, 21, 22, 25, 26, 29}));
-    else if (v < 210) expected.Nums("inherit flags", Flags({0, 21, 22, 25, 28, 36}));
+    if (v < 168) expected.Nums("inherit flags", InheritFlags({0, 21, 22, 25, 26, 29, 30}));
+    else if (v < 201) expected.Nums("inherit flags", InheritFlags({0, 21, 22, 25, 26, 29}));
+    else if (v < 210) expected.Nums("inherit flags", InheritFlags({0, 21, 22, 25, 28, 36}));
     palfix::ExpectUpgrade<cEdChara>(fix::CharaLayout(), v, StoredChara(), expected);
   }
   EXPECT_EQ(fix::RecordFile(167, fix::CharaLayout(), StoredChara())[4], 47);
@@ -186,7 +185,7 @@ TEST_F(DefinitionVersions, CharactersGetTheirNewGroupsAndFieldsFromEachVersion) 
 TEST_F(DefinitionVersions, ShortFlagListsOfOldCharactersAreMadeFull) {
   Value stored = StoredChara().Nums("inherit flags", {1, 1});
   palfix::ExpectUpgrade<cEdChara>(fix::CharaLayout(), 209, stored,
-                                  StoredChara().Nums("inherit flags", Flags({0, 1, 21})).F("auto-scroll sync", 0)
+                                  StoredChara().Nums("inherit flags", InheritFlags({0, 1, 21})).F("auto-scroll sync", 0)
                                       .F("graphic number", 51).F("invincibility colour", 1));
   // The current version keeps the count as stored.
   palfix::ExpectUpgrade<cEdChara>(fix::CharaLayout(), 752, stored, stored);

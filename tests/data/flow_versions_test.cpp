@@ -10,9 +10,9 @@
 namespace {
 
 using palfix::Value;
-using Fields = std::vector<std::pair<const char*, double>>;
+using FieldValues = std::vector<std::pair<const char*, double>>;
 
-Value Condition(const Fields& fields) {
+Value ConditionOf(const FieldValues& fields) {
   Value v;
   for (auto [name, x] : fields) v.F(name, x);
   return v;
@@ -20,7 +20,7 @@ Value Condition(const Fields& fields) {
 
 // Every member a distinct value (a common-variable condition: no step applies).
 Value FullCondition() {
-  return Condition({{"kind", 1},           {"value", 77},           {"random minimum", -5},
+  return ConditionOf({{"kind", 1},           {"value", 77},           {"random minimum", -5},
                     {"random maximum", 9}, {"subject", 1},          {"left item", 3},
                     {"left side", 1},      {"left variable scope", 1}, {"variable index", 300},
                     {"right side", 3},     {"right subject", 1},    {"right item", 4},
@@ -40,7 +40,8 @@ TEST_F(FlowVersions, ConditionLayoutsKeepWhatEachVersionHolds) {
     expected.fields.erase("dropped 1");
     expected.fields.erase("dropped 2");
     if (v < 110)
-      expected = Condition({{"kind", 1}, {"value", 77}, {"comparison", 3}, {"percent", v >= 43 ? 1 : 0}, {"shape", 2}});
+      expected =
+          ConditionOf({{"kind", 1}, {"value", 77}, {"comparison", 3}, {"percent", v >= 43 ? 1 : 0}, {"shape", 2}});
     palfix::ExpectUpgrade<cEdCondition>(fix::ConditionLayout(), v, FullCondition(), expected);
   }
   // Version 109: seven fields, twelve bytes of them.
@@ -52,7 +53,7 @@ TEST_F(FlowVersions, ConditionLayoutsKeepWhatEachVersionHolds) {
 struct cConditionCase {
   const char* what;
   uint32_t version;
-  Fields stored, expected;  // the members that are not 0
+  FieldValues stored, expected;  // the members that are not 0
 };
 
 const cConditionCase kConditionCases[] = {
@@ -87,7 +88,8 @@ const cConditionCase kConditionCases[] = {
 TEST_F(FlowVersions, ConditionKindsAndIndexesShiftAsStatusesWereInserted) {
   for (const cConditionCase& c : kConditionCases) {
     SCOPED_TRACE(c.what);
-    palfix::ExpectUpgrade<cEdCondition>(fix::ConditionLayout(), c.version, Condition(c.stored), Condition(c.expected));
+    palfix::ExpectUpgrade<cEdCondition>(fix::ConditionLayout(), c.version, ConditionOf(c.stored),
+                                        ConditionOf(c.expected));
   }
 }
 
@@ -115,7 +117,7 @@ Value Flow(int trigger, int group) {
       .F("key gap", 4)
       .F("keys repeat", 1)
       .S("name", "F")
-      .Recs("conditions", {Condition({{"kind", 2}, {"value", 5}})})
+      .Recs("conditions", {ConditionOf({{"kind", 2}, {"value", 5}})})
       .Recs("key conditions", {Value().Nums("key states", {1, 2})})
       .Recs("commands", {wait});
 }

@@ -5,11 +5,11 @@
 #include "data/item_command_table.h"
 #include "data/option_lists.h"
 #include "data/shot_kinds.h"
-#include "platform/sjis.h"
+#include "tests/support/fixture_writer.h"
 
 namespace {
 
-std::string Sj(const char* s) { return plat::Utf8ToSjis(s); }
+using fix::Sj;
 
 TEST(NameTables, CommandTablesHoldEachTypesParameterCount) {
   const auto& chara = CommandTable();

@@ -25,6 +25,12 @@ void SetUpDatabase() {
   bTestPlay = 0;
 }
 
+Value ConditionValue(int kind, int value) { return Value().F("kind", kind).F("value", value); }
+
+Value CommandValue(int type, std::vector<double> params) {
+  return Value().F("set", 0).F("type", type).F("sound on screen only", 1).Nums("parameters", std::move(params));
+}
+
 std::vector<uint32_t> Versions(std::vector<uint32_t> bounds) {
   std::vector<uint32_t> v;
   for (uint32_t b : bounds) v.insert(v.end(), {b - 1, b});

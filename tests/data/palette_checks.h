@@ -60,4 +60,9 @@ std::vector<uint32_t> Versions(std::vector<uint32_t> bounds);
 // Copies the named members (fields, strings or lists) of `from` into `to`.
 void Take(Value& to, const Value& from, const std::vector<std::string>& names);
 
+// A flow condition of a kind with its value.
+Value ConditionValue(int kind, int value);
+// A command of the first set, its sound heard on screen only, with its parameters.
+Value CommandValue(int type, std::vector<double> params = {});
+
 }  // namespace palfix

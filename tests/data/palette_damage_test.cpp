@@ -10,24 +10,25 @@ namespace {
 
 using palfix::Bytes;
 using palfix::Value;
-
-Value Command(int type) { return Value().F("set", 0).F("type", type).F("sound on screen only", 1); }
+using palfix::CommandValue;
 
 // A palette with something of every kind: conditions, key conditions, flows,
 // commands with both definitions, nested flows, strings.
 Bytes RichPalette() {
   const Value shot = Value().F("size", 1).F("count", 2);
   const Value move = Value().F("speed", 20).F("reverse factor", 1.0);
-  const Value nested = Value().Recs("commands", {Command(1)});
-  const Value shoot = Command(11).Rec("shot", shot).Rec("movement", move).S("text", "hello").Recs("flows", {nested});
+  const Value nested = Value().Recs("commands", {CommandValue(1)});
+  const Value shoot =
+      CommandValue(11).Rec("shot", shot).Rec("movement", move).S("text", "hello").Recs("flows", {nested});
   const Value flow = Value()
                          .S("name", "f")
                          .Recs("conditions", {Value().F("kind", 7).F("value", 3)})
                          .Recs("key conditions", {Value().Nums("key states", {1, 0, 2})})
-                         .Recs("commands", {shoot, Command(19).Nums("parameters", std::vector<double>(18, 1))});
+                         .Recs("commands", {shoot, CommandValue(19).Nums("parameters", std::vector<double>(18, 1))});
   const Value chara = Value().S("name", "c").F("mhp", 30).Nums("inherit flags", std::vector<double>(37, 0)).Recs("flows", {flow});
   const Value block = Value().S("name", "b").F("graphic number", 3).Recs("conditions", {Value().F("kind", 1)});
-  const Value item = Value().S("name", "i").F("size", 1).Recs("commands", {Command(1).F("set", 1).Nums("parameters", {1, 2})});
+  const Value item =
+      Value().S("name", "i").F("size", 1).Recs("commands", {CommandValue(1).F("set", 1).Nums("parameters", {1, 2})});
   return fix::RecordFile(752, fix::PaletteLayout(),
                          Value().Recs("blocks", {Value(), block}).Recs("characters", {Value(), chara}).Recs("items", {Value(), item}));
 }
@@ -95,8 +96,8 @@ TEST_F(PaletteDamage, MoreFieldsOrStringsThanTheVersionDefinesAreRefused) {
 
 TEST_F(PaletteDamage, FlowsNestedDeeperThanTheLimitAreRefused) {
   auto nested = [](int depth) {
-    Value command = Command(1);
-    for (int i = 0; i < depth; ++i) command = Command(1).Recs("flows", {Value().Recs("commands", {command})});
+    Value command = CommandValue(1);
+    for (int i = 0; i < depth; ++i) command = CommandValue(1).Recs("flows", {Value().Recs("commands", {command})});
     return fix::RecordFile(752, fix::CommandLayout(), command);
   };
   cEdCommand ok;

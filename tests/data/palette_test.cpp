@@ -6,12 +6,21 @@
 #include "data/startup_data.h"
 #include "platform/sjis.h"
 #include "tests/data/palette_checks.h"
+#include "tests/data/stage_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using palfix::Bytes;
 using palfix::Value;
+using palfix::CommandValue;
+using palfix::ConditionValue;
+// New definitions as they are written (a block without graphic neither collides
+// nor is kept).
+using stagefix::DefaultBlock;
+using stagefix::DefaultChara;
+using stagefix::DefaultItem;
+using stagefix::Zeros;
 using Values = std::vector<Value>;
 using Names = std::vector<std::string>;
 
@@ -19,25 +28,6 @@ Value PaletteOf(Values blocks, Values charas, Values items) {
   return Value().Recs("blocks", std::move(blocks)).Recs("characters", std::move(charas)).Recs("items", std::move(items));
 }
 
-std::vector<double> Zeros(int n) { return std::vector<double>(static_cast<size_t>(n), 0); }
-
-// New definitions as they are written (a block without graphic neither collides
-// nor is kept).
-Value DefaultBlock() { return Value().F("pass value", 255).Nums("inherit flags", Zeros(11)); }
-Value DefaultChara() {
-  return Value()
-      .F("operator", 1).F("block pass value", 1).F("z", 3).F("start effect parameter 2", 1).F("mhp", 10)
-      .F("graphic kind", 1).F("giant size", 1).F("stop", 10).F("fixed facing", 1).F("group-35 option", 1)
-      .Nums("inherit flags", Zeros(37));
-}
-Value DefaultItem() {
-  return Value().F("graphic kind", 2).F("item window", 1).F("size", 1).F("group-5 option", 6).Nums("inherit flags", Zeros(13));
-}
-
-Value Condition(int kind, int value) { return Value().F("kind", kind).F("value", value); }
-Value Command(int type, std::vector<double> params) {
-  return Value().F("set", 0).F("type", type).F("sound on screen only", 1).Nums("parameters", std::move(params));
-}
 Value FlowOf(int trigger, Value command) { return Value().F("trigger", trigger).Recs("commands", {std::move(command)}); }
 
 class Palette : public ::testing::Test {
@@ -63,10 +53,11 @@ class Palette : public ::testing::Test {
 TEST_F(Palette, EntryZeroIsFixedAndShortListsArePadded) {
   const Value block0 = Value()
                            .F("graphic number", 5).F("collision kind", 2).S("name", "zero").N("column", 3)
-                           .Nums("inherit flags", {1, 1}).Recs("conditions", {Condition(1, 2)});
-  const Value chara0 = Value().F("mhp", 99).F("operator", 0).S("name", "z").Recs("flows", {FlowOf(0, Command(1, {}))});
-  Value expectedBlock0 = DefaultBlock().N("column", 3).Recs("conditions", {Condition(1, 2)});
-  Value expectedChara0 = DefaultChara().Recs("flows", {FlowOf(0, Command(1, {}))});
+                           .Nums("inherit flags", {1, 1}).Recs("conditions", {ConditionValue(1, 2)});
+  const Value chara0 =
+      Value().F("mhp", 99).F("operator", 0).S("name", "z").Recs("flows", {FlowOf(0, CommandValue(1, {}))});
+  Value expectedBlock0 = DefaultBlock().N("column", 3).Recs("conditions", {ConditionValue(1, 2)});
+  Value expectedChara0 = DefaultChara().Recs("flows", {FlowOf(0, CommandValue(1, {}))});
   ExpectPalette(752, PaletteOf({block0}, {chara0}, {}),
                 PaletteOf({expectedBlock0, DefaultBlock()}, {expectedChara0, DefaultChara()}, {DefaultItem(), DefaultItem()}));
 }
@@ -105,7 +96,7 @@ const std::vector<cGroup> kItemGroups = {
 // Source and target definitions: every member differs between the two.
 Value SourceBlock() {
   return Value()
-      .S("name", "S").Recs("conditions", {Condition(1, 5), Condition(2, 6)}).F("condition mode", 1)
+      .S("name", "S").Recs("conditions", {ConditionValue(1, 5), ConditionValue(2, 6)}).F("condition mode", 1)
       .F("condition latch", 1).F("graphic kind", 1).F("graphic number", 7).F("graphic sub-number", 2)
       .F("drawing layer", 1).F("hidden", 1).F("overlay flag", 1).F("overlay cell", 20).F("collision kind", 2)
       .F("pass value", 5).F("floor effect", 3).F("floor effect value", 150).F("item link kind", 1)
@@ -113,14 +104,14 @@ Value SourceBlock() {
 }
 Value TargetBlock() {
   return Value()
-      .F("link kind", 1).F("link index", 1).S("name", "T").Recs("conditions", {Condition(3, 9)})
+      .F("link kind", 1).F("link index", 1).S("name", "T").Recs("conditions", {ConditionValue(3, 9)})
       .F("graphic number", 9).F("overlay cell", 4).F("collision kind", 1).F("pass value", 255).F("floor effect", 1)
       .F("floor effect value", 3).N("column", 6).N("row", 7);
 }
 
 Value SourceChara() {
   return Value()
-      .S("name", "S").Recs("conditions", {Condition(4, 9), Condition(7, 2)}).F("condition mode", 1)
+      .S("name", "S").Recs("conditions", {ConditionValue(4, 9), ConditionValue(7, 2)}).F("condition mode", 1)
       .F("condition latch", 1).F("facing", 1).F("further copies", 2).F("spawn base x", 10).F("spawn step x", 16)
       .F("spawn base y", -4).F("spawn step y", 8).F("spawn mirror x", 1).F("spawn mirror y", 1)
       .F("graphic number", 50).F("graphic kind", 2).F("graphic sub-number", 5).F("animation set", 9).F("z", 6)
@@ -132,11 +123,11 @@ Value SourceChara() {
       .F("box kind", 2).F("power", 70).F("imp", -6).F("body-hit effect", 5).F("def", 40).F("impd", 7)
       .F("getsc", 1000).F("group-35 option", 0).F("group link", 1).F("group number", 11).F("activity range", 3)
       .F("activation mode", 1).N("column", 21).N("row", 13).N("carried item", -1).Nums("inherit flags", Zeros(37))
-      .Recs("flows", {FlowOf(3, Command(9, {1})), FlowOf(4, Command(18, {2}))});
+      .Recs("flows", {FlowOf(3, CommandValue(9, {1})), FlowOf(4, CommandValue(18, {2}))});
 }
 Value TargetChara() {
   return Value()
-      .F("link kind", 1).F("link index", 1).S("name", "T").Recs("conditions", {Condition(1, 1)})
+      .F("link kind", 1).F("link index", 1).S("name", "T").Recs("conditions", {ConditionValue(1, 1)})
       .F("further copies", 1).F("spawn base x", 1).F("spawn step x", 2).F("spawn base y", 3).F("spawn step y", 4)
       .F("graphic number", 60).F("graphic kind", 1).F("graphic sub-number", 1).F("animation set", 2).F("z", 2)
       .F("start effect", 1).F("start effect parameter 1", 1).F("start effect parameter 2", 2).F("death effect", 2)
@@ -145,22 +136,22 @@ Value TargetChara() {
       .F("giant size", 2).F("sight shape", 1).F("sight", 2).F("mhp", 10).F("msp", 5).F("stop", 10).F("box kind", 1)
       .F("power", 1).F("imp", 1).F("body-hit effect", 1).F("def", 1).F("impd", 1).F("getsc", 1)
       .F("group-35 option", 1).F("group number", 1).F("activity range", 1).N("column", 1).N("row", 2)
-      .N("carried item", 3).Recs("flows", {FlowOf(0, Command(1, {}))});
+      .N("carried item", 3).Recs("flows", {FlowOf(0, CommandValue(1, {}))});
 }
 
 Value SourceItem() {
   return Value()
-      .S("name", "S").Recs("conditions", {Condition(2, 3)}).F("condition mode", 1).F("condition latch", 1)
+      .S("name", "S").Recs("conditions", {ConditionValue(2, 3)}).F("condition mode", 1).F("condition latch", 1)
       .F("offset x", -8).F("offset y", 9).F("graphic number", 12).F("graphic kind", 1).F("graphic sub-number", 2)
       .F("group-5 option", 3).F("hidden", 1).F("overlay flag", 1).F("overlay cell", 7).F("item window", 0)
       .F("take mode", 2).F("size", 4).F("sound", 9).N("column", 5).N("row", 6).Nums("inherit flags", Zeros(13))
-      .Recs("commands", {Command(22, Zeros(18)), Command(35, {3})});
+      .Recs("commands", {CommandValue(22, Zeros(18)), CommandValue(35, {3})});
 }
 Value TargetItem() {
   return Value()
       .F("link kind", 1).F("link index", 1).S("name", "T").F("offset x", 1).F("offset y", 2).F("graphic number", 3)
       .F("graphic kind", 2).F("group-5 option", 6).F("overlay cell", 1).F("item window", 1).F("take mode", 1)
-      .F("size", 1).F("sound", 2).N("column", 1).Recs("commands", {Command(1, {})});
+      .F("size", 1).F("sound", 2).N("column", 1).Recs("commands", {CommandValue(1, {})});
 }
 
 // The palette with the source at entry 1 and the target, flagged for group g, at
@@ -278,9 +269,10 @@ TEST_F(Palette, AnOldPaletteReadsAsTheCurrentFileOfItsUpgradedValues) {
       PaletteOf({DefaultBlock(), SourceBlock().F("graphic kind", 3).F("graphic number", 51)},
                 {DefaultChara(), SourceChara().F("graphic kind", 3).F("graphic number", 61).F("box kind", 1)
                                      .F("invincibility colour", 1)
-                                     .Recs("conditions", {Condition(4, 9), Condition(7, 2).F("right side", 1).F("right subject", 1)})},
+                                     .Recs("conditions", {ConditionValue(4, 9),
+                                                          ConditionValue(7, 2).F("right side", 1).F("right subject", 1)})},
                 {DefaultItem(), SourceItem().F("graphic kind", 3).F("graphic number", 11)
-                                    .Recs("commands", {Command(22, Zeros(18)), Command(36, {3, 0})})});
+                                    .Recs("commands", {CommandValue(22, Zeros(18)), CommandValue(36, {3, 0})})});
   ExpectPalette(218, stored, expected);
   ExpectPalette(1000, expected, expected);
 }

@@ -7,6 +7,7 @@
 
 #include "data/project_globals.h"
 #include "data/startup_data.h"
+#include "tests/support/effect_def.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -47,24 +48,11 @@ TEST(PreparedTables, EffectStepsNeverBlockAndEffectZeroLoops) {
   EXPECT_EQ(AsSteps(tables[1]), (Steps{{5, 6, 0}, {6, 12, 0}, {-4, 0, 0}}));
 }
 
-cEdCharaEffect CharaDef(int kind, std::array<int, 5> p) {
-  cEdCharaEffect d;
-  d.nKind = kind;
-  for (int i = 0; i < 5; ++i) d.Params[i] = p[static_cast<size_t>(i)];
-  return d;
-}
-
-cEdScrEffect ScrDef(int kind, std::array<int, 5> p) {
-  cEdScrEffect d;
-  d.nKind = kind;
-  for (int i = 0; i < 5; ++i) d.Params[i] = p[static_cast<size_t>(i)];
-  return d;
-}
-
 TEST(PreparedTables, CharacterEffectsInBothDirections) {
   cEdDatabase db;
-  db.CharaEffectList = {CharaDef(0, {0, 0, 0, 0, 0}), CharaDef(1, {10, 0, 30, 0, 0}), CharaDef(6, {10, 3, 0, 0, 0}),
-                        CharaDef(13, {10, 1, 1, 16, 0}), CharaDef(4, {0, 0, 12, 2, 2})};
+  db.CharaEffectList = {CharaEffectDef(0, {0, 0, 0, 0, 0}), CharaEffectDef(1, {10, 0, 30, 0, 0}),
+                        CharaEffectDef(6, {10, 3, 0, 0, 0}), CharaEffectDef(13, {10, 1, 1, 16, 0}),
+                        CharaEffectDef(4, {0, 0, 12, 2, 2})};
   db.MakeWorkingCopies();
   cVector<cCharaEffectAnime> fwd, rev;
   PrepareCharaEffects(fwd, rev, db);
@@ -102,8 +90,9 @@ TEST(PreparedTables, CharacterEffectsInBothDirections) {
 
 TEST(PreparedTables, ScreenEffectsInBothDirections) {
   cEdDatabase db;
-  db.ScrEffectList = {ScrDef(0, {0, 0, 0, 0, 0}), ScrDef(1, {10, 1, 2, 640, 4}), ScrDef(2, {10, 4, 4, 0, 0}),
-                      ScrDef(6, {10, 0, 640, 4, 8}), ScrDef(9, {10, 5, 5, 0, 0}), ScrDef(8, {10, 10, 0, 0, 0})};
+  db.ScrEffectList = {ScrEffectDef(0, {0, 0, 0, 0, 0}),  ScrEffectDef(1, {10, 1, 2, 640, 4}),
+                      ScrEffectDef(2, {10, 4, 4, 0, 0}), ScrEffectDef(6, {10, 0, 640, 4, 8}),
+                      ScrEffectDef(9, {10, 5, 5, 0, 0}), ScrEffectDef(8, {10, 10, 0, 0, 0})};
   db.MakeWorkingCopies();
   cVector<cScrEffectAnime> fwd, rev;
   PrepareScrEffects(fwd, rev, db);

@@ -24,7 +24,7 @@ cRankingTable Table(int highFirst, std::vector<int> values) {
   return t;
 }
 
-std::vector<int> Values(const cRankingTable& t) {
+std::vector<int> TableValues(const cRankingTable& t) {
   std::vector<int> v;
   for (const cRankingEntry& e : t.Entries) v.push_back(e.bUsed ? e.nValue : -999);
   return v;
@@ -42,9 +42,9 @@ TEST(RankingTable, FindRankOrdersTiesAfterAndFillsEmptyPlaces) {
   EXPECT_EQ(full.FindRank(1000), -1);
   EXPECT_EQ(full.FindRank(119), -1);  // equal to the last: does not beat it
   EXPECT_EQ(full.FindRank(99), 0);
-  const std::vector<int> before = Values(full);
+  const std::vector<int> before = TableValues(full);
   full.Insert("zzz", 1000);
-  EXPECT_EQ(Values(full), before);
+  EXPECT_EQ(TableValues(full), before);
   cRankingTable empty;
   EXPECT_EQ(empty.FindRank(0), 0);
   empty.Entries.clear();
@@ -56,12 +56,12 @@ TEST(RankingTable, InsertShiftsTheTableAndKeepsItsLength) {
   t.Insert("abc", 300);
   t.Insert("", 900);  // an empty name stays empty
   ASSERT_EQ(t.Entries.Count(), 20);
-  EXPECT_EQ(Values(t)[0], 900);
+  EXPECT_EQ(TableValues(t)[0], 900);
   EXPECT_EQ(t.Entries[0].strName, "");
-  EXPECT_EQ(Values(t)[3], 300);
+  EXPECT_EQ(TableValues(t)[3], 300);
   EXPECT_EQ(t.Entries[3].strName, "abc");
   EXPECT_EQ(t.Entries[2].strName, "p1");  // the earlier 300 stays above
-  EXPECT_EQ(Values(t)[5], -999);
+  EXPECT_EQ(TableValues(t)[5], -999);
   // A full table: the last place drops out.
   std::vector<int> v(20, 10);
   cRankingTable full = Table(1, v);

@@ -12,7 +12,9 @@
 
 namespace {
 
-using namespace stagefix;
+using stagefix::SmallStage;
+using stagefix::StageFile;
+using stagefix::Bytes;
 
 const char kPath[] = "user_data\\rpl4\\w01_00.rpl4_752";
 

@@ -28,7 +28,7 @@ std::vector<double> Numbers(int n, int from) {
 
 Value Pair(int a, int b) { return Value().F("first", a).F("second", b); }
 
-Value Stored() {
+Value StoredSave() {
   Value v;
   int k = 0;
   for (const fix::Field& f : fix::SaveDataLayout().fields) v.F(f.name, 200 + k++);
@@ -38,15 +38,15 @@ Value Stored() {
       .N("milliseconds", 999)
       .Nums("carry flags", Numbers(25, 0))
       .Recs("carried characters", {Value().F("hp", 5).F("sp", 6).F("time", 7).F("lives", 8).F("music", 9)
-                                       .Rec("character", stagefix::Player(3, 4))})
+                                       .Rec("character", stagefix::PlacedPlayer(3, 4))})
       .Recs("stage results", {Value().F("value", 50).S("name", "data\\stg4\\a."), Value().F("value", 7)})
       .Recs("challenge records", {Pair(1, 500), Pair(0, 0), Pair(1, 20)})
       .Nums("stage flags", Numbers(1000, 0))
       .Nums("common variables", Numbers(256, -100));
 }
 
-Value Expected(uint32_t v) {
-  Value e = Stored();
+Value ExpectedSave(uint32_t v) {
+  Value e = StoredSave();
   // The selected challenge stage is above the three challenge stages; the slot,
   // the map figure's facing and the ranking genre are outside their ranges.
   e.F("challenge stage", 3).F("slot", -1).F("map direction", 0).F("ranking genre", 0);
@@ -69,16 +69,16 @@ Value Expected(uint32_t v) {
 TEST_F(SaveDataFile, EveryLayoutChangeReadsAndWritesTheCurrentFile) {
   for (uint32_t v : palfix::Versions({166, 169, 182, 190, 191, 194, 501, 678, 679, 724})) {
     if (v <= 752) {
-      palfix::ExpectUpgrade<cSaveData>(fix::SaveDataLayout(), v, Stored(), Expected(v));
+      palfix::ExpectUpgrade<cSaveData>(fix::SaveDataLayout(), v, StoredSave(), ExpectedSave(v));
       continue;
     }
     // A newer program's save would be read into the wrong values: refused.
     cSaveData s;
-    DataFilePtr f = DataFileFromBytes(fix::RecordFile(v, fix::SaveDataLayout(), Stored()), "record.dat");
+    DataFilePtr f = DataFileFromBytes(fix::RecordFile(v, fix::SaveDataLayout(), StoredSave()), "record.dat");
     EXPECT_FALSE(s.Read(*f)) << v;
     EXPECT_EQ(f->Error(), "record.dat : offset 0 : version " + std::to_string(v) + " is newer than 752");
   }
-  EXPECT_EQ(fix::RecordFile(752, fix::SaveDataLayout(), Stored())[4], 32);
+  EXPECT_EQ(fix::RecordFile(752, fix::SaveDataLayout(), StoredSave())[4], 32);
   cSaveData s;
   s.RegisterFields(752);
   EXPECT_EQ(s.Fields().Count(), 32);
@@ -87,12 +87,12 @@ TEST_F(SaveDataFile, EveryLayoutChangeReadsAndWritesTheCurrentFile) {
 
 TEST_F(SaveDataFile, Version400GetsAllCarryFlagsAndItsTotals) {
   cSaveData s;
-  ASSERT_TRUE(palfix::ReadBytes(s, fix::RecordFile(400, fix::SaveDataLayout(), Stored())));
+  ASSERT_TRUE(palfix::ReadBytes(s, fix::RecordFile(400, fix::SaveDataLayout(), StoredSave())));
   EXPECT_EQ(s.CarryFlags, cVector<int32_t>(25, 1));
   EXPECT_EQ(s.nResultHp, 214);  // genre 3 and 4 totals exist from 182 on
   EXPECT_EQ(s.bAutoSave, 225);
   cSaveData old;
-  ASSERT_TRUE(palfix::ReadBytes(old, fix::RecordFile(165, fix::SaveDataLayout(), Stored())));
+  ASSERT_TRUE(palfix::ReadBytes(old, fix::RecordFile(165, fix::SaveDataLayout(), StoredSave())));
   EXPECT_EQ(old.nResultHp, 0);
   EXPECT_EQ(old.nResultSp, 0);
   EXPECT_EQ(old.bAutoSave, 0);
@@ -173,7 +173,7 @@ TEST_F(SaveDataFile, TheStageNameEndsAtThePartSuffixOrAfterTheLastDot) {
 }
 
 TEST_F(SaveDataFile, DamagedSavesAreRefusedAndChangeNothing) {
-  const auto good = fix::RecordFile(752, fix::SaveDataLayout(), Stored());
+  const auto good = fix::RecordFile(752, fix::SaveDataLayout(), StoredSave());
   cTempDir dir;
   for (size_t cut = 4; cut < good.size(); cut += 97) {
     SCOPED_TRACE(cut);

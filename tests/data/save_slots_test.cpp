@@ -80,7 +80,7 @@ TEST_F(SaveSlots, ACurrentFileIsRewrittenByteForByte) {
   v.N("year", 2025).N("month", 2).N("day", 3).N("hour", 4).N("minute", 5);
   v.Nums("carry flags", std::vector<double>(25, 1));
   v.Recs("carried characters", {Value().F("hp", 5).F("sp", 6).F("time", 7).F("lives", 8).F("music", 9)
-                                    .Rec("character", stagefix::Player(3, 4))});
+                                    .Rec("character", stagefix::PlacedPlayer(3, 4))});
   v.Recs("stage results", {Value().F("value", 50).S("name", "data\\stg4\\w01.")});
   v.Recs("challenge records", {Value().F("first", 1).F("second", 500), Value().F("first", 0).F("second", 0),
                                Value().F("first", 1).F("second", 20)});

@@ -17,11 +17,11 @@ Value DefaultItem() {
   return Value().F("graphic kind", 2).F("item window", 1).F("size", 1).F("group-5 option", 6).Nums("inherit flags", Zeros(13));
 }
 
-Value Player(int col, int row) {
+Value PlacedPlayer(int col, int row) {
   return DefaultChara().S("name", "hero").F("operator", 0).F("graphic number", 1).N("column", col).N("row", row);
 }
 
-Value Enemy(int col, int row) {
+Value PlacedEnemy(int col, int row) {
   return DefaultChara().S("name", "enemy").F("graphic number", 2).F("mhp", 3).N("column", col).N("row", row);
 }
 
@@ -76,7 +76,7 @@ Value SmallStage() {
       .Recs("palette characters", {DefaultChara(), DefaultChara()})
       .Recs("palette items", {DefaultItem(), DefaultItem()})
       .Recs("placed blocks", {Floor(0, 12), Floor(1, 12)})
-      .Recs("placed characters", {Enemy(8, 11), Player(2, 11)})
+      .Recs("placed characters", {PlacedEnemy(8, 11), PlacedPlayer(2, 11)})
       .Recs("placed items", {Coin(5, 10)})
       .Recs("layers", {Value().F("shown", 1).F("fill", 1).F("fill colour", 16).F("horizontal factor", 0.1)
                            .F("vertical factor", 0.1)})

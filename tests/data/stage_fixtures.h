@@ -18,9 +18,9 @@ Value DefaultBlock();
 Value DefaultChara();
 Value DefaultItem();
 // A placed player character (operator 0, a graphic) at the cell.
-Value Player(int col, int row);
+Value PlacedPlayer(int col, int row);
 // A placed enemy (operator 1).
-Value Enemy(int col, int row);
+Value PlacedEnemy(int col, int row);
 
 // The character definition's own rules for a file of version v: a group inserted
 // at 168, 201 and 210 (its flag set), the invincible tint 1 before 285.

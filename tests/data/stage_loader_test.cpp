@@ -20,11 +20,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace stagefix;
+using stagefix::PlacedPlayer;
+using stagefix::PlacedEnemy;
+using stagefix::SmallStage;
+using stagefix::StageFile;
+using stagefix::Bytes;
 
 const char kStagePath[] = "data\\stg4\\s.stg4";
-
-std::string Box(const std::string& text) { return "MessageBox [" + std::string(SJ("エラー")) + "] " + text; }
 
 // What the load threads of the tests below report, and the switch that holds their load.
 std::atomic<int> gGameResult{-1};
@@ -107,7 +109,7 @@ TEST_F(StageLoadThread, TheTrailerIsCheckedFromVersion174On) {
     EXPECT_EQ(CheckStageFile(path), c.loads ? 1 : 0);
     EXPECT_EQ(LoadStageForPlay(path, 0, &PlayStageData), c.loads ? 1 : 0);
     EXPECT_EQ(StageData.nWidth, c.loads ? 60 : 0);
-    const std::string damaged = Box(std::string(SJ("ステージファイル ")) + path + SJ(" が破損しています！"));
+    const std::string damaged = ErrorBoxLine(std::string(SJ("ステージファイル ")) + path + SJ(" が破損しています！"));
     EXPECT_EQ(here.ReportContains(damaged), !c.loads);
   }
 }
@@ -115,12 +117,14 @@ TEST_F(StageLoadThread, TheTrailerIsCheckedFromVersion174On) {
 TEST_F(StageLoadThread, AStageWithoutThePlayerIsRefusedAndChangesNothing) {
   LoadFirstStage();
   // Every character of the stage is computer-operated.
-  dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage().Recs("placed characters", {Enemy(1, 1), Enemy(2, 2)})));
+  dir.Write("data/stg4/s.stg4_752",
+            StageFile(752, SmallStage().Recs("placed characters", {PlacedEnemy(1, 1), PlacedEnemy(2, 2)})));
   EXPECT_EQ(LoadStageForPlay(kStagePath, 1, &PlayStageData), 0);
-  EXPECT_TRUE(dir.ReportContains(Box(SJ("主人公が配置されていないのでプレイできません！"))));
+  EXPECT_TRUE(dir.ReportContains(ErrorBoxLine(SJ("主人公が配置されていないのでプレイできません！"))));
   ExpectUnchanged();
   // A player without a graphic does not count either.
-  dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage().Recs("placed characters", {Player(1, 1).F("graphic number", 0)})));
+  dir.Write("data/stg4/s.stg4_752",
+            StageFile(752, SmallStage().Recs("placed characters", {PlacedPlayer(1, 1).F("graphic number", 0)})));
   EXPECT_EQ(LoadStageForPlay(kStagePath, 1, &PlayStageData), 0);
   ExpectUnchanged();
 }
@@ -128,7 +132,7 @@ TEST_F(StageLoadThread, AStageWithoutThePlayerIsRefusedAndChangesNothing) {
 TEST_F(StageLoadThread, DamagedOrMissingFilesAreRefusedWithTheGamesMessage) {
   LoadFirstStage();
   const Bytes good = StageFile(752, SmallStage());
-  const std::string failed = Box(std::string(SJ("ステージファイル data\\stg4\\s.stg4_752 の読み込みに失敗しました！")));
+  const std::string failed = ErrorBoxLine(std::string(SJ("ステージファイル data\\stg4\\s.stg4_752 の読み込みに失敗しました！")));
   // Cut anywhere before the trailer (a cut file ends with the wrong word, so stamp
   // it 173 where the trailer is not checked), and counts beyond the file.
   std::vector<Bytes> damaged;
@@ -156,7 +160,7 @@ TEST_F(StageLoadThread, DamagedOrMissingFilesAreRefusedWithTheGamesMessage) {
   EXPECT_TRUE(dir.ReportContains("RankGenres: count"));
   // A path given as it stands that does not exist.
   EXPECT_EQ(LoadStageForPlay("data\\stg4\\gone.stg4_752", 0, &PlayStageData), 0);
-  EXPECT_TRUE(dir.ReportContains(Box(std::string(SJ("ステージファイル data\\stg4\\gone.stg4_752 の読み込みに失敗しました！")))));
+  EXPECT_TRUE(dir.ReportContains(ErrorBoxLine(std::string(SJ("ステージファイル data\\stg4\\gone.stg4_752 の読み込みに失敗しました！")))));
   ExpectUnchanged();
 }
 
@@ -171,26 +175,26 @@ plat::LRESULT PingProc(plat::HWND, plat::UINT message, plat::WPARAM, plat::LPARA
   return 1;
 }
 
-plat::HWND gWindow = 0;
+plat::HWND gLoadWindow = 0;
 
 // On thLoad: a send of its own to the window, then waits until another thread's
 // sends have been served too. Both need the starter, which is inside its load,
 // to keep serving.
 void SendWhileLoading() {
-  gLoaderSent = plat::SendMessage(gWindow, kPing, 0, 0) == 1;
+  gLoaderSent = plat::SendMessage(gLoadWindow, kPing, 0, 0) == 1;
   const auto end = std::chrono::steady_clock::now() + 5s;
   while (gPings.load() < 6 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
 }
 
 TEST_F(StageLoadThread, TheWindowThreadKeepsServingSendsWhileItLoads) {
-  gWindow = plat::RegisterWindow(&PingProc);
+  gLoadWindow = plat::RegisterWindow(&PingProc);
   gPings = 0;
   gLoaderSent = false;
   dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage()));
   SetStageLoadHook(&SendWhileLoading);
   std::atomic<bool> stop{false};
   std::thread sender([&] {
-    for (int i = 0; i < 5 && !stop.load(); ++i) plat::SendMessage(gWindow, kPing, 0, 0);
+    for (int i = 0; i < 5 && !stop.load(); ++i) plat::SendMessage(gLoadWindow, kPing, 0, 0);
   });
   EXPECT_EQ(LoadStageForPlay(kStagePath, 1, &PlayStageData), 1);
   stop = true;
@@ -199,7 +203,7 @@ TEST_F(StageLoadThread, TheWindowThreadKeepsServingSendsWhileItLoads) {
   EXPECT_EQ(gPings.load(), 6);
   EXPECT_EQ(StageData.nWidth, 60);
   EXPECT_FALSE(thLoad.IsRunning());
-  plat::UnregisterWindow(gWindow);
+  plat::UnregisterWindow(gLoadWindow);
 }
 
 // A game thread that loads a stage, then serves its queue until it is told to quit.

@@ -11,7 +11,16 @@
 namespace {
 
 using fix::Value;
-using namespace stagefix;
+using stagefix::Zeros;
+using stagefix::DefaultBlock;
+using stagefix::DefaultChara;
+using stagefix::DefaultItem;
+using stagefix::PlacedPlayer;
+using stagefix::PlacedEnemy;
+using stagefix::ExpectedChara;
+using stagefix::SmallStage;
+using stagefix::StageFile;
+using stagefix::Bytes;
 
 class StageVersions : public ::testing::Test {
  protected:
@@ -49,7 +58,7 @@ Value StoredLayer() {
 const std::string kNames[] = {"chara range", "full-cell chara range", "item range", "player shot range",
                               "other shot range"};
 
-Value Stored() {
+Value StoredStage() {
   Value v = StoredSettings().S("name", "stage");
   v.Nums("ranking genres", {1, 0, 1, 1, 1});
   for (int i = 0; i < 5; ++i) v.Rec(kNames[i], Range(10 * i + 1));
@@ -58,7 +67,7 @@ Value Stored() {
       .Recs("palette items", {DefaultItem().F("size", 3), DefaultItem().S("name", "I")})
       .Recs("placed blocks", {DefaultBlock().F("graphic number", 1).F("collision kind", 1).N("column", 3).N("row", 4)})
       .Nums("placed blocks", {7})
-      .Recs("placed characters", {Enemy(1, 2), Player(5, 6)})
+      .Recs("placed characters", {PlacedEnemy(1, 2), PlacedPlayer(5, 6)})
       .Nums("placed characters", {9, 11})
       .Recs("placed items", {DefaultItem().F("graphic number", 1).N("column", 7).N("row", 8)})
       .Recs("layers", {StoredLayer()})
@@ -68,8 +77,8 @@ Value Stored() {
 }
 
 // What a file of version v reads as, written in the current version.
-Value Expected(uint32_t v) {
-  Value e = DerivedFor15(Stored());
+Value ExpectedStage(uint32_t v) {
+  Value e = DerivedFor15(StoredStage());
   // Fresh ranges: nothing switched on, both shot ranges on all four sides.
   const int freshSwitch[5] = {0, 0, 0, 1, 1};
   if (v < 125)
@@ -96,7 +105,7 @@ Value Expected(uint32_t v) {
       .Recs("palette characters", {DefaultChara(), ExpectedChara(v, DefaultChara().F("mhp", 77))})
       .Recs("palette items", {DefaultItem(), DefaultItem().S("name", "I")})
       .Nums("placed blocks", {}).Nums("placed characters", {})
-      .Recs("placed characters", {ExpectedChara(v, Enemy(1, 2)), ExpectedChara(v, Player(5, 6))});
+      .Recs("placed characters", {ExpectedChara(v, PlacedEnemy(1, 2)), ExpectedChara(v, PlacedPlayer(5, 6))});
   Value layer = StoredLayer();
   if (v < 62) layer.F("shown", 1).F("horizontal offset", 0).F("vertical offset", 0);
   if (v < 61) layer.F("horizontal factor", 0.1).F("vertical factor", 0.1).F("horizontal auto", 0).F("vertical auto", 0);
@@ -106,16 +115,16 @@ Value Expected(uint32_t v) {
 
 TEST_F(StageVersions, EveryGateAndUpgradeBoundReadsAndWritesTheCurrentFile) {
   for (uint32_t v : palfix::Versions({61, 62, 125, 155, 166, 173, 174, 181, 183, 184, 199, 200, 225}))
-    palfix::ExpectUpgrade<cEdStage>(fix::StageLayout(), v, Stored(), Expected(v));
+    palfix::ExpectUpgrade<cEdStage>(fix::StageLayout(), v, StoredStage(), ExpectedStage(v));
 }
 
 TEST_F(StageVersions, TheLayoutHoldsNinetyEightFieldsAndEndsWithTheTrailer) {
-  const Bytes current = StageFile(752, Stored());
+  const Bytes current = StageFile(752, StoredStage());
   EXPECT_EQ(current[4], 98);  // the field count
   const size_t n = current.size();
   EXPECT_EQ(current[n - 4] | current[n - 3] << 8 | current[n - 2] << 16 | current[n - 1] << 24, 123456789);
   // 172 writes no trailer: the file is 4 bytes shorter than the same stage at 173.
-  EXPECT_EQ(StageFile(173, Stored()).size(), StageFile(172, Stored()).size() + 4);
+  EXPECT_EQ(StageFile(173, StoredStage()).size(), StageFile(172, StoredStage()).size() + 4);
   cEdStage s;
   ASSERT_TRUE(palfix::ReadBytes(s, current));
   s.RegisterFields(752);
@@ -173,14 +182,16 @@ TEST_F(StageVersions, APlacedCharacterInheritsFromTheStagePaletteBeingRead) {
   flags[23] = 1;
   Value stage = SmallStage()
                     .Recs("palette characters", {DefaultChara(), DefaultChara().F("mhp", 77)})
-                    .Recs("placed characters", {Enemy(8, 11).F("link kind", 2).F("link index", 1).Nums("inherit flags", flags),
-                                                Player(2, 11)});
+                    .Recs("placed characters",
+                          {PlacedEnemy(8, 11).F("link kind", 2).F("link index", 1).Nums("inherit flags", flags),
+                           PlacedPlayer(2, 11)});
   cEdStage s;
   ASSERT_TRUE(palfix::ReadBytes(s, StageFile(752, stage)));
   EXPECT_EQ(s.Charas[0].mhp, 77);
   EXPECT_EQ(s.FindPlayer(), 1);
   // A link beyond the stage palette inherits nothing and becomes no link.
-  Value beyond = SmallStage().Recs("placed characters", {Enemy(8, 11).F("link kind", 2).F("link index", 5), Player(2, 11)});
+  Value beyond = SmallStage().Recs("placed characters",
+                                   {PlacedEnemy(8, 11).F("link kind", 2).F("link index", 5), PlacedPlayer(2, 11)});
   ASSERT_TRUE(palfix::ReadBytes(s, StageFile(752, beyond)));
   EXPECT_EQ(s.Charas[0].nLinkKind, 0);
   EXPECT_EQ(s.Charas[0].mhp, 3);

@@ -6,17 +6,12 @@
 
 #include "data/project_globals.h"
 #include "tests/data/system_expectations.h"
+#include "tests/support/dump_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using fix::Sj;
-
-std::vector<unsigned char> Written(cRecord& r) {
-  DataFilePtr f = cDataFile::ForWriting("memory");
-  r.Write(*f);
-  return f->Bytes();
-}
 
 // The committed bytes of a new record. When the defaults change on purpose, look at
 // the difference first (korvane-data dump of the old and the new file), then
@@ -25,12 +20,12 @@ const char* const kGolden = KORVANE_SOURCE_DIR "/tests/golden/system_defaults.da
 
 TEST(SystemDefaults, ANewRecordWritesItsDefaults) {
   cEdSystem fresh;
-  EXPECT_EQ(Written(fresh), fix::RecordFile(752, fix::SystemLayout(), sysfix::Defaults()));
+  EXPECT_EQ(WrittenBytes(fresh), fix::RecordFile(752, fix::SystemLayout(), sysfix::Defaults()));
 }
 
 TEST(SystemDefaults, ANewRecordMatchesTheGoldenFile) {
   cEdSystem fresh;
-  const auto bytes = Written(fresh);
+  const auto bytes = WrittenBytes(fresh);
   if (std::getenv("KORVANE_WRITE_GOLDEN")) {
     std::ofstream(kGolden, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                    static_cast<std::streamsize>(bytes.size()));
@@ -57,7 +52,7 @@ TEST(SystemDefaults, ANewRecordSurvivesWriteAndRead) {
   EXPECT_EQ(back.OptionMenu[5].strCaption, "");
   EXPECT_EQ(back.Texts[27], Sj("F3キーでランキングへ登録"));
   EXPECT_EQ(back.SystemSounds, cVector<std::string>(17));
-  EXPECT_EQ(Written(back), Written(fresh));
+  EXPECT_EQ(WrittenBytes(back), WrittenBytes(fresh));
   EXPECT_TRUE(dir.ReportLines().empty());
 }
 

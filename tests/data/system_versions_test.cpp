@@ -12,12 +12,6 @@ namespace {
 
 using fix::Sj;
 
-std::vector<unsigned char> Written(cRecord& r) {
-  DataFilePtr f = cDataFile::ForWriting("memory");
-  r.Write(*f);
-  return f->Bytes();
-}
-
 bool ReadInto(cEdSystem& r, const std::vector<unsigned char>& bytes) {
   DataFilePtr f = DataFileFromBytes(bytes, "System.dat");
   bool ok = r.Read(*f);
@@ -40,7 +34,7 @@ TEST_F(SystemVersions, EveryVersionReadsToTheExpectedValuesAndWritesTheCurrentLa
     cEdSystem read;
     ASSERT_TRUE(ReadInto(read, fix::RecordFile(v, fix::SystemLayout(), sysfix::Stored(v))));
     const auto expected = fix::RecordFile(752, fix::SystemLayout(), sysfix::Expected(v));
-    const auto actual = Written(read);
+    const auto actual = WrittenBytes(read);
     if (actual != expected) {
       // Show the difference member by member.
       cEdSystem want;
@@ -85,8 +79,8 @@ TEST_F(SystemVersions, Version751GetsOnlyTheLastStepAnd752None) {
   EXPECT_EQ(at751.bCompat752, 1);
   EXPECT_EQ(at752.bCompat752, 0);
   at751.bCompat752 = 0;
-  EXPECT_EQ(Written(at751), Written(at752));
-  EXPECT_EQ(Written(at752), fix::RecordFile(752, fix::SystemLayout(), stored));
+  EXPECT_EQ(WrittenBytes(at751), WrittenBytes(at752));
+  EXPECT_EQ(WrittenBytes(at752), fix::RecordFile(752, fix::SystemLayout(), stored));
 }
 
 TEST_F(SystemVersions, Version168WorldMapMenuGetsTheAutosaveEntry) {

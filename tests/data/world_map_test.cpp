@@ -20,7 +20,7 @@ std::vector<double> Cells(int width, int height, int pitch) {
   return cells;
 }
 
-Value Entry(int needed) {
+Value TemplateEntry(int needed) {
   return Value().F("passage", 1).F("symbol row", 2).F("stage number", 3).F("no auto start", 1).F("replayable", 1)
       .F("after clear", 2).F("needed flag", 4).F("variable", 5).F("variable value", 6).F("comparison", 7)
       .F("needed total", needed).S("name", "first").S("stage file", "data\\stg4\\w01-1.stg4");
@@ -34,26 +34,30 @@ Value Map(std::vector<Value> events, int needed = 9) {
       .Recs("chips", {chip, chip})
       .Nums("cells", Cells(20, 15, 32))
       .Recs("events", std::move(events))
-      .Recs("templates", {Value().S("name", "T").Recs("entries", {Entry(needed)})});
+      .Recs("templates", {Value().S("name", "T").Recs("entries", {TemplateEntry(needed)})});
 }
 
-Value Event(int col, int row, int needed = 9) {
-  return Value().F("column", col).F("row", row).S("name", "ev").Recs("entries", {Entry(needed), Entry(needed)});
+Value MapEvent(int col, int row, int needed = 9) {
+  return Value()
+      .F("column", col)
+      .F("row", row)
+      .S("name", "ev")
+      .Recs("entries", {TemplateEntry(needed), TemplateEntry(needed)});
 }
 
 TEST(WorldMapFile, VersionsBeforeTheResultTotalReadItAsZero) {
   palfix::SetUpDatabase();
   for (uint32_t v : palfix::Versions({209})) {
     const int needed = v < 209 ? 0 : 9;
-    palfix::ExpectUpgrade<cEdWorldMap>(fix::WorldMapLayout(), v, Map({Event(1, 2)}),
-                                       Map({Event(1, 2, needed)}, needed));
+    palfix::ExpectUpgrade<cEdWorldMap>(fix::WorldMapLayout(), v, Map({MapEvent(1, 2)}),
+                                       Map({MapEvent(1, 2, needed)}, needed));
   }
 }
 
 TEST(WorldMapFile, TheStartCellAndTheEventsStayInsideTheMap) {
-  Value stored = Map({Event(25, 1), Event(2, 3), Event(4, 15), Event(19, 14), Event(20, 0)});
+  Value stored = Map({MapEvent(25, 1), MapEvent(2, 3), MapEvent(4, 15), MapEvent(19, 14), MapEvent(20, 0)});
   stored.F("start column", 30).F("start row", 15);
-  Value expected = Map({Event(2, 3), Event(19, 14)});
+  Value expected = Map({MapEvent(2, 3), MapEvent(19, 14)});
   expected.F("start column", 19).F("start row", 14);
   palfix::ExpectUpgrade<cEdWorldMap>(fix::WorldMapLayout(), 752, stored, expected);
 }
@@ -64,7 +68,7 @@ TEST(WorldMapFile, DamagedFilesAreRefused) {
     std::vector<unsigned char> bytes;
   };
   auto file = [](Value v) { return fix::RecordFile(752, fix::WorldMapLayout(), v); };
-  auto cut = file(Map({Event(1, 1)}));
+  auto cut = file(Map({MapEvent(1, 1)}));
   cut.resize(cut.size() - 7);
   const Case cases[] = {
       {"a grid smaller than the map", file(Map({}).Nums("cells", Cells(20, 14, 32)))},

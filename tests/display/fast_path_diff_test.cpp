@@ -12,18 +12,12 @@
 #include <vector>
 
 #include "platform/display/raster.h"
+#include "tests/support/raster_fixture.h"
 #include "platform/display/raster_rows.h"
 
 namespace {
 
 using plat::PixelFormat;
-
-std::shared_ptr<plat::cSurface> MakeSurface(int w, int h, PixelFormat f) {
-  std::shared_ptr<plat::cSurface> s;
-  EXPECT_EQ(plat::cSurface::Make(w, h, f, plat::MemoryPool::kSystem, plat::SurfaceApi::kDirect3D, nullptr, false, &s),
-            plat::kOk);
-  return s;
-}
 
 const PixelFormat kTargets[] = {PixelFormat::kR5G6B5, PixelFormat::kA1R5G5B5, PixelFormat::kX8R8G8B8,
                                 PixelFormat::kA8R8G8B8};
@@ -100,6 +94,25 @@ void MakeQuad(plat::Vertex* q, double x, double y, double w, double h, double de
   q[3] = at(w / 2, h / 2, u1, v1);
 }
 
+// The quad drawn onto two copies of a noisy tw x th target, by the
+// rasteriser and by its per-pixel loop: how many pixels differ.
+int PixelsUnlikeTheReference(PixelFormat tf, int tw, int th, const plat::cSurface& tex, const plat::RasterState& st,
+                             const plat::Vertex* q, const plat::Rect& vp, Random& r) {
+  auto fast = NewSurface(tw, th, tf), slow = NewSurface(tw, th, tf);
+  for (int py = 0; py < th; ++py)
+    for (int px = 0; px < tw; ++px) {
+      const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
+      fast->SetPixel(px, py, v);
+      slow->SetPixel(px, py, v);
+    }
+  plat::RasterizeStrip(*fast, &tex, st, q, 4, vp);
+  plat::RasterizeStripReference(*slow, &tex, st, q, 4, vp);
+  int wrong = 0;
+  for (int py = 0; py < th; ++py)
+    for (int px = 0; px < tw; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+  return wrong;
+}
+
 TEST(FastPathDiff, EveryFastPathGivesTheReferencePixels) {
   Random r{std::mt19937(20240611)};
   int draws = 0, differing = 0;
@@ -108,7 +121,7 @@ TEST(FastPathDiff, EveryFastPathGivesTheReferencePixels) {
     // Sometimes a target of one pixel; mostly one wider than two chunks of a row.
     const int tw = r.Int(0, 9) == 0 ? 1 : r.Int(2, 90), th = r.Int(0, 9) == 0 ? 1 : r.Int(2, 40);
     const int xw = r.Int(1, 70), xh = r.Int(1, 40);
-    auto tex = MakeSurface(xw, xh, xf);
+    auto tex = NewSurface(xw, xh, xf);
     // Texels with runs of one alpha, as sprites have.
     uint32_t runAlpha = r.Alpha();
     for (int y = 0; y < xh; ++y)
@@ -154,7 +167,7 @@ TEST(FastPathDiff, EveryFastPathGivesTheReferencePixels) {
       default: break;
     }
 
-    auto fast = MakeSurface(tw, th, tf), slow = MakeSurface(tw, th, tf);
+    auto fast = NewSurface(tw, th, tf), slow = NewSurface(tw, th, tf);
     for (int py = 0; py < th; ++py)
       for (int px = 0; px < tw; ++px) {
         const uint32_t v = r.rng();
@@ -199,7 +212,7 @@ TEST(FastPathDiff, NarrowColumnsGiveTheReferencePixels) {
     for (PixelFormat xf : kTextures)
       for (const plat::StageState& stage : {plat::StageState{}, opaque})
         for (int width = 1; width <= 3; ++width) {
-          auto tex = MakeSurface(8, 30, xf);
+          auto tex = NewSurface(8, 30, xf);
           for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, plat::ArgbToPixel(xf, r.Alpha() << 24 | (r.rng() & 0xFFFFFF)));
           plat::RasterState st;
@@ -209,19 +222,7 @@ TEST(FastPathDiff, NarrowColumnsGiveTheReferencePixels) {
           const int column = r.Int(0, 8 - width), top = r.Int(-5, 10);
           MakeQuad(q, r.Int(-1, 12), top, width, 30, 0, float(column) / 8, 0, float(column + width) / 8, 1,
                    0xFFFFFFFFu);
-          auto fast = MakeSurface(12, 40, tf), slow = MakeSurface(12, 40, tf);
-          for (int py = 0; py < 40; ++py)
-            for (int px = 0; px < 12; ++px) {
-              const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
-              fast->SetPixel(px, py, v);
-              slow->SetPixel(px, py, v);
-            }
-          const plat::Rect vp{0, 0, 12, 40};
-          plat::RasterizeStrip(*fast, tex.get(), st, q, 4, vp);
-          plat::RasterizeStripReference(*slow, tex.get(), st, q, 4, vp);
-          int wrong = 0;
-          for (int py = 0; py < 40; ++py)
-            for (int px = 0; px < 12; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+          const int wrong = PixelsUnlikeTheReference(tf, 12, 40, *tex, st, q, {0, 0, 12, 40}, r);
           EXPECT_EQ(wrong, 0) << plat::PixelFormatName(tf) << " from " << plat::PixelFormatName(xf) << ", alpha op "
                               << stage.alphaOp << ", width " << width;
           ++draws;
@@ -242,7 +243,7 @@ TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
     const PixelFormat tf = r.Pick(kTargets);
     const PixelFormat xf = r.Int(0, 1) ? PixelFormat::kA8R8G8B8 : PixelFormat::kA1R5G5B5;
     const int xw = r.Int(1, 80), xh = r.Int(1, 20);
-    auto tex = MakeSurface(xw, xh, xf);
+    auto tex = NewSurface(xw, xh, xf);
     bool drawn = r.Int(0, 1) != 0;
     for (int y = 0; y < xh; ++y)
       for (int x = 0; x < xw; ++x) {
@@ -269,18 +270,7 @@ TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
              diffuse);
     plat::Rect vp{0, 0, tw, th};
     if (r.Int(0, 3) == 0) vp = {r.Int(0, tw), r.Int(0, th), r.Int(0, tw), r.Int(0, th)};
-    auto fast = MakeSurface(tw, th, tf), slow = MakeSurface(tw, th, tf);
-    for (int py = 0; py < th; ++py)
-      for (int px = 0; px < tw; ++px) {
-        const uint32_t v = r.rng() & (plat::BytesPerPixel(tf) == 2 ? 0xFFFFu : ~0u);
-        fast->SetPixel(px, py, v);
-        slow->SetPixel(px, py, v);
-      }
-    plat::RasterizeStrip(*fast, tex.get(), st, q, 4, vp);
-    plat::RasterizeStripReference(*slow, tex.get(), st, q, 4, vp);
-    int wrong = 0;
-    for (int py = 0; py < th; ++py)
-      for (int px = 0; px < tw; ++px) wrong += fast->GetPixel(px, py) != slow->GetPixel(px, py);
+    const int wrong = PixelsUnlikeTheReference(tf, tw, th, *tex, st, q, vp, r);
     ASSERT_EQ(wrong, 0) << "round " << round << ": target " << plat::PixelFormatName(tf) << " " << tw << "x" << th
                         << ", texture " << plat::PixelFormatName(xf) << " " << xw << "x" << xh << " from " << u0 << ","
                         << v0 << " " << w << "x" << h << (mirrored ? " mirrored" : "") << ", variant " << variant
@@ -288,6 +278,31 @@ TEST(FastPathDiff, TexturesWithAlphaRunsGiveTheReferencePixels) {
   }
   // Most textures have runs long enough to carry the form.
   EXPECT_GT(withRuns, 300);
+}
+
+// Sprites of soft alpha (no run-length form) at their texture's size, straight
+// and mirrored, every width up to a few vectors, from any column of the
+// texture, onto every target: the rows picked once a quad give the reference pixels.
+TEST(FastPathDiff, SameSizeSoftSpritesGiveTheReferencePixels) {
+  Random r{std::mt19937(5150)};
+  plat::RasterState st;
+  st.alphaBlend = true, st.srcBlend = plat::kBlendSrcAlpha, st.dstBlend = plat::kBlendInvSrcAlpha;
+  for (PixelFormat tf : kTargets)
+    for (PixelFormat xf : {PixelFormat::kA8R8G8B8, PixelFormat::kA1R5G5B5})
+      for (int w = 1; w <= 40; ++w)
+        for (bool mirrored : {false, true}) {
+          auto tex = NewSurface(48, 6, xf);
+          for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 48; ++x) tex->SetPixel(x, y, plat::ArgbToPixel(xf, r.Alpha() << 24 | (r.rng() & 0xFFFFFF)));
+          const int u0 = r.Int(0, 48 - w);
+          float a = float(u0) / 48, b = float(u0 + w) / 48;
+          if (mirrored) std::swap(a, b);
+          plat::Vertex q[4];
+          MakeQuad(q, r.Int(0, 60 - w), r.Int(0, 4), w, 6, 0, a, 0, b, 1, 0xFFFFFFFFu);
+          const int wrong = PixelsUnlikeTheReference(tf, 60, 10, *tex, st, q, {0, 0, 60, 10}, r);
+          ASSERT_EQ(wrong, 0) << plat::PixelFormatName(tf) << " from " << plat::PixelFormatName(xf) << ", width " << w
+                              << (mirrored ? " mirrored" : "");
+        }
 }
 
 // The division-free rounding of the vector rows is round(x / 255) for every value a blend makes.

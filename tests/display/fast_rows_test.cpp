@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "platform/display/raster.h"
+#include "tests/support/raster_fixture.h"
 
 namespace {
 
 using plat::PixelFormat;
-
-std::shared_ptr<plat::cSurface> MakeSurface(int w, int h, PixelFormat f) {
-  std::shared_ptr<plat::cSurface> s;
-  EXPECT_EQ(plat::cSurface::Make(w, h, f, plat::MemoryPool::kSystem, plat::SurfaceApi::kDirect3D, nullptr, false, &s),
-            plat::kOk);
-  return s;
-}
 
 uint32_t Next(uint32_t& seed) {
   seed = seed * 214013u + 2531011u;
@@ -27,7 +21,7 @@ uint32_t Next(uint32_t& seed) {
 // Rows of texels whose alphas are: all 0, all 255, 0/255 in runs and at random,
 // and at random with values in between. Width 70: four 16-pixel chunks and a tail.
 std::shared_ptr<plat::cSurface> MakeAlphaTexture(PixelFormat f) {
-  auto t = MakeSurface(70, 6, f);
+  auto t = NewSurface(70, 6, f);
   uint32_t seed = 7;
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 70; ++x) {
@@ -42,12 +36,6 @@ std::shared_ptr<plat::cSurface> MakeAlphaTexture(PixelFormat f) {
       t->SetPixel(x, y, plat::ArgbToPixel(f, a << 24 | rgb));
     }
   return t;
-}
-
-std::vector<plat::Vertex> Quad(int x, int y, int w, int h, float u0, float v0, float u1, float v1) {
-  float l = x - 0.5f, t = y - 0.5f, r = x + w - 0.5f, b = y + h - 0.5f;
-  return {{l, t, 0, 1, 0xFFFFFFFF, u0, v0}, {l, b, 0, 1, 0xFFFFFFFF, u0, v1}, {r, t, 0, 1, 0xFFFFFFFF, u1, v0},
-          {r, b, 0, 1, 0xFFFFFFFF, u1, v1}};
 }
 
 TEST(FastRows, TexturedQuadsMatchTheGeneralPath) {
@@ -69,7 +57,7 @@ TEST(FastRows, TexturedQuadsMatchTheGeneralPath) {
     for (const Place& p : places) {
       SCOPED_TRACE(testing::Message() << plat::PixelFormatName(c.target) << " at " << p.x << "," << p.y << " "
                                       << p.w << "x" << p.h);
-      auto fast = MakeSurface(128, 16, c.target), slow = MakeSurface(128, 16, c.target);
+      auto fast = NewSurface(128, 16, c.target), slow = NewSurface(128, 16, c.target);
       uint32_t seed = 99;
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 128; ++x) {
@@ -77,7 +65,7 @@ TEST(FastRows, TexturedQuadsMatchTheGeneralPath) {
           fast->SetPixel(x, y, v);
           slow->SetPixel(x, y, v);
         }
-      auto q = Quad(p.x, p.y, p.w, p.h, 0, 0, 1, 1);
+      auto q = TexturedQuad(p.x, p.y, p.w, p.h, 0, 0, 1, 1);
       plat::Rect all{0, 0, 128, 16};
       plat::RasterizeStrip(*fast, tex.get(), st, q.data(), 4, all);
       plat::RasterizeStrip(*slow, tex.get(), st, q.data(), 3, all);
@@ -129,7 +117,7 @@ TEST(FastRows, ThePresentConversionIsTheDefinedOne) {
   for (PixelFormat f : {PixelFormat::kR5G6B5, PixelFormat::kA1R5G5B5, PixelFormat::kX8R8G8B8,
                         PixelFormat::kA8R8G8B8}) {
     SCOPED_TRACE(plat::PixelFormatName(f));
-    auto s = MakeSurface(37, 2, f);
+    auto s = NewSurface(37, 2, f);
     uint32_t seed = 11;
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 37; ++x) s->SetPixel(x, y, Next(seed));

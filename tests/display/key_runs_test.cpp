@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/surface.h"
+#include "tests/support/raster_fixture.h"
 
 namespace {
 
@@ -17,12 +18,9 @@ using plat::PixelFormat;
 
 constexpr uint32_t kKey = 5;
 
-std::shared_ptr<plat::cSurface> MakeSurface(int w, int h, PixelFormat f) {
-  std::shared_ptr<plat::cSurface> s;
-  EXPECT_EQ(plat::cSurface::Make(w, h, f, plat::MemoryPool::kSystem, plat::SurfaceApi::kDirectDraw, nullptr, false,
-                                 &s),
-            plat::kOk);
-  return s;
+// A DirectDraw surface in system memory.
+std::shared_ptr<plat::cSurface> MakeDirectDrawSurface(int w, int h, PixelFormat f) {
+  return NewSurface(w, h, f, plat::SurfaceApi::kDirectDraw);
 }
 
 uint32_t ValueMask(PixelFormat f) {
@@ -31,8 +29,8 @@ uint32_t ValueMask(PixelFormat f) {
 
 // A sheet as keyed pictures are drawn: transparent and opaque runs of many
 // lengths (one run in `runLength` pixels ends, on average), rows all of one kind.
-std::shared_ptr<plat::cSurface> MakeSheet(PixelFormat f, int w, int h, std::mt19937& rng, int runLength) {
-  auto s = MakeSurface(w, h, f);
+std::shared_ptr<plat::cSurface> MakeKeyedSheet(PixelFormat f, int w, int h, std::mt19937& rng, int runLength) {
+  auto s = MakeDirectDrawSurface(w, h, f);
   for (int y = 0; y < h; ++y) {
     const int kind = y % 5;  // 0: all key, 1: none, others mixed
     bool opaque = rng() % 2 != 0;
@@ -63,23 +61,16 @@ std::vector<uint32_t> PlainKeyedBlit(const plat::cSurface& target, const plat::c
   return out;
 }
 
-std::vector<uint32_t> Pixels(const plat::cSurface& s) {
-  std::vector<uint32_t> out;
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) out.push_back(s.GetPixel(x, y));
-  return out;
-}
-
 TEST(KeyRuns, KeyedBlitsFromTheFormGiveThePlainPixels) {
   std::mt19937 rng(4411);
   for (PixelFormat f : {PixelFormat::kP8, PixelFormat::kR5G6B5, PixelFormat::kX8R8G8B8}) {
     for (int round = 0; round < 60; ++round) {
       const int sw = 1 + int(rng() % 90), sh = 1 + int(rng() % 12);
       const int runLengths[] = {3, 9, 30};
-      auto sheet = MakeSheet(f, sw, sh, rng, runLengths[round % 3]);
+      auto sheet = MakeKeyedSheet(f, sw, sh, rng, runLengths[round % 3]);
       sheet->MakeKeyRuns();
       const bool withRuns = sheet->KeyRuns() != nullptr;
-      auto target = MakeSurface(100, 16, f);
+      auto target = MakeDirectDrawSurface(100, 16, f);
       for (int ty = 0; ty < 16; ++ty)
         for (int tx = 0; tx < 100; ++tx) target->SetPixel(tx, ty, rng() & ValueMask(f));
       // Any rectangle inside the sheet, anywhere inside the target.
@@ -93,7 +84,7 @@ TEST(KeyRuns, KeyedBlitsFromTheFormGiveThePlainPixels) {
                                       << y);
       const std::vector<uint32_t> want = PlainKeyedBlit(*target, *sheet, x, y, s);
       ASSERT_EQ(target->BltFast(x, y, sheet.get(), &s, true), plat::kOk);
-      ASSERT_EQ(Pixels(*target), want);
+      ASSERT_EQ(SurfacePixels(*target), want);
       // Reading the sheet keeps its form.
       EXPECT_EQ(sheet->KeyRuns() != nullptr, withRuns);
     }
@@ -122,7 +113,7 @@ TEST(KeyRuns, AWrittenSheetDropsItsFormAndBlitsTheNewPixels) {
       {"filled", [](plat::cSurface& s) { s.FillAll(0x66); }},
       {"blitted into",
        [](plat::cSurface& s) {
-         auto other = MakeSurface(s.Width(), s.Height(), s.Format());
+         auto other = MakeDirectDrawSurface(s.Width(), s.Height(), s.Format());
          other->FillAll(0x55);
          ASSERT_EQ(s.BltFast(0, 0, other.get(), nullptr, false), plat::kOk);
        }},
@@ -137,10 +128,10 @@ TEST(KeyRuns, AWrittenSheetDropsItsFormAndBlitsTheNewPixels) {
     for (const Write& w : writes) {
       SCOPED_TRACE(std::string(plat::PixelFormatName(f)) + ", sheet " + w.name);
       std::mt19937 rng(9);
-      auto sheet = MakeSheet(f, 64, 8, rng, 30);
+      auto sheet = MakeKeyedSheet(f, 64, 8, rng, 30);
       sheet->MakeKeyRuns();
       ASSERT_NE(sheet->KeyRuns(), nullptr);
-      auto target = MakeSurface(64, 8, f);
+      auto target = MakeDirectDrawSurface(64, 8, f);
       target->FillAll(9);
       ASSERT_EQ(target->BltFast(0, 0, sheet.get(), nullptr, true), plat::kOk);
       w.apply(*sheet);
@@ -158,7 +149,7 @@ TEST(KeyRuns, AWrittenSheetDropsItsFormAndBlitsTheNewPixels) {
 
 TEST(KeyRuns, TheFormIsMadeOnlyWhereItHolds) {
   // A texture with a texel of partial alpha must blend it: no form.
-  auto soft = MakeSurface(40, 2, PixelFormat::kA8R8G8B8);
+  auto soft = MakeDirectDrawSurface(40, 2, PixelFormat::kA8R8G8B8);
   soft->FillAll(0xFF102030);
   soft->MakeKeyRuns();
   ASSERT_NE(soft->KeyRuns(), nullptr);
@@ -168,7 +159,7 @@ TEST(KeyRuns, TheFormIsMadeOnlyWhereItHolds) {
   EXPECT_EQ(soft->KeyRuns(), nullptr);
 
   // Runs of one or two pixels gain nothing over the chunked loop: no form.
-  auto dots = MakeSurface(64, 4, PixelFormat::kR5G6B5);
+  auto dots = MakeDirectDrawSurface(64, 4, PixelFormat::kR5G6B5);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 64; ++x) dots->SetPixel(x, y, x % 2 ? kKey : 0x1234);
   ASSERT_EQ(dots->SetColorKey(kKey), plat::kOk);
@@ -176,7 +167,7 @@ TEST(KeyRuns, TheFormIsMadeOnlyWhereItHolds) {
   EXPECT_EQ(dots->KeyRuns(), nullptr);
 
   // A locked or lost sheet is being written or has no picture: no form.
-  auto sheet = MakeSurface(32, 4, PixelFormat::kX8R8G8B8);
+  auto sheet = MakeDirectDrawSurface(32, 4, PixelFormat::kX8R8G8B8);
   sheet->FillAll(0x123456);
   ASSERT_EQ(sheet->SetColorKey(0), plat::kOk);
   plat::LockedRect locked;

@@ -34,7 +34,7 @@ struct ClipCase {
 constexpr int kMax = INT_MAX, kMin = INT_MIN;
 
 // Target 640 x 480, source 700 x 100.
-const ClipCase kCases[] = {
+const ClipCase kClipCases[] = {
     {"inside", kBoth, {10, 20, 32, 32, 5, 6, 32, 32}, true, {10, 20, 32, 32, 5, 6, 32, 32}},
     {"700 wide at x -10", kBoth, {-10, 0, 700, 100, 0, 0, 700, 100}, true, {0, 0, 640, 100, 10, 0, 640, 100}},
     {"off the right", kBoth, {620, 5, 32, 32, 0, 0, 32, 32}, true, {620, 5, 20, 32, 0, 0, 20, 32}},
@@ -82,7 +82,7 @@ TEST_F(BlitClipping, TheClipTable) {
     target.nHeight = 480;
     source.nWidth = 700;
     source.nHeight = 100;
-    for (const ClipCase& c : kCases) {
+    for (const ClipCase& c : kClipCases) {
       if ((c.ends == kDirectDrawOnly && backEnd) || (c.ends == kDirect3DOnly && !backEnd)) continue;
       SCOPED_TRACE(testing::Message() << c.what << (backEnd ? " (Direct3D)" : " (DirectDraw)"));
       Geometry g = c.in;
@@ -101,7 +101,7 @@ TEST_F(BlitClipping, TheClipTable) {
 TEST_F(BlitClipping, BlitsLandWhereTheClipSays) {
   ASSERT_TRUE(WriteCellSheet("wide.bmp", 70, 1, 10, 40));  // 700 x 40, a colour every 10 columns
   for (int backEnd : {0, 1}) {
-    SCOPED_TRACE(backEnd ? "Direct3D" : "DirectDraw");
+    SCOPED_TRACE(BackEndName(backEnd));
     ASSERT_TRUE(StartLayer({backEnd, 32, 0}));
     DDSURFACEDATA wide;
     ASSERT_EQ(DDCreateSurfaceFromFile(&wide, "wide.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0), 0);

@@ -8,11 +8,6 @@ using plat::PixelFormat;
 
 class DrawSetUp : public cDrawTest {};
 
-bool Init(int backEnd, int bpp, int windowed, int vsync = 0, int refreshAtModeSet = 0) {
-  return DDInit(backEnd, 1, 640, 480, bpp, vsync, windowed, 1, 60, refreshAtModeSet, Off_Sys, SysBmpInfo,
-                SYS_BMP_COUNT);
-}
-
 PixelFormat BackBufferFormat() {
   if (BackBuffer.lpDT) return BackBuffer.lpDT->lpSurface ? BackBuffer.lpDT->lpSurface->Format() : PixelFormat::kUnknown;
   return BackBuffer.lpDDPart && BackBuffer.lpDDPart->lpSurface ? BackBuffer.lpDDPart->lpSurface->Format()
@@ -27,7 +22,7 @@ TEST_F(DrawSetUp, EveryConfigurationSetsUpAndReleases) {
   for (const draw_tool::DrawConfig& c : AllConfigs()) {
     SCOPED_TRACE(c.Name());
     if (c.windowed) plat::DisplayControl().Machine().desktopBpp = c.bpp;
-    ASSERT_TRUE(Init(c.backEnd, c.bpp, c.windowed));
+    ASSERT_TRUE(InitDrawLayer(c.backEnd, c.bpp, c.windowed));
     EXPECT_EQ(lpDTCon != nullptr, c.backEnd != 0);
     EXPECT_EQ(lpDDCon != nullptr, c.backEnd == 0);
     EXPECT_TRUE(bDDReady && bDDCreated);
@@ -75,12 +70,12 @@ TEST_F(DrawSetUp, Direct3DFallsBackToDirectDraw) {
   // Depths that Direct3D does not run fail after the device record exists; the
   // release leaves no record, so the DirectDraw set-up takes the DirectDraw paths.
   for (int bpp : {8, 24}) {
-    EXPECT_FALSE(Init(1, bpp, 0)) << bpp;
+    EXPECT_FALSE(InitDrawLayer(1, bpp, 0)) << bpp;
     EXPECT_NE(lpDTCon, nullptr);
     DDRelease();
     EXPECT_EQ(lpDTCon, nullptr);
   }
-  ASSERT_TRUE(Init(0, 8, 0));
+  ASSERT_TRUE(InitDrawLayer(0, 8, 0));
   EXPECT_EQ(lpDTCon, nullptr);
   EXPECT_NE(lpDDCon, nullptr);
   DDRelease();
@@ -96,24 +91,24 @@ TEST_F(DrawSetUp, Direct3DFallsBackToDirectDraw) {
 
 TEST_F(DrawSetUp, Direct3DFailuresAreReported) {
   plat::DisplayControl().Machine().driverLevel = 8;
-  EXPECT_FALSE(Init(1, 32, 0));
+  EXPECT_FALSE(InitDrawLayer(1, 32, 0));
   EXPECT_TRUE(Reported("ビデオカードのドライバがDirectX9をサポートしていません！ 8"));
   DDRelease();
   plat::DisplayControl().Reset();
 
   // Hardware vertex processing refused: software is used.
   plat::DisplayControl().FailNext(plat::DisplayOp::kCreateDeviceHardware);
-  ASSERT_TRUE(Init(1, 32, 0));
+  ASSERT_TRUE(InitDrawLayer(1, 32, 0));
   EXPECT_TRUE(Reported("Device HAL-SOFT"));
   DDRelease();
 
   plat::DisplayControl().FailNext(plat::DisplayOp::kCreateDeviceHardware);
   plat::DisplayControl().FailNext(plat::DisplayOp::kCreateDeviceSoftware);
-  EXPECT_FALSE(Init(1, 32, 0));
+  EXPECT_FALSE(InitDrawLayer(1, 32, 0));
   DDRelease();
 
   plat::DisplayControl().FailNext(plat::DisplayOp::kCreateVertexBuffer);
-  EXPECT_FALSE(Init(1, 16, 0));
+  EXPECT_FALSE(InitDrawLayer(1, 16, 0));
   EXPECT_TRUE(Reported("Back CreateVertexBuffer Err"));
   DDRelease();
   EXPECT_EQ(lpDTCon, nullptr);
@@ -143,13 +138,13 @@ TEST_F(DrawSetUp, DirectDrawFailuresStopTheSetUpAndReleaseCleanly) {
     plat::DisplayControl().Reset();
     plat::DisplayControl().Machine().desktopBpp = c.windowed ? c.bpp : 32;
     plat::DisplayControl().FailNext(c.op, c.failures);
-    EXPECT_FALSE(Init(0, c.bpp, c.windowed));
+    EXPECT_FALSE(InitDrawLayer(0, c.bpp, c.windowed));
     EXPECT_TRUE(Reported(c.line));
     DDRelease();  // after a partial set-up
     EXPECT_EQ(lpDD, nullptr);
     EXPECT_EQ(lpDDCon, nullptr);
     EXPECT_FALSE(PrimarySD.lpDDPart || BackBuffer.lpDDPart || ScreenCopySD.lpDDPart);
-    ASSERT_TRUE(Init(0, c.bpp, c.windowed));  // nothing left behind
+    ASSERT_TRUE(InitDrawLayer(0, c.bpp, c.windowed));  // nothing left behind
     DDRelease();
   }
 }
@@ -158,7 +153,7 @@ TEST_F(DrawSetUp, DisplayModeAndRefreshRate) {
   // Full screen asking for 60 Hz on a display that only offers 75 Hz retries
   // without a rate.
   plat::DisplayControl().Machine().fullScreenRefreshRates = {75};
-  ASSERT_TRUE(Init(0, 32, 0, 0, 1));
+  ASSERT_TRUE(InitDrawLayer(0, 32, 0, 0, 1));
   uint32_t hz = 0;
   lpDD->GetMonitorFrequency(&hz);
   EXPECT_EQ(hz, 75u);
@@ -167,7 +162,7 @@ TEST_F(DrawSetUp, DisplayModeAndRefreshRate) {
   // A windowed Direct3D game with vsync on a desktop stuck at 75 Hz runs without vsync.
   plat::DisplayControl().Machine().desktopRefresh = 75;
   plat::DisplayControl().Machine().desktopCan60Hz = false;
-  ASSERT_TRUE(Init(1, 32, 1, 1));
+  ASSERT_TRUE(InitDrawLayer(1, 32, 1, 1));
   EXPECT_EQ(DDSettings.bVSync, 0);
   EXPECT_EQ(lpDTCon->PresentParams.presentInterval, plat::kIntervalImmediate);
   EXPECT_TRUE(Reported("ChangeDisplaySettings != DISP_CHANGE_SUCCESSFUL"));
@@ -177,29 +172,29 @@ TEST_F(DrawSetUp, DisplayModeAndRefreshRate) {
 
   // A desktop that can switch to 60 Hz keeps vsync.
   plat::DisplayControl().Machine().desktopCan60Hz = true;
-  ASSERT_TRUE(Init(1, 32, 1, 1));
+  ASSERT_TRUE(InitDrawLayer(1, 32, 1, 1));
   EXPECT_EQ(DDSettings.bVSync, 1);
   EXPECT_TRUE(Reported("RefreshRate : 60"));
 }
 
 TEST_F(DrawSetUp, ASecondSetUpReleasesTheFirst) {
-  ASSERT_TRUE(Init(1, 32, 0));
-  ASSERT_TRUE(Init(0, 16, 0));
+  ASSERT_TRUE(InitDrawLayer(1, 32, 0));
+  ASSERT_TRUE(InitDrawLayer(0, 16, 0));
   EXPECT_EQ(lpDTCon, nullptr);
   EXPECT_EQ(lpD3D, nullptr);
   EXPECT_TRUE(SurfaceList.empty());
   ASSERT_NE(lpDDCon, nullptr);
   plat::DisplayControl().Machine().desktopBpp = 16;
-  ASSERT_TRUE(Init(0, 16, 1));
+  ASSERT_TRUE(InitDrawLayer(0, 16, 1));
   EXPECT_NE(lpDDCon, nullptr);  // the new device record survives the release of the old set-up
   EXPECT_TRUE(lpDDClipper != nullptr);
-  ASSERT_TRUE(Init(1, 16, 1));
+  ASSERT_TRUE(InitDrawLayer(1, 16, 1));
   EXPECT_EQ(lpDDCon, nullptr);
   EXPECT_EQ(lpDD, nullptr);
 }
 
 TEST_F(DrawSetUp, ASurfaceLeftAtReleaseIsReported) {
-  ASSERT_TRUE(Init(0, 32, 0));
+  ASSERT_TRUE(InitDrawLayer(0, 32, 0));
   DDSURFACEDATA forgotten;
   ASSERT_TRUE(DDCreateSurface(&forgotten, 8, 8, 1, DDMEMKIND_VIDEO, 0, 0, 0));
   DDRelease();

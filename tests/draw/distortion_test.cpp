@@ -10,28 +10,13 @@ namespace {
 
 class Distortion : public cDrawTest {};
 
-// Source pixels that tell where they came from: column c, row r.
-uint32_t Src(int c, int r) { return Rgb32(40 + c, 40 + r, 200); }
-
-// A c x r picture of Src pixels: under Direct3D a texture (the blits draw quads),
+// A c x r picture of SourcePixel pixels: under Direct3D a texture (the blits draw quads),
 // under DirectDraw a surface in system memory.
 bool MakePicture(DDSURFACEDATA* sd, int w, int h) {
   if (!MakeSurface(sd, w, h, 0, DDMEMKIND_SYSTEM, DTMEMORYTYPE_VIDEO_RT)) return false;
   for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) Put(sd, c, r, (lpDTCon ? 0xFF000000u : 0u) | Src(c, r));
+    for (int c = 0; c < w; ++c) Put(sd, c, r, (lpDTCon ? 0xFF000000u : 0u) | SourcePixel(c, r));
   return true;
-}
-
-// Where each source pixel landed in the back buffer's (x0, y0, w, h) window,
-// relative to the window: source (c, r) -> (x, y).
-std::map<std::pair<int, int>, std::pair<int, int>> Landed(int x0, int y0, int w, int h) {
-  std::map<std::pair<int, int>, std::pair<int, int>> out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t v = Get(&BackBuffer, x0 + x, y0 + y) & 0xFFFFFF;
-      if ((v & 0xFF) == 200) out[{int((v >> 16) - 40), int(((v >> 8) & 0xFF) - 40)}] = {x, y};
-    }
-  return out;
 }
 
 const draw_tool::DrawConfig kBothEnds[] = {{0, 32, 0}, {1, 32, 0}};
@@ -65,11 +50,11 @@ TEST_F(Distortion, WaveMovesEachLineByItsSine) {
           const int off = k.offsets[(k.direction ? c : r) / k.line];
           want[{c, r}] = k.direction ? std::pair{20 + c, 20 + r + off} : std::pair{20 + c + off, 20 + r};
         }
-      EXPECT_EQ(Landed(80, 80, 60, 60), want) << k.cycles << " " << k.phase;
+      EXPECT_EQ(LandedSource(80, 80, 60, 60), want) << k.cycles << " " << k.phase;
     }
     FillAll(&BackBuffer, 0);
     DDBltWave(&BackBuffer, 100, 100, 10, 8, 1, 5.0, 0, 0, &pic, 0, 0, 0, 0);  // no line size: nothing
-    EXPECT_TRUE(Landed(80, 80, 60, 60).empty());
+    EXPECT_TRUE(LandedSource(80, 80, 60, 60).empty());
     DDReleaseSurface(&pic);
     DDRelease();
   }
@@ -95,12 +80,12 @@ TEST_F(Distortion, SplitMovesWholeStripesApart) {
           const int shift = (along / 3) % 2 ? -2 : 2;
           want[{c, r}] = direction ? std::pair{10 + c, 10 + r + shift} : std::pair{10 + c + shift, 10 + r};
         }
-      EXPECT_EQ(Landed(90, 90, 40, 40), want) << direction;
+      EXPECT_EQ(LandedSource(90, 90, 40, 40), want) << direction;
     }
     FillAll(&BackBuffer, 0);
     DDBltSplit(&BackBuffer, 100, 100, 10, 7, 0, 2, &pic, 0, 0, 0, 1);
-    EXPECT_EQ(Landed(100, 100, 10, 7).size(), 70u);
-    EXPECT_EQ((Landed(100, 100, 10, 7)[{9, 6}]), (std::pair{9, 6}));
+    EXPECT_EQ(LandedSource(100, 100, 10, 7).size(), 70u);
+    EXPECT_EQ((LandedSource(100, 100, 10, 7)[{9, 6}]), (std::pair{9, 6}));
     DDReleaseSurface(&pic);
     DDRelease();
   }
@@ -151,7 +136,7 @@ TEST_F(Distortion, BurstPushesTheQuartersApart) {
       std::map<std::pair<int, int>, std::pair<int, int>> want;
       for (int r = 0; r < 32; ++r)
         for (int c = 0; c < 32; ++c) want[{c, r}] = {10 + c + (c < 16 ? -d : d), 10 + r + (r < 16 ? -d : d)};
-      EXPECT_EQ(Landed(90, 90, 60, 60), want) << d;
+      EXPECT_EQ(LandedSource(90, 90, 60, 60), want) << d;
     }
     DDReleaseSurface(&pic);
     DDRelease();
@@ -168,7 +153,7 @@ TEST_F(Distortion, CircleDrawsRowsAndBandsOfItsChords) {
     ASSERT_TRUE(MakePicture(&pic, 40, 40));
     auto drawn = [](int cx, int cy, int span) {
       std::set<std::pair<int, int>> cells;
-      for (auto& [src, at] : Landed(cx - span, cy - span, 2 * span, 2 * span)) {
+      for (auto& [src, at] : LandedSource(cx - span, cy - span, 2 * span, 2 * span)) {
         EXPECT_EQ(src.first - 20, at.first - span);  // the source centre lands on the destination centre
         EXPECT_EQ(src.second - 20, at.second - span);
         cells.insert({at.first - span, at.second - span});
@@ -216,15 +201,15 @@ TEST_F(Distortion, LensMagnifiesTowardItsCentre) {
   for (int dy = -6; dy <= 6; ++dy)
     for (int dx = -6; dx <= 6; ++dx) {
       const int q = dx * dx + dy * dy;
-      const uint32_t want = q > 25 ? 0 : q == 25 ? Src(20 + dx, 20 + dy) : Src(20, 20);
+      const uint32_t want = q > 25 ? 0 : q == 25 ? SourcePixel(20 + dx, 20 + dy) : SourcePixel(20, 20);
       wrong += Get(&BackBuffer, 100 + dx, 100 + dy) != want;
     }
   EXPECT_EQ(wrong, 0);
   FillAll(&BackBuffer, 0);
   ASSERT_TRUE(DDBltLens(&BackBuffer, 100, 100, 3, 4, &pic, 20, 20, 0, 0));
-  EXPECT_EQ(Get(&BackBuffer, 103, 100), Src(23, 20));
-  EXPECT_EQ(Get(&BackBuffer, 97, 100), Src(18, 20));
-  EXPECT_EQ(Get(&BackBuffer, 100, 97), Src(20, 18));
+  EXPECT_EQ(Get(&BackBuffer, 103, 100), SourcePixel(23, 20));
+  EXPECT_EQ(Get(&BackBuffer, 97, 100), SourcePixel(18, 20));
+  EXPECT_EQ(Get(&BackBuffer, 100, 97), SourcePixel(20, 18));
   // Bad parameters: nothing drawn.
   EXPECT_FALSE(DDBltLens(&BackBuffer, 100, 100, -1, 4, &pic, 20, 20, 0, 0));
   EXPECT_FALSE(DDBltLens(&BackBuffer, 100, 100, 3, -1, &pic, 20, 20, 0, 0));
@@ -236,9 +221,9 @@ TEST_F(Distortion, LensMagnifiesTowardItsCentre) {
   ASSERT_TRUE(DDBltLens(&BackBuffer, 3, 3, 6, 8, &pic, 0, 0, 0, 0));
   EXPECT_EQ(Get(&BackBuffer, 3, 3), 0x0101u);     // the key
   EXPECT_EQ(Get(&BackBuffer, 0, 0), 0x0101u);     // reads left of the picture: nothing
-  EXPECT_EQ(Get(&BackBuffer, 4, 4), Src(1, 1));
+  EXPECT_EQ(Get(&BackBuffer, 4, 4), SourcePixel(1, 1));
   ASSERT_TRUE(DDBltLens(&BackBuffer, 638, 478, 6, 8, &pic, 20, 20, 0, 0));
-  EXPECT_EQ(Get(&BackBuffer, 638, 478), Src(20, 20));
+  EXPECT_EQ(Get(&BackBuffer, 638, 478), SourcePixel(20, 20));
   plat::DisplayControl().FailNext(plat::DisplayOp::kLock);
   EXPECT_FALSE(DDBltLens(&BackBuffer, 100, 100, 3, 4, &pic, 20, 20, 0, 0));
   DDReleaseSurface(&pic);

@@ -16,8 +16,6 @@ class FontDrawing : public cFontTest {
   void ClearBack() { DDFillRectPal(&BackBuffer, 0, 0, 640, 480, 28); }
 };
 
-const char* BackEndName(int backEnd) { return backEnd ? "Direct3D" : "DirectDraw"; }
-
 // Distinct kanji of the first level, in code order from 0x889F.
 std::string Kanji(int count) {
   std::string s;
@@ -31,8 +29,8 @@ std::string Kanji(int count) {
   return s;
 }
 
-// Lines of `perLine` characters from a run of double-byte characters.
-std::string Lines(const std::string& chars, int perLine) {
+// CharLines of `perLine` characters from a run of double-byte characters.
+std::string CharLines(const std::string& chars, int perLine) {
   std::string s;
   for (size_t i = 0; i < chars.size(); i += 2) {
     if (i > 0 && (i / 2) % perLine == 0) s += '\n';
@@ -207,7 +205,7 @@ TEST_F(FontDrawing, AFullAtlasKeepsDrawingDirectly) {
     ASSERT_TRUE(plain.Create(SJ("ＭＳ ゴシック"), 0, 16, 16, 16, 241, nullptr, 1, 240, nullptr, 0));
     cFastFont& atlas = *Fonts[1].m_lpFastFont_FullAdd;
     // More new characters than the atlas has room for; the last line is drawn after it is full.
-    const std::string text = Lines(Kanji(900), 40);
+    const std::string text = CharLines(Kanji(900), 40);
     ClearBack();
     const size_t reportLines = m_dir->ReportLines().size();
     Fonts[1].Draw(&BackBuffer, 0, 0, text.c_str());

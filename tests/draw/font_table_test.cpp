@@ -10,8 +10,6 @@ namespace {
 
 class GameFonts : public cFontTest {};
 
-const char* BackEndName(int backEnd) { return backEnd ? "Direct3D" : "DirectDraw"; }
-
 TEST_F(GameFonts, TheStartUpStepFollowsTheSettings) {
   struct Case {
     int backEnd, d3dCache, ddCache, icons, center;

@@ -10,11 +10,7 @@ namespace {
 
 class Palettes : public cDrawTest {};
 
-bool Start(int backEnd, int bpp) {
-  return DDInit(backEnd, 1, 640, 480, bpp, 0, 0, 1, 60, 0, Off_Sys, SysBmpInfo, SYS_BMP_COUNT);
-}
-
-PALETTEENTRY Entry(int i, int bpp, int backEnd) {
+PALETTEENTRY ExpectedEntry(int i, int bpp, int backEnd) {
   plat::PaletteEntry p = draw_tool::SheetPalette()[i];
   auto widen = [](int c) { return uint8_t((c >> 3) * 255 / 31); };
   if (backEnd) {
@@ -40,10 +36,10 @@ TEST_F(Palettes, PaletteAndTransparentColourOnEveryConfiguration) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.backEnd ? "d3d " : "dd ") << c.bpp);
     std::fill(std::begin(GamePalette), std::end(GamePalette), PALETTEENTRY{});  // as at start-up
-    ASSERT_TRUE(Start(c.backEnd, c.bpp));
+    ASSERT_TRUE(InitDrawLayer(c.backEnd, c.bpp));
     ASSERT_TRUE(DDInitPaletteAndTransmit(0, 0, 0, 0));
     int wrong = 0;
-    for (int i = 0; i < 256; ++i) wrong += !Same(GamePalette[i], Entry(i, c.bpp, c.backEnd));
+    for (int i = 0; i < 256; ++i) wrong += !Same(GamePalette[i], ExpectedEntry(i, c.bpp, c.backEnd));
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(std::memcmp(GamePalette, ScreenPalette, sizeof GamePalette), 0);
     EXPECT_EQ(dwColorKey, c.colorKey);
@@ -81,19 +77,19 @@ TEST_F(Palettes, PaletteAndTransparentColourOnEveryConfiguration) {
 }
 
 TEST_F(Palettes, PaletteNumbersAsDeviceColours) {
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(InitDrawLayer(1, 32));
   ASSERT_TRUE(DDInitPaletteAndTransmit(0, 0, 0, 0));
   EXPECT_EQ(PalNumToRGB(0), 0u);  // transparent, not the colour of entry 0
   plat::PaletteEntry p = draw_tool::SheetPalette()[5];
   EXPECT_EQ(PalNumToRGB(5), 0xFF000000u | uint32_t(p.red) << 16 | uint32_t(p.green) << 8 | p.blue);
   EXPECT_EQ(PalNumToRGB(256), 0u);
   DDRelease();
-  ASSERT_TRUE(Start(0, 32));
+  ASSERT_TRUE(InitDrawLayer(0, 32));
   ASSERT_TRUE(DDInitPaletteAndTransmit(0, 0, 0, 0));
   EXPECT_EQ(PalNumToRGB(256), 0u);
   EXPECT_EQ(PalNumToRGB(0), 0xFF00FFu);
   DDRelease();
-  ASSERT_TRUE(Start(0, 8));
+  ASSERT_TRUE(InitDrawLayer(0, 8));
   EXPECT_EQ(PalNumToRGB(200), 200u);
   EXPECT_EQ(PalNumToRGB(300), 0u);
 }
@@ -102,7 +98,7 @@ TEST_F(Palettes, PaletteNumbersAsDeviceColours) {
 // DirectDraw) makes its surfaces in colour 0 of no palette, as the first one did.
 TEST_F(Palettes, ALayerSetUpAgainKeepsNoPaletteOfTheOneBefore) {
   for (int backEnd : {1, 0}) {
-    ASSERT_TRUE(Start(backEnd, 16));
+    ASSERT_TRUE(InitDrawLayer(backEnd, 16));
     ASSERT_TRUE(DDInitPaletteAndTransmit(0, 0, 0, 0));
     DDRelease();
     EXPECT_TRUE(std::all_of(std::begin(GamePalette), std::end(GamePalette), [](const PALETTEENTRY& e) {
@@ -112,7 +108,7 @@ TEST_F(Palettes, ALayerSetUpAgainKeepsNoPaletteOfTheOneBefore) {
       return e.red == 0 && e.green == 0 && e.blue == 0;
     }));
   }
-  ASSERT_TRUE(Start(0, 16));
+  ASSERT_TRUE(InitDrawLayer(0, 16));
   DDSURFACEDATA sd;
   ASSERT_TRUE(DDCreateSurface(&sd, 4, 2, 0, DDMEMKIND_VIDEO, 0, 0, 0));
   EXPECT_EQ(PixelAt(&sd, 3, 1), 0u);  // not the magenta of the palette before
@@ -120,25 +116,25 @@ TEST_F(Palettes, ALayerSetUpAgainKeepsNoPaletteOfTheOneBefore) {
 }
 
 TEST_F(Palettes, TransparentColourFromTheSettings) {
-  ASSERT_TRUE(Start(0, 32));
+  ASSERT_TRUE(InitDrawLayer(0, 32));
   ASSERT_TRUE(DDInitPaletteAndTransmit(1, 255, 0, 128));
   EXPECT_EQ(dwColorKey, 0xFF0080u);
   EXPECT_EQ(lpDDCon->rgbTransmit.rgbtBlue, 128);
   DDRelease();
   // 16 bits: the key comes from the picture; the settings' colour becomes the file key.
-  ASSERT_TRUE(Start(0, 16));
+  ASSERT_TRUE(InitDrawLayer(0, 16));
   ASSERT_TRUE(DDInitPaletteAndTransmit(1, 10, 20, 30));
   EXPECT_EQ(dwColorKey, 0xF81Fu);
   EXPECT_EQ(lpDDCon->rgbFileKey.rgbtRed, 10);
   EXPECT_EQ(lpDDCon->rgbFileKey.rgbtBlue, 30);
   DDRelease();
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(InitDrawLayer(1, 32));
   ASSERT_TRUE(DDInitPaletteAndTransmit(1, 1, 2, 3));
   EXPECT_EQ(lpDTCon->dwOpaqueKey, 0xFF010203u);
   DDRelease();
   // No palette picture: the step fails.
   std::remove("bmp/plt/Palette.bmp");
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(InitDrawLayer(1, 32));
   EXPECT_FALSE(DDInitPaletteAndTransmit(0, 0, 0, 0));
 }
 
@@ -146,7 +142,7 @@ TEST_F(Palettes, TransparentColourFromTheSettings) {
 // the file key becomes the colour key, and a colour that would turn into the key
 // is moved one blue step.
 TEST_F(Palettes, TrueColourPicturesOnA16BitScreen) {
-  ASSERT_TRUE(Start(0, 16));
+  ASSERT_TRUE(InitDrawLayer(0, 16));
   ASSERT_TRUE(DDInitPaletteAndTransmit(0, 0, 0, 0));
   ASSERT_EQ(dwColorKey, 0xF81Fu);
   std::vector<uint32_t> pixels = {0x000000, 0xFF03FF, 0xFF00FA, 0x080808};
@@ -166,7 +162,7 @@ TEST_F(Palettes, PaletteIndexMapsGiveTheSheetsIndexes) {
   ASSERT_EQ(item.gamePath, "bmp\\Item.bmp");
   for (int backEnd : {0, 1}) {
     SCOPED_TRACE(backEnd);
-    ASSERT_TRUE(Start(backEnd, 32));
+    ASSERT_TRUE(InitDrawLayer(backEnd, 32));
     ASSERT_TRUE(DDInitPaletteAndTransmit(0, 0, 0, 0));
     DDSURFACEDATA sd;
     ASSERT_EQ(DDCreateSurfaceFromFile(&sd, item.gamePath.c_str(), 1, 32, 0, 0, 0, 1, 0, 0, 0), 0);
@@ -187,14 +183,14 @@ TEST_F(Palettes, BlendTables) {
   for (size_t i = 0; i < table.size(); ++i) table[i] = uint8_t(i * 7);
   ASSERT_TRUE(draw_tool::WriteBytes("hbt00.dat", table));
   ASSERT_TRUE(draw_tool::WriteBytes("short.dat", std::vector<uint8_t>(100, 1)));
-  ASSERT_TRUE(Start(0, 8));
+  ASSERT_TRUE(InitDrawLayer(0, 8));
   ASSERT_TRUE(DDLoadBlendTable(BlendTable, "hbt00.dat"));
   EXPECT_EQ(std::memcmp(BlendTable, table.data(), table.size()), 0);
   EXPECT_FALSE(DDLoadBlendTable(BlendTable, "short.dat"));  // refused, the table unchanged
   EXPECT_EQ(std::memcmp(BlendTable, table.data(), table.size()), 0);
   EXPECT_FALSE(DDLoadBlendTable(BlendTable, "missing.dat"));
   DDRelease();
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(InitDrawLayer(1, 32));
   EXPECT_TRUE(DDLoadBlendTable(BlendTable, "missing.dat"));  // Direct3D reads none
 }
 

@@ -106,7 +106,7 @@ std::string gFontCalls;
 void FontsLost() { gFontCalls += "lost;"; }
 void FontsRestore() { gFontCalls += "restore;"; }
 
-std::vector<uint32_t> Pixels(DDSURFACEDATA* sd) {
+std::vector<uint32_t> RecordPixels(DDSURFACEDATA* sd) {
   std::vector<uint32_t> v;
   plat::cSurface* s = StorageOf(sd);
   for (int y = 0; s && y < s->Height(); ++y)
@@ -139,8 +139,9 @@ TEST_F(DeviceLoss, TheWholeCycleGivesBackEverySurface) {
     DDBltFast(&empty, 0, 0, 64, 32, &file, 0, 0, 1);
     DDBltFast(&systemEmpty, 0, 0, 64, 32, &file, 0, 0, 1);
     EXPECT_FALSE(file.lpDT->PalIndexMap.empty());
-    const std::vector<uint32_t> filePixels = Pixels(&file), mirroredPixels = Pixels(&mirrored),
-                                systemPixels = Pixels(&systemFile), systemEmptyPixels = Pixels(&systemEmpty);
+    const std::vector<uint32_t> filePixels = RecordPixels(&file), mirroredPixels = RecordPixels(&mirrored),
+                                systemPixels = RecordPixels(&systemFile),
+                                systemEmptyPixels = RecordPixels(&systemEmpty);
     const std::list<DDSURFACEDATA*> listBefore = SurfaceList;
     const int texNo = file.lpDT->nTexNo;
 
@@ -161,10 +162,10 @@ TEST_F(DeviceLoss, TheWholeCycleGivesBackEverySurface) {
     EXPECT_EQ(plat::GetDisplayWindowState().lastShowCommand, plat::kShowNormal);
     // Pictures come back from their files pixel for pixel, mirrored ones mirrored;
     // empty ones are made again and marked for their owners to redraw.
-    EXPECT_EQ(Pixels(&file), filePixels);
-    EXPECT_EQ(Pixels(&mirrored), mirroredPixels);
-    EXPECT_EQ(Pixels(&systemFile), systemPixels);
-    EXPECT_EQ(Pixels(&systemEmpty), systemEmptyPixels);  // system memory keeps its pixels
+    EXPECT_EQ(RecordPixels(&file), filePixels);
+    EXPECT_EQ(RecordPixels(&mirrored), mirroredPixels);
+    EXPECT_EQ(RecordPixels(&systemFile), systemPixels);
+    EXPECT_EQ(RecordPixels(&systemEmpty), systemEmptyPixels);  // system memory keeps its pixels
     EXPECT_FALSE(file.bLost || mirrored.bLost || systemFile.bLost);
     EXPECT_TRUE(empty.bLost && systemEmpty.bLost && VirBackBuffer.bLost && WorkSD.bLost);
     EXPECT_TRUE(file.lpDT->PalIndexMap.empty());
@@ -195,7 +196,7 @@ TEST_F(DeviceLoss, AFailedResetIsRetriedAndAWindowStaysShown) {
   ASSERT_TRUE(StartLayer({1, 32, 1}));
   DDSURFACEDATA file;
   ASSERT_EQ(DDCreateSurfaceFromFile(&file, "cells.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0), 0);
-  const std::vector<uint32_t> pixels = Pixels(&file);
+  const std::vector<uint32_t> pixels = RecordPixels(&file);
   plat::DisplayControl().LoseDevice();
   EXPECT_EQ(DDPresent(60, 0, nullptr), 0);
   EXPECT_EQ(plat::GetDisplayWindowState().lastShowCommand, 0);  // a window is not minimised
@@ -204,7 +205,7 @@ TEST_F(DeviceLoss, AFailedResetIsRetriedAndAWindowStaysShown) {
   EXPECT_EQ(DDRestoreSurface(), 0);
   EXPECT_EQ(DDPresent(60, 0, nullptr), 0);
   EXPECT_EQ(DDRestoreSurface(), 1);
-  EXPECT_EQ(Pixels(&file), pixels);
+  EXPECT_EQ(RecordPixels(&file), pixels);
   EXPECT_EQ(plat::GetDisplayWindowState().lastShowCommand, 0);
   EXPECT_EQ(DDPresent(60, 0, nullptr), 1);
   DDReleaseSurface(&file);
@@ -231,8 +232,8 @@ TEST_F(DeviceLoss, DirectDrawSurfacesAreRestoredAndReloaded) {
     ASSERT_TRUE(DDLoadSurfaceTable(Off_Sys, entries, 4));
     DDBltFast(&Off_Sys[65], 0, 0, 64, 64, &Off_Sys[4], 0, 0, 0);
     DDBltFast(&Off_Sys[67], 0, 0, 64, 64, &Off_Sys[4], 0, 0, 0);
-    const std::vector<uint32_t> video = Pixels(&Off_Sys[4]), system = Pixels(&Off_Sys[53]),
-                                systemEmpty = Pixels(&Off_Sys[65]), videoEmpty = Pixels(&Off_Sys[67]);
+    const std::vector<uint32_t> video = RecordPixels(&Off_Sys[4]), system = RecordPixels(&Off_Sys[53]),
+                                systemEmpty = RecordPixels(&Off_Sys[65]), videoEmpty = RecordPixels(&Off_Sys[67]);
     EXPECT_TRUE(DDRestore());  // nothing lost: nothing done
     EXPECT_FALSE(Off_Sys[67].bLost);
 
@@ -243,10 +244,10 @@ TEST_F(DeviceLoss, DirectDrawSurfacesAreRestoredAndReloaded) {
     }
     EXPECT_FALSE(DDPresentDirectDraw(0));
     EXPECT_TRUE(DDRestore());
-    EXPECT_EQ(Pixels(&Off_Sys[4]), video);  // reloaded from its file
-    EXPECT_EQ(Pixels(&Off_Sys[53]), system);
-    EXPECT_EQ(Pixels(&Off_Sys[65]), systemEmpty);
-    EXPECT_NE(Pixels(&Off_Sys[67]), videoEmpty);  // gone: its owner redraws it
+    EXPECT_EQ(RecordPixels(&Off_Sys[4]), video);  // reloaded from its file
+    EXPECT_EQ(RecordPixels(&Off_Sys[53]), system);
+    EXPECT_EQ(RecordPixels(&Off_Sys[65]), systemEmpty);
+    EXPECT_NE(RecordPixels(&Off_Sys[67]), videoEmpty);  // gone: its owner redraws it
     EXPECT_TRUE(Off_Sys[67].bLost);
     EXPECT_FALSE(Off_Sys[4].bLost || Off_Sys[53].bLost || Off_Sys[65].bLost);
     EXPECT_FALSE(ScreenCopySD.lpDDPart->lpSurface->IsLost());

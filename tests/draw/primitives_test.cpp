@@ -22,7 +22,7 @@ std::set<std::pair<int, int>> Drawn(uint32_t background) {
 
 TEST_F(Primitives, PixelsAndCircles) {
   for (int backEnd : {0, 1}) {
-    SCOPED_TRACE(backEnd ? "Direct3D" : "DirectDraw");
+    SCOPED_TRACE(BackEndName(backEnd));
     ASSERT_TRUE(StartLayer({backEnd, 32, 0}));
     DDFillRectPal(&BackBuffer, 0, 0, 640, 480, 16);
     DDSetPixel(&BackBuffer, 5, 6, 40);
@@ -114,7 +114,7 @@ class SheetText : public cDrawTest {
 
 TEST_F(SheetText, LinesAndRows) {
   for (int backEnd : {0, 1}) {
-    SCOPED_TRACE(backEnd ? "Direct3D" : "DirectDraw");
+    SCOPED_TRACE(BackEndName(backEnd));
     ASSERT_TRUE(StartLayer({backEnd, 32, 0}));
     DDSURFACEDATA sheet;
     ASSERT_EQ(DDCreateSurfaceFromFile(&sheet, "chars.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0), 0);
@@ -154,7 +154,7 @@ TEST_F(SheetText, LinesAndRows) {
 // Frames and numbers, on the cell sheet (digit d: cell d of row 0, 8 x 16).
 TEST_F(SheetText, FramesAndNumbers) {
   for (int backEnd : {0, 1}) {
-    SCOPED_TRACE(backEnd ? "Direct3D" : "DirectDraw");
+    SCOPED_TRACE(BackEndName(backEnd));
     ASSERT_TRUE(StartLayer({backEnd, 32, 0}));
     DDSURFACEDATA sheet;
     ASSERT_EQ(DDCreateSurfaceFromFile(&sheet, "chars.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0), 0);

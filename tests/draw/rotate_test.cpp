@@ -10,8 +10,6 @@ namespace {
 
 class RotatedBlit : public cDrawTest {};
 
-uint32_t Src(int c, int r) { return Rgb32(40 + c, 40 + r, 200); }
-
 // A 4 x 2 picture (pivot (2, 1)) at (8, 8) of a 16 x 16 sheet; a DirectDraw
 // surface in system memory, or under Direct3D a texture (quad) or a dynamic
 // texture in system memory (pixels).
@@ -19,24 +17,20 @@ bool MakeSheet(DDSURFACEDATA* sd, int dtType) {
   if (!MakeSurface(sd, 16, 16, 1, DDMEMKIND_SYSTEM, dtType)) return false;
   FillAll(sd, lpDTCon ? 0 : dwColorKey);
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 4; ++c) Put(sd, 8 + c, 8 + r, (lpDTCon ? 0xFF000000u : 0u) | Src(c, r));
+    for (int c = 0; c < 4; ++c) Put(sd, 8 + c, 8 + r, (lpDTCon ? 0xFF000000u : 0u) | SourcePixel(c, r));
   return true;
 }
 
 // Where each picture pixel landed around (100, 100), relative to it.
-std::map<std::pair<int, int>, std::pair<int, int>> Landed() {
+std::map<std::pair<int, int>, std::pair<int, int>> LandedAroundPivot() {
   std::map<std::pair<int, int>, std::pair<int, int>> out;
-  for (int y = 90; y < 110; ++y)
-    for (int x = 90; x < 110; ++x) {
-      const uint32_t v = Get(&BackBuffer, x, y) & 0xFFFFFF;
-      if ((v & 0xFF) == 200) out[{int((v >> 16) - 40), int(((v >> 8) & 0xFF) - 40)}] = {x - 100, y - 100};
-    }
+  for (const auto& [source, at] : LandedSource(90, 90, 20, 20)) out[source] = {at.first - 10, at.second - 10};
   return out;
 }
 
 using Mapping = std::function<std::pair<int, int>(int c, int r)>;
 
-std::map<std::pair<int, int>, std::pair<int, int>> Expected(const Mapping& m) {
+std::map<std::pair<int, int>, std::pair<int, int>> ExpectedLanding(const Mapping& m) {
   std::map<std::pair<int, int>, std::pair<int, int>> out;
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 4; ++c) out[{c, r}] = m(c, r);
@@ -73,7 +67,7 @@ TEST_F(RotatedBlit, PixelPathTurnsAboutThePivotPixel) {
     for (const auto& [angle, mapping] : cases) {
       FillAll(&BackBuffer, 0);
       ASSERT_TRUE(DDBltRotate(&BackBuffer, 100, 100, 4, 2, 2, 1, angle, &sheet, 8, 8, 1));
-      EXPECT_EQ(Landed(), Expected(mapping)) << angle;
+      EXPECT_EQ(LandedAroundPivot(), ExpectedLanding(mapping)) << angle;
     }
     DDReleaseSurface(&sheet);
     DDRelease();
@@ -96,7 +90,7 @@ TEST_F(RotatedBlit, QuadPathTurnsAboutThePivotEdge) {
   for (const auto& [angle, mapping] : cases) {
     FillAll(&BackBuffer, 0);
     ASSERT_TRUE(DDBltRotate(&BackBuffer, 100, 100, 4, 2, 2, 1, angle, &sheet, 8, 8, 1));
-    EXPECT_EQ(Landed(), Expected(mapping)) << angle;
+    EXPECT_EQ(LandedAroundPivot(), ExpectedLanding(mapping)) << angle;
   }
   DDReleaseSurface(&sheet);
 }
@@ -152,10 +146,11 @@ TEST_F(RotatedBlit, EdgesMissingSurfacesAndFailedLocks) {
   for (auto [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{0, 479}, std::pair{639, 479}})
     for (int angle : {0, 45, 90, 200})
       ASSERT_TRUE(DDBltRotate(&BackBuffer, x, y, 16, 16, 8, 8, angle, &sheet, 0, 0, 1));
-  EXPECT_EQ(Get(&BackBuffer, 0, 0), Src(0, 0));  // angle 200 last: the sheet's (8, 8) pixel turned near the pivot
+  EXPECT_EQ(Get(&BackBuffer, 0, 0),
+            SourcePixel(0, 0));  // angle 200 last: the sheet's (8, 8) pixel turned near the pivot
   // A picture rectangle reaching past the source reads only what is there.
   ASSERT_TRUE(DDBltRotate(&BackBuffer, 300, 300, 16, 16, 8, 8, 0, &sheet, 8, 8, 0));
-  EXPECT_EQ(Get(&BackBuffer, 292, 292), Src(0, 0));
+  EXPECT_EQ(Get(&BackBuffer, 292, 292), SourcePixel(0, 0));
   EXPECT_TRUE(DDBltRotate(nullptr, 0, 0, 4, 2, 2, 1, 0, &sheet, 0, 0, 0));
   EXPECT_TRUE(DDBltRotate(&BackBuffer, 0, 0, 4, 2, 2, 1, 0, nullptr, 0, 0, 0));
   plat::DisplayControl().FailNext(plat::DisplayOp::kLock);

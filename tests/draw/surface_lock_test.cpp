@@ -6,12 +6,8 @@ namespace {
 
 class SurfaceLock : public cDrawTest {};
 
-bool Start(int backEnd, int bpp) {
-  return DDInit(backEnd, 1, 640, 480, bpp, 0, 0, 1, 60, 0, Off_Sys, SysBmpInfo, SYS_BMP_COUNT);
-}
-
 TEST_F(SurfaceLock, RenderTargetsAreReadBackAndWrittenBack) {
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(InitDrawLayer(1, 32));
   DDSURFACEDATA sd;
   ASSERT_TRUE(DDCreateSurface(&sd, 16, 16, 0, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
   DDFillRect(&sd, 0, 0, 16, 16, 0xFF112233);
@@ -35,7 +31,7 @@ TEST_F(SurfaceLock, RenderTargetsAreReadBackAndWrittenBack) {
 }
 
 TEST_F(SurfaceLock, AliasesAndTheVirtualBackBufferAreFollowed) {
-  ASSERT_TRUE(Start(1, 16));
+  ASSERT_TRUE(InitDrawLayer(1, 16));
   DDSURFACEDATA sd, alias;
   ASSERT_TRUE(DDCreateSurface(&sd, 8, 8, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
   alias.lpAliasSD = &sd;
@@ -70,7 +66,7 @@ TEST_F(SurfaceLock, AliasesAndTheVirtualBackBufferAreFollowed) {
 }
 
 TEST_F(SurfaceLock, DirectDrawLocksAndFailures) {
-  ASSERT_TRUE(Start(0, 16));
+  ASSERT_TRUE(InitDrawLayer(0, 16));
   DDSURFACEDATA sd;
   ASSERT_TRUE(DDCreateSurface(&sd, 10, 4, 0, DDMEMKIND_VIDEO, 0, 0, 0));
   DDFillRect(&sd, 2, 1, 3, 2, 0x1234);

@@ -13,9 +13,8 @@ namespace {
 
 class Surfaces : public cDrawTest {};
 
-bool Start(int backEnd, int bpp) {
-  return DDInit(backEnd, 1, 640, 480, bpp, 0, 0, 1, 60, 0, Off_Sys, SysBmpInfo, SYS_BMP_COUNT) &&
-         DDInitPaletteAndTransmit(0, 0, 0, 0);
+bool StartWithPalette(int backEnd, int bpp) {
+  return InitDrawLayer(backEnd, bpp) && DDInitPaletteAndTransmit(0, 0, 0, 0);
 }
 
 void WritePicture(const char* name, int w, int h) {
@@ -24,7 +23,7 @@ void WritePicture(const char* name, int w, int h) {
 }
 
 TEST_F(Surfaces, TheSurfaceListFollowsRecordsInGrowingContainers) {
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(StartWithPalette(1, 32));
   const size_t base = SurfaceList.size();
   cVector<DDSURFACEDATA> surfaces;
   cVector<DDSURFACEINFO> infos;
@@ -61,7 +60,7 @@ TEST_F(Surfaces, TheSurfaceListFollowsRecordsInGrowingContainers) {
 TEST_F(Surfaces, TextureSizesFollowTheDevice) {
   WritePicture("p.bmp", 300, 200);
   plat::DisplayControl().Machine().caps.pow2Textures = true;
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(StartWithPalette(1, 32));
   DDSURFACEDATA sd;
   ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "p.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0), 0);
   EXPECT_EQ(sd.nWidth, 300);
@@ -71,7 +70,7 @@ TEST_F(Surfaces, TextureSizesFollowTheDevice) {
   DDReleaseSurface(&sd);
   DDRelease();
   plat::DisplayControl().Machine().caps.squareTextures = true;
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(StartWithPalette(1, 32));
   ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "p.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0), 0);
   EXPECT_EQ(sd.nTexWidth, 512);
   EXPECT_EQ(sd.nTexHeight, 512);
@@ -83,7 +82,7 @@ TEST_F(Surfaces, TextureSizesFollowTheDevice) {
   // Larger than the device allows: reported, and the creation goes on (and fails).
   plat::DisplayControl().Machine().caps = plat::DeviceCaps{};
   plat::DisplayControl().Machine().caps.maxTextureWidth = 256;
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(StartWithPalette(1, 32));
   EXPECT_LT(DDCreateSurfaceFromFile(&sd, "p.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0), 0);
   EXPECT_TRUE(Reported("このビデオカードでは横幅256を超える画像はサポートされていません！"));
   EXPECT_TRUE(Reported("テクスチャの作成に失敗。(p.bmp)"));
@@ -100,7 +99,7 @@ TEST_F(Surfaces, ReleasingAnAliasLeavesTheSheet) {
 }
 
 TEST_F(Surfaces, EightBitScreensCopyPaletteIndexes) {
-  ASSERT_TRUE(Start(0, 8));
+  ASSERT_TRUE(StartWithPalette(0, 8));
   DDSURFACEDATA sd;
   ASSERT_TRUE(DDCreateSurface(&sd, 8, 8, 1, DDMEMKIND_VIDEO, 0, 0, 0));
   // A picture of another size copies nothing, and that is no failure.
@@ -119,7 +118,7 @@ TEST_F(Surfaces, EightBitScreensCopyPaletteIndexes) {
 }
 
 TEST_F(Surfaces, OutOfVideoMemoryFallsBackToSystemMemory) {
-  ASSERT_TRUE(Start(0, 32));
+  ASSERT_TRUE(StartWithPalette(0, 32));
   DDSURFACEDATA sd;
   plat::DisplayControl().FailNext(plat::DisplayOp::kVideoMemory);
   ASSERT_TRUE(DDCreateSurface(&sd, 8, 8, 1, DDMEMKIND_VIDEO, 0, 0, 0));
@@ -127,7 +126,7 @@ TEST_F(Surfaces, OutOfVideoMemoryFallsBackToSystemMemory) {
   DDReleaseSurface(&sd);
   DDRelease();
 
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(StartWithPalette(1, 32));
   plat::DisplayControl().FailNext(plat::DisplayOp::kVideoMemory);
   ASSERT_TRUE(DDCreateSurface(&sd, 8, 8, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
   EXPECT_EQ(sd.lpDT->nMemType, DTMEMORYTYPE_SYSTEM);
@@ -145,7 +144,7 @@ TEST_F(Surfaces, OutOfVideoMemoryFallsBackToSystemMemory) {
 
 TEST_F(Surfaces, ATextureThatCannotBeMadeClosesTheGame) {
   OpenStandInWindow();
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(StartWithPalette(1, 32));
   lpDTCon->strMessage = plat::Utf8ToSjis("テクスチャの作成に失敗しました！");
   DDSURFACEDATA sd;
   plat::DisplayControl().FailNext(plat::DisplayOp::kCreateTexture);
@@ -161,7 +160,7 @@ TEST_F(Surfaces, ATextureThatCannotBeMadeClosesTheGame) {
 
 TEST_F(Surfaces, Direct3DMirrorTexturesHoldMirroredCells) {
   const draw_tool::SheetDesc& sheet = draw_tool::SheetDescs()[2];
-  ASSERT_TRUE(Start(1, 32));
+  ASSERT_TRUE(StartWithPalette(1, 32));
   DDSURFACEDATA sd;
   ASSERT_EQ(DDCreateSurfaceFromFile(&sd, sheet.gamePath.c_str(), 1, 32, 0, 0, 0, 0, 32, 0, 0), 0);
   const plat::cSurface& tex = *sd.lpDT->lpSurface;
@@ -180,7 +179,7 @@ TEST_F(Surfaces, Direct3DMirrorTexturesHoldMirroredCells) {
 }
 
 TEST_F(Surfaces, BitmapSizeCheck) {
-  ASSERT_TRUE(Start(0, 32));
+  ASSERT_TRUE(StartWithPalette(0, 32));
   int larger = -1;
   EXPECT_EQ(DDCheckBitmapSize(&larger, "bmp\\Title.bmp", 640, 480), 1);
   EXPECT_EQ(larger, 0);

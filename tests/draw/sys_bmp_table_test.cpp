@@ -78,7 +78,7 @@ TEST_F(SystemSheets, EverySheetLoadsOnEveryConfiguration) {
 
 TEST_F(SystemSheets, AMissingRequiredSheetStopsTheLoad) {
   std::remove("bmp/Shot.bmp");
-  ASSERT_TRUE(DDInit(0, 1, 640, 480, 32, 0, 0, 1, 60, 0, Off_Sys, SysBmpInfo, SYS_BMP_COUNT));
+  ASSERT_TRUE(InitDrawLayer(0, 32));
   ASSERT_TRUE(DDInitPaletteAndTransmit(0, 0, 0, 0));
   EXPECT_FALSE(DDLoadAllSystemSurfaces());
   EXPECT_TRUE(Reported("MessageBox [エラー] bmp\\Shot.bmp の読み込みに失敗！"));

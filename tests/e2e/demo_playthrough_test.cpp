@@ -11,6 +11,7 @@
 
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace_line.h"
 
 namespace {
 
@@ -73,12 +74,12 @@ void Shots(cKeyScript& k, int s, int end, int every) {
   for (int f = s + 5; f < end; f += every) k.Key(f, "X", 2);
 }
 // A full jump: button 1 held long enough for the whole height.
-void Jump(cKeyScript& k, int frame) { k.Key(frame, "Z", 28); }
+void PressJump(cKeyScript& k, int frame) { k.Key(frame, "Z", 28); }
 
 // Past a signpost (its message shows for a while), walkers and a pit.
 void FirstStage(cKeyScript& k, int s) {
   k.Key(s + 10, "RIGHT", 846);
-  for (int at : {249, 396, 558, 748}) Jump(k, s + at);
+  for (int at : {249, 396, 558, 748}) PressJump(k, s + at);
   Shots(k, s, s + 856, 12);
 }
 // A wait at a pit's edge for the moving platform, a ride on it and off again.
@@ -90,19 +91,19 @@ void ForestFirstPart(cKeyScript& k, int s) {
 }
 void ForestSecondPart(cKeyScript& k, int s) {
   k.Key(s + 10, "RIGHT", 538);
-  Jump(k, s + 465);
+  PressJump(k, s + 465);
   Shots(k, s, s + 548, 12);
 }
 // The boss shot down from below its ledge: its death clears the stage.
 void Castle(cKeyScript& k, int s) {
   k.Key(s + 10, "RIGHT", 516);
-  Jump(k, s + 386);
+  PressJump(k, s + 386);
   Shots(k, s, s + 597, 10);
 }
 void Challenge(cKeyScript& k, int s) {
   k.Key(s + 10, "RIGHT", 538);
-  Jump(k, s + 224);
-  Jump(k, s + 380);
+  PressJump(k, s + 224);
+  PressJump(k, s + 380);
   Shots(k, s, s + 548, 12);
 }
 
@@ -136,25 +137,20 @@ int LeaveClearScreen(cKeyScript& k) {
 int EnterStageUnderFigure(cKeyScript& k) { return k.Tap("Z").Tap("UP").TapIntoStage(); }
 
 // One run of the game: its trace split into events and per-frame lines.
-struct cRun {
+struct cGameRun {
   int exitCode = -1;
   std::string output;
   std::vector<std::string> events;
   std::vector<std::string> frames;
 };
 
-int Field(const std::string& line, const std::string& key) {
-  const size_t at = line.find("\"" + key + "\":");
-  return at == std::string::npos ? -1 : std::stoi(line.substr(at + key.size() + 3));
-}
-
 // The events of a run of one kind, each as "FRAME:VALUES" with the values named.
-std::vector<std::string> Events(const cRun& run, const std::string& kind, const std::vector<std::string>& values) {
+std::vector<std::string> Events(const cGameRun& run, const std::string& kind, const std::vector<std::string>& values) {
   std::vector<std::string> out;
   for (const std::string& e : run.events) {
     if (e.find("\"ev\":\"" + kind + "\"") == std::string::npos) continue;
-    std::string s = std::to_string(Field(e, "f")) + ":";
-    for (const std::string& v : values) s += (s.back() == ':' ? "" : ",") + std::to_string(Field(e, v));
+    std::string s = std::to_string(TraceInt(e, "f")) + ":";
+    for (const std::string& v : values) s += (s.back() == ':' ? "" : ",") + std::to_string(TraceInt(e, v));
     out.push_back(s);
   }
   return out;
@@ -171,7 +167,7 @@ std::string Unescaped(const std::string& json) {
 }
 
 // The user files the run wrote, as "FRAME:PATH" (game paths).
-std::vector<std::string> FilesWritten(const cRun& run) {
+std::vector<std::string> FilesWritten(const cGameRun& run) {
   static const std::regex file(R"re(^\{"f":(\d+),"ev":"file","path":"(.*)"\}$)re");
   std::vector<std::string> out;
   std::smatch m;
@@ -180,20 +176,20 @@ std::vector<std::string> FilesWritten(const cRun& run) {
   return out;
 }
 
-const std::string* FrameLine(const cRun& run, int frame) {
+const std::string* FrameLine(const cGameRun& run, int frame) {
   for (const std::string& l : run.frames)
-    if (Field(l, "f") == frame) return &l;
+    if (TraceInt(l, "f") == frame) return &l;
   return nullptr;
 }
 
 // The play frames (phase 2) of the first stage attempt of a run, without the
 // frame number and the lives (which the kind of play sets).
-std::vector<std::string> FirstAttemptPlayFrames(const cRun& run) {
+std::vector<std::string> FirstAttemptPlayFrames(const cGameRun& run) {
   static const std::regex frame(R"(^\{"f":\d+,)");
   static const std::regex lives(R"(,"lives":\d+)");
   std::vector<std::string> out;
   for (const std::string& l : run.frames) {
-    const bool play = Field(l, "phase") == 2;
+    const bool play = TraceInt(l, "phase") == 2;
     if (!play && !out.empty()) break;
     if (play) out.push_back(std::regex_replace(std::regex_replace(l, frame, "{"), lives, ""));
   }
@@ -204,14 +200,14 @@ class DemoPlaythrough : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(MakeDemoProject(m_dir.Path())); }
 
-  cRun Play(const std::string& name, const cKeyScript& script, int frames, const std::string& answers,
+  cGameRun Play(const std::string& name, const cKeyScript& script, int frames, const std::string& answers,
             const std::vector<std::string>& args = {}) {
     m_dir.Write(name + ".keys", script.Text());
     std::vector<std::string> env = {"KORVANE_FRAMES=" + std::to_string(frames), "KORVANE_INPUT=" + name + ".keys",
                                     "KORVANE_TRACE=" + name + ".trace"};
     if (!answers.empty()) env.push_back("KORVANE_ANSWERS=" + answers);
     const cProcessResult r = RunGame(m_dir.Path(), env, args);
-    cRun run;
+    cGameRun run;
     run.exitCode = r.exitCode;
     run.output = r.output;
     if (!m_dir.Exists(name + ".trace")) return run;
@@ -288,7 +284,7 @@ TEST_F(DemoPlaythrough, FromTheTitleThroughTheStoryAndTheChallengeToItsRanking) 
   k.Tap("X", 40).Tap("UP").Tap("Z");
   const int frames = k.Now() + 300;
 
-  const cRun run = Play("story", k, frames, "text:AKI,text:ZED", {});
+  const cGameRun run = Play("story", k, frames, "text:AKI,text:ZED", {});
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
   // Title, map, stage 1, map, stage 2 (both parts), map, stage 3, map, its menu,
@@ -313,8 +309,8 @@ TEST_F(DemoPlaythrough, FromTheTitleThroughTheStoryAndTheChallengeToItsRanking) 
     SCOPED_TRACE(stages[i]->file);
     const std::string* at = FrameLine(run, clears[i]);
     ASSERT_NE(at, nullptr);
-    EXPECT_EQ(Field(*at, "phase"), 4);
-    EXPECT_EQ(Field(*at, "score"), stages[i]->score);
+    EXPECT_EQ(TraceInt(*at, "phase"), 4);
+    EXPECT_EQ(TraceInt(*at, "score"), stages[i]->score);
   }
 
   // The rankings of stage 1 and of the challenge stage, the story slot and the
@@ -356,7 +352,7 @@ TEST_F(DemoPlaythrough, AStageSavedAsAReplayOnItsClearScreenPlaysBackToTheSameFr
   const int s = 90;
   const int clear = PlayStage(record, s, kForest1);
   record.Wait(30).Tap("F1", 30);
-  const cRun rec = Play("record", record, record.Now(), "file:forest.rpl4_752", {"data\\stg4\\w02-1.stg4"});
+  const cGameRun rec = Play("record", record, record.Now(), "file:forest.rpl4_752", {"data\\stg4\\w02-1.stg4"});
   ASSERT_EQ(rec.exitCode, 0) << rec.output;
   ASSERT_TRUE(m_dir.Exists("user_data/rpl4/forest.rpl4_752"));
   EXPECT_EQ(Events(rec, "clear", {"part", "next"}), std::vector<std::string>{std::to_string(clear) + ":1,2"});
@@ -366,7 +362,7 @@ TEST_F(DemoPlaythrough, AStageSavedAsAReplayOnItsClearScreenPlaysBackToTheSameFr
   // The title's replay item (up three times from the first item), the file chosen.
   cKeyScript playback;
   playback.Wait(20).Tap("UP").Tap("UP").Tap("UP").Tap("Z");
-  const cRun play = Play("playback", playback, playback.Now() + 300 + clear - s, "file:forest.rpl4_752");
+  const cGameRun play = Play("playback", playback, playback.Now() + 300 + clear - s, "file:forest.rpl4_752");
   ASSERT_EQ(play.exitCode, 0) << play.output;
   EXPECT_EQ(Events(play, "mode", {"from", "to"}).size(), 2u);
   const std::vector<std::string> played = FirstAttemptPlayFrames(play);

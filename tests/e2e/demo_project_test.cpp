@@ -14,7 +14,7 @@ namespace {
 
 // Report lines that tell of a failure: error boxes, the drawing layer's and the
 // loaders' error lines.
-std::vector<std::string> FailureLines(const cTempDir& dir) {
+std::vector<std::string> ErrorReportLines(const cTempDir& dir) {
   const std::string marks[] = {"MessageBox", "Err", "err ", SJ("失敗"), SJ("エラー")};
   std::vector<std::string> found;
   for (const std::string& line : dir.ReportLines())
@@ -35,7 +35,7 @@ TEST(DemoGameRun, StartsAndRunsItsFramesWithoutAFailure) {
   EXPECT_TRUE(dir.ReportContains("Mode : Window"));
   EXPECT_TRUE(dir.ReportContains("RR : 60"));  // the display report of DirectDraw
   EXPECT_TRUE(dir.ReportContains("Sound : no audio device, sound is off"));
-  EXPECT_EQ(FailureLines(dir), std::vector<std::string>{});
+  EXPECT_EQ(ErrorReportLines(dir), std::vector<std::string>{});
   EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
 }
 
@@ -66,7 +66,7 @@ TEST(DemoGameRun, EachBackEndAndDepthStartsFromSystemIni) {
     // The Direct3D set-up names its device; the DirectDraw report its refresh rate.
     EXPECT_EQ(dir.ReportContains("Device HAL"), c.direct3D);
     EXPECT_EQ(dir.ReportContains("RR : "), !c.direct3D);
-    EXPECT_EQ(FailureLines(dir), std::vector<std::string>{});
+    EXPECT_EQ(ErrorReportLines(dir), std::vector<std::string>{});
   }
 }
 

@@ -32,7 +32,7 @@ TEST(DesktopWindow, OpensA640x480WindowAndEscapeOrCtrlCClosesTheGameInOrder) {
   for (const bool byKey : {true, false}) {
     SCOPED_TRACE(byKey ? "Escape" : "SIGINT");
     cTempDir dir(false);
-    ASSERT_TRUE(MakeDemoProject(dir.Path(), "Direct3D=0\nWindowMode=1\nExit\n"));
+    ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowedDirectDrawIni));
     cBackgroundProgram game("korvane", {}, dir.Path(), {"KORVANE_HEADLESS=0", "KORVANE_LOCK=" + dir.Path() + "/game.lock"});
     std::string window;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -59,7 +59,7 @@ TEST(DesktopWindow, OpensA640x480WindowAndEscapeOrCtrlCClosesTheGameInOrder) {
 TEST(DesktopWindow, AKeyPressedInTheWindowReachesTheFramesInput) {
   if (!std::getenv("DISPLAY") || Shell("command -v xdotool").empty()) GTEST_SKIP() << "needs an X display and xdotool";
   cTempDir dir(false);
-  ASSERT_TRUE(MakeDemoProject(dir.Path(), "Direct3D=0\nWindowMode=1\nExit\n"));
+  ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowedDirectDrawIni));
   cBackgroundProgram game("korvane", {}, dir.Path(),
                           {"KORVANE_HEADLESS=0", "KORVANE_TRACE_INPUT=1", "KORVANE_LOCK=" + dir.Path() + "/game.lock"});
   std::string window;

@@ -14,8 +14,6 @@
 
 namespace {
 
-const std::string kWindowed = "Direct3D=0\nWindowMode=1\nExit\n";
-
 struct FailedStart {
   const char* what;
   void (*damage)(const cTempDir& dir);
@@ -69,7 +67,7 @@ TEST(FirstContact, AFailedStartSaysWhyOnStandardErrorAndInTheReportLog) {
       {"KORVANE_TRACE is a folder", Nothing, {}, {"KORVANE_TRACE=data"}, "KORVANE_TRACE : data : cannot be written"},
   };
   cTempDir pristine(false);
-  ASSERT_TRUE(MakeDemoProject(pristine.Path(), kWindowed));
+  ASSERT_TRUE(MakeDemoProject(pristine.Path(), kWindowedDirectDrawIni));
   for (const FailedStart& c : cases) {
     SCOPED_TRACE(c.what);
     cTempDir dir(false);
@@ -96,11 +94,11 @@ TEST(FirstContact, AStartStageThatCannotBePlayedIsSaidAndTheTitleStarts) {
     std::vector<std::string> args;
     std::string said;
   } cases[] = {
-      {"no such file on the command line", kWindowed, {"data/stg4/none.stg4"},
+      {"no such file on the command line", kWindowedDirectDrawIni, {"data/stg4/none.stg4"},
        "「data/stg4/none.stg4」の読み込みに失敗しました！"},
       {"no such file by FreeStage", "WindowMode=1\nFreeStage=data\\stg4\\none.stg4\nExit\n", {},
        "「data\\stg4\\none.stg4」の読み込みに失敗しました！"},
-      {"a command line too long for a path", kWindowed, {tooLong}, "「" + tooLong + "」の読み込みに失敗しました！"},
+      {"a command line too long for a path", kWindowedDirectDrawIni, {tooLong}, "「" + tooLong + "」の読み込みに失敗しました！"},
       {"a FreeStage too long for a path", "WindowMode=1\nFreeStage=" + tooLong + "\nExit\n", {},
        "System.ini : FreeStage : \"" + tooLong.substr(0, 64) + "...\" (300 bytes) is longer than a path (259)"},
   };
@@ -122,7 +120,7 @@ TEST(FirstContact, AStartStageThatCannotBePlayedIsSaidAndTheTitleStarts) {
 
 TEST(FirstContact, AProjectFolderThatCannotBeWrittenIsSaidOnStandardError) {
   cTempDir dir(false);
-  ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowed));
+  ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowedDirectDrawIni));
   // The report log is a folder: it cannot be made, whoever runs the test.
   std::filesystem::create_directory(dir.Path() + "/Report_Game.txt");
   cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=3"});
@@ -133,7 +131,7 @@ TEST(FirstContact, AProjectFolderThatCannotBeWrittenIsSaidOnStandardError) {
 
 TEST(FirstContact, WithoutADisplayTheGameEndsAtOnceNamingHeadless) {
   cTempDir dir(false);
-  ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowed));
+  ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowedDirectDrawIni));
   cProcessResult r = RunProgram("korvane", {}, dir.Path(),
                                 {"KORVANE_HEADLESS=0", "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=",
                                  "KORVANE_LOCK=" + dir.Path() + "/game.lock", "KORVANE_FRAMES=3"});
@@ -150,8 +148,8 @@ TEST(FirstContact, TheStageIsFoundThroughCrLfAndByItsBytes) {
     std::string copyAs;  // the stage copied to this name (bytes), and named on the command line
   } cases[] = {
       {"CR LF System.ini", "Direct3D=0\r\nWindowMode=1\r\nFreeStage=data\\stg4\\w01-1.stg4\r\nExit\r\n", ""},
-      {"Shift-JIS name", kWindowed, "\x83\x65\x83\x58\x83\x67"},
-      {"bytes of no encoding", kWindowed, "x\xff\xfe"},
+      {"Shift-JIS name", kWindowedDirectDrawIni, "\x83\x65\x83\x58\x83\x67"},
+      {"bytes of no encoding", kWindowedDirectDrawIni, "x\xff\xfe"},
   };
   cTempDir pristine(false);
   ASSERT_TRUE(MakeDemoProject(pristine.Path()));
@@ -175,7 +173,7 @@ TEST(FirstContact, TheStageIsFoundThroughCrLfAndByItsBytes) {
 
 TEST(FirstContact, ScriptedEscapeClosesTheGameAsTheKeyDoes) {
   cTempDir dir(false);
-  ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowed));
+  ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowedDirectDrawIni));
   dir.Write("input.txt", "5 ESCAPE=1\n6 ESCAPE=0\n");
   // A game that did not close would draw frame 100.
   cProcessResult r = RunGame(dir.Path(), {"KORVANE_INPUT=input.txt", "KORVANE_FRAMES=200",

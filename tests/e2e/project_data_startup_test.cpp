@@ -16,9 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Box(const std::string& text) { return "MessageBox [" + std::string(SJ("エラー")) + "] " + text; }
-
-std::vector<std::string> FailureLines(const cTempDir& dir) {
+std::vector<std::string> StepFailureLines(const cTempDir& dir) {
   std::vector<std::string> found;
   for (const std::string& line : dir.ReportLines())
     for (const std::string& mark : {std::string("MessageBox"), std::string("offset"), std::string(SJ("失敗"))})
@@ -34,7 +32,7 @@ TEST(ProjectDataStartUp, TheDemoProjectRunsEveryDataStep) {
   dir.Write("user_data/Option.dat", std::vector<unsigned char>{0xF0, 2, 0, 0, 9});
   cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=5"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(FailureLines(dir),
+  EXPECT_EQ(StepFailureLines(dir),
             std::vector<std::string>{"user_data\\Option.dat : offset 4 : field count: 4 bytes expected, 1 remain"});
   for (const char* folder : {"user_data/story", "user_data/challenge", "user_data/free", "user_data/rpl4",
                              "data/plt4", "bmp/hbt", "wave", "bgm"})
@@ -46,13 +44,13 @@ TEST(ProjectDataStartUp, TheStartUpStageIsLoadedAndPlayed) {
   ASSERT_TRUE(MakeDemoProject(dir.Path()));
   cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=5"}, {"data\\stg4\\w01-1.stg4"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(FailureLines(dir), std::vector<std::string>{});
+  EXPECT_EQ(StepFailureLines(dir), std::vector<std::string>{});
   // The challenge stage by FreeStage, in its newest version.
   cTempDir free(false);
   ASSERT_TRUE(MakeDemoProject(free.Path(), "WindowMode=1\nFreeStage=data\\stg4\\c01-1.stg4_100\nExit\n"));
   r = RunGame(free.Path(), {"KORVANE_FRAMES=5"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(FailureLines(free), std::vector<std::string>{});
+  EXPECT_EQ(StepFailureLines(free), std::vector<std::string>{});
 }
 
 TEST(ProjectDataStartUp, DamagedProjectFilesEndTheStartUpWithTheirMessages) {
@@ -69,16 +67,16 @@ TEST(ProjectDataStartUp, DamagedProjectFilesEndTheStartUpWithTheirMessages) {
   std::vector<unsigned char> tooManyFields = StageFile(752, SmallStage());
   tooManyFields[4] = 120;
   const Case cases[] = {
-      {"no world map", "data/WorldMap.dat", {}, {}, Box(SJ("data\\WorldMap.dat のロードに失敗！"))},
-      {"a damaged world map", "data/WorldMap.dat", cutMap, {}, Box(SJ("data\\WorldMap.dat のロードに失敗！"))},
+      {"no world map", "data/WorldMap.dat", {}, {}, ErrorBoxLine(SJ("data\\WorldMap.dat のロードに失敗！"))},
+      {"a damaged world map", "data/WorldMap.dat", cutMap, {}, ErrorBoxLine(SJ("data\\WorldMap.dat のロードに失敗！"))},
       {"a start-up stage without its trailer", "data/stg4/w01-1.stg4_752",
        StageFile(752, SmallStage().N("trailer", 0)), {"data\\stg4\\w01-1.stg4"},
-       Box(SJ("ステージファイル data\\stg4\\w01-1.stg4_752 が破損しています！"))},
+       ErrorBoxLine(SJ("ステージファイル data\\stg4\\w01-1.stg4_752 が破損しています！"))},
       {"a start-up stage without the player", "data/stg4/w01-1.stg4_752",
-       StageFile(752, SmallStage().Recs("placed characters", {Enemy(1, 1)})), {"data\\stg4\\w01-1.stg4"},
-       Box(SJ("主人公が配置されていないのでプレイできません！"))},
+       StageFile(752, SmallStage().Recs("placed characters", {PlacedEnemy(1, 1)})), {"data\\stg4\\w01-1.stg4"},
+       ErrorBoxLine(SJ("主人公が配置されていないのでプレイできません！"))},
       {"a damaged start-up stage", "data/stg4/w01-1.stg4_752", tooManyFields,
-       {"data\\stg4\\w01-1.stg4"}, Box(SJ("ステージファイル data\\stg4\\w01-1.stg4_752 の読み込みに失敗しました！"))},
+       {"data\\stg4\\w01-1.stg4"}, ErrorBoxLine(SJ("ステージファイル data\\stg4\\w01-1.stg4_752 の読み込みに失敗しました！"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,14 +124,14 @@ TEST(ProjectDataStartUp, AStartUpStageCutShortIsRefusedWithItsOffset) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("korvane: ステージファイル data\\stg4\\w01-1.stg4_752 が破損しています！"), std::string::npos)
         << r.output;
-    const std::vector<std::string> lines = FailureLines(dir);
+    const std::vector<std::string> lines = StepFailureLines(dir);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
   }
 }
 
 TEST(ProjectDataStartUp, EmptyFoldersAndTheDefaultDataBootstrap) {
-  const std::string folderMessage = Box(SJ("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。"));
+  const std::string folderMessage = ErrorBoxLine(SJ("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。"));
   {
     SCOPED_TRACE("an empty folder");
     cTempDir dir(false);
@@ -150,7 +148,7 @@ TEST(ProjectDataStartUp, EmptyFoldersAndTheDefaultDataBootstrap) {
     dir.Write("data/.keep", std::string());
     cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=5"});
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_TRUE(dir.ReportContains(Box(SJ("データベースの読み込みに失敗…"))));
+    EXPECT_TRUE(dir.ReportContains(ErrorBoxLine(SJ("データベースの読み込みに失敗…"))));
     EXPECT_TRUE(dir.Exists("user_data/story"));  // the folders come first
   }
   for (const char* answer : {"yes", "no"}) {

@@ -38,7 +38,7 @@ cEdCommand Walk(int direction) {
   return move;
 }
 
-cEdCommand Jump(int hbl) {
+cEdCommand JumpCommand(int hbl) {
   cEdCommand jump;
   jump.nType = 10;
   jump.Values = {0, 0, hbl, 0, 0};
@@ -72,26 +72,10 @@ bool WriteStage(const std::string& path, bool talk = false) {
     c.nLinkKind = 0;
     c.Flows.push_back(KeyFlow(2, Walk(3), 1));
     c.Flows.push_back(KeyFlow(1, Walk(2), 1));
-    c.Flows.push_back(KeyFlow(11, Jump(4), 0));
+    c.Flows.push_back(KeyFlow(11, JumpCommand(4), 0));
     if (talk) c.Flows.push_back(KeyFlow(12, HeldMessage(), 0));
   }
   return st.Save(path.c_str());
-}
-
-std::vector<std::string> Lines(const cTempDir& dir, const std::string& name) {
-  std::vector<std::string> lines;
-  if (!dir.Exists(name)) return lines;
-  const std::vector<unsigned char> bytes = dir.Read(name);
-  std::string text(bytes.begin(), bytes.end()), line;
-  for (char c : text) {
-    if (c != '\n') {
-      line += c;
-      continue;
-    }
-    lines.push_back(line);
-    line.clear();
-  }
-  return lines;
 }
 
 // The play frames (phase 2) of the first attempt, held frames left out: what the
@@ -143,7 +127,7 @@ TEST(ReplayRun, ARecordedAttemptPlaysBackTheSameInFreshProcessesOnBothClocks) {
   ASSERT_EQ(rec.exitCode, 0) << rec.output;
   ASSERT_TRUE(dir.Exists("user_data/rpl4/take.rpl4_752"));
 
-  const std::vector<std::string> recLines = Lines(dir, "record.trace");
+  const std::vector<std::string> recLines = dir.Lines("record.trace");
   std::vector<std::string> recorded = PlayFrames(recLines);
   // The F1 frame plays nothing: the frames before it are the attempt.
   int firstPlay = 0;
@@ -177,7 +161,7 @@ TEST(ReplayRun, ARecordedAttemptPlaysBackTheSameInFreshProcessesOnBothClocks) {
                 {"KORVANE_FRAMES=900", "KORVANE_TRACE=" + dir.Path() + "/" + trace,
                  "KORVANE_INPUT=" + dir.Path() + "/playback.txt", "KORVANE_ANSWERS=file:take.rpl4_752", clock});
     ASSERT_EQ(play.exitCode, 0) << play.output;
-    std::vector<std::string> played = PlayFrames(Lines(dir, trace));
+    std::vector<std::string> played = PlayFrames(dir.Lines(trace));
     ASSERT_GE(played.size(), recorded.size());
     played.resize(recorded.size());
     for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(played[i], recorded[i]) << "play frame " << i;
@@ -200,7 +184,7 @@ TEST(ReplayRun, ATimeLimitOfOneSecondKillsThePlayerSixtyFramesIntoPlay) {
   const cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=200", "KORVANE_TRACE=" + dir.Path() + "/t.trace"},
                                    {"data\\stg4\\t01-1.stg4_752"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::vector<std::string> lines = Lines(dir, "t.trace");
+  const std::vector<std::string> lines = dir.Lines("t.trace");
   int firstPlay = 0, death = 0, sound = 0, deaths = 0;
   for (const std::string& l : lines) {
     if (!firstPlay && l.find("\"phase\":2,") != std::string::npos) firstPlay = FrameOf(l);
@@ -248,7 +232,7 @@ TEST(ReplayRun, PlayAfterAHeldMessageFollowsTheRecordingHoweverLongTheViewerTake
   ASSERT_TRUE(dir.Exists("user_data/rpl4/talk.rpl4_752"));
   // The F1 frame plays nothing: the frames before it are the attempt.
   std::vector<std::string> recLines;
-  for (const std::string& l : Lines(dir, "record.trace"))
+  for (const std::string& l : dir.Lines("record.trace"))
     if (FrameOf(l) < 400) recLines.push_back(l);
   const std::vector<std::string> recorded = PlayFrames(recLines);
   ASSERT_GE(recorded.size(), 150u);
@@ -264,12 +248,12 @@ TEST(ReplayRun, PlayAfterAHeldMessageFollowsTheRecordingHoweverLongTheViewerTake
                "KORVANE_INPUT=" + dir.Path() + "/playback.txt", "KORVANE_ANSWERS=file:talk.rpl4_752"});
   ASSERT_EQ(play.exitCode, 0) << play.output;
   // Both holds came back, each held for another number of frames.
-  const std::vector<std::string> recHolds = HoldEnds(recLines), playHolds = HoldEnds(Lines(dir, "play.trace"));
+  const std::vector<std::string> recHolds = HoldEnds(recLines), playHolds = HoldEnds(dir.Lines("play.trace"));
   ASSERT_EQ(recHolds.size(), 2u);
   ASSERT_EQ(playHolds.size(), 2u);
   EXPECT_NE(playHolds[0], recHolds[0]);
   EXPECT_NE(playHolds[1], recHolds[1]);
-  std::vector<std::string> played = PlayFrames(Lines(dir, "play.trace"));
+  std::vector<std::string> played = PlayFrames(dir.Lines("play.trace"));
   ASSERT_GE(played.size(), recorded.size());
   played.resize(recorded.size());
   for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(played[i], recorded[i]) << "play frame " << i;

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kWindowed = "WindowMode=1\nExit\n";
+const std::string kWindowedIni = "WindowMode=1\nExit\n";
 
 int32_t I32At(const std::vector<unsigned char>& b, size_t at) {
   return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
@@ -41,7 +41,7 @@ bool WaitForReportLine(const cTempDir& dir, const std::string& text, int ms) {
 // Also run under ThreadSanitizer: the window thread, the game thread and the close.
 TEST(GameThreadRun, HeadlessRunsItsFramesAndClosesInOrder) {
   cTempDir dir(false);
-  MakeProject(dir, kWindowed);
+  MakeProject(dir, kWindowedIni);
   cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=120"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   auto lines = dir.ReportLines();
@@ -100,7 +100,7 @@ TEST(GameRun, StoredPlacementComesBackOnTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cTempDir dir(false);
-    MakeProject(dir, kWindowed);
+    MakeProject(dir, kWindowedIni);
     dir.Write("user_data/Window.dat", c.file);
     cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=2"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -119,7 +119,7 @@ TEST(GameRun, TestPlayTellsTheEditorOfItsStartAndEnd) {
     const char* notices;
   };
   const Case cases[] = {
-      {"orderly end", kWindowed, 0, "NOTICE 1 1\nNOTICE 0 1\n"},
+      {"orderly end", kWindowedIni, 0, "NOTICE 1 1\nNOTICE 0 1\n"},
       // A 16-bit window on a 32-bit desktop is refused: start-up fails.
       {"failed start", "WindowMode=1\nBpp=16\nExit\n", 1, "NOTICE 1 1\nNOTICE 0 0\n"},
   };
@@ -137,8 +137,8 @@ TEST(GameRun, TestPlayTellsTheEditorOfItsStartAndEnd) {
 
 TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
   cTempDir first(false), second(false);
-  MakeProject(first, kWindowed);
-  MakeProject(second, kWindowed);
+  MakeProject(first, kWindowedIni);
+  MakeProject(second, kWindowedIni);
   const std::string lock = "KORVANE_LOCK=" + first.Path() + "/shared.lock";
   // The first copy runs until it is asked to end (real clock: it idles at 60 frames a second).
   cBackgroundProgram running("korvane", {}, first.Path(), {"KORVANE_HEADLESS=1", lock});
@@ -169,7 +169,7 @@ TEST(GameRun, TerminalSignalsCloseTheGameInOrder) {
   for (int sig : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(sig));
     cTempDir dir(false);
-    MakeProject(dir, kWindowed);
+    MakeProject(dir, kWindowedIni);
     const std::string notices = dir.Path() + "/notices.txt";
     cBackgroundProgram game("korvane", {}, dir.Path(),
                             GameEnv(dir.Path(), {"KORVANE_TESTPLAY=1", "KORVANE_NOTICE=" + notices,

@@ -66,32 +66,32 @@ struct FakeEvents {
   bool pending = false;
   int waits = 0;  // event waits begun
 };
-FakeEvents* gEvents = nullptr;
+FakeEvents* gFakeEvents = nullptr;
 
 bool WaitFakeEvents(int) {
-  std::unique_lock<std::mutex> lock(gEvents->mutex);
-  ++gEvents->waits;
-  gEvents->cv.notify_all();
-  gEvents->cv.wait(lock, [] { return gEvents->pending; });
-  gEvents->pending = false;
+  std::unique_lock<std::mutex> lock(gFakeEvents->mutex);
+  ++gFakeEvents->waits;
+  gFakeEvents->cv.notify_all();
+  gFakeEvents->cv.wait(lock, [] { return gFakeEvents->pending; });
+  gFakeEvents->pending = false;
   return true;
 }
 void WakeFakeEvents() {
   {
-    std::lock_guard<std::mutex> lock(gEvents->mutex);
-    gEvents->pending = true;
+    std::lock_guard<std::mutex> lock(gFakeEvents->mutex);
+    gFakeEvents->pending = true;
   }
-  gEvents->cv.notify_all();
+  gFakeEvents->cv.notify_all();
 }
 // Until the pump thread has begun its n-th event wait.
 void AwaitEventWait(int n) {
-  std::unique_lock<std::mutex> lock(gEvents->mutex);
-  gEvents->cv.wait(lock, [n] { return gEvents->waits >= n; });
+  std::unique_lock<std::mutex> lock(gFakeEvents->mutex);
+  gFakeEvents->cv.wait(lock, [n] { return gFakeEvents->waits >= n; });
 }
 
 TEST(MessageWait, APumpThreadBlocksInItsEventWaitUntilASendAWakeOrAPostEndsIt) {
   FakeEvents events;
-  gEvents = &events;
+  gFakeEvents = &events;
   std::atomic<plat::HWND> window{0};
   {
     QueueThread pumpThread([&] {
@@ -115,7 +115,7 @@ TEST(MessageWait, APumpThreadBlocksInItsEventWaitUntilASendAWakeOrAPostEndsIt) {
     AwaitEventWait(3);
     plat::PostThreadMessage(pumpThread.id, kWork, 0, 0);
   }
-  gEvents = nullptr;
+  gFakeEvents = nullptr;
 }
 
 TEST(MessageWait, ASignalsWakeRunsThePumpOfAThreadBlockedOnItsQueue) {

@@ -11,10 +11,12 @@
 #include "platform/key_state.h"
 #include "platform/scripted_input.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/fresh_input.h"
 
 namespace {
 
 struct ScriptedInput : ::testing::Test {
+  cFreshInput input;
   cTempDir dir;
   void TearDown() override {
     plat::EndScriptedInput();

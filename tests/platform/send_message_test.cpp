@@ -55,7 +55,7 @@ unsigned LoaderRoutine(void*) {
 
 cThread gLoader("loader");
 
-LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+LRESULT SendTestProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case kSlow:
       // Busy until wParam senders have queued up behind this send.
@@ -110,7 +110,7 @@ struct SendMessageTest : ::testing::Test {
     gLateSendReturned = false;
     gRunningSendReturned = false;
     gCloseStarted = false;
-    gWindow = plat::RegisterWindow(&Proc);
+    gWindow = plat::RegisterWindow(&SendTestProc);
   }
   void TearDown() override { plat::UnregisterWindow(gWindow); }
 
@@ -229,7 +229,7 @@ TEST_F(SendMessageTest, ClosingCompletesPendingAndLaterSendsWithZero) {
 // A window that goes takes the messages posted to it and not yet taken; the
 // thread's other messages stay, in their order.
 TEST_F(SendMessageTest, PostsNotYetTakenGoWithTheirWindow) {
-  HWND other = plat::RegisterWindow(&Proc);
+  HWND other = plat::RegisterWindow(&SendTestProc);
   ASSERT_TRUE(plat::PostMessage(other, plat::WM_CLOSE, 0, 0));
   ASSERT_TRUE(plat::PostMessage(gWindow, kRecord, 2, 0));
   ASSERT_TRUE(plat::PostThreadMessage(plat::CurrentThreadId(), plat::WM_APP, 3, 0));
@@ -242,7 +242,7 @@ TEST_F(SendMessageTest, PostsNotYetTakenGoWithTheirWindow) {
 }
 
 TEST_F(SendMessageTest, SendsAndPostsToAWindowThatIsGoneFail) {
-  HWND gone = plat::RegisterWindow(&Proc);
+  HWND gone = plat::RegisterWindow(&SendTestProc);
   plat::UnregisterWindow(gone);
   EXPECT_FALSE(plat::PostMessage(gone, kRecord, 1, 0));
   LRESULT r = -1;

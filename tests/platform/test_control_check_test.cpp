@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Case {
+struct cControlCase {
   const char* variable;
   std::string value;
   std::string problem;  // empty: the value can be used
@@ -20,7 +20,7 @@ TEST(TestControlCheck, ValuesThatCannotBeUsedAreNamedWithTheirReason) {
   dir.Write("file", std::string("kept"));
   const std::string frames = " is not a number of frames (a whole number from 1)";
   const std::string frame = " is not a frame number (a whole number from 1)";
-  const Case cases[] = {
+  const cControlCase cases[] = {
       {"KORVANE_FRAMES", "120", ""},
       {"KORVANE_FRAMES", "", ""},
       {"KORVANE_FRAMES", "2147483647", ""},
@@ -49,7 +49,7 @@ TEST(TestControlCheck, ValuesThatCannotBeUsedAreNamedWithTheirReason) {
       {"KORVANE_TRACE", dir.Path() + "/none/trace.txt",
        "KORVANE_TRACE : " + dir.Path() + "/none/trace.txt : cannot be written (No such file or directory)"},
   };
-  for (const Case& c : cases) {
+  for (const cControlCase& c : cases) {
     SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
     setenv(c.variable, c.value.c_str(), 1);
     EXPECT_EQ(plat::TestControlProblem(), c.problem);

@@ -32,7 +32,7 @@ const Bytes kTrack = {
 
 cMidiFile FromBytes(const std::vector<unsigned char>& v) { return cMidiFile("t.mid", v.data(), v.size()); }
 
-std::vector<uint32_t> Words(const plat::MIDIHDR& h) {
+std::vector<uint32_t> HeaderWords(const plat::MIDIHDR& h) {
   std::vector<uint32_t> w(h.dwBytesRecorded / 4);
   std::memcpy(w.data(), h.lpData, w.size() * 4);
   return w;
@@ -82,7 +82,7 @@ TEST(MidiFile, StreamEventsOfOneBuffer) {
       0x10, 0, 0x00003E80,
       0, 0, 0x40002FFF,
   };
-  EXPECT_EQ(Words(b.header), expected);
+  EXPECT_EQ(HeaderWords(b.header), expected);
   EXPECT_EQ(b.header.dwFlags.load(), 0u);
   EXPECT_EQ(carry, 0u);
 }
@@ -104,7 +104,7 @@ TEST(MidiFile, FormatOneTracksMergeByTickThenTrack) {
       5, 0, 0x00004081,
       10, 0, 0x40002FFF,  // one end, at the last track end (tick 20)
   };
-  EXPECT_EQ(Words(b.header), expected);
+  EXPECT_EQ(HeaderWords(b.header), expected);
   EXPECT_DOUBLE_EQ(f.LengthSeconds(), 1.0 * 20 / 480);
 }
 
@@ -118,12 +118,12 @@ TEST(MidiFile, LongPieceFillsBuffersOfTwoThousandEvents) {
   size_t pos = kMidiImageHeader;
   pos += cMidiPlayer::FillBuffer(f.Image(), pos, b.header, carry);
   EXPECT_EQ(b.header.dwBytesRecorded, 24000u);
-  std::vector<uint32_t> w = Words(b.header);
+  std::vector<uint32_t> w = HeaderWords(b.header);
   EXPECT_EQ(w.back(), 0x404F07B0u);  // event 1999 (value 1999 & 0x7F), with the callback flag
   pos += cMidiPlayer::FillBuffer(f.Image(), pos, b.header, carry);
   EXPECT_EQ(b.header.dwBytesRecorded, 501u * 12);
   EXPECT_EQ(pos, kMidiImageHeader + f.EventDataLength());
-  w = Words(b.header);
+  w = HeaderWords(b.header);
   EXPECT_EQ(w[2], 0x005007B0u);  // event 2000 goes on in running status
   EXPECT_EQ(w.back(), 0x40002FFFu);
 }
@@ -206,7 +206,7 @@ void ExpectPlayableImage(const cMidiFile& f) {
     pos += n;
   }
   EXPECT_EQ(pos, img.size());
-  std::vector<uint32_t> w = Words(b.header);
+  std::vector<uint32_t> w = HeaderWords(b.header);
   EXPECT_EQ(w.back(), 0x40002FFFu);
 }
 

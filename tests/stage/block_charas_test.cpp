@@ -11,25 +11,16 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-Rows Field(const std::string& row7, const std::string& row8) {
-  Rows r(10, "");
+// Ten map rows: row7 above row8 on the floor.
+Rows RowsOnFloor(const std::string& row7, const std::string& row8) {
+  Rows r = FloorRows(row8);
   r[7] = row7;
-  r[8] = row8;
-  r[9] = std::string(30, '#');
   return r;
-}
-
-int DeathCode(const std::vector<std::string>& events) {
-  for (const std::string& e : events) {
-    const size_t at = e.find("\"ev\":\"dead\",\"id\":0,\"code\":");
-    if (at != std::string::npos) return std::stoi(e.substr(at + 26));
-  }
-  return -1;
 }
 
 TEST_F(PlayStepTest, ARiderIsCarriedByItsPlatformEachStep) {
   // The player above a flying platform (block character) standing on nothing.
-  cEdStage s = Stage(Field("....P", "....E")).Build();
+  cEdStage s = Stage(RowsOnFloor("....P", "....E")).Build();
   cEdChara& platform = PlacedAt(s, 4, 8);
   platform.bFullCell = 1;
   platform.nFlight = 2;
@@ -62,7 +53,7 @@ TEST_F(PlayStepTest, ARiderIsCarriedByItsPlatformEachStep) {
 }
 
 TEST_F(PlayStepTest, ABlockCharacterDescendingOntoThePlayerCrushesItAgainstTheFloor) {
-  Rows rows = Field("", "..P");
+  Rows rows = RowsOnFloor("", "..P");
   rows[5] = "..E";
   cEdStage s = Stage(rows).Build();
   cEdChara& press = PlacedAt(s, 2, 5);
@@ -77,7 +68,7 @@ TEST_F(PlayStepTest, ABlockCharacterDescendingOntoThePlayerCrushesItAgainstTheFl
   }
   ASSERT_GT(end, 0);
   EXPECT_TRUE(P().m_bDead);
-  EXPECT_EQ(DeathCode(Events()), 6);
+  EXPECT_EQ(PlayerDeathCode(Events()), 6);
 }
 
 // The block character's push gives the right contact; the push that leaves the
@@ -85,7 +76,7 @@ TEST_F(PlayStepTest, ABlockCharacterDescendingOntoThePlayerCrushesItAgainstTheFl
 // collision that follows adds the left contact, and the crush test after it takes
 // the player: "Dead 9".
 TEST_F(PlayStepTest, ThePlayerPushedIntoAWallByABlockCharacterDiesAtTheLastCrushTest) {
-  cEdStage s = Stage(Field("", "#.P...E")).Build();
+  cEdStage s = Stage(RowsOnFloor("", "#.P...E")).Build();
   PlacedAt(s, 6, 8).bFullCell = 1;
   Load(s);
   cStageChara& b = StageChara.front();
@@ -96,7 +87,7 @@ TEST_F(PlayStepTest, ThePlayerPushedIntoAWallByABlockCharacterDiesAtTheLastCrush
   }
   ASSERT_GT(end, 0);
   EXPECT_TRUE(P().m_bDead);
-  EXPECT_EQ(DeathCode(Events()), 9);
+  EXPECT_EQ(PlayerDeathCode(Events()), 9);
   // The player was never pushed more than 1.5 dots into the wall.
   EXPECT_GE(P().m_dX, CellLeft(1) - 1.5);
 }
@@ -105,7 +96,7 @@ TEST_F(PlayStepTest, ThePlayerPushedIntoAWallByABlockCharacterDiesAtTheLastCrush
 // being crushed; each run lowers it, so the crush that would have taken the player
 // in one step takes it one step later.
 TEST_F(PlayStepTest, TheCrushGraceKeepsAPlayerWhoseFlyingChangedAliveForTwoRunsOfItsFlows) {
-  Rows rows = Field("", "..P");
+  Rows rows = RowsOnFloor("", "..P");
   rows[5] = "..E";
   cEdStage s = Stage(rows).Build();
   cEdChara& press = PlacedAt(s, 2, 5);
@@ -143,7 +134,7 @@ TEST_F(PlayStepTest, TheCrushGraceKeepsAPlayerWhoseFlyingChangedAliveForTwoRunsO
 }
 
 TEST_F(PlayStepTest, TheSideListHoldsTheBlockCharactersInListOrderAndLosesRemovedOnes) {
-  cEdStage s = Stage(Field("", "..P.E.E.E.E")).Build();
+  cEdStage s = Stage(RowsOnFloor("", "..P.E.E.E.E")).Build();
   PlacedAt(s, 4, 8).bFullCell = 1;
   PlacedAt(s, 8, 8).bFullCell = 1;
   PlacedAt(s, 10, 8).bFullCell = 1;
@@ -177,7 +168,7 @@ TEST_F(PlayStepTest, TheSideListHoldsTheBlockCharactersInListOrderAndLosesRemove
 }
 
 TEST_F(PlayStepTest, APlayerSqueezedSidewaysInTheAirDropsBelowInsteadOfDying) {
-  Rows rows = Field("", "");
+  Rows rows = RowsOnFloor("", "");
   rows[4] = ".E.E";
   rows[5] = "..P";
   cEdStage s = Stage(rows).Build();
@@ -197,7 +188,7 @@ TEST_F(PlayStepTest, APlayerSqueezedSidewaysInTheAirDropsBelowInsteadOfDying) {
     P().m_dSpeedY = 0;
     P().m_dY = CellTop(4) + 4;
     P().ClampY(-1);
-    ASSERT_EQ(Steps(1), 0) << i << ": dead " << DeathCode(Events());
+    ASSERT_EQ(Steps(1), 0) << i << ": dead " << PlayerDeathCode(Events());
     squeezed = P().m_dY >= left.m_dBottom;
   }
   ASSERT_TRUE(squeezed);

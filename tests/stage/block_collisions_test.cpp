@@ -11,13 +11,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-Rows Field(const std::string& row8, const std::string& floor = std::string(30, '#')) {
-  Rows r(10, "");
-  r[8] = row8;
-  r[9] = floor;
-  return r;
-}
-
 cEdBlock Deadly() {
   cEdBlock b;
   b.nGraphic = 3;
@@ -34,14 +27,6 @@ cEdBlock Effect(int effect, int value) {
   return b;
 }
 
-int DeathCode(const std::vector<std::string>& events) {
-  for (const std::string& e : events) {
-    const size_t at = e.find("\"ev\":\"dead\",\"id\":0,\"code\":");
-    if (at != std::string::npos) return std::stoi(e.substr(at + 26));
-  }
-  return -1;
-}
-
 void PlaceAt(cChara& c, double x, double y) {
   c.m_dX = x;
   c.m_dY = y;
@@ -50,7 +35,7 @@ void PlaceAt(cChara& c, double x, double y) {
 }
 
 TEST_F(PlayStepTest, ARightEdgeInsideAWallSnapsToTheDotBeforeIt) {
-  Load(Stage(Field("..P.E.#")).Build());
+  Load(Stage(FloorRows("..P.E.#")).Build());
   cStageChara& e = StageChara.front();
   // Its right edge at 129.7 dots into the wall's cell row: (129 & 31) + 1 = 2 back.
   const double wall = CellLeft(6);
@@ -64,7 +49,7 @@ TEST_F(PlayStepTest, ARightEdgeInsideAWallSnapsToTheDotBeforeIt) {
 
 TEST_F(PlayStepTest, AGiantProbesItsEdgeInStepsOfItsUnscaledSize) {
   // A wall cell beside the middle of a two-cell-high giant's left edge.
-  Rows rows = Field("..P");
+  Rows rows = FloorRows("..P");
   rows[6] = "...#";
   Load(Stage(rows).Build());
   cChara probe;
@@ -98,7 +83,7 @@ TEST_F(PlayStepTest, ADeadlyBlockKillsThePlayerAndStopsOthers) {
   for (const Case c : {Case{"..P..D", "##############################", 2.0, 1},
                        Case{"", "DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD", 0, 4}}) {
     SCOPED_TRACE(c.code);
-    Rows rows = Field(c.row8, c.floor);
+    Rows rows = FloorRows(c.row8, c.floor);
     if (c.code == 4) rows[2] = "..P";
     Load(Stage(rows).Kind('D', Deadly()).Build());
     int end = 0;
@@ -107,11 +92,11 @@ TEST_F(PlayStepTest, ADeadlyBlockKillsThePlayerAndStopsOthers) {
       end = Steps(1);
     }
     EXPECT_GT(end, 0);
-    EXPECT_EQ(DeathCode(Events()), c.code);
+    EXPECT_EQ(PlayerDeathCode(Events()), c.code);
     PlayTraceRedirect(m_Dir->Path() + "/trace.txt");
   }
   // A stage character stops at a deadly wall as at any wall.
-  Load(Stage(Field("..P.E.D")).Kind('D', Deadly()).Build());
+  Load(Stage(FloorRows("..P.E.D")).Kind('D', Deadly()).Build());
   cStageChara& e = StageChara.front();
   for (int i = 0; i < 100; ++i) {
     e.m_dMoveX = 2;
@@ -123,7 +108,7 @@ TEST_F(PlayStepTest, ADeadlyBlockKillsThePlayerAndStopsOthers) {
 
 TEST_F(PlayStepTest, TheStrongerCellAndThenTheNearerToTheMiddleIsUnderfoot) {
   // Kind 1 under the left half of the feet, kind 2 under the right half.
-  Load(Stage(Field("", "...##DD")).Kind('D', Deadly()).Build());
+  Load(Stage(FloorRows("", "...##DD")).Kind('D', Deadly()).Build());
   cPlayer& p = P();
   const int shift = m_Scene->m_ScrollX.m_nStrideShift;
   PlaceAt(p, CellLeft(4) + 24, CellTop(8) + 32 - p.m_nHeight + 1);  // the feet in row 9
@@ -134,7 +119,7 @@ TEST_F(PlayStepTest, TheStrongerCellAndThenTheNearerToTheMiddleIsUnderfoot) {
 }
 
 TEST_F(PlayStepTest, ARisingCharacterLandsOnlyWithTheRisingLandingSwitch) {
-  Load(Stage(Field("")).Build());
+  Load(Stage(FloorRows("")).Build());
   cPlayer& p = P();
   for (int on : {0, 1}) {
     SCOPED_TRACE(on);
@@ -148,7 +133,7 @@ TEST_F(PlayStepTest, ARisingCharacterLandsOnlyWithTheRisingLandingSwitch) {
 }
 
 TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
-  Load(Stage(Field("..P", std::string(30, 'J'))).Level(12).Kind('J', Effect(1, 3)).Build());
+  Load(Stage(FloorRows("..P", std::string(30, 'J'))).Level(12).Kind('J', Effect(1, 3)).Build());
   cPlayer& p = P();
   bool launched = false;
   for (int i = 0; i < 40 && !launched; ++i) {
@@ -161,7 +146,7 @@ TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
   EXPECT_NE(std::find(ev.begin(), ev.end(), "{\"ev\":\"se\",\"n\":10}"), ev.end());
 
   // A conveyor to the right with X = 10 at two steps a frame: half a dot a step.
-  Load(Stage(Field("..P", std::string(30, 'C'))).Level(12).Kind('C', Effect(5, 10)).Build());
+  Load(Stage(FloorRows("..P", std::string(30, 'C'))).Level(12).Kind('C', Effect(5, 10)).Build());
   Steps(20);  // settled on it
   const double x0 = P().m_dX;
   Steps(40);
@@ -174,7 +159,7 @@ TEST_F(PlayStepTest, AnItemBlockGivesItsItemAtOnceAndThenOnceASecond) {
   cEdBlock giver = Effect(0, 0);
   giver.nItemLinkKind = 2;
   giver.nItemLinkIndex = 1;
-  cEdStage s = Stage(Field("..P", std::string(30, 'I'))).Kind('I', giver).Build();
+  cEdStage s = Stage(FloorRows("..P", std::string(30, 'I'))).Kind('I', giver).Build();
   s.PaletteItems.At(1).nGraphic = 1;
   Load(s);
   cPlayer& p = P();
@@ -206,7 +191,7 @@ TEST_F(PlayStepTest, AWalkingPlayerBelowAnAutoScrollingScreenDiesAndAFlyingOneIs
       EXPECT_LE(P().m_dBottom, m_Scene->m_ScrollY.m_dPos + 480);
     } else {
       EXPECT_GT(end, 0);
-      EXPECT_EQ(DeathCode(Events()), 3);
+      EXPECT_EQ(PlayerDeathCode(Events()), 3);
     }
     PlayTraceRedirect(m_Dir->Path() + "/trace.txt");
   }
@@ -215,7 +200,7 @@ TEST_F(PlayStepTest, AWalkingPlayerBelowAnAutoScrollingScreenDiesAndAFlyingOneIs
 TEST_F(PlayStepTest, ValuesFromDamagedFilesNeitherHangNorCrash) {
   cEdBlock odd = Effect(9, 100000);  // an effect beyond the list, a value beyond a byte
   odd.nHitKind = 7;                 // a kind beyond the list collides as solid
-  Load(Stage(Field("..P", std::string(30, 'X'))).Level(-5).Kind('X', odd).Build());
+  Load(Stage(FloorRows("..P", std::string(30, 'X'))).Level(-5).Kind('X', odd).Build());
   EXPECT_EQ(StageData.Timing().nSteps, 1);  // a level below 1 plays as 1
   cPlayer& p = P();
   for (int i = 0; i < 30; ++i) {

@@ -17,23 +17,14 @@
 #include "chara/firing.h"
 #include "chara/shot_list.h"
 #include "data/shot_def.h"
+#include "platform/sanitizers.h"
 #include "stage/contact_grid.h"
 #include "tests/stage/play_step_fixture.h"
 #include "tests/support/busy_stage.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = plat::kAddressSanitizer || plat::kThreadSanitizer;
 
 // FNV-1a over the values of a frame, doubles by their bits.
 struct cDigest {
@@ -52,7 +43,7 @@ struct cDigest {
   void Add(int v) { Add(static_cast<uint64_t>(static_cast<int64_t>(v))); }
 };
 
-cEdCommand Command(int type, int tenths, std::vector<int32_t> values = {}) {
+cEdCommand CommandWith(int type, int tenths, std::vector<int32_t> values = {}) {
   cEdCommand c;
   c.nType = static_cast<uint8_t>(type);
   c.nTime = static_cast<int16_t>(tenths);
@@ -60,8 +51,8 @@ cEdCommand Command(int type, int tenths, std::vector<int32_t> values = {}) {
   return c;
 }
 
-cEdCommand ShotCommand(const std::function<void(cEdShot&)>& set) {
-  cEdCommand c = Command(11, 0);
+cEdCommand UserShotCommand(const std::function<void(cEdShot&)>& set) {
+  cEdCommand c = CommandWith(11, 0);
   NewEdShot(c.pShot);
   c.pShot->bUserFaction = 1;
   c.pShot->nCount = 1;
@@ -206,8 +197,8 @@ class BusyStage : public PlayStepTest {
 TEST_F(BusyStage, ShotsMadeAndFreedInTheSameStep) {
   cEdStage record = BusyStageRecord(40, 64);
   cEdFlow close = BusyPatrol(2);
-  close.Commands.push_back(ShotCommand([](cEdShot& d) { d.nShotDirection = 0; }));
-  close.Commands.push_back(ShotCommand([](cEdShot& d) { d.nShotDirection = 7; }));
+  close.Commands.push_back(UserShotCommand([](cEdShot& d) { d.nShotDirection = 0; }));
+  close.Commands.push_back(UserShotCommand([](cEdShot& d) { d.nShotDirection = 7; }));
   for (int n = 0; n < 64; n += 2) Enemy(record, n).Flows.assign(1, close);
   const int frames = kSanitized ? 40 : 150;
   gBrief = {};
@@ -228,8 +219,8 @@ TEST_F(BusyStage, ShotsMadeAndFreedInTheSameStep) {
 TEST_F(BusyStage, AFirerRemovedWhileIts127ShotsFly) {
   cEdStage record = BusyStageRecord(40, 64);
   cEdFlow ring;
-  ring.Commands.push_back(Command(21, 0, {1}));  // its target: itself
-  ring.Commands.push_back(ShotCommand([](cEdShot& d) {
+  ring.Commands.push_back(CommandWith(21, 0, {1}));  // its target: itself
+  ring.Commands.push_back(UserShotCommand([](cEdShot& d) {
     d.nFormation = 4;  // a ring around the firer
     d.nCount = 127;
     d.nShotDirection = 2;
@@ -240,7 +231,7 @@ TEST_F(BusyStage, AFirerRemovedWhileIts127ShotsFly) {
     d.bLifetime = 1;
     d.nLifetime = 30;
   }));
-  ring.Commands.push_back(Command(1, 100));
+  ring.Commands.push_back(CommandWith(1, 100));
   Enemy(record, 21).Flows.assign(1, ring);
   int firerId = -1;
   size_t flyingAtRemoval = 0;
@@ -274,7 +265,7 @@ TEST_F(BusyStage, AFirerRemovedWhileIts127ShotsFly) {
 TEST_F(BusyStage, The65536ShotsOfTheCap) {
   cEdStage record = BusyStageRecord(40, 16);
   cEdFlow burst;
-  burst.Commands.push_back(ShotCommand([](cEdShot& d) {
+  burst.Commands.push_back(UserShotCommand([](cEdShot& d) {
     d.nFormation = 4;
     d.nCount = 127;
     d.nClonesPerShot = 20;

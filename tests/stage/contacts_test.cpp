@@ -18,14 +18,14 @@
 
 namespace {
 
-std::vector<int> gSounds;
+std::vector<int> gContactSounds;
 // The characters whose HP is noted at every sound (the random worlds).
 std::vector<cChara*>* gWatch = nullptr;
 std::vector<std::vector<int>> gHpAtSound;
 // What a sound's call out of the contact pass does to the world (a flow's command).
 std::function<void()> gOnSound;
-plat::LRESULT CaptureSound(plat::HWND, plat::UINT, plat::WPARAM w, plat::LPARAM) {
-  gSounds.push_back(static_cast<int>(w));
+plat::LRESULT CaptureContactSound(plat::HWND, plat::UINT, plat::WPARAM w, plat::LPARAM) {
+  gContactSounds.push_back(static_cast<int>(w));
   if (gOnSound) gOnSound();
   if (gWatch) {
     std::vector<int> hp;
@@ -57,9 +57,9 @@ class ContactTest : public PlayField {
     StageData.nPlayerHitInvincible = 0;
     SystemData.bDeathEffect = 1;
     SaveData.nStageScore = 0;
-    gSounds.clear();
+    gContactSounds.clear();
     gHpAtSound.clear();
-    SetSoundRequestSender(&CaptureSound);
+    SetSoundRequestSender(&CaptureContactSound);
   }
   void TearDown() override {
     gOnSound = nullptr;
@@ -102,7 +102,7 @@ TEST_F(ContactTest, SameForceNeverTouches) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(a.m_nHP, 100);
   EXPECT_EQ(b.m_nHP, 100);
-  EXPECT_TRUE(gSounds.empty());
+  EXPECT_TRUE(gContactSounds.empty());
   EXPECT_EQ(m_Scene->m_Shots.size(), 1u);
 }
 
@@ -113,7 +113,7 @@ TEST_F(ContactTest, BodiesExchangeDamageAndOnePairSoundsOnce) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(a.m_nHP, 75);
   EXPECT_EQ(b.m_nHP, 90);
-  EXPECT_EQ(gSounds, std::vector<int>{7});
+  EXPECT_EQ(gContactSounds, std::vector<int>{7});
   // Each is now invincible against the other only.
   EXPECT_TRUE(a.IsInvincibleAgainst(b.m_nId));
   EXPECT_FALSE(a.IsInvincible());
@@ -123,9 +123,9 @@ TEST_F(ContactTest, BodiesExchangeDamageAndOnePairSoundsOnce) {
   a.m_Def.power = b.m_Def.power = 0;
   a.m_AttackerInvincible.clear();
   b.m_AttackerInvincible.clear();
-  gSounds.clear();
+  gContactSounds.clear();
   Run();
-  EXPECT_TRUE(gSounds.empty());
+  EXPECT_TRUE(gContactSounds.empty());
 }
 
 TEST_F(ContactTest, MutualKillKillsAThenB) {
@@ -137,7 +137,7 @@ TEST_F(ContactTest, MutualKillKillsAThenB) {
   EXPECT_EQ(a.m_bDead, 1);
   EXPECT_EQ(b.m_bDead, 1);
   EXPECT_EQ(SaveData.nStageScore, 1001);
-  EXPECT_EQ(gSounds, (std::vector<int>{7, 9, 9}));
+  EXPECT_EQ(gContactSounds, (std::vector<int>{7, 9, 9}));
 }
 
 TEST_F(ContactTest, BlockCharactersTakeNoBodyContactsButShotsHitThem) {
@@ -180,7 +180,7 @@ TEST_F(ContactTest, HarmlessShotsTriggerOnlyAndInvincibleOnesPassThrough) {
   Shot(1, 505, 505, 0);
   for (int i = 0; i < 3; ++i) Run();
   EXPECT_EQ(m_Scene->m_Shots.size(), 1u);
-  EXPECT_TRUE(gSounds.empty());
+  EXPECT_TRUE(gContactSounds.empty());
   m_Scene->m_Shots.clear();
   m_Scene->m_ShotGroups.At(1).clear();
   // General invincibility stops a shot's damage; the shot stays.
@@ -247,7 +247,7 @@ TEST_F(ContactTest, ThePlayersDeathEndsThePass) {
   EXPECT_EQ(p.m_nHP, 0);
   EXPECT_EQ(p.m_bDead, 0);  // the play step kills the player
   EXPECT_EQ(later.m_nHP, 100);
-  EXPECT_TRUE(gSounds.empty());
+  EXPECT_TRUE(gContactSounds.empty());
 }
 
 TEST_F(ContactTest, TheScheduleGatesShotsAgainstCharacters) {
@@ -315,7 +315,7 @@ TEST_F(ContactTest, CharactersMovedOrAddedByAHitAreMetInTheSameScan) {
       EXPECT_EQ(Run(), 0);
       ASSERT_NE(met, nullptr);
       EXPECT_EQ(met->m_nHP, 90);
-      EXPECT_EQ(gSounds, (std::vector<int>{7, 7}));
+      EXPECT_EQ(gContactSounds, (std::vector<int>{7, 7}));
     }
 }
 
@@ -555,7 +555,7 @@ TEST_F(ContactReferenceTest, RandomSmallWorldsMatchTheReference) {
     }
     gWatch = nullptr;
     // Same sounds in the same order, and the same HP at each of them.
-    EXPECT_EQ(gSounds, w.sounds);
+    EXPECT_EQ(gContactSounds, w.sounds);
     EXPECT_EQ(gHpAtSound, w.hpAtSound);
     for (size_t k = 0; k < real.size(); ++k) {
       EXPECT_EQ(real[k]->m_nHP, w.charas[k].hp) << "character " << k;
@@ -563,7 +563,7 @@ TEST_F(ContactReferenceTest, RandomSmallWorldsMatchTheReference) {
       EXPECT_EQ(real[k]->m_nInvincible, w.charas[k].invTime) << "character " << k;
       EXPECT_EQ(real[k]->m_AttackerInvincible.Count(), static_cast<int>(w.charas[k].att.size())) << k;
     }
-    heard += gSounds.size();
+    heard += gContactSounds.size();
     size_t alive = 0;
     for (const cRefShot& s : w.shots) alive += s.spent ? 0 : 1;
     EXPECT_EQ(m_Scene->m_Shots.size(), alive);
@@ -598,7 +598,7 @@ TEST_F(ContactTest, StatusDeathsAreMarkedForTheSweep) {
   EXPECT_FALSE(dying.Removed());  // it plays its death effect
   EXPECT_FALSE(alive.Removed());
   EXPECT_EQ(SaveData.nStageScore, 30);
-  EXPECT_EQ(gSounds, std::vector<int>{9});
+  EXPECT_EQ(gContactSounds, std::vector<int>{9});
   EXPECT_EQ(StageChara.size(), 3u);
   // A removed character takes no part in contacts.
   cShot& s = Shot(2, 505, 505, 10);

@@ -18,14 +18,7 @@
 
 namespace {
 
-bool WriteImage(const char* name, int w, int h, const std::function<int(int, int)>& index) {
-  std::vector<uint8_t> px(size_t(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[size_t(y) * w + x] = uint8_t(index(x, y));
-  return draw_tool::WriteBytes(name, draw_tool::EncodeBmp8(w, h, px, draw_tool::SheetPalette()));
-}
-
-cHitBox Box(double l, double t, double r, double b) {
+cHitBox HitBox(double l, double t, double r, double b) {
   cHitBox h;
   h.dLeft = l;
   h.dTop = t;
@@ -39,9 +32,9 @@ TEST(HitEffectPlace, CentredOnWhereTheBoxesMeet) {
     cHitBox a, b;
     int x, y;
   } cases[] = {
-      {Box(0, 0, 31, 31), Box(16, 8, 47, 39), 16 + 8 - 8, 8 + 12 - 8},  // overlap 16..31 x 8..31
-      {Box(0, 0, 31, 31), Box(31, 0, 63, 31), 31 - 8, 16 - 8},          // touching along x = 31
-      {Box(0, 0, 10, 10), Box(50, 50, 60, 60), 0 - 8, 0 - 8},           // apart: all 0
+      {HitBox(0, 0, 31, 31), HitBox(16, 8, 47, 39), 16 + 8 - 8, 8 + 12 - 8},  // overlap 16..31 x 8..31
+      {HitBox(0, 0, 31, 31), HitBox(31, 0, 63, 31), 31 - 8, 16 - 8},          // touching along x = 31
+      {HitBox(0, 0, 10, 10), HitBox(50, 50, 60, 60), 0 - 8, 0 - 8},           // apart: all 0
   };
   for (const Case& c : cases) {
     int x = 0, y = 0;
@@ -57,10 +50,10 @@ class EffectPicture : public cDrawTest, public testing::WithParamInterface<int> 
     cDrawTest::SetUp();
     ASSERT_TRUE(StartLayer({GetParam(), 32, 0}));
     // Effect sheet: 16 x 16 cells, cell k in colour 100 + k, a keyed 2-dot border.
-    ASSERT_TRUE(WriteImage("fx.bmp", 64, 16, [](int x, int y) {
+    ASSERT_TRUE(WriteSheetPicture("fx.bmp", 64, 16, [](int x, int y) {
       return x % 16 < 2 || y < 2 ? 0 : 100 + x / 16;
     }));
-    ASSERT_TRUE(WriteImage("pic.bmp", 20, 10, [](int x, int) { return x < 10 ? 120 : 121; }));
+    ASSERT_TRUE(WriteSheetPicture("pic.bmp", 20, 10, [](int x, int) { return x < 10 ? 120 : 121; }));
     Database = cEdDatabase();
     Database.EffectList.resize(3);
     cEdEffect& fx = Database.EffectList[1];
@@ -125,14 +118,14 @@ TEST_P(EffectPicture, AHeldEffectKeepsItsCellUnlessItAnimatesWhileHeld) {
 TEST_P(EffectPicture, AScaledHitEffectIsStretchedFromTheCopyAndJitters) {
   plat::SRand(7);
   cEffect fx;
-  fx.cEffectAtHit(1, Box(300, 200, 363, 263), Box(300, 200, 363, 263), 2);
+  fx.cEffectAtHit(1, HitBox(300, 200, 363, 263), HitBox(300, 200, 363, 263), 2);
   EXPECT_EQ(fx.m_nWidth, 32);
   EXPECT_EQ(fx.m_bScaled, 1);
   EXPECT_LE(std::abs(fx.m_dX - (300 + 32 - 16)), 8);
   EXPECT_LE(std::abs(fx.m_dY - (200 + 32 - 16)), 8);
   plat::SRand(7);
   cEffect again;
-  again.cEffectAtHit(1, Box(300, 200, 363, 263), Box(300, 200, 363, 263), 2);
+  again.cEffectAtHit(1, HitBox(300, 200, 363, 263), HitBox(300, 200, 363, 263), 2);
   EXPECT_EQ(again.m_dX, fx.m_dX);  // the same seed, the same place
   EXPECT_EQ(again.m_dY, fx.m_dY);
   Clear();

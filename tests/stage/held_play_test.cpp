@@ -41,11 +41,13 @@
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/test_clock.h"
+#include "tests/support/fresh_input.h"
 
 namespace {
 
 class HeldPlayThread : public cFontTest {
  protected:
+  cFreshInput m_input;
   void SetUp() override {
     cFontTest::SetUp();
     Start(0);
@@ -101,17 +103,7 @@ class HeldPlayThread : public cFontTest {
     ASSERT_TRUE(plat::LoadScriptedInput(m_dir->Path() + "/input.txt", error)) << error;
   }
   std::vector<std::string> TraceLines() const {
-    std::vector<std::string> lines;
-    if (!m_dir->Exists("trace.txt")) return lines;
-    const std::vector<unsigned char> b = m_dir->Read("trace.txt");
-    const std::string t(b.begin(), b.end());
-    for (size_t start = 0; start < t.size();) {
-      size_t end = t.find('\n', start);
-      if (end == std::string::npos) end = t.size();
-      lines.push_back(t.substr(start, end - start));
-      start = end + 1;
-    }
-    return lines;
+    return m_dir->Lines("trace.txt");
   }
   int Count(const std::string& part) const {
     int n = 0;

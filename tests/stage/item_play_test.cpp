@@ -11,16 +11,7 @@
 
 namespace {
 
-using Rows = std::vector<std::string>;
-
 // The player on the floor at column 2, row 8.
-Rows Field() {
-  Rows r(10, "");
-  r[8] = "..P";
-  r[9] = std::string(30, '#');
-  return r;
-}
-
 cEdCommand ItemCommand(int type, std::vector<int> values = {}) {
   cEdCommand c;
   c.nSet = cEdCommand::kItemSet;
@@ -30,7 +21,7 @@ cEdCommand ItemCommand(int type, std::vector<int> values = {}) {
 }
 // Item types used here (the body they run in brackets).
 cEdCommand Sound(int n) { return ItemCommand(20, {n}); }
-cEdCommand StageClear() { return ItemCommand(2, {3, 0, 0, 0, 0, 0, 0, 0, 0}); }  // world clear
+cEdCommand StageClearCommand() { return ItemCommand(2, {3, 0, 0, 0, 0, 0, 0, 0, 0}); }  // world clear
 cEdCommand VanishSelf() { return ItemCommand(8, {0, 0, 0}); }                    // the player's HP becomes 0
 cEdCommand TakeItem(int palette, int index) { return ItemCommand(10, {palette, index}); }
 
@@ -76,13 +67,13 @@ class ItemPlayTest : public PlayStepTest {
 // the placed item takes them from entry 2. A second placed item links to an entry
 // the palette lacks: its link is dropped and, with no picture, it is never taken.
 TEST_F(ItemPlayTest, APlacedItemInheritsThroughThePaletteAndIsTakenWithItsCommands) {
-  cEdStage s = Stage(Field()).Build();
+  cEdStage s = Stage(FloorRows()).Build();
   cEdItem source;
   source.nGraphic = 3;
   source.nSound = 2;
   source.bItemWindow = 0;
   source.Commands.push_back(Sound(5));
-  source.Commands.push_back(StageClear());
+  source.Commands.push_back(StageClearCommand());
   source.Commands.push_back(Sound(6));  // after the stage clear: never runs
   cEdItem middle;
   middle.nLinkKind = 2;
@@ -129,11 +120,11 @@ TEST_F(ItemPlayTest, AnItemListStopsAtTheStageClearAndAtTheDeathOfThePlayer) {
     std::vector<std::string> sounds;
   };
   const std::vector<Case> cases = {
-      {"clear", {StageClear(), Sound(2)}, 1, {}},
+      {"clear", {StageClearCommand(), Sound(2)}, 1, {}},
       {"death", {VanishSelf(), Sound(2)}, 2, {}},
       {"beyond", {ItemCommand(30), ItemCommand(255), ItemCommand(24), ItemCommand(0), Sound(2)}, 0, {Se(18)}},
   };
-  Load(Stage(Field()).Build());
+  Load(Stage(FloorRows()).Build());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlayTraceRedirect(m_Dir->Path() + "/trace.txt");
@@ -149,7 +140,7 @@ TEST_F(ItemPlayTest, AnItemListStopsAtTheStageClearAndAtTheDeathOfThePlayer) {
 // and is used up by that command whatever its type.
 TEST_F(ItemPlayTest, AnArrangeChangesOnlyTheNextCommandOnACopyOfTheItemsCommands) {
   BuildCommandParamTable();
-  Load(Stage(Field()).Build());
+  Load(Stage(FloorRows()).Build());
   m_Scene->m_StageVars.At(1) = 4;
   const cEdCommand graphicFromStageVar1 = ItemCommand(23, {26, 0, 0, 1, 1});
   const cEdCommand graphic7 = ItemCommand(11, {1, 7, 0});
@@ -184,7 +175,7 @@ TEST_F(ItemPlayTest, AFlowChangeAddsReplacesOrRemovesAGroup) {
       {2, 0, {}},                  // remove every flow
       {3, 1, {1, 2, 3, 4}},        // no such mode
   };
-  Load(Stage(Field()).Build());
+  Load(Stage(FloorRows()).Build());
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " group " << c.group);
     cVector<cEdFlow> flows;
@@ -201,7 +192,7 @@ TEST_F(ItemPlayTest, AFlowChangeAddsReplacesOrRemovesAGroup) {
 // only when the flow loop of that step has finished; taken outside the player's
 // flows, at once.
 TEST_F(ItemPlayTest, AFlowChangeMetWhileThePlayersFlowsRunWaitsForTheirEnd) {
-  cEdStage s = Stage(Field()).Build();
+  cEdStage s = Stage(FloorRows()).Build();
   cEdItem adds;
   adds.nGraphic = 1;
   adds.Commands.push_back(ChangeFlow(1, 1, {8}));
@@ -241,7 +232,7 @@ TEST_F(ItemPlayTest, AFlowChangeMetWhileThePlayersFlowsRunWaitsForTheirEnd) {
 // nothing and says so.
 TEST_F(ItemPlayTest, AnItemThatTakesItselfStopsAtTheDepthLimit) {
   cTempDir log;  // the report log
-  cEdStage s = Stage(Field()).Build();
+  cEdStage s = Stage(FloorRows()).Build();
   cEdItem loop;
   loop.nGraphic = 1;
   loop.Commands.push_back(Sound(3));

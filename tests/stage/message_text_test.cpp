@@ -121,22 +121,20 @@ TEST(MessageMeasure, CountsCharactersAtTheFontsPitch) {
   }
 }
 
-std::vector<std::string> Probe(const std::vector<std::string>& args, int& code) { return RunProbe(args, &code); }
-
 TEST(MessageProbe, PrintsTheExpandedTextAndItsSize) {
   int code = -1;
-  EXPECT_EQ(Probe({"msgexpand", "--set", "C3=42", "--set", "S12=-7", "--set", "my.v1=5",
+  EXPECT_EQ(RunProbe({"msgexpand", "--set", "C3=42", "--set", "S12=-7", "--set", "my.v1=5",
                    "残り#C3_5.個\\n#S12_3P\\\\"},
-                  code),
+                  &code),
             (std::vector<std::string>{"text=残り   42個\\n-  7\\\\", "lines=2", "chars=8", "width=130",
                                       "height=34"}));
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(Probe({"msgexpand", ""}, code),
+  EXPECT_EQ(RunProbe({"msgexpand", ""}, &code),
             (std::vector<std::string>{"text=", "lines=1", "chars=0", "width=2", "height=18"}));
   EXPECT_EQ(code, 0);
   // Raw bytes: half-width katakana, a control code, a pair with no character, a lone
   // lead byte at the end; every variable starts at 0.
-  EXPECT_EQ(Probe({"msgexpand", "\\xB1\\x01#C3\\x85\\x40\\x81"}, code),
+  EXPECT_EQ(RunProbe({"msgexpand", "\\xB1\\x01#C3\\x85\\x40\\x81"}, &code),
             (std::vector<std::string>{"text=ｱ\\x010\\x85\\x40\\x81", "lines=1", "chars=5", "width=82",
                                       "height=18"}));
   EXPECT_EQ(code, 0);
@@ -159,7 +157,7 @@ TEST(MessageProbe, RefusesBadArgumentsWithExit2) {
   };
   for (const auto& args : bad) {
     int code = -1;
-    const std::vector<std::string> lines = Probe(args, code);
+    const std::vector<std::string> lines = RunProbe(args, &code);
     EXPECT_EQ(code, 2) << args.back();
     EXPECT_EQ(lines.size(), 1u) << args.back();  // the reason alone, nothing on standard output
   }

@@ -126,6 +126,25 @@ class PlayStepTest : public ::testing::Test {
   std::unique_ptr<cTempDir> m_Dir;
 };
 
+// Ten map rows for PlayStepTest::Stage, empty but `row8` and the floor under it
+// (row 9, thirty solid blocks unless told).
+inline std::vector<std::string> FloorRows(const std::string& row8 = "..P",
+                                          const std::string& floor = std::string(30, '#')) {
+  std::vector<std::string> rows(10, "");
+  rows[8] = row8;
+  rows[9] = floor;
+  return rows;
+}
+
+// The code of the player's (id 0) death in the trace's events; -1 when it did not die.
+inline int PlayerDeathCode(const std::vector<std::string>& events) {
+  for (const std::string& e : events) {
+    const size_t at = e.find("\"ev\":\"dead\",\"id\":0,\"code\":");
+    if (at != std::string::npos) return std::stoi(e.substr(at + 26));
+  }
+  return -1;
+}
+
 // Stage dots of a map cell (the margin of 10 cells included).
 inline double CellTop(int row) { return (row + 10) * 32.0; }
 inline double CellLeft(int col) { return (col + 10) * 32.0; }

@@ -11,16 +11,9 @@ namespace {
 using Rows = std::vector<std::string>;
 
 // Ten rows: the player in the air at column 2, a solid floor on the last row.
-Rows OpenField(const std::string& row8 = "..P") {
-  Rows r(10, "");
-  r[8] = row8;
-  r[9] = std::string(30, '#');
-  return r;
-}
-
 TEST_F(PlayStepTest, EachStepActsInItsOrderBlockCharactersFirst) {
   // An enemy placed before the block character in the list still acts after it.
-  cEdStage s = Stage(OpenField("..P.E.E")).Build();
+  cEdStage s = Stage(FloorRows("..P.E.E")).Build();
   PlacedAt(s, 6, 8).bFullCell = 1;
   Load(s);
   ASSERT_EQ(StageChara.size(), 2u);
@@ -74,7 +67,7 @@ TEST_F(PlayStepTest, AStandingCharacterSinksWithinItsDotRowAndLandsAgainNeverFal
   } cases[] = {{0.4, 10}, {1.0, 11}, {9.0, 11}, {0.05, 3}, {0.02, 10}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "gravity " << k.gravity << " level " << k.level);
-    Load(Stage(OpenField("..P...E"), k.level).Gravity(k.gravity).Build());
+    Load(Stage(FloorRows("..P...E"), k.level).Gravity(k.gravity).Build());
     cPlayer& p = P();
     cStageChara& e = StageChara.front();
     const int n = StageData.Timing().nSteps;
@@ -139,7 +132,7 @@ TEST_F(PlayStepTest, AJumpCommandOfAStandingCharacterWaitsForItsNextLandingEvenU
 
 TEST_F(PlayStepTest, WallsStopTheWalkOnBothSides) {
   // Walls at columns 0 and 6 on the player's row.
-  Load(Stage(OpenField("#.P...#")).Build());
+  Load(Stage(FloorRows("#.P...#")).Build());
   cPlayer& p = P();
   for (int i = 0; i < 80; ++i) {
     p.m_dMoveX = 2.5;
@@ -159,7 +152,7 @@ TEST_F(PlayStepTest, WallsStopTheWalkOnBothSides) {
 }
 
 TEST_F(PlayStepTest, LifetimesCountLogicStepsAndUnlimitedNeverEnds) {
-  Load(Stage(OpenField("..P.E.E.E")).Build());
+  Load(Stage(FloorRows("..P.E.E.E")).Build());
   auto it = StageChara.begin();
   cStageChara& three = *it++;
   cStageChara& zero = *it++;
@@ -187,7 +180,7 @@ TEST_F(PlayStepTest, LifetimesCountLogicStepsAndUnlimitedNeverEnds) {
 TEST_F(PlayStepTest, ACharacterWithoutHpStaysDeadForItsEffectOrIsErasedAtOnce) {
   for (int effect : {1, 0}) {
     SCOPED_TRACE(effect);
-    Load(Stage(OpenField("..P.E")).Build());
+    Load(Stage(FloorRows("..P.E")).Build());
     SystemData.bDeathEffect = effect;
     StageChara.front().m_nHP = 0;
     const int id = StageChara.front().m_nId;
@@ -221,7 +214,7 @@ void RemoveSelfAndSummon(const char* turn, int id) {
 }
 
 TEST_F(PlayStepTest, ACharacterThatRemovesItselfOrSummonsDuringItsTurnIsSafe) {
-  Load(Stage(OpenField("..P.E.E")).Build());
+  Load(Stage(FloorRows("..P.E.E")).Build());
   SetPlayStepWatcher(&RemoveSelfAndSummon);
   EXPECT_EQ(Steps(1), 0);
   SetPlayStepWatcher(nullptr);
@@ -256,7 +249,7 @@ TEST_F(PlayStepTest, ItemsAreTakenByTheirTakeMode) {
   };
   for (const Case c : {Case{0, 1, 1, 0}, Case{1, 1, 2, 1}, Case{2, 1, 0, 1}, Case{0, 0, 0, 0}}) {
     SCOPED_TRACE(c.mode);
-    Load(Stage(OpenField()).Build());
+    Load(Stage(FloorRows()).Build());
     cEdItem def;
     def.nGraphic = static_cast<int16_t>(c.graphic);
     def.nSound = 1;

@@ -17,18 +17,12 @@
 #include "stage/scr_effect_draw.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
+#include "tests/support/effect_def.h"
 
 namespace {
 
 // The colour of the picture's cell at (x, y): never 16, the cleared colour.
 int CellColour(int x, int y) { return 17 + (y / 32 * 20 + x / 32) % 200; }
-
-cEdScrEffect ScrDef(int kind, std::array<int, 5> p) {
-  cEdScrEffect d;
-  d.nKind = kind;
-  for (int i = 0; i < 5; ++i) d.Params[i] = p[static_cast<size_t>(i)];
-  return d;
-}
 
 class ScrEffectDraw : public cDrawTest, public testing::WithParamInterface<int> {
  protected:
@@ -53,7 +47,7 @@ class ScrEffectDraw : public cDrawTest, public testing::WithParamInterface<int> 
   // Effect 1 of the database, started in a play mode.
   cScrEffectAnime& Start(const cEdScrEffect& def, int playMode = 0, int repeat = 0) {
     Database = cEdDatabase();
-    Database.ScrEffectList = {ScrDef(0, {0, 0, 0, 0, 0}), def};
+    Database.ScrEffectList = {ScrEffectDef(0, {0, 0, 0, 0, 0}), def};
     Database.MakeWorkingCopies();
     PrepareScrEffects(ScrEffectTable, ScrEffectTableRev);
     m_effect = cScrEffectAnime();
@@ -83,7 +77,7 @@ class ScrEffectDraw : public cDrawTest, public testing::WithParamInterface<int> 
 };
 
 TEST_P(ScrEffectDraw, MoveSlidesThePictureAndUncoversColour16) {
-  Start(ScrDef(1, {10, 0, 0, 640, 0}));
+  Start(ScrEffectDef(1, {10, 0, 0, 640, 0}));
   Frame();
   Frame();
   EXPECT_EQ(At(0, 0), Cell(0, 0));  // the position follows the value a frame late
@@ -96,7 +90,7 @@ TEST_P(ScrEffectDraw, MoveSlidesThePictureAndUncoversColour16) {
 
 TEST_P(ScrEffectDraw, ShakeUncoversOnlyTheStripItLeaves) {
   // 4 dots, 4 swings in one second: 4 x 4 x 4 / 60 dots a frame.
-  Start(ScrDef(2, {10, 4, 4, 0, 0}));
+  Start(ScrEffectDef(2, {10, 4, 4, 0, 0}));
   Frame();
   Frame();
   EXPECT_EQ(At(0, 10), Cleared());
@@ -113,7 +107,7 @@ TEST_P(ScrEffectDraw, ShakeUncoversOnlyTheStripItLeaves) {
 }
 
 TEST_P(ScrEffectDraw, SplitOfSevenStripesLeavesTheRowsBelowTheLastWholeStripe) {
-  Start(ScrDef(4, {10, 10, 10, 7, 0}));  // a shift of 10 dots, waiting
+  Start(ScrEffectDef(4, {10, 10, 10, 7, 0}));  // a shift of 10 dots, waiting
   Frame();
   Save("split");
   EXPECT_EQ(At(10, 0), Cell(0, 0));      // stripe 0 (rows 0..68) to the right
@@ -125,7 +119,7 @@ TEST_P(ScrEffectDraw, SplitOfSevenStripesLeavesTheRowsBelowTheLastWholeStripe) {
 }
 
 TEST_P(ScrEffectDraw, WaveShiftsRowsAlongASineAndTurnsItsPhase) {
-  Start(ScrDef(6, {10, 16, 16, 2, 1}));
+  Start(ScrEffectDef(6, {10, 16, 16, 2, 1}));
   Frame();
   Save("wave");
   EXPECT_EQ(m_effect.nWorkA, 1);
@@ -142,7 +136,7 @@ TEST_P(ScrEffectDraw, WaveShiftsRowsAlongASineAndTurnsItsPhase) {
 TEST_P(ScrEffectDraw, BlinkHidesTheContentsForItsIntervalFirst) {
   int hidden = 0;
   m_view.DrawLayers = [&] { ++hidden; };
-  Start(ScrDef(8, {10, 3, 0, 0, 0}));
+  Start(ScrEffectDef(8, {10, 3, 0, 0, 0}));
   std::string pattern;
   for (int f = 0; f < 10; ++f) {
     const int before = hidden;
@@ -155,7 +149,7 @@ TEST_P(ScrEffectDraw, BlinkHidesTheContentsForItsIntervalFirst) {
 }
 
 TEST_P(ScrEffectDraw, RotateTurnsAboutTheCentre) {
-  Start(ScrDef(9, {10, 180, 180, 0, 0}));
+  Start(ScrEffectDef(9, {10, 180, 180, 0, 0}));
   Frame();
   Save("rotate");
   EXPECT_EQ(At(10, 10), Cell(630, 470));
@@ -165,7 +159,7 @@ TEST_P(ScrEffectDraw, RotateTurnsAboutTheCentre) {
 TEST_P(ScrEffectDraw, CircleShowsThePictureRoundThePlayerOnly) {
   m_view.nCenterX = 200;
   m_view.nCenterY = 300;
-  Start(ScrDef(10, {10, 60, 60, 8, 0}));
+  Start(ScrEffectDef(10, {10, 60, 60, 8, 0}));
   Frame();
   Save("circle");
   EXPECT_EQ(At(200, 300), Cell(200, 300));
@@ -175,18 +169,18 @@ TEST_P(ScrEffectDraw, CircleShowsThePictureRoundThePlayerOnly) {
 }
 
 TEST_P(ScrEffectDraw, ZoomAtTwiceShowsTheQuarterRoundThePlayerHeldInsideTheScreen) {
-  Start(ScrDef(11, {10, 640, 640, 0, 0}));
+  Start(ScrEffectDef(11, {10, 640, 640, 0, 0}));
   Frame();
   EXPECT_EQ(At(0, 0), Cell(0, 0));
   EXPECT_EQ(At(639, 479), Cell(639, 479));
   m_view.nCenterX = 620;  // near the right edge: the window stops at the screen
   m_view.nCenterY = 240;
-  Start(ScrDef(11, {10, 1280, 1280, 0, 0}));
+  Start(ScrEffectDef(11, {10, 1280, 1280, 0, 0}));
   Frame();
   Save("zoom");
   EXPECT_EQ(At(0, 0), Cell(320, 120));
   EXPECT_EQ(At(638, 478), Cell(639, 359));
-  Start(ScrDef(11, {10, 320, 320, 0, 0}));  // half size, centred
+  Start(ScrEffectDef(11, {10, 320, 320, 0, 0}));  // half size, centred
   Frame();
   EXPECT_EQ(At(100, 100), Cleared());
   EXPECT_EQ(At(160, 120), Cell(0, 0));
@@ -207,11 +201,11 @@ TEST_P(ScrEffectDraw, ZoomWindowTable) {
 }
 
 TEST_P(ScrEffectDraw, LensKeepsItsCentreAndMosaicPaintsBlocks) {
-  Start(ScrDef(12, {10, 200, 200, 0, 0}));
+  Start(ScrEffectDef(12, {10, 200, 200, 0, 0}));
   Frame();
   Save("lens");
   EXPECT_EQ(At(320, 240), Cell(320, 240));
-  Start(ScrDef(13, {10, 40, 40, 0, 0}));
+  Start(ScrEffectDef(13, {10, 40, 40, 0, 0}));
   Frame();
   Save("mosaic");
   EXPECT_EQ(At(39, 39), At(0, 0));
@@ -219,7 +213,7 @@ TEST_P(ScrEffectDraw, LensKeepsItsCentreAndMosaicPaintsBlocks) {
 }
 
 TEST_P(ScrEffectDraw, AHeldFrameDrawsTheSameAndAdvancesNothing) {
-  Start(ScrDef(4, {10, 0, 60, 4, 0}));
+  Start(ScrEffectDef(4, {10, 0, 60, 4, 0}));
   Frame();
   Frame();
   const double value = m_effect.dValue;
@@ -231,16 +225,16 @@ TEST_P(ScrEffectDraw, AHeldFrameDrawsTheSameAndAdvancesNothing) {
 
 TEST_P(ScrEffectDraw, DamagedDefinitionsAreHeldToTheirLimits) {
   // Stripes 0 and running time -5: two stripes, one tenth of a second.
-  Start(ScrDef(4, {-5, 0, 6, 0, 0}));
+  Start(ScrEffectDef(4, {-5, 0, 6, 0, 0}));
   int frames = 1;
   while (!Frame() && frames < 100) ++frames;
   EXPECT_EQ(frames, 7);
-  Start(ScrDef(6, {10, 8, 8, 0, 0}));  // no waves, line size 0
+  Start(ScrEffectDef(6, {10, 8, 8, 0, 0}));  // no waves, line size 0
   EXPECT_EQ(Frame(), 0);
-  Start(ScrDef(13, {10, 0, -4, 0, 0}));  // strength 0 and below: blocks of 1
+  Start(ScrEffectDef(13, {10, 0, -4, 0, 0}));  // strength 0 and below: blocks of 1
   Frame();
   EXPECT_EQ(At(33, 33), Cell(33, 33));
-  Start(ScrDef(20, {10, 0, 0, 0, 0}));  // a kind without a drawer ends at once
+  Start(ScrEffectDef(20, {10, 0, 0, 0, 0}));  // a kind without a drawer ends at once
   EXPECT_EQ(Frame(), 1);
   EXPECT_EQ(At(33, 33), Cell(33, 33));
   EXPECT_TRUE(Reported("screen effect 1: kind 20"));
@@ -248,7 +242,7 @@ TEST_P(ScrEffectDraw, DamagedDefinitionsAreHeldToTheirLimits) {
 
 TEST_P(ScrEffectDraw, TheSceneEndsTheEffectAndLeavesTheVirtualBackBuffer) {
   auto scene = std::make_unique<cStageScene>();
-  Start(ScrDef(5, {1, 0, 6, 4, 0}));
+  Start(ScrEffectDef(5, {1, 0, 6, 4, 0}));
   scene->m_ScrEffect = m_effect;
   int frames = 0;
   while (scene->m_ScrEffect.nNo != 0 && frames < 100) {
@@ -261,7 +255,7 @@ TEST_P(ScrEffectDraw, TheSceneEndsTheEffectAndLeavesTheVirtualBackBuffer) {
     EXPECT_EQ(lpDTCon->bVirBackBuffer, 0);
   }
   // Kind 0 never ends; under Direct3D it leaves the virtual back buffer.
-  Start(ScrDef(0, {0, 0, 0, 0, 0}));
+  Start(ScrEffectDef(0, {0, 0, 0, 0, 0}));
   scene->m_ScrEffect = m_effect;
   DDSetVirBackBuffer(1);
   for (int f = 0; f < 5; ++f) scene->DrawScrEffect(0);

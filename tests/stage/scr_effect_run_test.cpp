@@ -8,16 +8,10 @@
 
 #include "data/project_globals.h"
 #include "data/startup_data.h"
+#include "tests/support/effect_def.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-cEdScrEffect ScrDef(int kind, std::array<int, 5> p) {
-  cEdScrEffect d;
-  d.nKind = kind;
-  for (int i = 0; i < 5; ++i) d.Params[i] = p[static_cast<size_t>(i)];
-  return d;
-}
 
 // The database's screen effects, prepared as start-up prepares them.
 void UseScrEffects(std::vector<cEdScrEffect> defs) {
@@ -49,7 +43,7 @@ class ScrEffectSequence : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(ScrEffectSequence, RunsTheValueFromStartToEnd) {
   const SequenceCase& c = GetParam();
-  UseScrEffects({ScrDef(0, {0, 0, 0, 0, 0}), c.def});
+  UseScrEffects({ScrEffectDef(0, {0, 0, 0, 0, 0}), c.def});
   cScrEffectAnime e;
   e.Start(1, c.playMode, c.repeat);
   ASSERT_EQ(e.nNo, 1);
@@ -66,7 +60,7 @@ TEST_P(ScrEffectSequence, RunsTheValueFromStartToEnd) {
 }
 
 // A shift of 0 to 6 dots in one tenth of a second: one dot per frame, exactly.
-const cEdScrEffect kSplit = ScrDef(4, {1, 0, 6, 2, 0});
+const cEdScrEffect kSplit = ScrEffectDef(4, {1, 0, 6, 2, 0});
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ScrEffectSequence,
@@ -79,17 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"Repeat", kSplit, 0, 1, 16, {1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 0, 1, 2}, 0},
         SequenceCase{"RepeatThereAndBack", kSplit, 2, 1, 16, {1, 2, 3, 4, 5, 6, 6, 5, 4, 3, 2, 1, 0, 0, 1, 2}, 0},
         // Truncation toward zero: 3.5 still counts as 3, so the end comes at 4.
-        SequenceCase{"HalfSteps", ScrDef(9, {1, 0, 3, 0, 0}), 0, 0, 20, {0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4}, 8},
+        SequenceCase{"HalfSteps", ScrEffectDef(9, {1, 0, 3, 0, 0}), 0, 0, 20, {0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4}, 8},
         // Start equal to end: the value stays, the effect waits out P0 tenths (a
         // sixth per frame; six sixths add up to just below 1).
-        SequenceCase{"Waiting", ScrDef(13, {1, 5, 5, 0, 0}), 0, 0, 20, {}, 7},
+        SequenceCase{"Waiting", ScrEffectDef(13, {1, 5, 5, 0, 0}), 0, 0, 20, {}, 7},
         // The time kinds: P0 tenths of a second at a sixth per frame.
-        SequenceCase{"Time", ScrDef(2, {1, 4, 4, 0, 0}), 0, 0, 40, {}, 12},
-        SequenceCase{"TimeReversedIsTheSame", ScrDef(2, {1, 4, 4, 0, 0}), 1, 0, 40, {}, 12}),
+        SequenceCase{"Time", ScrEffectDef(2, {1, 4, 4, 0, 0}), 0, 0, 40, {}, 12},
+        SequenceCase{"TimeReversedIsTheSame", ScrEffectDef(2, {1, 4, 4, 0, 0}), 1, 0, 40, {}, 12}),
     [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
 TEST(ScrEffectStart, AWaitingEffectKeepsItsValue) {
-  UseScrEffects({ScrDef(0, {0, 0, 0, 0, 0}), ScrDef(13, {1, 5, 5, 0, 0})});
+  UseScrEffects({ScrEffectDef(0, {0, 0, 0, 0, 0}), ScrEffectDef(13, {1, 5, 5, 0, 0})});
   cScrEffectAnime e;
   e.Start(1, 0, 0);
   for (int f = 0; f < 6; ++f) EXPECT_EQ(StepFrame(e), 0);
@@ -97,7 +91,7 @@ TEST(ScrEffectStart, AWaitingEffectKeepsItsValue) {
 }
 
 TEST(ScrEffectStart, AMoveReversedRunsFromTheEndPosition) {
-  UseScrEffects({ScrDef(0, {0, 0, 0, 0, 0}), ScrDef(1, {10, 1, 2, 300, 40})});
+  UseScrEffects({ScrEffectDef(0, {0, 0, 0, 0, 0}), ScrEffectDef(1, {10, 1, 2, 300, 40})});
   cScrEffectAnime e;
   e.Start(1, 1, 0);
   EXPECT_EQ(e.bReversed, 1);
@@ -110,7 +104,7 @@ TEST(ScrEffectStart, AMoveReversedRunsFromTheEndPosition) {
 
 TEST(ScrEffectStart, ANumberBeyondTheListIsReportedAndRunsNothing) {
   cTempDir dir;
-  UseScrEffects({ScrDef(0, {0, 0, 0, 0, 0}), ScrDef(4, {1, 0, 6, 2, 0})});
+  UseScrEffects({ScrEffectDef(0, {0, 0, 0, 0, 0}), ScrEffectDef(4, {1, 0, 6, 2, 0})});
   cScrEffectAnime e;
   e.Start(1, 0, 0);
   e.Start(7, 0, 0);

@@ -25,13 +25,6 @@ namespace {
 // above it.
 const char* const kReviewed = KORVANE_SOURCE_DIR "/tests/stage/traces/spread_shots.txt";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The stage: the player on the ground at column 14, the enemy at column 20 on a
 // one-block pillar, far above the ground, so that no shot meets a block.
 cEdStage SpreadStage() {
@@ -81,8 +74,7 @@ std::vector<std::string> RunSpread() {
                              {"data\\stg4\\spread.stg4"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   if (!dir.Exists("trace.txt")) return picked;
-  const std::vector<unsigned char> bytes = dir.Read("trace.txt");
-  const std::vector<std::string> lines = Lines(std::string(bytes.begin(), bytes.end()));
+  const std::vector<std::string> lines = dir.Lines("trace.txt");
   for (size_t i = 0; i + 1 < lines.size(); ++i)
     for (const char* steps : {"\"phase\":2,\"steps\":1,", "\"phase\":2,\"steps\":10,", "\"phase\":2,\"steps\":60,"})
       if (lines[i].find(steps) != std::string::npos) picked.push_back(lines[i + 1]);

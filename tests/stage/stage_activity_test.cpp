@@ -18,15 +18,8 @@ cEdCondition StageVar(int index, int compare, int value, int kind = cEdCondition
   return c;
 }
 
-Rows Field(const std::string& row8) {
-  Rows r(10, "");
-  r[8] = row8;
-  r[9] = std::string(30, '#');
-  return r;
-}
-
 TEST_F(PlayStepTest, ConditionComparisonsKindsAndModes) {
-  Load(Stage(Field("..P")).Build());
+  Load(Stage(FloorRows("..P")).Build());
   struct Case {
     int value, compare, against;
     bool holds;
@@ -67,7 +60,7 @@ TEST_F(PlayStepTest, ConditionComparisonsKindsAndModes) {
 TEST_F(PlayStepTest, AConditionalCharacterIsActiveWhileItsConditionHoldsOrOnceLatched) {
   for (int latch : {0, 1}) {
     SCOPED_TRACE(latch);
-    cEdStage s = Stage(Field("..P.E")).Build();
+    cEdStage s = Stage(FloorRows("..P.E")).Build();
     cEdChara& e = PlacedAt(s, 4, 8);
     e.Conditions = {StageVar(3, 2, 5)};  // stage variable 3 at least 5
     e.bCondLatch = static_cast<int8_t>(latch);
@@ -90,8 +83,8 @@ TEST_F(PlayStepTest, AConditionalBlockCollidesOnlyWhileItsConditionsHold) {
   gate.nGraphic = 3;
   gate.nHitKind = 1;
   gate.Conditions = {StageVar(3, 0, 1)};
-  cPlayStage stage = Stage(Field("..P.....")).Kind('G', gate);
-  Rows rows = Field("..P");
+  cPlayStage stage = Stage(FloorRows("..P.....")).Kind('G', gate);
+  Rows rows = FloorRows("..P");
   rows[9] = "GGGGGGGGGG";
   stage.Map(rows);
   Load(stage.Build());
@@ -108,7 +101,7 @@ TEST_F(PlayStepTest, AConditionalBlockCollidesOnlyWhileItsConditionsHold) {
 }
 
 TEST_F(PlayStepTest, TheTimeLimitTicksOnceASecondAndRunsOut) {
-  cPlayStage st = Stage(Field("..P"));
+  cPlayStage st = Stage(FloorRows("..P"));
   st.Settings().bTimeLimit = 1;
   st.Settings().nTimeLimit = 1;
   Load(st.Build());
@@ -129,7 +122,7 @@ TEST_F(PlayStepTest, TheTimeLimitTicksOnceASecondAndRunsOut) {
 }
 
 TEST_F(PlayStepTest, PlayTimeCountsHundredthsAndStopsAt99m59s99) {
-  Load(Stage(Field("..P")).Build());
+  Load(Stage(FloorRows("..P")).Build());
   for (int f = 0; f < 60; ++f) m_Scene->CountPlayTime();
   EXPECT_EQ(m_Scene->m_nPlayTime, 100);
   m_Scene->m_nPlayFrames = 359999;

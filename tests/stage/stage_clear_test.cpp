@@ -33,16 +33,17 @@
 #include "platform/test_controls.h"
 #include "stage/stage_scene.h"
 #include "tests/draw/font_fixture.h"
+#include "tests/support/fake_input.h"
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/test_clock.h"
+#include "tests/support/fresh_input.h"
 
 namespace {
 
-enum { kConfirm = 1 };
-
 class StageClear : public cFontTest {
  protected:
+  cFreshInput m_input;
   void SetUp() override {
     cFontTest::SetUp();
     Start(0);
@@ -140,7 +141,7 @@ class StageClear : public cFontTest {
   // Frames without a key until the screen takes confirm, then confirm.
   void ConfirmWhenReady() {
     for (int i = 0; i < 60 && m_scene->m_nBannerCount2 < 200; ++i) Frame(0);
-    Frame(kConfirm);
+    Frame(kConfirmButton);
   }
   // The fade-out to its end, then the next Run (Init again when the mode is 4).
   void FadeOutAndRun() {
@@ -190,7 +191,7 @@ TEST_F(StageClear, AStoryStagePlaysItsSecondPartThenRegistersAndGoesBackToTheMap
   EXPECT_EQ(m_scene->m_bPlaceReached, 0);
   EXPECT_EQ(m_scene->m_RankPlaces.At(0), -1);
   // Confirm is refused while the banner closes up (50 frames).
-  Frame(kConfirm);
+  Frame(kConfirmButton);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kStageClear);
   ConfirmWhenReady();
   ASSERT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);

@@ -32,18 +32,6 @@ namespace {
 // Palette indexes of the made-up pictures.
 enum : int { kBackLayer = 20, kFrontLayer = 30, kBlockCell = 40, kCharaCell = 50, kMarkCell = 60 };
 
-bool WriteImage(const char* name, int w, int h, const std::function<int(int, int)>& index) {
-  std::vector<uint8_t> px(size_t(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[size_t(y) * w + x] = uint8_t(index(x, y));
-  return draw_tool::WriteBytes(name, draw_tool::EncodeBmp8(w, h, px, draw_tool::SheetPalette()));
-}
-
-bool Load(int slot, const char* name) {
-  return DDCreateSurfaceFromFile(&Off_Sys[slot], name, 1, DDBpp(), DDMEMKIND_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0,
-                                 0, 0) == 0;
-}
-
 // FNV-1a over the back buffer's pixels as XRGB.
 uint64_t FrameHash() {
   uint64_t h = 1469598103934665603ull;
@@ -68,22 +56,24 @@ class StageDraw : public cDrawTest, public testing::WithParamInterface<draw_tool
     cDrawTest::SetUp();
     ASSERT_TRUE(StartLayer(GetParam()));
     // Blocks: cell (c, r) of the block sheet has colour kBlockCell + c * 15 + r... kept small.
-    ASSERT_TRUE(WriteImage("block.bmp", 64, 480, [](int x, int y) { return kBlockCell + x / 32 * 15 + y / 32; }));
+    ASSERT_TRUE(
+        WriteSheetPicture("block.bmp", 64, 480, [](int x, int y) { return kBlockCell + x / 32 * 15 + y / 32; }));
     // Characters: column k of row 0 is kCharaCell + k, with a keyed 4-dot border.
-    ASSERT_TRUE(WriteImage("chara.bmp", 640, 64, [](int x, int y) {
+    ASSERT_TRUE(WriteSheetPicture("chara.bmp", 640, 64, [](int x, int y) {
       const int lx = x % 32, ly = y % 32;
       if (lx < 4 || lx >= 28 || ly < 4 || ly >= 28) return 0;
       return kCharaCell + x / 32 + y / 32 * 20;
     }));
-    ASSERT_TRUE(WriteImage("mark.bmp", 64, 480, [](int x, int y) {
+    ASSERT_TRUE(WriteSheetPicture("mark.bmp", 64, 480, [](int x, int y) {
       // A mark covers only its top-left quarter.
       return x % 32 < 16 && y % 32 < 16 ? kMarkCell + x / 32 * 15 + y / 32 : 0;
     }));
     // Gauges: rows from y 128, 16 apart; row r is colour 100 + r.
-    ASSERT_TRUE(WriteImage("accessory.bmp", 128, 208, [](int, int y) { return y >= 128 ? 100 + (y - 128) / 16 : 1; }));
-    ASSERT_TRUE(Load(2, "block.bmp") && Load(3, "block.bmp"));
-    for (int f = 0; f < 2; ++f) ASSERT_TRUE(Load(4 + f, "chara.bmp") && Load(22 + f, "chara.bmp"));
-    ASSERT_TRUE(Load(43, "mark.bmp") && Load(44, "mark.bmp") && Load(49, "accessory.bmp"));
+    ASSERT_TRUE(
+        WriteSheetPicture("accessory.bmp", 128, 208, [](int, int y) { return y >= 128 ? 100 + (y - 128) / 16 : 1; }));
+    ASSERT_TRUE(LoadSysSheet(2, "block.bmp") && LoadSysSheet(3, "block.bmp"));
+    for (int f = 0; f < 2; ++f) ASSERT_TRUE(LoadSysSheet(4 + f, "chara.bmp") && LoadSysSheet(22 + f, "chara.bmp"));
+    ASSERT_TRUE(LoadSysSheet(43, "mark.bmp") && LoadSysSheet(44, "mark.bmp") && LoadSysSheet(49, "accessory.bmp"));
     SelectTileSurfaces();
 
     // The characters drawn are the test's own, not those of a stage played before.
@@ -125,7 +115,7 @@ class StageDraw : public cDrawTest, public testing::WithParamInterface<draw_tool
     const int slot = 55 + StageData.Layers.Count();
     StageData.Layers.push_back(layer);
     if (file) {
-      ASSERT_TRUE(Load(slot, file));
+      ASSERT_TRUE(LoadSysSheet(slot, file));
     }
   }
   void AddFill(int front, int colour) {
@@ -168,9 +158,9 @@ class StageDraw : public cDrawTest, public testing::WithParamInterface<draw_tool
 };
 
 TEST_P(StageDraw, BackLayerBehindBlocksAndCharactersFrontLayerOverThem) {
-  ASSERT_TRUE(WriteImage("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
   // The front layer: a band over rows 0..7 of every 64, keyed elsewhere.
-  ASSERT_TRUE(WriteImage("front.bmp", 64, 64, [](int, int y) { return y < 8 ? kFrontLayer : 0; }));
+  ASSERT_TRUE(WriteSheetPicture("front.bmp", 64, 64, [](int, int y) { return y < 8 ? kFrontLayer : 0; }));
   AddLayer(0, "back.bmp");
   AddLayer(1, "front.bmp");
   PutBlock(2, 3, 1);      // at screen (64, 96): cell (0, 1) of the sheet
@@ -191,11 +181,11 @@ TEST_P(StageDraw, BackLayerBehindBlocksAndCharactersFrontLayerOverThem) {
 // neither; an item of size 2 is stretched over 64 x 64.
 TEST_P(StageDraw, ItemsAnimateShowTheirMarkAndHiddenOnesDrawNothing) {
   enum : int { kItemCell = 150 };
-  ASSERT_TRUE(WriteImage("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
   AddLayer(0, "back.bmp");
   // Cell (column k, row j) of the item sheet has colour kItemCell + k * 15 + j.
-  ASSERT_TRUE(WriteImage("item.bmp", 128, 480, [](int x, int y) { return kItemCell + x / 32 * 15 + y / 32; }));
-  ASSERT_TRUE(Load(40, "item.bmp") && Load(41, "item.bmp"));
+  ASSERT_TRUE(WriteSheetPicture("item.bmp", 128, 480, [](int x, int y) { return kItemCell + x / 32 * 15 + y / 32; }));
+  ASSERT_TRUE(LoadSysSheet(40, "item.bmp") && LoadSysSheet(41, "item.bmp"));
   StageData.nItemBoxW = StageData.nItemBoxH = 32;
   auto add = [](int x, int y, int size, int hidden, int mark) {
     cEdItem def;
@@ -232,9 +222,9 @@ TEST_P(StageDraw, ItemsAnimateShowTheirMarkAndHiddenOnesDrawNothing) {
 // and nothing for a kind beyond the table or a graphic beyond its sheet.
 TEST_P(StageDraw, PaletteIconsDrawTheirCellAt16DotsAndNothingOutsideTheSheet) {
   enum : int { kMini = 150, kShotCell = 190 };
-  ASSERT_TRUE(WriteImage("mini.bmp", 64, 32, [](int x, int y) { return kMini + x / 32 * 2 + y / 16; }));
-  ASSERT_TRUE(WriteImage("shot.bmp", 128, 64, [](int x, int y) { return kShotCell + x / 64 * 2 + y / 32; }));
-  ASSERT_TRUE(Load(42, "mini.bmp") && Load(63, "shot.bmp"));
+  ASSERT_TRUE(WriteSheetPicture("mini.bmp", 64, 32, [](int x, int y) { return kMini + x / 32 * 2 + y / 16; }));
+  ASSERT_TRUE(WriteSheetPicture("shot.bmp", 128, 64, [](int x, int y) { return kShotCell + x / 64 * 2 + y / 32; }));
+  ASSERT_TRUE(LoadSysSheet(42, "mini.bmp") && LoadSysSheet(63, "shot.bmp"));
   AddFill(0, 70);
   m_scene->Draw(1, 0, 1, 0);
   struct Case {
@@ -265,7 +255,7 @@ TEST_P(StageDraw, HiddenLayersShowColour16AndAFirstFillKeysThePicturesAfterIt) {
   // A fill first, then a picture with a keyed half: the fill shows through.
   StageData.Layers.clear();
   AddFill(0, 70);
-  ASSERT_TRUE(WriteImage("half.bmp", 64, 64, [](int x, int) { return x < 32 ? kBackLayer : 0; }));
+  ASSERT_TRUE(WriteSheetPicture("half.bmp", 64, 64, [](int x, int) { return x < 32 ? kBackLayer : 0; }));
   AddLayer(0, "half.bmp");
   m_scene->Draw(1, 0, 1, 0);
   EXPECT_EQ(At(10, 10), SheetColor(kBackLayer));
@@ -280,7 +270,7 @@ TEST_P(StageDraw, HiddenLayersShowColour16AndAFirstFillKeysThePicturesAfterIt) {
 
 TEST_P(StageDraw, LayerTilesStartAtTheColumnOfTheScrollFactor) {
   // Column x of the picture has colour 1 + x: the first screen column names it.
-  ASSERT_TRUE(WriteImage("columns.bmp", 100, 30, [](int x, int) { return 1 + x; }));
+  ASSERT_TRUE(WriteSheetPicture("columns.bmp", 100, 30, [](int x, int) { return 1 + x; }));
   AddLayer(0, "columns.bmp");
   StageData.Layers[0].dFactorX = 0.5;
   for (const auto& [view, first] : std::vector<std::pair<double, int>>{{320, 0}, {420, 50}, {519.4, 99}}) {
@@ -314,7 +304,7 @@ TEST(StageLayerRules, OriginsWrapAndAutoScrollStaysInRange) {
 }
 
 TEST_P(StageDraw, TheSightWindowOpensAroundThePlayer) {
-  ASSERT_TRUE(WriteImage("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
   AddLayer(0, "back.bmp");
   cPlayer& p = AddPlayer(304, 224);  // centred on (320, 240)
   struct Case {
@@ -345,7 +335,7 @@ TEST_P(StageDraw, TheSightWindowOpensAroundThePlayer) {
 // sight less half the drawing width: with a sight of 64 and a 32-dot player whose
 // centre is (320, 240), the circle's centre is 48 dots ahead of it.
 TEST_P(StageDraw, ASightThatLooksAheadOpensInFrontOfThePlayer) {
-  ASSERT_TRUE(WriteImage("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
   AddLayer(0, "back.bmp");
   cPlayer& p = AddPlayer(304, 224);
   p.m_nSightDots = 64;
@@ -372,8 +362,8 @@ TEST_P(StageDraw, ASightThatLooksAheadOpensInFrontOfThePlayer) {
 // round. A 32-dot character at (100, 100) with a 32-dot item: the icon at (108, 84).
 TEST_P(StageDraw, TheCarriedItemsIconShowsInTheLastThirdOfEvery96Frames) {
   enum : int { kMini = 150 };
-  ASSERT_TRUE(WriteImage("mini.bmp", 64, 32, [](int x, int y) { return kMini + x / 32 * 2 + y / 16; }));
-  ASSERT_TRUE(Load(42, "mini.bmp"));
+  ASSERT_TRUE(WriteSheetPicture("mini.bmp", 64, 32, [](int x, int y) { return kMini + x / 32 * 2 + y / 16; }));
+  ASSERT_TRUE(LoadSysSheet(42, "mini.bmp"));
   AddFill(0, 70);
   StageChara.emplace_back();
   cStageChara& c = StageChara.back();
@@ -398,7 +388,7 @@ TEST_P(StageDraw, TheCarriedItemsIconShowsInTheLastThirdOfEvery96Frames) {
 }
 
 TEST_P(StageDraw, BlocksAndMarksBeyondTheirSheetsDrawNothing) {
-  ASSERT_TRUE(WriteImage("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
   AddLayer(0, "back.bmp");
   cEdBlock b;
   b.nGraphic = 9999;
@@ -425,7 +415,7 @@ TEST_P(StageDraw, BlocksAndMarksBeyondTheirSheetsDrawNothing) {
 // Markers: the body as a frame and the body hit box filled, each in its colour,
 // blinking to the next colour after eight drawn frames; a marker hidden draws nothing.
 TEST_P(StageDraw, PlayerMarkersFrameTheBodyAndFillABoxAndBlink) {
-  ASSERT_TRUE(WriteImage("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
   AddLayer(0, "back.bmp");
   cPlayer& p = AddPlayer(200, 200);
   p.m_BodyBox.nOffsetX = p.m_BodyBox.nOffsetY = 4;
@@ -451,7 +441,7 @@ TEST_P(StageDraw, PlayerMarkersFrameTheBodyAndFillABoxAndBlink) {
 }
 
 TEST_P(StageDraw, GaugesStayInsideTheirFiftyDots) {
-  ASSERT_TRUE(WriteImage("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
   AddLayer(0, "back.bmp");
   cPlayer& p = AddPlayer(300, 200);  // gauge from x 291, HP at y 197, SP at y 193
   p.m_Def.mhp = 10;

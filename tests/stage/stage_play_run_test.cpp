@@ -11,6 +11,7 @@
 #include "tests/support/play_stage.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace_line.h"
 
 namespace {
 
@@ -21,22 +22,6 @@ struct cTraceRun {
   std::vector<std::string> events;           // the lines that are not phase lines
 };
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-int IntField(const std::string& line, const std::string& key) {
-  const size_t at = line.find("\"" + key + "\":");
-  return at == std::string::npos ? -999 : std::stoi(line.substr(at + key.size() + 3));
-}
 
 // The start-up stage of the demo project for `frames` frames with the scripted input.
 cTraceRun RunStartupStage(int frames, const std::string& input) {
@@ -49,11 +34,10 @@ cTraceRun RunStartupStage(int frames, const std::string& input) {
                               "KORVANE_INPUT=" + dir.Path() + "/input.txt"},
                              {"data\\stg4\\w01-1.stg4"});
   run.exitCode = r.exitCode;
-  const std::vector<unsigned char> bytes = dir.Exists("trace.txt") ? dir.Read("trace.txt") : std::vector<unsigned char>{};
-  run.lines = SplitLines(std::string(bytes.begin(), bytes.end()));
+  run.lines = dir.Lines("trace.txt");
   for (const std::string& l : run.lines) {
     if (l.find("\"mode\":4,\"phase\"") != std::string::npos)
-      run.phases[IntField(l, "f")] = IntField(l, "phase");
+      run.phases[TraceInt(l, "f")] = TraceInt(l, "phase");
     else
       run.events.push_back(l);
   }
@@ -64,7 +48,7 @@ cTraceRun RunStartupStage(int frames, const std::string& input) {
 std::vector<std::string> Upto(const std::vector<std::string>& lines, int lastFrame) {
   std::vector<std::string> kept;
   for (const std::string& l : lines)
-    if (IntField(l, "f") <= lastFrame) kept.push_back(l);
+    if (TraceInt(l, "f") <= lastFrame) kept.push_back(l);
   return kept;
 }
 
@@ -106,8 +90,8 @@ TEST(StagePlayRun, TheStartUpStageFadesInShowsItsBannerAndPlays) {
   // frames after it and the 80th starts play.
   EXPECT_EQ(PhaseRuns(run), (std::vector<std::string>{"0:1-9", "1:10-89", "2:90-120"}));
   // A start-up stage has unlimited lives; the phase line carries the stage's time.
-  EXPECT_EQ(IntField(run.lines[2], "lives"), 999999);
-  EXPECT_EQ(IntField(run.lines[2], "time"), 200);
+  EXPECT_EQ(TraceInt(run.lines[2], "lives"), 999999);
+  EXPECT_EQ(TraceInt(run.lines[2], "time"), 200);
 }
 
 TEST(StagePlayRun, SpaceOpensThePauseMenuAndConfirmResumes) {
@@ -166,10 +150,9 @@ cTraceRun RunFixtureStage(const cPlayStage& stage, int frames) {
                              {"KORVANE_FRAMES=" + std::to_string(frames), "KORVANE_TRACE=" + dir.Path() + "/trace.txt"},
                              {"data\\stg4\\fixture.stg4"});
   run.exitCode = r.exitCode;
-  const std::vector<unsigned char> bytes = dir.Exists("trace.txt") ? dir.Read("trace.txt") : std::vector<unsigned char>{};
-  run.lines = SplitLines(std::string(bytes.begin(), bytes.end()));
+  run.lines = dir.Lines("trace.txt");
   for (const std::string& l : run.lines)
-    if (l.find("\"mode\":4,\"phase\"") != std::string::npos) run.phases[IntField(l, "f")] = IntField(l, "phase");
+    if (l.find("\"mode\":4,\"phase\"") != std::string::npos) run.phases[TraceInt(l, "f")] = TraceInt(l, "phase");
   return run;
 }
 
@@ -197,24 +180,6 @@ TEST(StagePlayRun, TheStartBannersFollowTheStagesSettings) {
 
 namespace {
 
-// The text of a JSON object's field (up to the next top-level comma or brace).
-std::string Field(const std::string& line, const std::string& key) {
-  const size_t at = line.find("\"" + key + "\":");
-  if (at == std::string::npos) return "";
-  size_t i = at + key.size() + 3, depth = 0;
-  const size_t start = i;
-  for (; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '{' || c == '[') ++depth;
-    if (c == '}' || c == ']') {
-      if (depth == 0) break;
-      --depth;
-    }
-    if (c == ',' && depth == 0) break;
-  }
-  return line.substr(start, i - start);
-}
-
 TEST(StagePlayRun, TheDemosFirstStageIsSetUpWithItsPlayerEnemiesAndCoins) {
   cTempDir dir(false);
   ASSERT_TRUE(MakeDemoProject(dir.Path()));
@@ -222,8 +187,7 @@ TEST(StagePlayRun, TheDemosFirstStageIsSetUpWithItsPlayerEnemiesAndCoins) {
                              {"KORVANE_FRAMES=3", "KORVANE_TRACE=" + dir.Path() + "/trace.txt", "KORVANE_TRACE_DETAIL=1"},
                              {"data\\stg4\\w01-1.stg4"});
   EXPECT_EQ(r.exitCode, 0);
-  const std::vector<unsigned char> bytes = dir.Read("trace.txt");
-  const std::vector<std::string> lines = SplitLines(std::string(bytes.begin(), bytes.end()));
+  const std::vector<std::string> lines = dir.Lines("trace.txt");
   std::string phase, detail;
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].find("\"mode\":4,\"phase\"") != std::string::npos && i + 1 < lines.size()) {
@@ -234,16 +198,16 @@ TEST(StagePlayRun, TheDemosFirstStageIsSetUpWithItsPlayerEnemiesAndCoins) {
   ASSERT_FALSE(phase.empty());
   // The player (five hit points) on column 2, row 12: a 16 x 24 body on its cell's floor,
   // the view at the stage's left and bottom edge (15 rows: 25 x 32 - 480).
-  EXPECT_EQ(Field(phase, "p1"), "{\"x\":392.5,\"y\":712,\"vx\":0,\"vy\":0,\"hp\":5,\"sp\":0,\"dead\":0}");
-  EXPECT_EQ(Field(phase, "view"), "[320,320]");
+  EXPECT_EQ(TraceField(phase, "p1"), "{\"x\":392.5,\"y\":712,\"vx\":0,\"vy\":0,\"hp\":5,\"sp\":0,\"dead\":0}");
+  EXPECT_EQ(TraceField(phase, "view"), "[320,320]");
   // Its enemies and coins as the stage places them.
-  const int chars = std::stoi(Field(phase, "chars"));
+  const int chars = std::stoi(TraceField(phase, "chars"));
   EXPECT_GT(chars, 0);
-  EXPECT_GT(std::stoi(Field(phase, "items")), 0);
-  const std::string c = Field(detail, "c");
+  EXPECT_GT(std::stoi(TraceField(phase, "items")), 0);
+  const std::string c = TraceField(detail, "c");
   EXPECT_EQ(std::count(c.begin(), c.end(), '[') - 1, chars) << detail;
   EXPECT_EQ(c.rfind("[[1,", 0), 0u) << detail;
-  EXPECT_EQ(Field(detail, "s"), "[]");
+  EXPECT_EQ(TraceField(detail, "s"), "[]");
 }
 
 TEST(StagePlayRun, AFixtureStagesCopiesAndCarriedItemInTheTrace) {
@@ -274,8 +238,7 @@ TEST(StagePlayRun, AFixtureStagesCopiesAndCarriedItemInTheTrace) {
                              {"KORVANE_FRAMES=2", "KORVANE_TRACE=" + dir.Path() + "/trace.txt", "KORVANE_TRACE_DETAIL=1"},
                              {"data\\stg4\\fixture.stg4"});
   EXPECT_EQ(r.exitCode, 0);
-  const std::vector<unsigned char> bytes = dir.Read("trace.txt");
-  const std::vector<std::string> lines = SplitLines(std::string(bytes.begin(), bytes.end()));
+  const std::vector<std::string> lines = dir.Lines("trace.txt");
   std::string phase, detail;
   for (size_t i = 0; i + 1 < lines.size(); ++i)
     if (lines[i].find("\"mode\":4,\"phase\"") != std::string::npos) {
@@ -285,9 +248,9 @@ TEST(StagePlayRun, AFixtureStagesCopiesAndCarriedItemInTheTrace) {
     }
   // Three enemies 40 dots apart (cell 18: x = 18 x 32 + 8 + 0.5), and only the coin
   // nobody carries.
-  EXPECT_EQ(Field(phase, "chars"), "3");
-  EXPECT_EQ(Field(phase, "items"), "1");
-  EXPECT_EQ(Field(detail, "c"), "[[1,584.5,904,10,0,1],[2,624.5,904,10,0,1],[3,664.5,904,10,0,1]]");
+  EXPECT_EQ(TraceField(phase, "chars"), "3");
+  EXPECT_EQ(TraceField(phase, "items"), "1");
+  EXPECT_EQ(TraceField(detail, "c"), "[[1,584.5,904,10,0,1],[2,624.5,904,10,0,1],[3,664.5,904,10,0,1]]");
 }
 
 }  // namespace

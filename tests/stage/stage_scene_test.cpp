@@ -16,14 +16,15 @@
 #include "platform/messages.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
+#include "tests/support/fake_input.h"
 #include "tests/support/game_window.h"
+#include "tests/support/fresh_input.h"
 
 namespace {
 
-enum { kDown = 8, kUp = 4, kConfirm = 1, kCancel = 2 };
-
 class StagePlayKinds : public testing::Test {
  protected:
+  cFreshInput m_input;
   void SetUp() override {
     OpenStandInWindow();
     bStartupStage = 0;
@@ -73,13 +74,13 @@ TEST_F(StagePlayKinds, ALostLifeInTheStoryOpensTheMissMenuUntilNoneIsLeft) {
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kMissMenu);
   EXPECT_EQ(m_scene->m_nPhaseStep, 0);
   // Retry (the first row): the stage starts again with its banner.
-  Frame(&cStageScene::MissMenu, 0, kConfirm);
+  Frame(&cStageScene::MissMenu, 0, kConfirmButton);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kStartBanner);
   m_scene->OnPlayerDeathEnd();
   EXPECT_EQ(SaveData.nLives, 0);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kMissMenu);
   // Give up (the second row): back on the map, one step back.
-  Frame(&cStageScene::MissMenu, kDown, kConfirm);
+  Frame(&cStageScene::MissMenu, kDirDown, kConfirmButton);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
   EXPECT_EQ(ModeManager.m_nNextMode, MODE_WORLDMAP);
   EXPECT_EQ(SaveData.bMapStepBack, 1);
@@ -89,7 +90,7 @@ TEST_F(StagePlayKinds, ALostLifeInTheStoryOpensTheMissMenuUntilNoneIsLeft) {
   m_scene->OnPlayerDeathEnd();
   EXPECT_EQ(SaveData.nLives, 0);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kGameOver);
-  Frame(&cStageScene::GameOver, 0, kConfirm);
+  Frame(&cStageScene::GameOver, 0, kConfirmButton);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
   EXPECT_EQ(ModeManager.m_nNextMode, MODE_TITLE);
   EXPECT_FALSE(WasClosed());
@@ -134,27 +135,27 @@ TEST_F(StagePlayKinds, ThePauseMenuOfTheStoryQuitsToTheTitleOrResumes) {
   m_scene->m_nSavedPhase = cStageScene::kPlay;
   m_scene->m_nPhase = cStageScene::kPauseMenu;
   // Two rows in the story (no retry offered): up from resume is quit.
-  Frame(&cStageScene::PauseMenu, kUp, kConfirm);
+  Frame(&cStageScene::PauseMenu, kDirUp, kConfirmButton);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
   EXPECT_EQ(ModeManager.m_nNextMode, MODE_TITLE);
   EXPECT_FALSE(WasClosed());  // only a start-up stage ends the program
   // Resume: back where the pause came from, the buttons held back.
   m_scene->m_nPhase = cStageScene::kPauseMenu;
   m_scene->m_nPhaseStep = 0;
-  Frame(&cStageScene::PauseMenu, 0, kConfirm);
+  Frame(&cStageScene::PauseMenu, 0, kConfirmButton);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kPlay);
   EXPECT_EQ(m_scene->m_bButtonLatch, 1);
   // Down from resume wraps to quit with two rows.
   m_scene->m_nPhase = cStageScene::kPauseMenu;
   m_scene->m_nPhaseStep = 0;
-  Frame(&cStageScene::PauseMenu, kDown, kConfirm);
+  Frame(&cStageScene::PauseMenu, kDirDown, kConfirmButton);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
   // Cancel with two rows: the saved phase, sub-step 0.
   m_scene->m_nPhase = cStageScene::kPauseMenu;
   m_scene->m_nPhaseStep = 0;
   m_scene->m_nSavedPhase = cStageScene::kGameOver;
   m_scene->m_nSavedPhaseStep = 5;
-  Frame(&cStageScene::PauseMenu, 0, kCancel);
+  Frame(&cStageScene::PauseMenu, 0, kCancelButton);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kGameOver);
   EXPECT_EQ(m_scene->m_nPhaseStep, 0);
 }
@@ -165,14 +166,14 @@ TEST_F(StagePlayKinds, AStoryStageClearedBeforeOffersTheRetry) {
   m_scene->m_nSavedPhase = cStageScene::kPlay;
   m_scene->m_nSavedPhaseStep = 3;
   m_scene->m_nPhase = cStageScene::kPauseMenu;
-  Frame(&cStageScene::PauseMenu, kDown, kConfirm);  // resume -> retry
+  Frame(&cStageScene::PauseMenu, kDirDown, kConfirmButton);  // resume -> retry
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kStartBanner);
   EXPECT_EQ(m_scene->m_nPhaseStep, 0);
   EXPECT_EQ(SaveData.nLives, 2);  // a retry from the menu takes no life
   // Cancel with three rows restores the saved sub-step.
   m_scene->m_nPhase = cStageScene::kPauseMenu;
   m_scene->m_nPhaseStep = 0;
-  Frame(&cStageScene::PauseMenu, 0, kCancel);
+  Frame(&cStageScene::PauseMenu, 0, kCancelButton);
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kPlay);
   EXPECT_EQ(m_scene->m_nPhaseStep, 3);
 }
@@ -182,7 +183,7 @@ TEST_F(StagePlayKinds, QuitOfAStartUpStageClosesTheGameInOrder) {
   ModeManager.m_nPlayCategory = cEdSystem::kStageFile;
   ModeManager.m_nPlayKind = 3;
   m_scene->m_nPhase = cStageScene::kPauseMenu;
-  Frame(&cStageScene::PauseMenu, kUp, kConfirm);
+  Frame(&cStageScene::PauseMenu, kDirUp, kConfirmButton);
   EXPECT_TRUE(WasClosed());
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
   // A start-up stage never loses a life.

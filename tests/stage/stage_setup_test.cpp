@@ -24,11 +24,13 @@
 #include "tests/support/play_stage.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/fresh_input.h"
 
 namespace {
 
 class StageSetUp : public ::testing::Test {
  protected:
+  cFreshInput m_input;
   void SetUp() override {
     Database.AnimeSetList.resize(1);
     // A game's progress as a new game starts it: no start position or carried

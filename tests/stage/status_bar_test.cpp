@@ -22,30 +22,12 @@
 #include "stage/stage_scene.h"
 #include "stage/status_bar.h"
 #include "tests/draw/font_fixture.h"
+#include "tests/stage/status_pictures.h"
 
 namespace {
 
-// Palette indexes of the made-up pictures.
-enum : int {
-  kBar = 20,         // the bar picture
-  kIcon = 60,        // icon i: kIcon + i
-  kHpBack = 100,     // HP rows: background, normal bar, warning bar
-  kSpBack = 110,     // SP rows the same
-  kDigit = 120,      // digit d: kDigit + d
-  kScreen = 28,      // the back buffer before drawing
-};
-
-bool WriteImage(const char* name, int w, int h, const std::function<int(int, int)>& index) {
-  std::vector<uint8_t> px(size_t(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[size_t(y) * w + x] = uint8_t(index(x, y));
-  return draw_tool::WriteBytes(name, draw_tool::EncodeBmp8(w, h, px, draw_tool::SheetPalette()));
-}
-
-bool Load(int slot, const char* name) {
-  return DDCreateSurfaceFromFile(&Off_Sys[slot], name, 1, DDBpp(), DDMEMKIND_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0,
-                                 0, 0) == 0;
-}
+// The palette index of the back buffer before drawing.
+constexpr int kScreen = 28;
 
 cEdStatusItem Item(int shown, int icon, const std::string& caption, int digits, int showValue = 0) {
   cEdStatusItem s;
@@ -124,8 +106,8 @@ class StatusDisplay : public cFontTest, public testing::WithParamInterface<int> 
     cFontTest::SetUp();
     Start(GetParam());
     ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
-    ASSERT_TRUE(WriteImage("status.bmp", 640, 20, [](int, int) { return kBar; }));
-    ASSERT_TRUE(WriteImage("accessory.bmp", 128, 176, [](int x, int y) {
+    ASSERT_TRUE(WriteSheetPicture("status.bmp", 640, 20, [](int, int) { return kBar; }));
+    ASSERT_TRUE(WriteSheetPicture("accessory.bmp", 128, 176, [](int x, int y) {
       if (y >= 32 && y < 48 && x < 80) return kIcon + x / 16;
       if (y < 128) return 0;
       const int row = (y - 128) / 16;
@@ -133,8 +115,8 @@ class StatusDisplay : public cFontTest, public testing::WithParamInterface<int> 
       if (x >= 64 && x < 114) return kSpBack + row;
       return 0;
     }));
-    ASSERT_TRUE(WriteImage("word.bmp", 320, 192, [](int x, int y) { return y >= 160 ? kDigit + x / 32 : 0; }));
-    ASSERT_TRUE(Load(46, "status.bmp") && Load(49, "accessory.bmp") && Load(51, "word.bmp"));
+    ASSERT_TRUE(WriteSheetPicture("word.bmp", 320, 192, [](int x, int y) { return y >= 160 ? kDigit + x / 32 : 0; }));
+    ASSERT_TRUE(LoadSysSheet(46, "status.bmp") && LoadSysSheet(49, "accessory.bmp") && LoadSysSheet(51, "word.bmp"));
 
     SystemData.SetDefault();
     StageData = cEdStage();

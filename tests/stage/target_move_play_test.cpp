@@ -6,20 +6,11 @@
 
 namespace {
 
-using Rows = std::vector<std::string>;
-
-Rows Field(const std::string& row8) {
-  Rows r(10, "");
-  r[8] = row8;
-  r[9] = std::string(30, '#');
-  return r;
-}
-
 class TargetMovePlay : public PlayStepTest {
  protected:
   // The stage with the enemy at column `col` of row 8 running `command` from the start.
   static cEdStage WithCommand(const std::string& row8, int col, const cEdCommand& command) {
-    cEdStage s = Stage(Field(row8)).Build();
+    cEdStage s = Stage(FloorRows(row8)).Build();
     cEdChara& e = PlacedAt(s, col, 8);
     e.Flows.assign(1, MakeFlow(0, {command}));
     return s;

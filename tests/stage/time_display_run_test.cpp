@@ -12,6 +12,7 @@
 
 #include "data/system_data.h"
 #include "stage/status_bar.h"
+#include "tests/stage/status_pictures.h"
 #include "tests/support/draw_fixture.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/png_reader.h"
@@ -20,40 +21,19 @@
 
 namespace {
 
-enum : int { kBar = 20, kIcon = 60, kHpBack = 100, kSpBack = 110, kDigit = 120 };
-
-std::vector<unsigned char> Picture(int w, int h, const std::function<int(int, int)>& index) {
-  std::vector<uint8_t> px(size_t(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[size_t(y) * w + x] = uint8_t(index(x, y));
-  return draw_tool::EncodeBmp8(w, h, px, draw_tool::SheetPalette());
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-struct cRun {
+struct cTimedRun {
   int exitCode = -1;
   std::vector<std::string> events;  // the trace lines that are not per-frame lines
   std::vector<cPngFrame> frames;    // the dumped frames asked for, in order
 };
 
 // Time limit 3 s with the warning at 2 s; no banners, so play starts on frame 11.
-cRun RunTimedStage(const std::vector<int>& dumpFrames) {
+cTimedRun RunTimedStage(const std::vector<int>& dumpFrames) {
   cTempDir dir(false);
-  cRun run;
+  cTimedRun run;
   if (!MakeDemoProject(dir.Path())) return run;
-  dir.Write("bmp/StatusWindow.bmp", Picture(640, 20, [](int, int) { return kBar; }));
-  dir.Write("bmp/Accessory.bmp", Picture(128, 176, [](int x, int y) {
+  dir.Write("bmp/StatusWindow.bmp", SheetPicture(640, 20, [](int, int) { return kBar; }));
+  dir.Write("bmp/Accessory.bmp", SheetPicture(128, 176, [](int x, int y) {
     if (y >= 32 && y < 48 && x < 80) return kIcon + x / 16;
     if (y < 128) return 0;
     const int row = (y - 128) / 16;
@@ -61,7 +41,7 @@ cRun RunTimedStage(const std::vector<int>& dumpFrames) {
     if (x >= 64 && x < 114) return kSpBack + row;
     return 0;
   }));
-  dir.Write("bmp/Word.bmp", Picture(320, 192, [](int x, int y) { return y >= 160 ? kDigit + x / 32 : 0; }));
+  dir.Write("bmp/Word.bmp", SheetPicture(320, 192, [](int x, int y) { return y >= 160 ? kDigit + x / 32 : 0; }));
   cPlayStage stage(30, 20);
   stage.Map({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "..P",
              "##############################"});
@@ -80,8 +60,7 @@ cRun RunTimedStage(const std::vector<int>& dumpFrames) {
                               "KORVANE_DUMP=" + dir.Path() + "/dump", "KORVANE_DUMP_FRAMES=" + frames},
                              {"data\\stg4\\fixture.stg4"});
   run.exitCode = r.exitCode;
-  const std::vector<unsigned char> bytes = dir.Exists("trace.txt") ? dir.Read("trace.txt") : std::vector<unsigned char>{};
-  for (const std::string& l : SplitLines(std::string(bytes.begin(), bytes.end())))
+  for (const std::string& l : dir.Lines("trace.txt"))
     if (l.find("\"ev\"") != std::string::npos) run.events.push_back(l);
   for (int f : dumpFrames) {
     char name[64];
@@ -108,8 +87,8 @@ TEST(StatusDisplayRun, TheTimeCountsDownTicksInTheWarningRangeAndKillsThePlayerA
   // Frames: the last before play (frame 12 is play's first), the frames before
   // and at the tick to 2, the tick to 1, and one after the time-out.
   const std::vector<int> dumps = {11, 70, 71, 131, 200};
-  cRun run = RunTimedStage(dumps);
-  cRun again = RunTimedStage(dumps);
+  cTimedRun run = RunTimedStage(dumps);
+  cTimedRun again = RunTimedStage(dumps);
   EXPECT_EQ(run.events, again.events) << "the same run gave two traces";
   EXPECT_EQ(run.exitCode, 0);
   // Every 60 play frames a second; the ticks at 2 and 1, then the death (code 11,

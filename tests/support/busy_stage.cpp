@@ -30,21 +30,21 @@ std::vector<std::string> BusyMap(int columns, int charas) {
   return rows;
 }
 
-cEdCommand Command(int type, int tenths) {
+}  // namespace
+
+cEdCommand TimedCommand(int type, int tenths) {
   cEdCommand c;
   c.nType = static_cast<uint8_t>(type);
   c.nTime = static_cast<int16_t>(tenths);
   return c;
 }
 
-}  // namespace
-
 cEdFlow BusyPatrol(int tenths) {
-  cEdCommand walk = Command(3, tenths);
+  cEdCommand walk = TimedCommand(3, tenths);
   NewEdMove(walk.pMove);
   walk.pMove->nSpeed = 20;
   walk.pMove->bMirrorAngle = 0;
-  cEdCommand shot = Command(11, 0);
+  cEdCommand shot = TimedCommand(11, 0);
   NewEdShot(shot.pShot);
   cEdShot& d = *shot.pShot;
   d.nFormation = 0;

@@ -19,3 +19,5 @@ cEdStage BusyStageRecord(int columns, int charas);
 // second, then one shot straight up at 2 dots a frame that passes blocks, does 1
 // damage and lives 5 seconds.
 cEdFlow BusyPatrol(int tenths);
+// A flow command of this type that runs for `tenths` of a second.
+cEdCommand TimedCommand(int type, int tenths);

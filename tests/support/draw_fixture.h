@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ class cDrawTest : public testing::Test {
   std::unique_ptr<cTempDir> m_dir;
 };
 
+// The back end's name for test traces (0 DirectDraw, 1 Direct3D).
+inline const char* BackEndName(int backEnd) { return backEnd ? "Direct3D" : "DirectDraw"; }
+
+// The drawing layer at 640 x 480 with the system sheets' records, nothing else set up.
+inline bool InitDrawLayer(int backEnd, int bpp, int windowed = 0, int vsync = 0, int refreshAtModeSet = 0) {
+  return DDInit(backEnd, 1, 640, 480, bpp, vsync, windowed, 1, 60, refreshAtModeSet, Off_Sys, SysBmpInfo,
+                SYS_BMP_COUNT);
+}
+
 // The configurations the game runs in.
 inline std::vector<draw_tool::DrawConfig> AllConfigs() {
   return {{0, 8, 0}, {0, 16, 0}, {0, 32, 0}, {0, 16, 1}, {0, 32, 1},
@@ -56,8 +66,7 @@ inline std::vector<draw_tool::DrawConfig> AllConfigs() {
 // without loading the system surfaces.
 inline bool StartLayer(const draw_tool::DrawConfig& c, int vsync = 0) {
   if (c.windowed) plat::DisplayControl().Machine().desktopBpp = c.bpp;
-  if (!DDInit(c.backEnd, 1, 640, 480, c.bpp, vsync, c.windowed, 1, 60, vsync, Off_Sys, SysBmpInfo, SYS_BMP_COUNT))
-    return false;
+  if (!InitDrawLayer(c.backEnd, c.bpp, c.windowed, vsync, vsync)) return false;
   if (lpDTCon) LinkSurfaceAliases();
   return DDInitPaletteAndTransmit(0, 0, 0, 0);
 }
@@ -86,6 +95,24 @@ inline uint32_t SheetColor(int index) {
 
 // The palette index of cell (c, r) of a cell sheet: every cell one plain colour.
 inline int CellIndex(int c, int r) { return 1 + (r * 16 + c) % 254; }
+
+// An 8-bit picture in the project's palette (BMP bytes): pixel (x, y) has palette index index(x, y).
+inline std::vector<unsigned char> SheetPicture(int w, int h, const std::function<int(int, int)>& index) {
+  std::vector<uint8_t> px(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px[size_t(y) * w + x] = uint8_t(index(x, y));
+  return draw_tool::EncodeBmp8(w, h, px, draw_tool::SheetPalette());
+}
+inline bool WriteSheetPicture(const char* name, int w, int h, const std::function<int(int, int)>& index) {
+  return draw_tool::WriteBytes(name, SheetPicture(w, h, index));
+}
+
+// Loads a picture file into a system sheet's record, as a render-target texture
+// under Direct3D. True when it was loaded.
+inline bool LoadSysSheet(int slot, const char* name) {
+  return DDCreateSurfaceFromFile(&Off_Sys[slot], name, 1, DDBpp(), DDMEMKIND_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0,
+                                 0, 0) == 0;
+}
 
 // Writes a sheet of cols x rows plain cells of cw x ch (8 bits, the project's palette).
 inline bool WriteCellSheet(const char* name, int cols, int rows, int cw, int ch) {

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 std::string TakeTempFileText(std::FILE* f) {
   std::string s;
   std::rewind(f);
   for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
   std::fclose(f);
   return s;
+}
+
+std::vector<unsigned char> WrittenBytes(cRecord& r) {
+  DataFilePtr f = cDataFile::ForWriting("memory");
+  r.Write(*f);
+  return f->Bytes();
 }
 
 std::string DumpText(cRecord& r) {
@@ -18,18 +26,8 @@ std::string DumpText(cRecord& r) {
   return TakeTempFileText(out);
 }
 
-namespace {
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-    lines.push_back(text.substr(start, nl - start));
-  return lines;
-}
-}  // namespace
-
 std::string DumpDifference(const std::string& read, const std::string& expected) {
-  const auto a = Lines(read), b = Lines(expected);
+  const auto a = SplitLines(read), b = SplitLines(expected);
   std::string out;
   int shown = 0;
   for (size_t i = 0; i < std::max(a.size(), b.size()) && shown < 10; ++i) {

@@ -4,6 +4,9 @@
 
 #include "app/svc/input.h"
 
+// The buttons of the input word that menus answer: the first confirms, the second cancels.
+constexpr uint16_t kConfirmButton = 1, kCancelButton = 2;
+
 // Keys and joysticks as a test sets them, counting the joystick polls.
 struct cFakeInputDevices : cInputDevices {
   std::set<int> keys;

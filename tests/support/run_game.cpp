@@ -126,17 +126,15 @@ int cBackgroundProgram::Wait(int ms) {
   }
 }
 
+std::vector<std::string> WithOption(std::vector<std::string> args, const std::string& name, const std::string& value) {
+  for (std::string& a : args)
+    if (a.rfind("--" + name + "=", 0) == 0) a = "--" + name + "=" + value;
+  return args;
+}
+
 std::vector<std::string> RunProbe(const std::vector<std::string>& args, int* code, const std::string& folder) {
   cTempDir dir(false);
   const cProcessResult r = RunProgram("korvane-probe", args, folder.empty() ? dir.Path() : folder);
   if (code) *code = r.exitCode;
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < r.output.size()) {
-    size_t end = r.output.find('\n', start);
-    if (end == std::string::npos) end = r.output.size();
-    lines.push_back(r.output.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
+  return SplitLines(r.output);
 }

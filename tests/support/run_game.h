@@ -7,6 +7,8 @@
 struct cProcessResult {
   int exitCode = -1;
   std::string output;
+
+  bool Printed(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 cProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& folder, const std::vector<std::string>& env = {});
@@ -16,11 +18,17 @@ cProcessResult RunProgram(const std::string& program, const std::vector<std::str
 std::vector<std::string> RunProbe(const std::vector<std::string>& args, int* code = nullptr,
                                   const std::string& folder = "");
 
+// Probe arguments with the value of one option (--name=value) replaced.
+std::vector<std::string> WithOption(std::vector<std::string> args, const std::string& name, const std::string& value);
+
 // The game run headless on the virtual clock in folder, with its own lock file
 // there (so that tests may run side by side); env adds or overrides settings.
 cProcessResult RunGame(const std::string& folder, const std::vector<std::string>& env,
                        const std::vector<std::string>& args = {});
 std::vector<std::string> GameEnv(const std::string& folder, const std::vector<std::string>& env);
+
+// System.ini for a DirectDraw game in a window that exits when asked.
+inline const std::string kWindowedDirectDrawIni = "Direct3D=0\nWindowMode=1\nExit\n";
 
 // Writes the demo project (korvane-mkdemo) into folder; then, when systemIni is
 // not empty, replaces its "System.ini" with that text. True when it was written.

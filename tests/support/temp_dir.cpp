@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/base/report_log.h"
+#include "platform/sjis.h"
 
 namespace fs = std::filesystem;
 
@@ -49,11 +50,24 @@ std::vector<unsigned char> cTempDir::Read(const std::string& relPath) const {
 
 bool cTempDir::Exists(const std::string& relPath) const { return fs::exists(fs::path(m_path) / relPath); }
 
-std::vector<std::string> cTempDir::ReportLines() const {
-  std::ifstream in(fs::path(m_path) / "Report_Game.txt", std::ios::binary);
+std::vector<std::string> cTempDir::Lines(const std::string& relPath) const {
+  const std::vector<unsigned char> bytes = Read(relPath);
+  return SplitLines(std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::string> cTempDir::ReportLines() const { return Lines("Report_Game.txt"); }
+
+std::string ErrorBoxLine(const std::string& text) { return "MessageBox [" + std::string(SJ("エラー")) + "] " + text; }
+
+std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
   return lines;
 }
 

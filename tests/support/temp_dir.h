@@ -19,6 +19,8 @@ class cTempDir {
   void Write(const std::string& relPath, const std::string& text) const;
   std::vector<unsigned char> Read(const std::string& relPath) const;
   bool Exists(const std::string& relPath) const;
+  // The lines of a text file in the folder (none when it is missing).
+  std::vector<std::string> Lines(const std::string& relPath) const;
   // Lines of "Report_Game.txt".
   std::vector<std::string> ReportLines() const;
   bool ReportContains(const std::string& text) const;
@@ -27,6 +29,12 @@ class cTempDir {
   std::string m_path;
   std::string m_oldCwd;
 };
+
+// The report log's line for an error box (the error caption) with this text.
+std::string ErrorBoxLine(const std::string& text);
+
+// The lines of a text, without their line ends; a last line without one counts too.
+std::vector<std::string> SplitLines(const std::string& text);
 
 // Bytes helpers for building fixtures.
 struct cBytes {

@@ -11,10 +11,7 @@ namespace {
 
 using fix::Sj;
 using palfix::Value;
-
-Value Command(int type, std::vector<double> params) {
-  return Value().F("set", 0).F("type", type).F("sound on screen only", 1).Nums("parameters", std::move(params));
-}
+using palfix::CommandValue;
 
 // A character that inherits its mhp from character 1, a flow with a distance
 // condition, a message and a shot with its definition, an item with a sound.
@@ -22,10 +19,11 @@ Value StoredPalette(int trigger) {
   std::vector<double> flags(37, 0);
   flags[23] = 1;
   const Value shot = Value().F("pattern", 3).F("size", 1).F("kind", 8).F("graphic", 5);
-  const Value flow = Value()
-                         .F("trigger", trigger)
-                         .Recs("conditions", {Value().F("kind", 7).F("value", 4)})
-                         .Recs("commands", {Command(19, std::vector<double>(18, 2)), Command(11, {}).Rec("shot", shot)});
+  const Value flow =
+      Value()
+          .F("trigger", trigger)
+          .Recs("conditions", {Value().F("kind", 7).F("value", 4)})
+          .Recs("commands", {CommandValue(19, std::vector<double>(18, 2)), CommandValue(11, {}).Rec("shot", shot)});
   const Value linked = Value().S("name", Sj("勇者")).F("link kind", 1).F("link index", 1).F("mhp", 3).F("giant size", 1)
                            .Nums("inherit flags", flags).Recs("flows", {flow});
   const Value source = Value().S("name", "src").F("mhp", 40).F("msp", 7).F("giant size", 1).Nums("inherit flags", std::vector<double>(37, 0));

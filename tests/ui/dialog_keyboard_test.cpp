@@ -12,7 +12,7 @@ namespace {
 using namespace plat;
 using uitest::Key;
 
-constexpr uint16_t kEdit = 10, kRadioA = 20, kRadioB = 21, kCheck = 30;
+constexpr uint16_t kFormEdit = 10, kRadioA = 20, kRadioB = 21, kCheck = 30;
 
 DialogTemplate Form() {
   DialogTemplate t;
@@ -22,7 +22,7 @@ DialogTemplate Form() {
   t.title = "Form";
   t.items = {
       {1, ItemClass::kStatic, SS_LEFT, 5, 5, 40, 10, "Name"},
-      {kEdit, ItemClass::kEdit, WS_TABSTOP | WS_BORDER, 50, 5, 80, 12, "abc"},
+      {kFormEdit, ItemClass::kEdit, WS_TABSTOP | WS_BORDER, 50, 5, 80, 12, "abc"},
       {kRadioA, ItemClass::kButton, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 5, 25, 50, 10, "A"},
       {kRadioB, ItemClass::kButton, BS_AUTORADIOBUTTON, 60, 25, 50, 10, "B"},
       {kCheck, ItemClass::kButton, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 5, 40, 80, 10, "Check"},
@@ -66,14 +66,14 @@ TEST(DialogBox, TemplateMakesItsControlsAndInitDialogCarriesTheParameter) {
   gSeen = {};
   const LRESULT r = uitest::RunModal(Form(), &FormProc, [](HWND d) {
     EXPECT_EQ(WindowText(d), "Form");
-    for (int id : {1, int(kEdit), int(kRadioA), int(kRadioB), int(kCheck), IDOK, IDCANCEL})
+    for (int id : {1, int(kFormEdit), int(kRadioA), int(kRadioB), int(kCheck), IDOK, IDCANCEL})
       EXPECT_NE(GetDlgItem(d, id), 0u) << id;
     EXPECT_EQ(GetDlgItem(d, 999), 0u);
-    EXPECT_EQ(WindowText(GetDlgItem(d, kEdit)), "abc");
+    EXPECT_EQ(WindowText(GetDlgItem(d, kFormEdit)), "abc");
     // The first tab stop has the focus, its text selected.
-    EXPECT_EQ(uitest::FocusId(), kEdit);
+    EXPECT_EQ(uitest::FocusId(), kFormEdit);
     int start = -1, end = -1;
-    SendMessage(GetDlgItem(d, kEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessage(GetDlgItem(d, kFormEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 3);
     // Sizes from dialog units: the client area is 400 x 180 pixels.

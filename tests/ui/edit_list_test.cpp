@@ -22,7 +22,7 @@ constexpr int kVkHome = 0x24, kVkEnd = 0x23, kVkDelete = 0x2E;
 cDlg* gDlg = nullptr;
 
 // The framework dialog behind the controls gets the commands (EN_UPDATE).
-LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return 1;
   if (message == WM_COMMAND && gDlg) return gDlg->OnMessage(hwnd, message, wParam, lParam);
   return 0;
@@ -43,7 +43,7 @@ struct Fields : ::testing::Test {
         {kList, ItemClass::kListBox, WS_TABSTOP | LBS_NOTIFY, 5, 65, 100, 40, ""},
         {kMultiList, ItemClass::kListBox, WS_TABSTOP | LBS_NOTIFY | LBS_EXTENDEDSEL, 110, 65, 80, 40, ""},
     };
-    dialog = CreateDialogParam(t, 0, &Proc, 0);
+    dialog = CreateDialogParam(t, 0, &DialogProc, 0);
     ASSERT_NE(dialog, 0u);
     dlg.m_hWnd = dialog;
     gDlg = &dlg;

@@ -17,11 +17,11 @@ namespace {
 
 using namespace plat;
 
-constexpr uint16_t kList = 1102, kName = 1103;
-const char kFilter[] = "StageFile ( *.stg4_*;*.rpl4_* )\0*.stg4_*;*.rpl4_*\0\0";
+constexpr uint16_t kFileList = 1102, kFileName = 1103;
+const char kStageFileFilter[] = "StageFile ( *.stg4_*;*.rpl4_* )\0*.stg4_*;*.rpl4_*\0\0";
 
-std::vector<std::string> Rows(HWND d) {
-  const HWND list = GetDlgItem(d, kList);
+std::vector<std::string> ListRows(HWND d) {
+  const HWND list = GetDlgItem(d, kFileList);
   std::vector<std::string> out;
   for (int i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
     char buffer[300] = {};
@@ -32,14 +32,14 @@ std::vector<std::string> Rows(HWND d) {
 }
 
 int RowOf(HWND d, const std::string& row) {
-  std::vector<std::string> rows = Rows(d);
+  std::vector<std::string> rows = ListRows(d);
   auto it = std::find(rows.begin(), rows.end(), row);
   return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
 // Puts the list's current row on the row given, with the keys.
 void KeyTo(HWND d, const std::string& row) {
-  SetFocus(GetDlgItem(d, kList));
+  SetFocus(GetDlgItem(d, kFileList));
   uitest::Key(0x24);  // Home
   for (int i = RowOf(d, row); i > 0; --i) uitest::Key(VK_DOWN);
 }
@@ -60,13 +60,13 @@ struct FileDialogs : ::testing::Test {
   void TearDown() override { SetModalTestDriver(nullptr); }
   int Open(std::function<void(HWND)> driver, const char* folder = "", int multi = 0) {
     SetModalTestDriver(driver);
-    return OpenFileDialog(0, path, sizeof path, folder, "Open", kFilter, "stg4_0", multi, &list);
+    return OpenFileDialog(0, path, sizeof path, folder, "Open", kStageFileFilter, "stg4_0", multi, &list);
   }
 };
 
 TEST_F(FileDialogs, FolderIsListedThroughTheFilterWithShiftJisNames) {
   std::vector<std::string> rows;
-  EXPECT_EQ(Open([&](HWND d) { rows = Rows(d); }), 0);
+  EXPECT_EQ(Open([&](HWND d) { rows = ListRows(d); }), 0);
   std::vector<std::string> sorted = rows;
   std::sort(sorted.begin(), sorted.end());
   const std::vector<std::string> expected = {std::string(SJ("ステージ")) + ".stg4_0", "[..]", "[sub]", "a.stg4_1",
@@ -86,7 +86,7 @@ TEST_F(FileDialogs, ChoosingByKeysReturnsThePathRelativeToTheCurrentFolder) {
   const std::string name = std::string(SJ("ステージ")) + ".stg4_0";
   EXPECT_EQ(Open([&](HWND d) {
               KeyTo(d, name);
-              EXPECT_EQ(WindowText(GetDlgItem(d, kName)), name);
+              EXPECT_EQ(WindowText(GetDlgItem(d, kFileName)), name);
               uitest::Key(VK_RETURN);
             }),
             1);
@@ -100,7 +100,7 @@ TEST_F(FileDialogs, FoldersAreEnteredAndLeftWithEnterEvenAfterAFileWasSelected) 
               KeyTo(d, "a.stg4_1");  // the name field now holds a file
               KeyTo(d, "[sub]");
               uitest::Key(VK_RETURN);
-              EXPECT_EQ(Rows(d), (std::vector<std::string>{"[..]", "d.stg4_3"}));
+              EXPECT_EQ(ListRows(d), (std::vector<std::string>{"[..]", "d.stg4_3"}));
               EXPECT_EQ(WindowText(GetDlgItem(d, 1101)), "sub\\");
               KeyTo(d, "[..]");
               uitest::Key(VK_RETURN);
@@ -119,7 +119,7 @@ TEST_F(FileDialogs, MissingFilesAndFoldersAreHandled) {
   // dialog open (a box says so) and Escape cancels.
   int rows = 0;
   EXPECT_EQ(Open([&](HWND d) {
-              rows = static_cast<int>(Rows(d).size());
+              rows = static_cast<int>(ListRows(d).size());
               EXPECT_TRUE(ApplyScriptedAnswer(d, "file:nothere.stg4_1"));
               uitest::Key(VK_ESCAPE);
             },
@@ -143,11 +143,11 @@ TEST_F(FileDialogs, InitialFolderAndMultipleSelection) {
 
 TEST_F(FileDialogs, SaveAddsTheExtensionAndAsksBeforeReplacing) {
   SetModalTestDriver([](HWND d) { EXPECT_TRUE(ApplyScriptedAnswer(d, "file:new")); });
-  EXPECT_EQ(SaveFileDialog(0, path, "", "Save", kFilter, "rpl4_0", 0), 1);
+  EXPECT_EQ(SaveFileDialog(0, path, "", "Save", kStageFileFilter, "rpl4_0", 0), 1);
   EXPECT_EQ(std::string(path), "new.rpl4_0");
   // Replacing: the box's default answer is No, so the dialog stays and is left.
   SetModalTestDriver([](HWND d) { EXPECT_TRUE(ApplyScriptedAnswer(d, "file:a.stg4_1")); });
-  EXPECT_EQ(SaveFileDialog(0, path, "", "Save", kFilter, "rpl4_0", 0), 0);
+  EXPECT_EQ(SaveFileDialog(0, path, "", "Save", kStageFileFilter, "rpl4_0", 0), 0);
   EXPECT_TRUE(dir.ReportContains("a.stg4_1"));
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace plat;
 
-constexpr uint16_t kEdit = 10;
+constexpr uint16_t kHookedEdit = 10;
 
 LRESULT TakeFocus(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? 1 : 0; }
 
@@ -23,7 +23,7 @@ struct HookFixture : ::testing::Test {
     t.style = WS_POPUP | WS_CAPTION;
     t.cx = 100;
     t.cy = 50;
-    t.items = {{kEdit, ItemClass::kEdit, WS_TABSTOP, 5, 5, 80, 12, ""}};
+    t.items = {{kHookedEdit, ItemClass::kEdit, WS_TABSTOP, 5, 5, 80, 12, ""}};
     dialog = CreateDialogParam(t, 0, &TakeFocus, 0);
     ASSERT_NE(dialog, 0u);
     ASSERT_EQ(hook.Install(dialog, 0), 1);

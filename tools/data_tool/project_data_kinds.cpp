@@ -7,8 +7,6 @@
 
 namespace {
 
-std::string Utf8(const std::string& sjis) { return ShownName(sjis); }
-
 // Reads a database file as the game does: the entries start from the game's
 // default list and are read over.
 template <class T>
@@ -41,7 +39,7 @@ cDataKind DatabaseKind(const char* fileName, cVector<T> cEdDatabase::*member) {
     uint32_t version = 0;
     if (!ReadListFile(path, member, loadError, list, version, err)) return 1;
     cDumpWriter w(out);
-    w.Line("file = \"%s\"", Utf8(path).c_str());
+    w.Line("file = \"%s\"", ShownName(path).c_str());
     w.Line("kind = %s", kindName.c_str());
     w.Line("version = %u", version);
     w.RecordList("entries", list);
@@ -52,7 +50,7 @@ cDataKind DatabaseKind(const char* fileName, cVector<T> cEdDatabase::*member) {
     uint32_t version = 0;
     if (!ReadListFile(in, member, loadError, list, version, err)) return 1;
     if (!SaveDatabaseList(outPath.c_str(), list)) {
-      std::fprintf(err, "%s : cannot be written\n", Utf8(outPath).c_str());
+      std::fprintf(err, "%s : cannot be written\n", ShownName(outPath).c_str());
       return 1;
     }
     return 0;
@@ -72,7 +70,7 @@ void LoadProjectMusicList(const std::string& systemPath, std::FILE* err) {
   }
   Database.BgmList = cEdDatabase().BgmList;
   std::fprintf(err, "note: %s not readable; scene music numbers are checked against %d default music entries\n",
-               Utf8(bgm).c_str(), Database.BgmList.Count());
+               ShownName(bgm).c_str(), Database.BgmList.Count());
 }
 
 cDataKind SystemKind() {

@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string Utf8(const std::string& sjis) { return ShownName(sjis); }
-
 // The folder above a folder given with its separator.
 std::string ParentOf(const std::string& folder) {
   if (folder.empty()) return "..\\";
@@ -37,7 +35,8 @@ bool LoadProject(const std::string& dataFolder, int needs, bool upgrading, std::
   auto load = [&](cRecord& record, const char* name, const char* what) {
     const std::string path = dataFolder + name;
     if (record.Load(path.c_str())) return;
-    std::fprintf(err, "note: %s not readable; %s are checked against the game's defaults\n", Utf8(path).c_str(), what);
+    std::fprintf(err, "note: %s not readable; %s are checked against the game's defaults\n", ShownName(path).c_str(),
+                 what);
   };
   if (needs & kSettings) {
     SystemData = cEdSystem();
@@ -55,11 +54,11 @@ bool LoadProject(const std::string& dataFolder, int needs, bool upgrading, std::
         std::fprintf(err,
                      "%s : the common palette cannot be read, and without it the links to it would be lost: "
                      "nothing written (name the file with --palette)\n",
-                     Utf8(path).c_str());
+                     ShownName(path).c_str());
         return false;
       }
       std::fprintf(err, "note: %s not readable; links to the common palette are checked against the game's defaults\n",
-                   Utf8(path).c_str());
+                   ShownName(path).c_str());
     }
   }
   return true;
@@ -97,8 +96,8 @@ cDataKind StageKind() {
   auto upgrade = k.upgrade;
   auto damaged = [](const std::string& path, std::FILE* err) {
     if (StageTrailerIntact(path)) return false;
-    std::string msg = Utf8(SJ("ステージファイル %s が破損しています！"));
-    msg.replace(msg.find("%s"), 2, Utf8(path));
+    std::string msg = ShownName(SJ("ステージファイル %s が破損しています！"));
+    msg.replace(msg.find("%s"), 2, ShownName(path));
     std::fprintf(err, "%s : the last word is not %u\n", msg.c_str(), kStageTrailer);
     return true;
   };
@@ -148,16 +147,16 @@ cDataKind ReplayKind() {
   auto read = [loadError = k.loadError](const std::string& path, cReplay& r, std::FILE* err) {
     std::string error;
     if (ReadReplayFile(path.c_str(), r.stage, r.log, r.save, r.version, error)) return true;
-    std::string msg = Utf8(loadError);
-    msg.replace(msg.find("%s"), 2, Utf8(path));
-    std::fprintf(err, "%s\n%s\n", msg.c_str(), Utf8(error).c_str());
+    std::string msg = ShownName(loadError);
+    msg.replace(msg.find("%s"), 2, ShownName(path));
+    std::fprintf(err, "%s\n%s\n", msg.c_str(), ShownName(error).c_str());
     return false;
   };
   k.dump = [read](const std::string& path, std::FILE* out, std::FILE* err) {
     auto r = std::make_unique<cReplay>();
     if (!read(path, *r, err)) return 1;
     cDumpWriter w(out);
-    w.Line("file = \"%s\"", Utf8(path).c_str());
+    w.Line("file = \"%s\"", ShownName(path).c_str());
     w.Line("kind = replay file");
     w.Line("version = %u", r->version);
     const bool withSave = r->version >= 173;
@@ -179,7 +178,7 @@ cDataKind ReplayKind() {
     auto settings = std::make_unique<cEdStage>();
     settings->CopySettings(r->stage);
     if (!r->log.SaveReplay(out.c_str(), r->stage, *settings, r->save)) {
-      std::fprintf(err, "%s : cannot be written\n", Utf8(out).c_str());
+      std::fprintf(err, "%s : cannot be written\n", ShownName(out).c_str());
       return 1;
     }
     return 0;

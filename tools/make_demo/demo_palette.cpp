@@ -7,9 +7,8 @@
 #include "tools/make_demo/demo_flows.h"
 #include "tools/make_demo/demo_palette_entries.h"
 
+namespace demo {
 namespace {
-
-using namespace demo;
 
 cEdBlock Block(const char* name, int graphic, int hitKind) {
   cEdBlock b;
@@ -33,7 +32,7 @@ cEdChara Chara(const char* name, int graphic, int force, int hp) {
 
 // Runs with the stick (its diagonals too), jumps higher the longer button 1 is
 // held, and fires along its facing with button 2.
-cEdChara Player() {
+cEdChara PlayerChara() {
   cEdChara c = Chara("主人公", 1, kPlayerForce, 5);
   c.nOperator = 0;
   c.nFacing = 1;
@@ -51,7 +50,7 @@ cEdChara Player() {
 }
 
 // Walks along its floor and turns back at walls and at the ends of ledges.
-cEdChara Walker() {
+cEdChara WalkerChara() {
   cEdChara c = Chara("てくてく", 2, kEnemyForce, 2);
   c.power = 1;
   c.getsc = 100;
@@ -60,7 +59,7 @@ cEdChara Walker() {
 }
 
 // Flies up and down, and every two seconds fires one shot aimed at the player.
-cEdChara Flyer() {
+cEdChara FlyerChara() {
   cEdChara c = Chara("ふわふわ", 3, kEnemyForce, 2);
   c.nFlight = 1;
   c.power = 1;
@@ -76,7 +75,7 @@ cEdChara Flyer() {
 }
 
 // Stands its ground, turns toward the player and fires straight shots.
-cEdChara Shooter() {
+cEdChara ShooterChara() {
   cEdChara c = Chara("ドカン", 4, kEnemyForce, 3);
   c.power = 1;
   c.getsc = 300;
@@ -91,7 +90,7 @@ cEdChara Shooter() {
 // The boss: twice the size, paces its floor and fans out three aimed shots. Each
 // hit shakes the screen and a run-code line counts it in the boss's first
 // variable; when it falls the stage is cleared.
-cEdChara Boss() {
+cEdChara BossChara() {
   cEdChara c = Chara("ボス", 5, kEnemyForce, 14);
   c.nGiant = 2;
   c.power = 2;
@@ -111,7 +110,7 @@ cEdChara Boss() {
 }
 
 // A platform that carries whoever stands on it to and fro.
-cEdChara Platform() {
+cEdChara PlatformChara() {
   cEdChara c = Chara("リフト", 6, kPlatformForce, 1);
   c.bFullCell = 1;  // a block to the others
   c.nFlight = 1;
@@ -122,7 +121,7 @@ cEdChara Platform() {
 }
 
 // A signpost that speaks once, when the player first comes by.
-cEdChara Sign() {
+cEdChara SignChara() {
   cEdChara c = Chara("かんばん", 7, kPlatformForce, 1);
   c.nInvincible = 2;
   c.Flows.push_back(NearPlayerFlow(
@@ -132,7 +131,7 @@ cEdChara Sign() {
 
 // The goal gate: the player reaching it clears the stage (toward its next part,
 // or back to the map after the last).
-cEdChara Goal() {
+cEdChara GoalChara() {
   cEdChara c = Chara("ゴールの門", 8, kPlatformForce, 1);
   c.nInvincible = 2;
   c.Flows.push_back(NearPlayerFlow(2, {StageClear()}));
@@ -158,10 +157,13 @@ bool WriteDemoPalette(const std::string& projectDir) {
   if (ec) return false;
   cEdPalette palette;
   palette.Blocks = {cEdBlock(), Block("床", kFloor, 1), Block("レンガ", kBrick, 1), Block("土", kDirt, 1)};
-  palette.Charas = {cEdChara(), Player(), Walker(), Flyer(), Shooter(), Boss(), Platform(), Sign(), Goal()};
+  palette.Charas = {cEdChara(), PlayerChara(), WalkerChara(), FlyerChara(), ShooterChara(),
+                    BossChara(), PlatformChara(), SignChara(), GoalChara()};
   palette.Items = {cEdItem(),
                    Item("コイン", 1, {ItemCode("score = score + 50")}, kSoundCoin),
                    Item("ハート", 2, {ItemCode("pl.hp = pl.hp + 2")}, kSoundCoin)};
   const std::string path = plat::Utf8ToSjis(projectDir) + "/data/CommonPalette.cplt4";
   return palette.Save(path.c_str()) == 1;
 }
+
+}  // namespace demo

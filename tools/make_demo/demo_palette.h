@@ -5,4 +5,8 @@
 // project folder: its blocks, the player, the enemies (walker, flyer, shooter,
 // boss), the moving platform, the signpost and the goal gate, and the items.
 // False when the file cannot be written.
+namespace demo {
+
 bool WriteDemoPalette(const std::string& projectDir);
+
+}  // namespace demo

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kCell = 32;
 
-void Player(cCanvas& c, int x, int y) {
+void DrawPlayer(cCanvas& c, int x, int y) {
   c.Fill(x + 15, y + 1, 2, 5, kDarkGrey);    // antenna
   c.Oval(x + 14, y, 4, 4, kOrange);
   c.Oval(x + 8, y + 5, 17, 14, kLightGrey);  // round head
@@ -24,7 +24,7 @@ void Player(cCanvas& c, int x, int y) {
   c.Outline(x, y, kCell, kCell);
 }
 
-void Walker(cCanvas& c, int x, int y) {
+void DrawWalker(cCanvas& c, int x, int y) {
   c.Oval(x + 4, y + 7, 24, 21, kGrey);       // a walking boulder
   c.Fill(x + 18, y + 11, 4, 3, kDarkGrey);   // cracks
   c.Fill(x + 21, y + 20, 3, 2, kDarkGrey);
@@ -35,7 +35,7 @@ void Walker(cCanvas& c, int x, int y) {
   c.Outline(x, y, kCell, kCell);
 }
 
-void Flyer(cCanvas& c, int x, int y) {
+void DrawFlyer(cCanvas& c, int x, int y) {
   for (int i = 0; i < 9; ++i) {              // wings
     c.Fill(x + 1 + i, y + 8 + i / 2, 1, 10 - i, kPurple);
     c.Fill(x + 30 - i, y + 8 + i / 2, 1, 10 - i, kPurple);
@@ -52,7 +52,7 @@ void Flyer(cCanvas& c, int x, int y) {
   c.Outline(x, y, kCell, kCell);
 }
 
-void Shooter(cCanvas& c, int x, int y) {
+void DrawShooter(cCanvas& c, int x, int y) {
   c.Fill(x + 2, y + 13, 18, 8, kGrey);       // barrel, pointing ahead
   c.Fill(x + 2, y + 12, 3, 10, kDarkGrey);   // its mouth
   c.Oval(x + 12, y + 9, 16, 16, kDarkGrey);  // breech
@@ -63,7 +63,7 @@ void Shooter(cCanvas& c, int x, int y) {
   c.Outline(x, y, kCell, kCell);
 }
 
-void Boss(cCanvas& c, int x, int y) {
+void DrawBoss(cCanvas& c, int x, int y) {
   c.Fill(x + 6, y + 2, 3, 7, kGold);         // horns
   c.Fill(x + 23, y + 2, 3, 7, kGold);
   c.Oval(x + 3, y + 5, 26, 22, kDarkRed);    // head
@@ -79,7 +79,7 @@ void Boss(cCanvas& c, int x, int y) {
   c.Outline(x, y, kCell, kCell);
 }
 
-void Platform(cCanvas& c, int x, int y) {
+void DrawPlatform(cCanvas& c, int x, int y) {
   c.Fill(x, y, kCell, kCell, kDarkGrey);     // a riveted steel crate
   c.Fill(x + 2, y + 2, 28, 28, kGrey);
   c.Fill(x, y, kCell, 3, kYellow);           // the top to stand on
@@ -88,14 +88,14 @@ void Platform(cCanvas& c, int x, int y) {
   c.Fill(x + 6, y + 15, 20, 2, kDarkGrey);
 }
 
-void Sign(cCanvas& c, int x, int y) {
+void DrawSign(cCanvas& c, int x, int y) {
   c.Fill(x + 14, y + 18, 4, 14, kDarkBrown);  // post
   c.Fill(x + 4, y + 6, 24, 14, kBrown);       // board
   for (int j : {10, 14}) c.Fill(x + 7, y + j, 18, 1, kDarkBrown);
   c.Outline(x, y, kCell, kCell);
 }
 
-void Goal(cCanvas& c, int x, int y) {
+void DrawGoal(cCanvas& c, int x, int y) {
   c.Oval(x + 4, y + 2, 24, 20, kDarkGrey);   // a stone arch
   c.Fill(x + 4, y + 12, 24, 20, kDarkGrey);
   c.Oval(x + 8, y + 6, 16, 14, kCyan);       // the glowing way out
@@ -104,7 +104,7 @@ void Goal(cCanvas& c, int x, int y) {
   c.Outline(x, y, kCell, kCell);
 }
 
-void Floor(cCanvas& c, int x, int y) {
+void DrawFloor(cCanvas& c, int x, int y) {
   c.Fill(x, y, kCell, kCell, kBrown);
   for (int i = 0; i < 6; ++i) c.Fill(x + (i * 11 + 3) % 28, y + 12 + (i * 7) % 16, 3, 2, kDarkBrown);
   c.Fill(x, y, kCell, 7, kGreen);
@@ -112,12 +112,12 @@ void Floor(cCanvas& c, int x, int y) {
   c.Fill(x, y, kCell, 2, kHill);
 }
 
-void Dirt(cCanvas& c, int x, int y) {
+void DrawDirt(cCanvas& c, int x, int y) {
   c.Fill(x, y, kCell, kCell, kBrown);
   for (int i = 0; i < 8; ++i) c.Fill(x + (i * 13 + 5) % 29, y + (i * 11 + 3) % 29, 3, 2, kDarkBrown);
 }
 
-void Brick(cCanvas& c, int x, int y) {
+void DrawBrick(cCanvas& c, int x, int y) {
   c.Fill(x, y, kCell, kCell, kDarkGrey);     // cut stone
   for (int row = 0; row < 2; ++row) {
     const int shift = row % 2 ? 8 : 0;
@@ -129,7 +129,7 @@ void Brick(cCanvas& c, int x, int y) {
   }
 }
 
-void Coin(cCanvas& c, int x, int y) {
+void DrawCoin(cCanvas& c, int x, int y) {
   for (int i = 0; i < 10; ++i) {             // a cut crystal
     c.Fill(x + 16 - i, y + 6 + i, 2 * i, 1, kCyan);
     c.Fill(x + 16 - i, y + 25 - i, 2 * i, 1, kBlue);
@@ -138,7 +138,7 @@ void Coin(cCanvas& c, int x, int y) {
   c.Outline(x, y, kCell, kCell);
 }
 
-void Heart(cCanvas& c, int x, int y) {
+void DrawHeart(cCanvas& c, int x, int y) {
   c.Oval(x + 5, y + 7, 12, 12, kRed);
   c.Oval(x + 15, y + 7, 12, 12, kRed);
   for (int i = 0; i < 11; ++i) c.Fill(x + 6 + i, y + 14 + i, 20 - 2 * i, 1, kRed);
@@ -147,18 +147,18 @@ void Heart(cCanvas& c, int x, int y) {
 }
 
 // Shots are 16x16 cells.
-void Spark(cCanvas& c, int x, int y) {
+void DrawSpark(cCanvas& c, int x, int y) {
   c.Fill(x + 1, y + 6, 14, 4, kBlue);        // an energy bolt
   c.Fill(x + 3, y + 7, 10, 2, kCyan);
   c.Fill(x + 5, y + 7, 4, 2, kWhite);
 }
 
-void EnemyBall(cCanvas& c, int x, int y) {
+void DrawEnemyBall(cCanvas& c, int x, int y) {
   c.Oval(x + 3, y + 3, 10, 10, kDarkRed);
   c.Oval(x + 5, y + 5, 6, 6, kPink);
 }
 
-void CannonBall(cCanvas& c, int x, int y) {
+void DrawCannonBall(cCanvas& c, int x, int y) {
   c.Oval(x + 2, y + 2, 12, 12, kInk);
   c.Oval(x + 4, y + 4, 8, 8, kDarkGrey);
   c.Fill(x + 5, y + 5, 2, 2, kLightGrey);
@@ -170,7 +170,8 @@ void CannonBall(cCanvas& c, int x, int y) {
 bool WriteCharacters() {
   constexpr int kColumns = 20;
   cCanvas sheet(kColumns * kCell, 15 * kCell);
-  void (*const draw[])(cCanvas&, int, int) = {nullptr, Player, Walker, Flyer, Shooter, Boss, Platform, Sign, Goal};
+  void (*const draw[])(cCanvas&, int, int) = {nullptr, DrawPlayer, DrawWalker, DrawFlyer,
+                                               DrawShooter, DrawBoss, DrawPlatform, DrawSign, DrawGoal};
   for (int g = kPlayer; g <= kGoal; ++g)
     for (int column = 0; column < kColumns; ++column) draw[g](sheet, column * kCell, g * kCell);
   return WritePicture("bmp\\Character1.bmp", sheet);
@@ -178,17 +179,17 @@ bool WriteCharacters() {
 
 bool WriteBlocks() {
   cCanvas sheet(64, 480);
-  Floor(sheet, 0, kFloor * kCell);
-  Brick(sheet, 0, kBrick * kCell);
-  Dirt(sheet, 0, kDirt * kCell);
+  DrawFloor(sheet, 0, kFloor * kCell);
+  DrawBrick(sheet, 0, kBrick * kCell);
+  DrawDirt(sheet, 0, kDirt * kCell);
   return WritePicture("bmp\\Block.bmp", sheet);
 }
 
 bool WriteItems() {
   cCanvas sheet(128, 480);
   for (int frame = 0; frame < 2; ++frame) {
-    Coin(sheet, frame * kCell, kCoin * kCell);
-    Heart(sheet, frame * kCell, kHeart * kCell);
+    DrawCoin(sheet, frame * kCell, kCoin * kCell);
+    DrawHeart(sheet, frame * kCell, kHeart * kCell);
   }
   return WritePicture("bmp\\Item.bmp", sheet);
 }
@@ -196,9 +197,9 @@ bool WriteItems() {
 bool WriteShots() {
   cCanvas sheet(128, 64);
   for (int frame = 0; frame < 8; ++frame) {
-    Spark(sheet, frame * 16, 16);
-    EnemyBall(sheet, frame * 16, 32);
-    CannonBall(sheet, frame * 16, 48);
+    DrawSpark(sheet, frame * 16, 16);
+    DrawEnemyBall(sheet, frame * 16, 32);
+    DrawCannonBall(sheet, frame * 16, 48);
   }
   return WritePicture("bmp\\Shot.bmp", sheet);
 }
@@ -218,7 +219,7 @@ bool WriteTitle() {
   title.Text(x + 4, 84, name, scale, kInk);
   title.Text(x, 80, name, scale, kGold);
   title.Text(320 - 2 * 6 * 4, 170, "DEMO", 4, kWhite);
-  void (*const cast[])(cCanvas&, int, int) = {Player, Walker, Flyer, Shooter, Boss};
+  void (*const cast[])(cCanvas&, int, int) = {DrawPlayer, DrawWalker, DrawFlyer, DrawShooter, DrawBoss};
   for (int i = 0; i < 5; ++i) cast[i](title, 220 + i * 44, 204);
   return WritePicture("bmp\\Title.bmp", title);
 }
@@ -261,7 +262,7 @@ bool WriteWorldMapSheets() {
   accessory.Fill(4, 55, 3, 2, kCyan);
   accessory.Outline(0, 48, 16, 16);
   for (int x = 0; x < 128; x += kCell)
-    for (int y : {64, 96}) Player(accessory, x, y - (x / kCell) % 2);
+    for (int y : {64, 96}) DrawPlayer(accessory, x, y - (x / kCell) % 2);
   return WritePicture("bmp\\WorldMapChip.bmp", chips) && WritePicture("bmp\\WorldEvent.bmp", events) &&
          WritePicture("bmp\\Accessory.bmp", accessory);
 }

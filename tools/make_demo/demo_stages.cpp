@@ -20,7 +20,7 @@ T Linked(int kind, int index, int col, int row) {
 }
 
 // The stage palette's own block: a solid brick on sheet cell 2.
-cEdBlock Brick() {
+cEdBlock StagePaletteBrick() {
   cEdBlock b;
   b.strName = plat::Utf8ToSjis("レンガ");
   b.nGraphic = 2;
@@ -178,7 +178,7 @@ cEdStage BuildStage(const cStagePlan& plan) {
   s.nScrollOffsetX = (width + 20) * 32 - 640;
   s.nScrollOffsetY = (s.nHeight + 20) * 32 - 640;
   s.PaletteBlocks.resize(1);
-  s.PaletteBlocks.push_back(Brick());
+  s.PaletteBlocks.push_back(StagePaletteBrick());
   // Floors first, then bricks, so that every definition of one kind is together.
   for (char kind : {'#', 'B'})
     for (int row = 0; row < s.nHeight; ++row)

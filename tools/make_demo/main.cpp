@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane-mkdemo: %s: %s\n", argv[1], ec.message().c_str());
     return 1;
   }
-  bool ok = demo::WriteSystemIni() && demo::WriteProjectData() && WriteDemoPalette(".") &&
+  bool ok = demo::WriteSystemIni() && demo::WriteProjectData() && demo::WriteDemoPalette(".") &&
             demo::WriteWorldAndStages() && demo::WritePictures() && demo::WriteSounds() && demo::WriteMusic();
   return ok ? 0 : 1;
 }

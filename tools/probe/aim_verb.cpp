@@ -15,9 +15,6 @@
 
 namespace {
 
-void Line(const char* name, double v) { std::printf("%s=%s\n", name, probe::Number(v).c_str()); }
-void Line(const char* name, long long v) { std::printf("%s=%lld\n", name, v); }
-
 bool Target(probe::cArgs& a, eAimTarget& target, std::string& error) {
   int t = 0;
   if (!a.Word("target", {"none", "synced", "unsynced"}, t, error)) return false;
@@ -35,10 +32,10 @@ bool ScrollAxis(probe::cArgs& a, const char* speedName, const char* clampedName,
 }
 
 void PrintAim(double vx, double vy, int direction, int result) {
-  Line("vx", vx);
-  Line("vy", vy);
-  Line("direction", static_cast<long long>(direction));
-  Line("result", static_cast<long long>(result));
+  probe::PrintValue("vx", vx);
+  probe::PrintValue("vy", vy);
+  probe::PrintValue("direction", static_cast<long long>(direction));
+  probe::PrintValue("result", static_cast<long long>(result));
 }
 
 int Vector(probe::cArgs& a, std::string& error) {
@@ -97,8 +94,8 @@ int Wave(probe::cArgs& a, bool acceleration, std::string& error) {
   }
   const double value = acceleration ? WaveAcceleration(amplitude, rate, phase, step, offset, steps)
                                     : WaveSpeed(amplitude, rate, phase, step, offset, steps);
-  Line("value", value);
-  Line("phase", phase);
+  probe::PrintValue("value", value);
+  probe::PrintValue("phase", phase);
   return 0;
 }
 
@@ -170,7 +167,7 @@ int Search(probe::cArgs& a, int kind, std::string& error) {
   if (kind == 1)
     found = FindNearestIn(list.cbegin(), list.cend(), facts, x, y, ShotSearchScope(inViewOnly), ShotSearchFilter());
   if (kind == 2) found = FindFirstIn(list.cbegin(), list.cend(), facts, filter);
-  Line("found", static_cast<long long>(found == list.cend() ? -1 : found - list.cbegin()));
+  probe::PrintValue("found", static_cast<long long>(found == list.cend() ? -1 : found - list.cbegin()));
   return 0;
 }
 

@@ -11,9 +11,6 @@
 
 namespace {
 
-void Line(const char* name, double v) { std::printf("%s=%s\n", name, probe::Number(v).c_str()); }
-void Line(const char* name, long long v) { std::printf("%s=%lld\n", name, v); }
-
 int Jump(probe::cArgs& a, std::string& error) {
   int level = 0, height = 0, kind = 1, jumpKind = 0, maxSpeed = 0, minSpeed = 0, minHeight = 0;
   double gravity = 0, moveSpeed = 0;
@@ -31,26 +28,26 @@ int Jump(probe::cArgs& a, std::string& error) {
   const int8_t hbl = static_cast<int8_t>(height & 0xff);
   const double speed = JumpSpeedForHbl(t, kind, hbl);
   const int tenths = JumpTimeTenths(t, kind, hbl);
-  Line("steps_per_frame", static_cast<long long>(t.nSteps));
-  Line("per_frame_speed_limit", t.dSpeedLimit);
-  Line("per_step_speed_limit", t.dSpeedLimitPerStep);
-  Line("gravity_per_step", t.dGravityPerStep);
-  Line("airborne_threshold", static_cast<long long>(t.nSteps8));
-  Line("height_hbl", static_cast<long long>(hbl));
-  Line("height_dots", HblToDots(hbl));
-  Line("jump_speed_unscaled", JumpSpeedUnscaled(t, HblToDots(hbl)));
-  Line("jump_speed_factor", JumpSpeedFactor(t, kind));
-  Line("jump_speed", speed);
-  Line("frames_to_apex", static_cast<long long>(FramesToApex(t, speed)));
-  Line("jump_time_tenths", static_cast<long long>(tenths));
-  Line("state_time_steps", static_cast<long long>(TenthsToSteps(t, tenths)));
+  probe::PrintValue("steps_per_frame", static_cast<long long>(t.nSteps));
+  probe::PrintValue("per_frame_speed_limit", t.dSpeedLimit);
+  probe::PrintValue("per_step_speed_limit", t.dSpeedLimitPerStep);
+  probe::PrintValue("gravity_per_step", t.dGravityPerStep);
+  probe::PrintValue("airborne_threshold", static_cast<long long>(t.nSteps8));
+  probe::PrintValue("height_hbl", static_cast<long long>(hbl));
+  probe::PrintValue("height_dots", HblToDots(hbl));
+  probe::PrintValue("jump_speed_unscaled", JumpSpeedUnscaled(t, HblToDots(hbl)));
+  probe::PrintValue("jump_speed_factor", JumpSpeedFactor(t, kind));
+  probe::PrintValue("jump_speed", speed);
+  probe::PrintValue("frames_to_apex", static_cast<long long>(FramesToApex(t, speed)));
+  probe::PrintValue("jump_time_tenths", static_cast<long long>(tenths));
+  probe::PrintValue("state_time_steps", static_cast<long long>(TenthsToSteps(t, tenths)));
   if (jumpKind == 2 && kind == 0) {
     const cInertiaJump j = InertiaJumpHeight(t, moveSpeed, maxSpeed, height, minSpeed, minHeight);
-    Line("move_speed", j.dMoveSpeed);
-    Line("max_speed", j.dMaxSpeed);
-    Line("min_speed", j.dMinSpeed);
-    Line("inertia_height_hbl", static_cast<long long>(j.nHeight));
-    Line("inertia_jump_speed", JumpSpeedForHbl(t, kind, static_cast<int8_t>(j.nHeight & 0xff)));
+    probe::PrintValue("move_speed", j.dMoveSpeed);
+    probe::PrintValue("max_speed", j.dMaxSpeed);
+    probe::PrintValue("min_speed", j.dMinSpeed);
+    probe::PrintValue("inertia_height_hbl", static_cast<long long>(j.nHeight));
+    probe::PrintValue("inertia_jump_speed", JumpSpeedForHbl(t, kind, static_cast<int8_t>(j.nHeight & 0xff)));
   }
   return 0;
 }

@@ -164,4 +164,7 @@ std::string Number(double value) {
   return buf;
 }
 
+void PrintValue(const char* name, double value) { std::printf("%s=%s\n", name, Number(value).c_str()); }
+void PrintValue(const char* name, long long value) { std::printf("%s=%lld\n", name, value); }
+
 }  // namespace probe

@@ -70,6 +70,10 @@ const std::vector<cVerb>& Verbs();
 // A double as the probe prints it: %.17g.
 std::string Number(double value);
 
+// One result line, name=value.
+void PrintValue(const char* name, double value);
+void PrintValue(const char* name, long long value);
+
 }  // namespace probe
 
 #define PROBE_VERB(name, usage, function) \
