@@ -51,25 +51,36 @@ cContactRect ObjectRect(const cObject& o) { return {o.m_dX, o.m_dY, o.m_dRight, 
 // and is built again before the walk goes on after the character it last visited.
 class cCharaIndex {
  public:
-  // The box and the grid's shape (nullptr: a shape of its own) of this pass.
-  void SetBox(cHitBox cChara::*box, const cContactShape* shape = nullptr) {
+  // The box of this pass; the index is built anew at its first use.
+  void SetBox(cHitBox cChara::*box) {
     m_Box = box;
-    m_bShared = shape != nullptr;
-    if (shape) m_Shape = *shape;
     m_pList = nullptr;
+    m_bShared = false;
   }
   // Built for this list unless already built for it and not stale since.
   void Ensure(std::list<cChara*>& list) {
     if (m_pList != &list || Stale()) Build(list);
   }
-  void Build(std::list<cChara*>& list) {
+  // Takes the list's characters and their boxes, for the grid built next.
+  void Gather(std::list<cChara*>& list) {
     m_pList = &list;
     m_Charas.assign(list.begin(), list.end());
     m_Rects.clear();
     for (const cChara* c : m_Charas) m_Rects.push_back(BoxRect(c->*m_Box));
-    m_Grid.Build(m_Rects, m_bShared ? &m_Shape : nullptr);
     m_nSeen = PlayChangeCount();
   }
+  // The grid over what was gathered, on `shape` (nullptr: a shape of its own),
+  // which the index keeps for the builds that follow in the pass.
+  void BuildGrid(const cContactShape* shape) {
+    m_bShared = shape != nullptr;
+    if (shape) m_Shape = *shape;
+    m_Grid.Build(m_Rects, m_bShared ? &m_Shape : nullptr);
+  }
+  void Build(std::list<cChara*>& list) {
+    Gather(list);
+    m_Grid.Build(m_Rects, m_bShared ? &m_Shape : nullptr);
+  }
+  const std::vector<cContactRect>& Rects() const { return m_Rects; }
   bool Stale() const { return PlayChangeCount() != m_nSeen; }
   // The candidates of a box after `last` (nullptr: from the first).
   void Query(const cHitBox& box, const cChara* last, std::vector<uint32_t>& out) {
@@ -120,6 +131,25 @@ class cCharaIndex {
 // One index per force and pass, kept between calls so that their storage is reused.
 thread_local cCharaIndex tShotTargets[cStageScene::kForces];
 thread_local cCharaIndex tBodies[cStageScene::kForces];
+thread_local std::vector<cContactRect> tShapeRects;
+
+// Builds the index of every force's characters with the pass's box, every grid on
+// one shape over all of them, so that a box's cell is found once for all grids.
+// Returns that shape.
+cContactShape IndexForces(cCharaIndex* indices, cVector<std::list<cChara*>>& groups, cHitBox cChara::*box) {
+  std::vector<cContactRect>& all = tShapeRects;
+  all.clear();
+  for (int g = 0; g < cStageScene::kForces; ++g) {
+    indices[g].SetBox(box);
+    if (groups.At(g).empty()) continue;
+    indices[g].Gather(groups.At(g));
+    all.insert(all.end(), indices[g].Rects().begin(), indices[g].Rects().end());
+  }
+  const cContactShape shape = cContactShape::For(all);
+  for (int g = 0; g < cStageScene::kForces; ++g)
+    if (!groups.At(g).empty()) indices[g].BuildGrid(&shape);
+  return shape;
+}
 
 // The shots of one force as they stood when taken, those alone that may meet a
 // character of another force: their places in the force list, their hit boxes
@@ -192,7 +222,6 @@ class cShotSnapshot {
 };
 
 thread_local cShotSnapshot tShotSnapshot;
-thread_local std::vector<cContactRect> tShapeRects;
 
 }  // namespace
 
@@ -216,14 +245,7 @@ int cStageScene::KillChara(cChara& chara) {
 
 int cStageScene::RunShotContacts() {
   const bool viewOnly = StageData.bContactActiveOnly != 0;
-  // One shape for the grids of every force, so that a shot's cell is found once
-  // for all of them.
-  std::vector<cContactRect>& all = tShapeRects;
-  all.clear();
-  for (int g = 0; g < kForces; ++g)
-    for (const cChara* c : m_CharaGroups.At(g)) all.push_back(BoxRect(c->m_ShotBox));
-  const cContactShape shape = cContactShape::For(all);
-  for (cCharaIndex& index : tShotTargets) index.SetBox(&cChara::m_ShotBox, &shape);
+  const cContactShape shape = IndexForces(tShotTargets, m_CharaGroups, &cChara::m_ShotBox);
   std::vector<uint32_t> near;
   // One shot against the characters of one force in list order, its candidates
   // in `near` already: the pass's result (1 or 2 ends it) and whether the shot
@@ -343,20 +365,35 @@ int cStageScene::RunBodyContacts() {
   auto takesPart = [viewOnly](const cChara& c) {
     return (!viewOnly || c.IsInView()) && !c.m_Def.bFullCell && IsContactActive(c) && !c.m_bDead;
   };
-  for (cCharaIndex& index : tBodies) index.SetBox(&cChara::m_BodyBox);
+  IndexForces(tBodies, m_CharaGroups, &cChara::m_BodyBox);
   std::vector<uint32_t> near;
   for (int i = 0; i < kForces; ++i) {
     std::list<cChara*>& first = m_CharaGroups.At(i);
     if (first.empty()) continue;
+    cCharaIndex& mine = tBodies[i];
     for (int j = i + 1; j < kForces; ++j) {
       std::list<cChara*>& second = m_CharaGroups.At(j);
       if (second.empty()) continue;
       cCharaIndex& others = tBodies[j];
       others.Ensure(second);
+      mine.Ensure(first);
+      // While nothing calls out of play, `first` is the list `mine` holds, in its
+      // order, with the boxes it holds: a character whose box meets no box of
+      // force j is passed over unread, and only the candidates whose boxes meet
+      // its box are read.
+      size_t at = 0;
       for (cChara* ap : first) {
+        const size_t place = at++;
+        const bool held = !mine.Stale() && place < mine.Rects().size() && &mine.At(static_cast<uint32_t>(place)) == ap;
+        if (held) {
+          const cContactRect& box = mine.Rects()[place];
+          others.QueryRect(box, near);
+          others.KeepMeeting(box, near);
+          if (near.empty()) continue;
+        }
         cChara& a = *ap;
         if (!takesPart(a)) continue;
-        others.Query(a.m_BodyBox, nullptr, near);
+        if (!held) others.Query(a.m_BodyBox, nullptr, near);
         const cChara* last = nullptr;
         for (size_t k = 0;;) {
           if (others.Stale() && !others.Rebuild(a.m_BodyBox, last, near, k)) break;
@@ -469,10 +506,13 @@ void cStageScene::RunShotShotContacts() {
 }
 
 // The shots marked are found by their list places: a place whose shot ended some
-// other way, or was taken again by a shot not marked, is passed over.
+// other way, or was taken again by a shot not marked, is passed over, and so is a
+// shot the pass already took out of its force list (it has no place there), which
+// a search of the list would only fail to find.
 void cStageScene::DropSpentShotsFromGroups() {
   for (uint32_t place : m_SpentShots)
-    if (cShot* s = m_Shots.Find(place); s && s->m_bSpent && s->m_nPass >= 0 && s->m_nPass < m_ShotGroups.Count())
+    if (cShot* s = m_Shots.Find(place);
+        s && s->m_bSpent && s->m_nGroupPlace >= 0 && s->m_nPass >= 0 && s->m_nPass < m_ShotGroups.Count())
       m_ShotGroups.At(s->m_nPass).remove(s);
 }
 
