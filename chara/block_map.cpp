@@ -27,22 +27,6 @@ void ResetBlockMap(int cells) {
   if (cells > 0) BlockMap.assign(cells, cBlockCell());
 }
 
-cEdBlock* CellBlock(int cell) {
-  if (cell < 0 || cell >= BlockMap.Count()) return nullptr;
-  const int32_t def = BlockMap[cell].nDef;
-  if (def < 0 || static_cast<size_t>(def) >= BlockDefs.size()) return nullptr;
-  return &BlockDefs[def];
-}
-
-int CellHitKind(int cell, int passValue) {
-  cEdBlock* block = CellBlock(cell);
-  if (!block) return 0;
-  uint8_t latched = CellLatched(cell) ? 1 : 0;
-  const int kind = block->GetHitKind(passValue, latched);
-  SetCellLatched(cell, latched != 0);
-  return kind;
-}
-
 bool CellConditionsHold(int cell) {
   cEdBlock* block = CellBlock(cell);
   if (!block) return false;
@@ -65,15 +49,6 @@ int AddCellBlock(int cell, const cEdBlock& block) {
   const int def = static_cast<int>(BlockDefs.size()) - 1;
   SetCellDef(cell, def);
   return def;
-}
-
-int CellIndexAt(long long column, long long row, int shift) {
-  if (column < 0 || row < 0 || shift < 0 || shift > 30) return -1;
-  const long long stride = 1LL << shift;
-  if (column >= stride) return -1;
-  const long long index = (row << shift) + column;
-  if (index >= BlockMap.Count()) return -1;
-  return static_cast<int>(index);
 }
 
 bool CellHasTile(int cell) {

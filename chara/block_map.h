@@ -31,10 +31,25 @@ extern std::deque<cEdBlock> BlockDefs;
 // Empties the map and the definitions, then makes `cells` empty cells.
 void ResetBlockMap(int cells);
 // The block of a cell: null for an empty cell or an index outside the map.
-cEdBlock* CellBlock(int cell);
+// Inline, as the probes below: every move of every object asks them.
+inline cEdBlock* CellBlock(int cell) {
+  if (cell < 0 || cell >= BlockMap.Count()) return nullptr;
+  const int32_t def = BlockMap[static_cast<size_t>(cell)].nDef;
+  if (def < 0 || static_cast<size_t>(def) >= BlockDefs.size()) return nullptr;
+  return &BlockDefs[static_cast<size_t>(def)];
+}
+void SetCellLatched(int cell, bool latched);
 // The collision kind of a cell for an object of that pass value: 0 when empty or
 // when its block's conditions do not hold.
-int CellHitKind(int cell, int passValue);
+inline int CellHitKind(int cell, int passValue) {
+  cEdBlock* block = CellBlock(cell);
+  if (!block) return 0;
+  const uint8_t was = (BlockMap[static_cast<size_t>(cell)].nFlags & kCellLatched) ? 1 : 0;
+  uint8_t latched = was;
+  const int kind = block->GetHitKind(passValue, latched);
+  if (latched != was) SetCellLatched(cell, latched != 0);
+  return kind;
+}
 // Whether the conditions of the cell's block hold now, read with the cell's own
 // latch (raised when they hold); false for an empty cell.
 bool CellConditionsHold(int cell);
@@ -46,7 +61,14 @@ int AddCellBlock(int cell, const cEdBlock& block);
 
 // The cell index of a map column and row (the margin included) for a row stride of
 // 1 << shift; -1 outside the map.
-int CellIndexAt(long long column, long long row, int shift);
+inline int CellIndexAt(long long column, long long row, int shift) {
+  if (column < 0 || row < 0 || shift < 0 || shift > 30) return -1;
+  const long long stride = 1LL << shift;
+  if (column >= stride) return -1;
+  const long long index = (row << shift) + column;
+  if (index >= BlockMap.Count()) return -1;
+  return static_cast<int>(index);
+}
 // Whether the cell shows a block at all (its tile number is not 0); its conditions
 // are not asked.
 bool CellHasTile(int cell);
@@ -54,7 +76,6 @@ bool CellHasTile(int cell);
 bool CellNoSummon(int cell);
 // The latched flag of a cell.
 bool CellLatched(int cell);
-void SetCellLatched(int cell, bool latched);
 
 // The map of a stage: (rows + 20) rows of 1 << shift cells, every placed block in
 // its cell (column + 10, row + 10). Placements outside the stage are skipped and

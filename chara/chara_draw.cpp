@@ -255,5 +255,5 @@ cChara* FindLiveChara(int identity) {
 
 void SweepEndedStageChara() {
   for (auto it = StageChara.begin(); it != StageChara.end();)
-    it = it->m_bDeathEnded ? RemoveStageChara(it) : std::next(it);
+    it = it->DeathEnded() ? RemoveStageChara(it) : std::next(it);
 }

@@ -1,6 +1,7 @@
 #include "chara/play_objects.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "chara/item.h"
 #include "chara/player.h"
@@ -12,6 +13,27 @@
 cList<cPlayer> Player;
 cList<cStageChara> StageChara;
 cList<cItem> ItemList;
+
+namespace {
+
+// Held play marks on its own thread while the game thread waits; one at a time.
+std::atomic<bool> gStageCharaMarked{false};
+
+}  // namespace
+
+void cStageChara::MarkRemoved() {
+  m_bRemoved = 1;
+  gStageCharaMarked.store(true, std::memory_order_relaxed);
+}
+
+void cStageChara::MarkDeathEnded() {
+  m_bDeathEnded = 1;
+  gStageCharaMarked.store(true, std::memory_order_relaxed);
+}
+
+bool StageCharaMarked() { return gStageCharaMarked.load(std::memory_order_relaxed); }
+
+void ForgetStageCharaMarks() { gStageCharaMarked.store(false, std::memory_order_relaxed); }
 
 cPlayer* PlayerOne() { return Player.empty() ? nullptr : &Player.front(); }
 
@@ -95,7 +117,7 @@ cList<cStageChara>::iterator RemoveStageChara(cList<cStageChara>::iterator posit
   // Inside a logic step someone may be walking the list (or be the character
   // itself): it is marked, and the step's next removal point erases it.
   if (const cStageScene* scene = StageScene(); scene && scene->m_nStepIndex > 0) {
-    position->m_bRemoved = 1;
+    position->MarkRemoved();
     return std::next(position);
   }
   return EraseStageChara(position);

@@ -7,6 +7,8 @@
 void cShotGroup::push_back(cShot* shot) {
   shot->m_nGroupPlace = static_cast<int32_t>(m_Places.size());
   m_Places.push_back(shot);
+  m_Boxes.emplace_back();
+  RecordBox(*shot);
   ++m_nCount;
 }
 
@@ -25,16 +27,20 @@ void cShotGroup::remove(cShot* shot) {
 
 void cShotGroup::clear() {
   m_Places.clear();
+  m_Boxes.clear();
   m_nCount = 0;
 }
 
 void cShotGroup::CompactIfSparse() {
   if (m_Places.size() - m_nCount <= m_nCount) return;
   size_t kept = 0;
-  for (cShot* s : m_Places) {
+  for (size_t place = 0; place < m_Places.size(); ++place) {
+    cShot* s = m_Places[place];
     if (!s) continue;
     s->m_nGroupPlace = static_cast<int32_t>(kept);
+    m_Boxes[kept] = m_Boxes[place];
     m_Places[kept++] = s;
   }
   m_Places.resize(kept);
+  m_Boxes.resize(kept);
 }

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-class cShot;
+#include "chara/shot.h"
 
 // The shots of one force in the order they joined it. A shot leaves in constant
 // time: its place is emptied, and the places are closed up only where no pass
@@ -45,6 +45,12 @@ class cShotGroup {
     size_t m_nPlace = 0;
   };
 
+  // A shot's hit box edges (inclusive) as last recorded at its place.
+  struct cBox {
+    double dLeft, dTop, dRight, dBottom;
+  };
+
+  // Joins at the end, its hit box recorded as it stands.
   void push_back(cShot* shot);
   // Takes the shot out of the group; nothing when it is not in it.
   void remove(cShot* shot);
@@ -57,11 +63,22 @@ class cShotGroup {
   // The places by number, emptied ones (null) included.
   size_t Places() const { return m_Places.size(); }
   cShot* At(size_t place) const { return m_Places[place]; }
+  // The hit box recorded at a place (by push_back or RecordBox). A pass that reads
+  // the boxes here instead of the shots must know that none moved since.
+  const cBox& BoxAt(size_t place) const { return m_Boxes[place]; }
+  // Records the shot's hit box as it stands now, at its place in this group.
+  void RecordBox(const cShot& shot) {
+    const size_t place = static_cast<size_t>(shot.m_nGroupPlace);
+    if (shot.m_nGroupPlace < 0 || place >= m_Places.size() || m_Places[place] != &shot) return;
+    const cHitBox& b = shot.m_HitBox;
+    m_Boxes[place] = {b.dLeft, b.dTop, b.dRight, b.dBottom};
+  }
   // Closes up the emptied places once they are as many as the shots. Only where
   // no pass walks the group: the shots' places change.
   void CompactIfSparse();
 
  private:
   std::vector<cShot*> m_Places;
+  std::vector<cBox> m_Boxes;  // beside m_Places, place for place
   size_t m_nCount = 0;
 };

@@ -59,6 +59,16 @@ cShot& cShotList::emplace_back() {
   const uint32_t place = TakePlace();
   cShot* s = new (m_Blocks[place / kBlock]->bytes[place % kBlock]) cShot();
   s->m_nListPlace = place;
+  if (!m_bAllMade) {
+    // Places made and ended over and over would pile up: past this, every shot
+    // counts as made.
+    if (m_Made.size() >= 2 * m_nCount + 64) {
+      m_Made.clear();
+      m_bAllMade = true;
+    } else {
+      m_Made.push_back(place);
+    }
+  }
   m_Prev[place] = m_nLast;
   m_Next[place] = kNone;
   if (m_nLast == kNone) m_nFirst = place;
@@ -94,4 +104,6 @@ void cShotList::clear() {
   m_Next.clear();
   m_Prev.clear();
   m_nCursor = 0;
+  m_Made.clear();
+  m_bAllMade = false;
 }

@@ -98,6 +98,22 @@ class cShotList {
   const_iterator begin() const { return {this, m_nFirst}; }
   const_iterator end() const { return {this, kNone}; }
 
+  // Calls f(shot) for every shot made since the last call (a shot perhaps twice;
+  // every shot when so many were made that walking them all costs no more), then
+  // starts afresh. Under the plain reference (SetShotWalkInListOrder) it walks
+  // every shot in list order.
+  template <class F>
+  void WalkMadeSinceLast(F&& f) {
+    if (m_bAllMade || ShotWalkInListOrder()) {
+      for (auto it = begin(); it != end(); ++it) f(*it);
+    } else {
+      for (const uint32_t place : m_Made)
+        if (Holds(place)) f(*At(place));
+    }
+    m_Made.clear();
+    m_bAllMade = false;
+  }
+
   // Calls f(shot) for every shot, for a pass whose result does not depend on the
   // order: as the shots lie in memory, or in list order under the plain
   // reference (SetShotWalkInListOrder). f may end the shot it is given and no
@@ -139,4 +155,7 @@ class cShotList {
   uint32_t m_nFirst = kNone, m_nLast = kNone;
   size_t m_nCount = 0;
   uint32_t m_nCursor = 0;  // the place after the last one taken
+  // The places of the shots made since WalkMadeSinceLast, unless m_bAllMade.
+  std::vector<uint32_t> m_Made;
+  bool m_bAllMade = false;
 };

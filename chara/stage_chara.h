@@ -41,14 +41,27 @@ class cStageChara : public cChara {
   int32_t m_bAppeared = 0;
   // Removed by the play step while a list was walked: skipped by every rule and
   // erased at the step's next removal point (cStageScene::SweepRemoved).
-  int32_t m_bRemoved = 0;
+  bool Removed() const { return m_bRemoved != 0; }
+  void MarkRemoved();
 
   // --- Drawing ---
   // Its death effect ended while drawing: no longer drawn, removed at the next
   // sweep (SweepEndedStageChara), so that no list walk loses its place.
-  int32_t m_bDeathEnded = 0;
+  bool DeathEnded() const { return m_bDeathEnded != 0; }
+  void MarkDeathEnded();
   void DrawCarriedItemIcon(DDSURFACEDATA* target);
+
+ private:
+  // Set only through the marks, which tell the sweeps that there is work.
+  int32_t m_bRemoved = 0;
+  int32_t m_bDeathEnded = 0;
 };
+
+// Whether a stage character may have been marked removed or death-ended since
+// ForgetStageCharaMarks: a sweep that finds this false has nothing to erase.
+bool StageCharaMarked();
+// After a sweep that erased every marked character.
+void ForgetStageCharaMarks();
 
 // Removes the stage characters whose death effect ended in drawing.
 void SweepEndedStageChara();

@@ -105,8 +105,3 @@ void cEdBlock::ValidateItemLink() {
   ValidateLink(nItemLinkKind, nItemLinkIndex, LinkedPalette(1).ItemCount(), LinkedPalette(2).ItemCount());
 }
 
-int cEdBlock::GetHitKind(int passValue, uint8_t& latched) {
-  if (!Conditions.empty() && BlockConditionsHold && !BlockConditionsHold(*this, latched)) return 0;
-  if (nPassValue == passValue) return 0;
-  return nHitKind;
-}

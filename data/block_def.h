@@ -71,3 +71,10 @@ class cEdBlock : public cRecord {
 // about (raised when they hold). Stage play installs its test; without one the
 // conditions count as holding.
 extern int (*BlockConditionsHold)(cEdBlock& block, uint8_t& latched);
+
+// Inline: every block probe of every move asks it.
+inline int cEdBlock::GetHitKind(int passValue, uint8_t& latched) {
+  if (!Conditions.empty() && BlockConditionsHold && !BlockConditionsHold(*this, latched)) return 0;
+  if (nPassValue == passValue) return 0;
+  return nHitKind;
+}

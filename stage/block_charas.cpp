@@ -62,14 +62,14 @@ bool CornersSolidAt(cStageScene& s, const cChara& c, double top) {
 void cStageScene::RebuildBlockCharas() {
   m_BlockCharas.clear();
   for (cStageChara& c : StageChara)
-    if (c.m_Def.bFullCell && !c.m_bRemoved) m_BlockCharas.push_back(&c);
+    if (c.m_Def.bFullCell && !c.Removed()) m_BlockCharas.push_back(&c);
 }
 
 namespace {
 
 // A block character that takes part in the scans of `self`.
 bool Candidate(const cStageChara* x, const cObject& self) {
-  return x != &self && !x->m_bDead && !x->m_bRemoved && x->m_bActive && x->m_nId != self.m_nId;
+  return x != &self && !x->m_bDead && !x->Removed() && x->m_bActive && x->m_nId != self.m_nId;
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ int cStageScene::CarryRider(cChara& rider) {
   if (rider.m_bFlying) return 0;
   cStageChara* ridden = nullptr;
   for (cStageChara* x : m_BlockCharas)
-    if (x->m_nId == rider.m_nRiddenId && !x->m_bRemoved) {
+    if (x->m_nId == rider.m_nRiddenId && !x->Removed()) {
       ridden = x;
       break;
     }

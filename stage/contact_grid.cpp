@@ -30,23 +30,6 @@ bool Near(const cContactRect& r) {
 void SetContactBroadPhase(bool on) { gBroadPhase.store(on); }
 bool ContactBroadPhase() { return gBroadPhase.load(); }
 
-// Clamped before the cast, so the cast floors and never overflows (and no call to
-// floor is needed).
-int cContactShape::Column(double x) const {
-  return static_cast<int>(std::clamp((x - dOriginX) * dPerCell, 0.0, dLastColumn));
-}
-
-int cContactShape::Row(double y) const {
-  return static_cast<int>(std::clamp((y - dOriginY) * dPerCell, 0.0, dLastRow));
-}
-
-long long cContactShape::Corner(const cContactRect& r) const {
-  if (!AllFinite(r)) return -1;
-  const double l = std::min(r.dLeft, r.dRight), t = std::min(r.dTop, r.dBottom);
-  if (!(std::max(r.dLeft, r.dRight) - l <= dSmall && std::max(r.dTop, r.dBottom) - t <= dSmall)) return -1;
-  return static_cast<long long>(Row(t)) * nColumns + Column(l);
-}
-
 cContactShape cContactShape::For(const std::vector<cContactRect>& rects) {
   double minX = 0, minY = 0, maxX = 0, maxY = 0, extent = 0;
   uint32_t placed = 0;
@@ -214,7 +197,3 @@ void cContactGrid::Query(const cContactRect& r, uint32_t from, std::vector<uint3
   if (out.size() > 1) std::sort(out.begin(), out.end());
 }
 
-bool cContactGrid::NothingAt(long long corner, const cContactShape& shape) const {
-  if (m_bAll || corner < 0 || !m_Always.empty() || !m_Shape.Same(shape)) return false;
-  return !Filled(static_cast<size_t>(corner));
-}

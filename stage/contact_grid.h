@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The edges of a box, inclusive on both sides.
@@ -18,11 +20,18 @@ struct cContactShape {
 
   // The shape a grid over these boxes takes.
   static cContactShape For(const std::vector<cContactRect>& rects);
-  int Column(double x) const;
-  int Row(double y) const;
+  // Clamped before the cast, so the cast floors and never overflows (and no call
+  // to floor is needed).
+  int Column(double x) const { return static_cast<int>(std::clamp((x - dOriginX) * dPerCell, 0.0, dLastColumn)); }
+  int Row(double y) const { return static_cast<int>(std::clamp((y - dOriginY) * dPerCell, 0.0, dLastRow)); }
   // The one cell a query box no larger than a cell looks in, or -1 for a larger
-  // box or one that is not finite.
-  long long Corner(const cContactRect& r) const;
+  // box or one that is not finite. (A box with an edge that is not finite has a
+  // width or height that is NaN or infinite, which the size test turns away.)
+  long long Corner(const cContactRect& r) const {
+    const double w = r.dRight - r.dLeft, h = r.dBottom - r.dTop;
+    if (!(w <= dSmall && -w <= dSmall && h <= dSmall && -h <= dSmall)) return -1;
+    return static_cast<long long>(Row(std::min(r.dTop, r.dBottom))) * nColumns + Column(std::min(r.dLeft, r.dRight));
+  }
   bool Same(const cContactShape& o) const {
     return dOriginX == o.dOriginX && dOriginY == o.dOriginY && dCell == o.dCell && nColumns == o.nColumns &&
            nRows == o.nRows;
@@ -40,7 +49,19 @@ class cContactGrid {
   void Build(const std::vector<cContactRect>& rects, const cContactShape* shape = nullptr);
   // Whether no entry may meet a query box whose Corner under `shape` is `corner`
   // (false whenever that cannot be told from the cell alone).
-  bool NothingAt(long long corner, const cContactShape& shape) const;
+  bool NothingAt(long long corner, const cContactShape& shape) const {
+    return corner >= 0 && TellsOn(shape) && !Filled(static_cast<size_t>(corner));
+  }
+  // Whether the cell alone tells that nothing meets a query box whose Corner
+  // under `shape` is a cell; then NothingAt is whether that cell is empty.
+  bool TellsOn(const cContactShape& shape) const { return !m_bAll && m_Always.empty() && m_Shape.Same(shape); }
+  // Whether an entry sits in a cell (only where TellsOn holds).
+  bool Filled(size_t cell) const { return (m_Occupied[cell / 64] >> (cell % 64) & 1) != 0; }
+  // The entries of a filled cell, ascending: where TellsOn holds, every entry that
+  // may meet a query box whose Corner is this cell.
+  std::span<const uint32_t> CellItems(size_t cell) const {
+    return {m_CellItems.data() + m_CellStart[cell], m_CellCount[cell]};
+  }
   // The indices from `from` on whose box may meet r, ascending.
   void Query(const cContactRect& r, uint32_t from, std::vector<uint32_t>& out);
 
@@ -50,7 +71,6 @@ class cContactGrid {
   };
   bool Cells(const cContactRect& r, int& x0, int& y0, int& x1, int& y1) const;
   void StretchedCells(const cContactRect& r, int& x0, int& y0) const;
-  bool Filled(size_t cell) const { return (m_Occupied[cell / 64] >> (cell % 64) & 1) != 0; }
 
   uint32_t m_nCount = 0;
   bool m_bAll = true;  // small lists and the plain reference: every entry is a candidate

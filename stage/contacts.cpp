@@ -39,6 +39,10 @@ int GiveShotItem(const cShot& s) {
 }
 
 cContactRect BoxRect(const cHitBox& b) { return {b.dLeft, b.dTop, b.dRight, b.dBottom}; }
+// The test of cHitBox::Overlaps on the boxes' edges.
+bool Meet(const cContactRect& a, const cContactRect& b) {
+  return a.dLeft <= b.dRight && a.dRight >= b.dLeft && a.dTop <= b.dBottom && a.dBottom >= b.dTop;
+}
 cContactRect ObjectRect(const cObject& o) { return {o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom}; }
 
 // The characters of one force with a grid over one of their boxes, for a pass that
@@ -47,25 +51,36 @@ cContactRect ObjectRect(const cObject& o) { return {o.m_dX, o.m_dY, o.m_dRight, 
 // and is built again before the walk goes on after the character it last visited.
 class cCharaIndex {
  public:
-  // The box and the grid's shape (nullptr: a shape of its own) of this pass.
-  void SetBox(cHitBox cChara::*box, const cContactShape* shape = nullptr) {
+  // The box of this pass; the index is built anew at its first use.
+  void SetBox(cHitBox cChara::*box) {
     m_Box = box;
-    m_bShared = shape != nullptr;
-    if (shape) m_Shape = *shape;
     m_pList = nullptr;
+    m_bShared = false;
   }
   // Built for this list unless already built for it and not stale since.
   void Ensure(std::list<cChara*>& list) {
     if (m_pList != &list || Stale()) Build(list);
   }
-  void Build(std::list<cChara*>& list) {
+  // Takes the list's characters and their boxes, for the grid built next.
+  void Gather(std::list<cChara*>& list) {
     m_pList = &list;
     m_Charas.assign(list.begin(), list.end());
     m_Rects.clear();
     for (const cChara* c : m_Charas) m_Rects.push_back(BoxRect(c->*m_Box));
-    m_Grid.Build(m_Rects, m_bShared ? &m_Shape : nullptr);
     m_nSeen = PlayChangeCount();
   }
+  // The grid over what was gathered, on `shape` (nullptr: a shape of its own),
+  // which the index keeps for the builds that follow in the pass.
+  void BuildGrid(const cContactShape* shape) {
+    m_bShared = shape != nullptr;
+    if (shape) m_Shape = *shape;
+    m_Grid.Build(m_Rects, m_bShared ? &m_Shape : nullptr);
+  }
+  void Build(std::list<cChara*>& list) {
+    Gather(list);
+    m_Grid.Build(m_Rects, m_bShared ? &m_Shape : nullptr);
+  }
+  const std::vector<cContactRect>& Rects() const { return m_Rects; }
   bool Stale() const { return PlayChangeCount() != m_nSeen; }
   // The candidates of a box after `last` (nullptr: from the first).
   void Query(const cHitBox& box, const cChara* last, std::vector<uint32_t>& out) {
@@ -88,16 +103,18 @@ class cCharaIndex {
   // them without a call out, and reading their boxes here spares reading the
   // characters and the shot.
   void KeepMeeting(const cContactRect& r, std::vector<uint32_t>& near) const {
-    near.erase(std::remove_if(near.begin(), near.end(),
-                              [&](uint32_t i) {
-                                const cContactRect& t = m_Rects[i];
-                                return !(t.dLeft <= r.dRight && t.dRight >= r.dLeft && t.dTop <= r.dBottom &&
-                                         t.dBottom >= r.dTop);
-                              }),
+    near.erase(std::remove_if(near.begin(), near.end(), [&](uint32_t i) { return !Meet(m_Rects[i], r); }),
                near.end());
   }
-  // Whether no character may meet a box whose corner cell under `shape` is this.
-  bool NothingAt(long long corner, const cContactShape& shape) const { return m_Grid.NothingAt(corner, shape); }
+  // QueryRect and KeepMeeting at once, for a box whose corner cell is `cell` on a
+  // grid that tells from a cell (cContactGrid::TellsOn).
+  void MeetingIn(size_t cell, const cContactRect& r, std::vector<uint32_t>& near) const {
+    near.clear();
+    if (!m_Grid.Filled(cell)) return;
+    for (const uint32_t i : m_Grid.CellItems(cell))
+      if (Meet(m_Rects[i], r)) near.push_back(i);
+  }
+  const cContactGrid& Grid() const { return m_Grid; }
   cChara& At(uint32_t i) const { return *m_Charas[i]; }
 
  private:
@@ -114,30 +131,85 @@ class cCharaIndex {
 // One index per force and pass, kept between calls so that their storage is reused.
 thread_local cCharaIndex tShotTargets[cStageScene::kForces];
 thread_local cCharaIndex tBodies[cStageScene::kForces];
+thread_local std::vector<cContactRect> tShapeRects;
 
-// The shots of one force as they stood when taken: their places in the force
-// list and their hit boxes in list order, so that a scan can pass over a shot
-// with no candidate without reading the shot itself. It holds while the play
-// change count stands still: until then the pass alone changes the list (by
-// taking out shots it destroys, which it marks here), and no shot moves.
+// Builds the index of every force's characters with the pass's box, every grid on
+// one shape over all of them, so that a box's cell is found once for all grids.
+// Returns that shape.
+cContactShape IndexForces(cCharaIndex* indices, cVector<std::list<cChara*>>& groups, cHitBox cChara::*box) {
+  std::vector<cContactRect>& all = tShapeRects;
+  all.clear();
+  for (int g = 0; g < cStageScene::kForces; ++g) {
+    indices[g].SetBox(box);
+    if (groups.At(g).empty()) continue;
+    indices[g].Gather(groups.At(g));
+    all.insert(all.end(), indices[g].Rects().begin(), indices[g].Rects().end());
+  }
+  const cContactShape shape = cContactShape::For(all);
+  for (int g = 0; g < cStageScene::kForces; ++g)
+    if (!groups.At(g).empty()) indices[g].BuildGrid(&shape);
+  return shape;
+}
+
+// The shots of one force as they stood when taken, those alone that may meet a
+// character of another force: their places in the force list, their hit boxes
+// and the forces whose characters they may meet, in list order. A scan thus
+// passes over the rest without reading them, and reads a shot only when it has a
+// candidate. It holds while the play change count stands still: until then the
+// pass alone changes the list (by taking out shots it destroys, which it marks
+// here), and no shot or character moves. The boxes come from the shot step's
+// record where it stands (cStageScene::m_ShotRecord), else from the shots.
 class cShotSnapshot {
  public:
   struct cEntry {
     uint32_t place;
+    uint8_t forces;  // a bit per force whose grid may hold a character it meets
+    bool erased;     // destroyed and taken out by the pass: its place is empty
+    long long corner;  // its cell under the pass's shape, or -1
     cContactRect box;
-    long long corner;  // its cell under the pass's shape
-    bool skipped;  // spent or, under the view limit, out of view
-    bool erased;   // destroyed and taken out by the pass: its place is empty
   };
 
-  void Take(const cShotGroup& shots, bool viewOnly, const cContactShape& shape) {
+  // `targets[g]`: the index of force g's characters, built on `shape` (null: no
+  // characters, or the shots' own force).
+  void Take(const cShotGroup& shots, bool viewOnly, bool recorded, const cContactShape& shape,
+            const cCharaIndex* const* targets) {
     m_Entries.clear();
+    // The forces whose grids cannot tell from a cell, and those that can.
+    uint8_t unknown = 0, all = 0;
+    const cContactGrid* told[cStageScene::kForces];
+    uint8_t toldBits[cStageScene::kForces];
+    int nTold = 0;
+    for (int g = 0; g < cStageScene::kForces; ++g) {
+      if (!targets[g]) continue;
+      const uint8_t bit = static_cast<uint8_t>(1u << g);
+      all |= bit;
+      const cContactGrid& grid = targets[g]->Grid();
+      if (!grid.TellsOn(shape)) {
+        unknown |= bit;
+        continue;
+      }
+      told[nTold] = &grid;
+      toldBits[nTold++] = bit;
+    }
     for (size_t place = 0; place < shots.Places(); ++place) {
       const cShot* s = shots.At(place);
       if (!s) continue;
-      const cContactRect box = BoxRect(s->m_HitBox);
-      m_Entries.push_back({static_cast<uint32_t>(place), box, shape.Corner(box),
-                           s->m_bSpent != 0 || (viewOnly && !s->IsInView()), false});
+      cContactRect box;
+      if (recorded) {
+        const cShotGroup::cBox& b = shots.BoxAt(place);
+        box = {b.dLeft, b.dTop, b.dRight, b.dBottom};
+      } else {
+        if (s->m_bSpent != 0 || (viewOnly && !s->IsInView())) continue;
+        box = BoxRect(s->m_HitBox);
+      }
+      const long long corner = shape.Corner(box);
+      uint8_t forces = all;
+      if (corner >= 0) {
+        forces = unknown;
+        for (int k = 0; k < nTold; ++k)
+          if (told[k]->Filled(static_cast<size_t>(corner))) forces |= toldBits[k];
+      }
+      if (forces != 0) m_Entries.push_back({static_cast<uint32_t>(place), forces, false, corner, box});
     }
     m_nSeen = PlayChangeCount();
   }
@@ -150,13 +222,12 @@ class cShotSnapshot {
 };
 
 thread_local cShotSnapshot tShotSnapshot;
-thread_local std::vector<cContactRect> tShapeRects;
 
 }  // namespace
 
 bool IsContactActive(const cChara& c) {
   // A stage character removed in this step stays in its force list until the sweep.
-  if (c.m_nKind != 0 && static_cast<const cStageChara&>(c).m_bRemoved) return false;
+  if (c.m_nKind != 0 && static_cast<const cStageChara&>(c).Removed()) return false;
   return c.m_nKind == 0 || c.m_bActive;
 }
 
@@ -174,14 +245,7 @@ int cStageScene::KillChara(cChara& chara) {
 
 int cStageScene::RunShotContacts() {
   const bool viewOnly = StageData.bContactActiveOnly != 0;
-  // One shape for the grids of every force, so that a shot's cell is found once
-  // for all of them.
-  std::vector<cContactRect>& all = tShapeRects;
-  all.clear();
-  for (int g = 0; g < kForces; ++g)
-    for (const cChara* c : m_CharaGroups.At(g)) all.push_back(BoxRect(c->m_ShotBox));
-  const cContactShape shape = cContactShape::For(all);
-  for (cCharaIndex& index : tShotTargets) index.SetBox(&cChara::m_ShotBox, &shape);
+  const cContactShape shape = IndexForces(tShotTargets, m_CharaGroups, &cChara::m_ShotBox);
   std::vector<uint32_t> near;
   // One shot against the characters of one force in list order, its candidates
   // in `near` already: the pass's result (1 or 2 ends it) and whether the shot
@@ -220,32 +284,53 @@ int cStageScene::RunShotContacts() {
     return 0;
   };
   cShotSnapshot& snapshot = tShotSnapshot;
+  const bool recorded = !viewOnly && ShotRecordHolds();
   for (int f = 0; f < kForces; ++f) {
     cShotGroup& shots = m_ShotGroups.At(f);
     if (shots.empty()) continue;
+    // The indices of the other forces' characters, every one current when the
+    // snapshot is taken, so that it can tell which forces each shot may meet.
+    const cCharaIndex* targetsOf[kForces] = {};
+    auto take = [&] {
+      for (int g = 0; g < kForces; ++g) {
+        std::list<cChara*>& charas = m_CharaGroups.At(g);
+        if (g == f || charas.empty()) continue;
+        tShotTargets[g].Ensure(charas);
+        targetsOf[g] = &tShotTargets[g];
+      }
+      // The record stands for the shots only until something calls out of play.
+      snapshot.Take(shots, viewOnly, recorded && ShotRecordHolds(), shape, targetsOf);
+    };
     bool taken = false;
     for (int g = 0; g < kForces; ++g) {
       if (g == f) continue;
       std::list<cChara*>& charas = m_CharaGroups.At(g);
       if (charas.empty()) continue;
       cCharaIndex& targets = tShotTargets[g];
-      targets.Ensure(charas);
       if (!taken || !snapshot.Holds()) {
-        snapshot.Take(shots, viewOnly, shape);
+        take();
         taken = true;
       }
+      targets.Ensure(charas);
+      const uint8_t bit = static_cast<uint8_t>(1u << g);
+      // While the snapshot holds, so does the grid it was taken against.
+      const bool byCell = targets.Grid().TellsOn(shape);
       // The list's shots in order, from the snapshot while it holds, then from
-      // the list itself after the last shot the snapshot gave.
+      // the list itself after the last shot the snapshot gave. A shot the
+      // snapshot left out has no candidate while it holds.
       size_t next = 0;
       for (cShotSnapshot::cEntry& e : snapshot.Entries()) {
         if (!snapshot.Holds()) break;
         if (e.erased) continue;
         next = e.place + size_t{1};
-        if (e.skipped) continue;
+        if (!(e.forces & bit)) continue;
         // The snapshot's box is the shot's own while the snapshot holds.
-        if (targets.NothingAt(e.corner, shape)) continue;
-        targets.QueryRect(e.box, near);
-        targets.KeepMeeting(e.box, near);
+        if (byCell && e.corner >= 0) {
+          targets.MeetingIn(static_cast<size_t>(e.corner), e.box, near);
+        } else {
+          targets.QueryRect(e.box, near);
+          targets.KeepMeeting(e.box, near);
+        }
         if (near.empty()) continue;
         cShot& s = *shots.At(e.place);
         bool vanish = false;
@@ -280,20 +365,35 @@ int cStageScene::RunBodyContacts() {
   auto takesPart = [viewOnly](const cChara& c) {
     return (!viewOnly || c.IsInView()) && !c.m_Def.bFullCell && IsContactActive(c) && !c.m_bDead;
   };
-  for (cCharaIndex& index : tBodies) index.SetBox(&cChara::m_BodyBox);
+  IndexForces(tBodies, m_CharaGroups, &cChara::m_BodyBox);
   std::vector<uint32_t> near;
   for (int i = 0; i < kForces; ++i) {
     std::list<cChara*>& first = m_CharaGroups.At(i);
     if (first.empty()) continue;
+    cCharaIndex& mine = tBodies[i];
     for (int j = i + 1; j < kForces; ++j) {
       std::list<cChara*>& second = m_CharaGroups.At(j);
       if (second.empty()) continue;
       cCharaIndex& others = tBodies[j];
       others.Ensure(second);
+      mine.Ensure(first);
+      // While nothing calls out of play, `first` is the list `mine` holds, in its
+      // order, with the boxes it holds: a character whose box meets no box of
+      // force j is passed over unread, and only the candidates whose boxes meet
+      // its box are read.
+      size_t at = 0;
       for (cChara* ap : first) {
+        const size_t place = at++;
+        const bool held = !mine.Stale() && place < mine.Rects().size() && &mine.At(static_cast<uint32_t>(place)) == ap;
+        if (held) {
+          const cContactRect& box = mine.Rects()[place];
+          others.QueryRect(box, near);
+          others.KeepMeeting(box, near);
+          if (near.empty()) continue;
+        }
         cChara& a = *ap;
         if (!takesPart(a)) continue;
-        others.Query(a.m_BodyBox, nullptr, near);
+        if (!held) others.Query(a.m_BodyBox, nullptr, near);
         const cChara* last = nullptr;
         for (size_t k = 0;;) {
           if (others.Stale() && !others.Rebuild(a.m_BodyBox, last, near, k)) break;
@@ -347,10 +447,15 @@ void cStageScene::RunShotShotContacts() {
   // Only destructible shots are ever destroyed: a pair of forces without one has
   // nothing to do. Nothing here adds shots, so whether a list held one when the
   // pass began is enough to know.
+  // The shot step's record may name a list whose destructible shot has been
+  // destroyed since: the pair is then scanned for nothing.
   bool destructible[kForces] = {};
+  const bool recorded = ShotRecordHolds();
   for (int f = 0; f < kForces; ++f) {
     const cShotGroup& shots = m_ShotGroups.At(f);
-    destructible[f] = std::any_of(shots.begin(), shots.end(), [](const cShot* s) { return s->m_Def.bDestructible != 0; });
+    destructible[f] = recorded ? m_ShotRecord.bDestructible[f]
+                               : std::any_of(shots.begin(), shots.end(),
+                                             [](const cShot* s) { return s->m_Def.bDestructible != 0; });
   }
   for (int i = 0; i < kForces; ++i) {
     cShotGroup& first = m_ShotGroups.At(i);
@@ -401,10 +506,13 @@ void cStageScene::RunShotShotContacts() {
 }
 
 // The shots marked are found by their list places: a place whose shot ended some
-// other way, or was taken again by a shot not marked, is passed over.
+// other way, or was taken again by a shot not marked, is passed over, and so is a
+// shot the pass already took out of its force list (it has no place there), which
+// a search of the list would only fail to find.
 void cStageScene::DropSpentShotsFromGroups() {
   for (uint32_t place : m_SpentShots)
-    if (cShot* s = m_Shots.Find(place); s && s->m_bSpent && s->m_nPass >= 0 && s->m_nPass < m_ShotGroups.Count())
+    if (cShot* s = m_Shots.Find(place);
+        s && s->m_bSpent && s->m_nGroupPlace >= 0 && s->m_nPass >= 0 && s->m_nPass < m_ShotGroups.Count())
       m_ShotGroups.At(s->m_nPass).remove(s);
 }
 
@@ -419,6 +527,11 @@ void cStageScene::MarkShotSpent(cShot& s) {
   if (!s.m_bSpent) m_SpentShots.push_back(s.m_nListPlace);
   s.m_bSpent = 1;
   ++m_nShotsMarkedSpent;
+}
+
+bool cStageScene::ShotRecordHolds() const {
+  return m_ShotRecord.nStep >= 0 && m_ShotRecord.nStep == m_nStepCount &&
+         m_ShotRecord.nChanges == PlayChangeCount() && ContactBroadPhase();
 }
 
 void cStageScene::CompactShotGroups() {
@@ -439,5 +552,7 @@ int cStageScene::RunContacts(cList<cStageChara>&) {
   if (r == 0) r = RunBodyContacts();
   if (r == 0) RunShotShotContacts();
   if (m_nShotsMarkedSpent != marked) SweepSpentShots();
+  // The record serves this pass alone.
+  m_ShotRecord.nStep = -1;
   return r;
 }

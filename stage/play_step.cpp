@@ -120,8 +120,8 @@ int cStageScene::RunLogicStep(int a) {
 
   if (LivePlayer()) {
     for (cStageChara& c : StageChara) {
-      if (c.m_bDead || c.m_bRemoved || c.m_nLifetime == INT32_MAX) continue;
-      if (--c.m_nLifetime < 0) c.m_bRemoved = 1;
+      if (c.m_bDead || c.Removed() || c.m_nLifetime == INT32_MAX) continue;
+      if (--c.m_nLifetime < 0) c.MarkRemoved();
     }
     for (auto it = ItemList.begin(); it != ItemList.end(); ++it)
       if (it->m_nLifetime != INT32_MAX && --it->m_nLifetime < 0) it->m_bRemoved = 1;
@@ -194,8 +194,12 @@ int cStageScene::HandleCharaDeath(cStageChara& chara) {
 }
 
 void cStageScene::SweepRemoved() {
-  for (auto it = StageChara.begin(); it != StageChara.end();)
-    it = it->m_bRemoved || it->m_bDeathEnded ? EraseStageChara(it) : std::next(it);
+  // Called several times a step: the characters are walked only when one was marked.
+  if (StageCharaMarked()) {
+    for (auto it = StageChara.begin(); it != StageChara.end();)
+      it = it->Removed() || it->DeathEnded() ? EraseStageChara(it) : std::next(it);
+    ForgetStageCharaMarks();
+  }
   for (auto it = ItemList.begin(); it != ItemList.end();) {
     if (!it->m_bRemoved) {
       ++it;

@@ -27,7 +27,7 @@ constexpr int kDeadCrush = 10;
 bool Crushed(const cChara& c) { return (c.LRUD[0] && c.LRUD[1]) || (c.LRUD[2] && c.LRUD[3]); }
 
 // Whether a stage character takes its turn in this step.
-bool Acts(const cStageChara& c) { return !c.m_bRemoved && !c.m_bDead && c.m_bActive && c.m_bActivated; }
+bool Acts(const cStageChara& c) { return !c.Removed() && !c.m_bDead && c.m_bActive && c.m_bActivated; }
 
 }  // namespace
 
@@ -35,11 +35,11 @@ int cStageScene::OnCharaHpOut(cStageChara& c) {
   const int r = HandleCharaDeath(c);
   if (!SystemData.bDeathEffect) {
     // Erased at once, without its death effect.
-    c.m_bRemoved = 1;
+    c.MarkRemoved();
     return r != 0 ? 1 : 0;
   }
   if (r == 1) {
-    c.m_bRemoved = 1;
+    c.MarkRemoved();
     return 1;
   }
   PlaySE(kSoundCharaDies);
@@ -50,7 +50,7 @@ int cStageScene::OnCharaKilled(cStageChara& c) {
   PlaySE(kSoundCharaDies);
   const int r = HandleCharaDeath(c);
   if (r == 1) {
-    c.m_bRemoved = 1;
+    c.MarkRemoved();
     return 1;
   }
   return r == 2 ? 1 : 0;
@@ -59,7 +59,7 @@ int cStageScene::OnCharaKilled(cStageChara& c) {
 int cStageScene::EndCharaStep(cStageChara& c, bool die, bool remove) {
   if (die) return OnCharaKilled(c);
   if (remove) {
-    c.m_bRemoved = 1;
+    c.MarkRemoved();
   } else {
     c.DecayImpactX();
     c.DecayImpactY();
@@ -151,7 +151,7 @@ int cStageScene::StepOtherCharas() {
     c.RunTriggeredFlows(0);
     if (c.RunFlows(0) == 1) {
       if (c.m_bVanish) {
-        c.m_bRemoved = 1;
+        c.MarkRemoved();
         continue;
       }
       if (OnCharaHpOut(c)) return 1;
@@ -179,7 +179,13 @@ void cStageScene::StepShots() {
   // A shot's step reads the stage, its owner and its target, never another shot,
   // and the lists keep their order whichever shot leaves first: the shots are
   // walked as they lie in memory.
-  auto step = [this](cShot& s) {
+  // Each shot that flies on leaves its hit box in its force list and tells
+  // whether the list holds a destructible shot, so that the contact pass need
+  // not read the shots again (m_ShotRecord).
+  cShotRecord record;
+  record.nChanges = PlayChangeCount();
+  auto step = [this, &record](cShot& s) {
+    const bool grouped = s.m_nPass >= 0 && s.m_nPass < m_ShotGroups.Count();
     bool gone = s.Update() != 0;
     if (!gone) {
       s.AddGravity();
@@ -191,23 +197,32 @@ void cStageScene::StepShots() {
       }
       if (!gone) gone = s.HitsBlock() != 0;
     }
-    if (!gone) return;
-    if (s.m_nPass >= 0 && s.m_nPass < m_ShotGroups.Count()) m_ShotGroups.At(s.m_nPass).remove(&s);
+    cShotGroup* group = grouped ? &m_ShotGroups[static_cast<size_t>(s.m_nPass)] : nullptr;
+    if (!gone) {
+      if (group) group->RecordBox(s);
+      if (group && s.m_nPass < kForces) record.bDestructible[s.m_nPass] |= s.m_Def.bDestructible != 0;
+      return;
+    }
+    if (group) group->remove(&s);
     m_Shots.erase(s);
   };
   m_Shots.Walk(step);
   CompactShotGroups();
+  // A shot's step calls nothing out of play; should one ever do, the record
+  // stands for nothing.
+  record.nStep = PlayChangeCount() == record.nChanges ? m_nStepCount : -1;
+  m_ShotRecord = record;
 }
 
 void cStageScene::RemoveOutOfRange() {
   if (!m_bRemoveOutOfRange[0] && !m_bRemoveOutOfRange[1] && !m_bRemoveOutOfRange[2]) return;
   WatchPlayStep("range", 0);
   for (cStageChara& c : StageChara) {
-    if (c.m_bRemoved || c.m_bDead || !c.m_bActive) continue;
+    if (c.Removed() || c.m_bDead || !c.m_bActive) continue;
     const bool block = c.m_Def.bFullCell != 0;
     if (!m_bRemoveOutOfRange[block ? 1 : 0]) continue;
     const int set = block ? cEdStage::kRangeFullCellChara : cEdStage::kRangeChara;
-    if (c.IsOutOfRange(StageData.Ranges[set])) c.m_bRemoved = 1;
+    if (c.IsOutOfRange(StageData.Ranges[set])) c.MarkRemoved();
   }
   if (m_bRemoveOutOfRange[2])
     for (cItem& item : ItemList)

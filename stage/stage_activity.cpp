@@ -44,7 +44,7 @@ void cStageScene::UpdateActivity() {
   if (cChara* p = PlayerSubject()) p->m_bActive = p->m_bInView = 1;
   cVector<uint8_t> groups(cStageChara::kGroupFlags, 0);
   for (cStageChara& c : StageChara) {
-    if (c.m_bRemoved) continue;
+    if (c.Removed()) continue;
     if (CheckCharaConditions(c)) {
       c.m_bActive = 1;
       c.m_bInView = c.IsInView() ? 1 : 0;
@@ -53,19 +53,16 @@ void cStageScene::UpdateActivity() {
       c.m_bActive = c.m_bInView = 0;
     }
   }
-  for (cStageChara& c : StageChara) c.m_bActivated = c.m_bActive && !c.m_bRemoved && c.CheckActivation(groups) ? 1 : 0;
+  for (cStageChara& c : StageChara) c.m_bActivated = c.m_bActive && !c.Removed() && c.CheckActivation(groups) ? 1 : 0;
   for (cItem& item : ItemList) {
     const bool on = !item.m_bRemoved && CheckItemConditions(item);
     item.m_bActive = on ? 1 : 0;
     item.m_bInView = on && item.IsInView() ? 1 : 0;
   }
-  // The view is the same for every shot: its axes are looked up once.
-  const cScrollAxis& h = PlayAxisX();
-  const cScrollAxis& v = PlayAxisY();
-  m_Shots.Walk([&h, &v](cShot& shot) {
-    shot.m_bActive = 1;
-    shot.m_bInView = shot.IsInViewOf(h, v) ? 1 : 0;
-  });
+  // A shot takes part from the first step after it was made on; only those made
+  // since the last step are new to it. (No rule reads a shot's in-view flag: the
+  // rules that care test the view where they stand.)
+  m_Shots.WalkMadeSinceLast([](cShot& shot) { shot.m_bActive = 1; });
 }
 
 bool cStageScene::CheckBlockConditions(cEdBlock& block, uint8_t& latched) {

@@ -72,13 +72,13 @@ void cStageScene::Draw(int fromPlay, int held, int advance, int caption) {
     }
     DDEndBltBatch();
     for (cStageChara& c : StageChara) {
-      if (c.m_bDeathEnded || !InPass(c.m_Def.z, p, single)) continue;
+      if (c.DeathEnded() || !InPass(c.m_Def.z, p, single)) continue;
       // The removal waits for the sweep: a held loop may draw while the play
       // step is walking this list. Only play's own drawing ends a death: held
       // frames (as many as the viewer takes to close a window, none at all when
       // the key comes at once) must not change when play sees it go, or a replay
       // would part from its recording after the hold.
-      if (DrawStageChara(c, held) && fromPlay) c.m_bDeathEnded = 1;
+      if (DrawStageChara(c, held) && fromPlay) c.MarkDeathEnded();
     }
     DDBeginBltBatch(0);
     for (cShot& shot : m_Shots) {

@@ -103,6 +103,9 @@ class cStageScene : public cScene {
   // Closes up the places that ended shots left in the force lists; only where
   // no pass walks them.
   void CompactShotGroups();
+  // Whether m_ShotRecord stands for the shots now (never under the plain
+  // reference, which reads the shots themselves).
+  bool ShotRecordHolds() const;
 
   // The end of the player's death effect: a retry, the miss menu or game over.
   void OnPlayerDeathEnd();
@@ -143,6 +146,15 @@ class cStageScene : public cScene {
   int m_bWalkingShots = 0;
   uint64_t m_nShotsMarkedSpent = 0;  // counts MarkShotSpent: a pass that marks none sweeps nothing
   std::vector<uint32_t> m_SpentShots;  // the list places of the shots marked, for the sweep
+  // What the shot step leaves for the contact pass of its own logic step: every
+  // force list's hit boxes (cShotGroup::BoxAt) and which lists hold a destructible
+  // shot. It stands for the shots while nothing has called out of play since (the
+  // play change count, chara/play_change_count.h), and serves one contact pass.
+  struct cShotRecord {
+    int nStep = -1;  // the m_nStepCount it was made in; -1 none
+    uint64_t nChanges = 0;
+    bool bDestructible[kForces] = {};
+  } m_ShotRecord;
   std::list<cMessage> m_Messages;
   std::list<cEffect> m_Effects;
   std::list<cPicture> m_Pictures;  // parallel to Off_Picture and PictureInfo

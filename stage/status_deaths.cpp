@@ -21,10 +21,10 @@ int cStageScene::HandleStatusDeaths() {
   }
   // The play step may be walking StageChara: characters leave it at its next sweep.
   for (cStageChara& c : StageChara) {
-    if (c.m_bRemoved) continue;
+    if (c.Removed()) continue;
     if (c.m_bVanish) {
       c.Unlink();
-      c.m_bRemoved = 1;
+      c.MarkRemoved();
       continue;
     }
     // A character already dead waits for its death effect: it is not killed again.
@@ -32,12 +32,12 @@ int cStageScene::HandleStatusDeaths() {
     const int r = HandleCharaDeath(c);
     if (SystemData.bDeathEffect) {
       if (r == 1) {
-        c.m_bRemoved = 1;
+        c.MarkRemoved();
         return 1;
       }
       PlaySE(9);
     } else {
-      c.m_bRemoved = 1;
+      c.MarkRemoved();
     }
     if (r != 0) return 1;
   }

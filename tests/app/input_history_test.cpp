@@ -279,6 +279,13 @@ TEST(InputEntry, HeldPlayWorksOnACopyAndLeavesTheSharedInputAsItWas) {
   cFreshInput fresh;
   ASSERT_EQ(Input.Count(), 1);
   cInput& shared = Input.At(0);
+  // The shared entry goes back as it was, so that no later test finds a button
+  // held (a held play would wait for its release).
+  struct cPutBack {
+    cInput& entry;
+    const cInput saved;
+    ~cPutBack() { entry = saved; }
+  } putBack{shared, shared};
   Record(shared, {{1, 4}, {2, 3}});
   shared.m_wDirection = 2;
   shared.m_wButton = 1;

@@ -163,7 +163,7 @@ TEST_F(FiringBadInput, AShotHitsAfterItsFirerWasRemovedInTheSameStep) {
   SetSquareBox(hit.m_ShotBox, hit.m_dX, hit.m_dY, 32);
   m_Scene->m_nStepIndex = 1;
   RemoveStageChara(StageChara.begin());
-  EXPECT_EQ(StageChara.front().m_bRemoved, 1);
+  EXPECT_TRUE(StageChara.front().Removed());
   m_Scene->RunContacts(StageChara);
   m_Scene->SweepRemoved();
   m_Scene->m_nStepIndex = 0;

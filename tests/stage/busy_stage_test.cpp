@@ -172,7 +172,7 @@ class BusyStage : public PlayStepTest {
     for (const cPlayer& p : Player)
       if (&p == c) return true;
     for (const cStageChara& s : StageChara)
-      if (&s == c && !s.m_bRemoved) return true;
+      if (&s == c && !s.Removed()) return true;
     return false;
   }
 

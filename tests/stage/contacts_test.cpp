@@ -592,11 +592,11 @@ TEST_F(ContactTest, StatusDeathsAreMarkedForTheSweep) {
   cStageChara& alive = Chara(1, 700, 500);
   dying.m_Def.getsc = 30;
   EXPECT_EQ(m_Scene->HandleStatusDeaths(), 0);
-  EXPECT_EQ(gone.m_bRemoved, 1);
+  EXPECT_TRUE(gone.Removed());
   EXPECT_EQ(gone.m_bDead, 0);
   EXPECT_EQ(dying.m_bDead, 1);
-  EXPECT_EQ(dying.m_bRemoved, 0);  // it plays its death effect
-  EXPECT_EQ(alive.m_bRemoved, 0);
+  EXPECT_FALSE(dying.Removed());  // it plays its death effect
+  EXPECT_FALSE(alive.Removed());
   EXPECT_EQ(SaveData.nStageScore, 30);
   EXPECT_EQ(gContactSounds, std::vector<int>{9});
   EXPECT_EQ(StageChara.size(), 3u);
@@ -610,7 +610,7 @@ TEST_F(ContactTest, StatusDeathsAreMarkedForTheSweep) {
   SystemData.bDeathEffect = 0;
   alive.m_nHP = 0;
   EXPECT_EQ(m_Scene->HandleStatusDeaths(), 0);
-  EXPECT_EQ(alive.m_bRemoved, 1);
+  EXPECT_TRUE(alive.Removed());
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(HeldPlayThread, ADeathIsEndedByPlaysOwnDrawingHoweverManyFramesTheHoldDre
     ASSERT_TRUE(HoldPlay(thPause, &PauseThreadProc, m_scene.get()));
     m_scene->SweepRemoved();
     ASSERT_EQ(StageChara.size(), 1u);
-    EXPECT_EQ(StageChara.front().m_bDeathEnded, 0);
+    EXPECT_FALSE(StageChara.front().DeathEnded());
     // The play phase's drawing ends it; the next sweep takes it out.
     m_scene->Draw(1, 0, 1, 1);
     m_scene->SweepRemoved();

@@ -502,7 +502,7 @@ TEST_P(StageDraw, DeathsEndInDrawingAndTheSweepRemovesThem) {
   // own drawing: how many there are must not change when play sees it end.
   m_scene->Draw(0, 1, 0, 1);
   ASSERT_EQ(StageChara.size(), 1u);
-  EXPECT_EQ(StageChara.front().m_bDeathEnded, 0);
+  EXPECT_FALSE(StageChara.front().DeathEnded());
   EXPECT_EQ(p.m_nDeathFrames, 0);  // held frames do not shorten the wait
   // The play phase's drawing sweeps it; the player waits one second of frames.
   m_scene->m_nPhase = cStageScene::kPlay;
@@ -548,11 +548,11 @@ TEST_P(StageDraw, ADyingCharacterIsDrawnThroughItsDeathEffectUntilItEnds) {
   EXPECT_EQ(At(116, 116), SheetColor(kCharaCell + 1));  // at its own size first
   EXPECT_EQ(At(128, 116), SheetColor(16));              // its keyed border
   for (int frame = 2; frame <= 6; ++frame) m_scene->Draw(1, 0, 1, 1);
-  EXPECT_EQ(c.m_bDeathEnded, 0);
+  EXPECT_FALSE(c.DeathEnded());
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_EQ(At(128, 116), SheetColor(kCharaCell + 1));  // grown by 12 dots
   EXPECT_EQ(At(92, 116), SheetColor(16));
-  EXPECT_EQ(c.m_bDeathEnded, 1);
+  EXPECT_TRUE(c.DeathEnded());
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_TRUE(StageChara.empty());
   EXPECT_EQ(At(116, 116), SheetColor(16));
