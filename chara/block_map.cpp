@@ -40,8 +40,16 @@ bool CellConditionsHold(int cell) {
 void SetCellDef(int cell, int def) {
   if (cell < 0 || cell >= BlockMap.Count()) return;
   if (def != cBlockCell::kEmpty && (def < 0 || static_cast<size_t>(def) >= BlockDefs.size())) return;
-  BlockMap[cell].nDef = def;
-  SetCellLatched(cell, false);
+  cBlockCell& c = BlockMap[cell];
+  c.nDef = def;
+  c.nFlags = 0;
+  c.nHitKind = c.nPassValue = 0;
+  if (def != cBlockCell::kEmpty) {
+    const cEdBlock& block = BlockDefs[static_cast<size_t>(def)];
+    c.nHitKind = block.nHitKind;
+    c.nPassValue = block.nPassValue;
+    if (!block.Conditions.empty()) c.nFlags |= kCellConditions;
+  }
 }
 
 int AddCellBlock(int cell, const cEdBlock& block) {

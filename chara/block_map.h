@@ -18,12 +18,22 @@ class cEdStage;
 // and a block written into a cell starts unlatched. Whether summons may touch a
 // cell is the block's own keep byte (bKeep), so it changes with the block the cell
 // names.
+//
+// A cell also keeps what a block probe reads of its entry (the hit kind, the pass
+// value, whether the block has conditions), written with nDef: a probe of a cell
+// whose block has no conditions then reads the cell alone, not an entry of
+// BlockDefs far away in memory (on a large stage every placed block has an entry
+// of its own). An entry never changes once made, so the copy stays true.
 struct cBlockCell {
   static constexpr int32_t kEmpty = -1;
   int32_t nDef = kEmpty;
   uint8_t nFlags = 0;
+  int8_t nHitKind = 0;
+  int8_t nPassValue = 0;
 };
 constexpr uint8_t kCellLatched = 1;
+// The cell's block has conditions: a probe asks the block.
+constexpr uint8_t kCellConditions = 2;
 
 extern cVector<cBlockCell> BlockMap;
 extern std::deque<cEdBlock> BlockDefs;
@@ -42,6 +52,10 @@ void SetCellLatched(int cell, bool latched);
 // The collision kind of a cell for an object of that pass value: 0 when empty or
 // when its block's conditions do not hold.
 inline int CellHitKind(int cell, int passValue) {
+  if (cell < 0 || cell >= BlockMap.Count()) return 0;
+  const cBlockCell& c = BlockMap[static_cast<size_t>(cell)];
+  if (c.nDef < 0) return 0;
+  if (!(c.nFlags & kCellConditions)) return c.nPassValue == passValue ? 0 : c.nHitKind;
   cEdBlock* block = CellBlock(cell);
   if (!block) return 0;
   const uint8_t was = (BlockMap[static_cast<size_t>(cell)].nFlags & kCellLatched) ? 1 : 0;

@@ -243,6 +243,37 @@ TEST(ShotHitSchedule, TheProbeRefusesBadArguments) {
   }
 }
 
+// A probe answers from the cell what the block would answer, through every
+// rewrite of the cell: another block, a block with conditions, none.
+TEST(BlockCells, AProbeAnswersAsTheCellsBlockThroughRewrites) {
+  ResetBlockMap(4);
+  struct cCase {
+    int8_t kind, pass;
+    bool conditions;
+  };
+  const cCase cases[] = {{1, -1, false}, {2, 3, false}, {0, 0, false}, {1, 3, true}};
+  for (const cCase& c : cases) {
+    cEdBlock b;
+    b.nHitKind = c.kind;
+    b.nPassValue = c.pass;
+    if (c.conditions) b.Conditions.push_back(cEdCondition());
+    const int def = AddCellBlock(1, b);
+    for (int pass : {-1, 0, 1, 3, 255}) {
+      uint8_t latched = CellLatched(1) ? 1 : 0;
+      const int expected = BlockDefs[static_cast<size_t>(def)].GetHitKind(pass, latched);
+      EXPECT_EQ(CellHitKind(1, pass), expected)
+          << "kind " << int{c.kind} << " pass " << int{c.pass} << " asked with " << pass;
+    }
+    SetCellDef(2, def);
+    EXPECT_EQ(CellHitKind(2, 1), CellHitKind(1, 1));
+  }
+  SetCellDef(1, cBlockCell::kEmpty);
+  EXPECT_EQ(CellHitKind(1, 1), 0);
+  EXPECT_EQ(CellHitKind(-1, 1), 0);
+  EXPECT_EQ(CellHitKind(4, 1), 0);
+  ResetBlockMap(0);
+}
+
 // Block summons: the block list bounded by the palette, the toggle once per cell,
 // protection by the keep byte, refusal onto characters, and places off the map.
 TEST_F(StageSetUp, BlockSummons) {
