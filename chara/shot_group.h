@@ -73,6 +73,13 @@ class cShotGroup {
     const cHitBox& b = shot.m_HitBox;
     m_Boxes[place] = {b.dLeft, b.dTop, b.dRight, b.dBottom};
   }
+  // Asks the processor for a place's entries ahead of RecordBox, which reads and
+  // writes them at a place far from the last one.
+  void PrefetchPlace(int32_t place) const {
+    if (place < 0 || static_cast<size_t>(place) >= m_Places.size()) return;
+    __builtin_prefetch(&m_Places[static_cast<size_t>(place)]);
+    __builtin_prefetch(&m_Boxes[static_cast<size_t>(place)], 1);
+  }
   // Closes up the emptied places once they are as many as the shots. Only where
   // no pass walks the group: the shots' places change.
   void CompactIfSparse();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "chara/shot.h"
@@ -120,16 +121,30 @@ class cShotList {
   // other; shots made meanwhile may be missed.
   template <class F>
   void Walk(F&& f) {
+    Walk(std::forward<F>(f), [](const cShot&) {});
+  }
+  // Walk, with ahead(shot) called a few shots before f(shot) (in memory order
+  // only), so that a pass can ask for what f will read of the shot elsewhere
+  // while f works on the ones before.
+  template <class F, class A>
+  void Walk(F&& f, A&& ahead) {
     if (ShotWalkInListOrder()) {
       for (auto it = begin(); it != end();) f(*it++);
       return;
     }
+    constexpr size_t kAhead = 4;
+    cShot* waiting[kAhead] = {};
+    size_t n = 0;
     for (size_t b = 0; b < m_Blocks.size(); ++b) {
-      for (uint64_t left = m_Used[b]; left != 0; left &= left - 1) {
+      for (uint64_t left = m_Used[b]; left != 0; left &= left - 1, ++n) {
         const uint32_t place = static_cast<uint32_t>(b * kBlock) + static_cast<uint32_t>(std::countr_zero(left));
-        f(*At(place));
+        cShot* next = At(place);
+        ahead(*next);
+        if (n >= kAhead) f(*waiting[n % kAhead]);
+        waiting[n % kAhead] = next;
       }
     }
+    for (size_t i = n > kAhead ? n - kAhead : 0; i < n; ++i) f(*waiting[i % kAhead]);
   }
 
  private:

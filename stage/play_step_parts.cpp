@@ -206,7 +206,13 @@ void cStageScene::StepShots() {
     if (group) group->remove(&s);
     m_Shots.erase(s);
   };
-  m_Shots.Walk(step);
+  // The force list entries that the step records a shot's box in lie in list
+  // order, not in memory's: they are asked for a shot ahead.
+  auto ahead = [this](const cShot& s) {
+    if (s.m_nPass >= 0 && s.m_nPass < m_ShotGroups.Count())
+      m_ShotGroups[static_cast<size_t>(s.m_nPass)].PrefetchPlace(s.m_nGroupPlace);
+  };
+  m_Shots.Walk(step, ahead);
   CompactShotGroups();
   // A shot's step calls nothing out of play; should one ever do, the record
   // stands for nothing.
