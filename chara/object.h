@@ -141,18 +141,21 @@ class cObject {
   int32_t m_nFacing = 0;             // 0 left, 1 right
   uint8_t m_nBlockContact = kStopAtBlocks;
   uint8_t m_bCondLatched = 0;
+  int16_t m_nClone = 0;              // index among the copies of one multiple summon
 
+  // The rest is read by drawing, commands and conditions. The members are in an
+  // order that leaves no padding, so that the root takes four whole cache lines
+  // and a shot's own hot members start a line (chara/shot.h).
   int32_t m_nId = 0;                 // how commands, shots and summons find it again
   int32_t m_nLifetime = 0;           // logic steps left; INT32_MAX unlimited
-  int16_t m_nClone = 0;              // index among the copies of one multiple summon
   int32_t m_nGraphic = 0;
+  int32_t m_nInput = 0;              // the player's entry in Input
   cAnimePlayer m_Anime;
   int32_t m_nScreenLeft = 0, m_nScreenTop = 0, m_nScreenRight = 0, m_nScreenBottom = 0;
   int32_t m_nDrawOffsetX = 0, m_nDrawOffsetY = 0;
   int32_t m_nDrawWidth = 0, m_nDrawHeight = 0;
   int32_t m_nBaseDrawOffsetX = 0, m_nBaseDrawOffsetY = 0;
   int32_t m_nBaseDrawWidth = 0, m_nBaseDrawHeight = 0;
-  int32_t m_nInput = 0;              // the player's entry in Input
   double m_dFriction = 0;
   int32_t m_bFrictionX = 0, m_bFrictionY = 0;
   int32_t m_nBaseWidth = 0, m_nBaseHeight = 0;

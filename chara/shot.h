@@ -49,7 +49,11 @@ struct cShotSpec {
 // owner's identity, the character it aims at and its hit box. It lives in the
 // stage scene's shot list; while it aims at a character, that character lists it,
 // so that removing either side clears the other's pointer.
-class cShot : public cObject {
+//
+// A shot starts a cache line, and its members leave no padding: the root's first
+// two lines and the shot's first two are all a step of flight reads, four whole
+// lines of the eight (chara/shot_list.h keeps the shots side by side).
+class alignas(64) cShot : public cObject {
  public:
   // Command types that launch a shot.
   enum { kTypeShot = 11, kTypeSword = 12 };
@@ -103,6 +107,7 @@ class cShot : public cObject {
   uint32_t m_nListPlace = UINT32_MAX;
 
   int32_t m_nOwnerId = 0;
+  int32_t m_nAnimeFrames = 0;     // frames its picture has been shown
   cChara* m_pTarget = nullptr;
   int32_t m_nStepCount = 0;       // steps since launch; a stroke: steps in its frame
   int32_t m_nSwordFrame = 0;
@@ -111,10 +116,9 @@ class cShot : public cObject {
   int32_t m_nTriggerStep = 0;
   int32_t m_nEndStep = 0;
   int32_t m_bMoveDone = 0;
+  int32_t m_nWaveAmplitude = 0;   // dots, once the wave has started
   double m_dWavePhase = 0;
   double m_dWaveSin = 0, m_dWaveCos = 0;
-  int32_t m_nWaveAmplitude = 0;   // dots, once the wave has started
-  int32_t m_nAnimeFrames = 0;     // frames its picture has been shown
   // The characters (identities) it has hit and passed through: never hit again.
   cVector<int32_t> m_HitCharas;
 };
