@@ -11,7 +11,7 @@
 // The project-data unit builds the records; the play objects are built here, after
 // it in the floors. They start empty and need nothing of the records to be built.
 cList<cPlayer> Player;
-cList<cStageChara> StageChara;
+cStageCharaList StageChara;
 cList<cItem> ItemList;
 
 namespace {
@@ -112,7 +112,7 @@ void cPlayer::Assign(const cChara& source) {
   }
 }
 
-cList<cStageChara>::iterator RemoveStageChara(cList<cStageChara>::iterator position) {
+cStageCharaList::iterator RemoveStageChara(cStageCharaList::iterator position) {
   if (position == StageChara.end()) return position;
   // Inside a logic step someone may be walking the list (or be the character
   // itself): it is marked, and the step's next removal point erases it.
@@ -123,7 +123,7 @@ cList<cStageChara>::iterator RemoveStageChara(cList<cStageChara>::iterator posit
   return EraseStageChara(position);
 }
 
-cList<cStageChara>::iterator EraseStageChara(cList<cStageChara>::iterator position) {
+cStageCharaList::iterator EraseStageChara(cStageCharaList::iterator position) {
   if (position == StageChara.end()) return position;
   cStageChara& c = *position;
   // Those aiming at it, the shots aiming at it and its own target's list.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <list>
 
+#include "app/base/slab_arena.h"
 #include "app/base/vector.h"
 #include "chara/block_map.h"
 
@@ -15,7 +16,10 @@ class cItem;
 // list, so its address holds until it is removed.
 constexpr int P1 = 0;
 extern cList<cPlayer> Player;
-extern cList<cStageChara> StageChara;
+// The stage characters' nodes lie in large-page storage in the order they were
+// made: every logic step walks all of them several times.
+using cStageCharaList = cList<cStageChara, cSlabAllocator<cStageChara>>;
+extern cStageCharaList StageChara;
 extern cList<cItem> ItemList;
 // The player of play (element P1), or null when no player is placed.
 cPlayer* PlayerOne();

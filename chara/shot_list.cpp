@@ -4,6 +4,9 @@
 #include <atomic>
 #include <new>
 
+#include "app/base/slab_arena.h"
+#include "platform/large_pages.h"
+
 namespace {
 std::atomic<bool> gWalkInListOrder{false};
 }  // namespace
@@ -33,7 +36,9 @@ uint32_t cShotList::TakePlace() {
     free = b < m_Used.size() ? ~m_Used[b] : 0;
   }
   if (b == m_Blocks.size()) {
-    m_Blocks.push_back(std::unique_ptr<cBlock>(new cBlock));
+    cBlock* block = static_cast<cBlock*>(SlabArenaOf<cBlock>().Take());
+    plat::MarkMemoryFree(block, sizeof(cBlock));
+    m_Blocks.push_back(block);
     m_Used.push_back(0);
     if (m_Roomy.size() * 64 < m_Blocks.size()) m_Roomy.push_back(0);
     m_Roomy[b / 64] |= uint64_t{1} << (b % 64);
@@ -57,7 +62,9 @@ void cShotList::FreePlace(uint32_t place) {
 
 cShot& cShotList::emplace_back() {
   const uint32_t place = TakePlace();
-  cShot* s = new (m_Blocks[place / kBlock]->bytes[place % kBlock]) cShot();
+  unsigned char* bytes = m_Blocks[place / kBlock]->bytes[place % kBlock];
+  plat::MarkMemoryInUse(bytes, sizeof(cShot));
+  cShot* s = new (bytes) cShot();
   s->m_nListPlace = place;
   if (!m_bAllMade) {
     // Places made and ended over and over would pile up: past this, every shot
@@ -86,6 +93,7 @@ cShotList::iterator cShotList::erase(iterator position) {
   if (next == kNone) m_nLast = prev;
   else m_Prev[next] = prev;
   At(place)->~cShot();
+  plat::MarkMemoryFree(At(place), sizeof(cShot));
   FreePlace(place);
   --m_nCount;
   return {this, next};
@@ -98,6 +106,7 @@ void cShotList::erase(cShot& shot) {
 
 void cShotList::clear() {
   while (m_nFirst != kNone) erase(begin());
+  for (cBlock* block : m_Blocks) SlabArenaOf<cBlock>().Give(block);
   m_Blocks.clear();
   m_Used.clear();
   m_Roomy.clear();

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,7 +18,8 @@ bool ShotWalkInListOrder();
 // in place in a block of storage and keeps its address until it ends (targets
 // and force lists point at it). Ended shots leave their places free for the next
 // ones, so that making or ending a shot allocates nothing once the blocks are
-// there. The passes whose result does not depend on the order walk the shots as
+// there. The blocks come from large-page chunks (cSlabArena), and a checked
+// build reports any touch of an ended shot's place. The passes whose result does not depend on the order walk the shots as
 // they lie in memory.
 class cShotList {
  public:
@@ -163,7 +163,7 @@ class cShotList {
   uint32_t TakePlace();
   void FreePlace(uint32_t place);
 
-  std::vector<std::unique_ptr<cBlock>> m_Blocks;
+  std::vector<cBlock*> m_Blocks;
   std::vector<uint64_t> m_Used;     // a bit per place: a shot lives there
   std::vector<uint64_t> m_Roomy;    // a bit per block: it has a free place
   std::vector<uint32_t> m_Next, m_Prev;  // the order the shots were made in

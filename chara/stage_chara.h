@@ -3,6 +3,7 @@
 
 #include "chara/chara.h"
 #include "chara/item.h"
+#include "chara/play_objects.h"
 
 // A character placed in or summoned into the stage; it lives in StageChara and
 // carries one item (a whole item, built and destroyed with it).
@@ -71,6 +72,6 @@ void SweepEndedStageChara();
 // The position after it.
 // Inside a logic step the character is only marked (m_bRemoved) and the step's
 // next removal point erases it.
-cList<cStageChara>::iterator RemoveStageChara(cList<cStageChara>::iterator position);
+cStageCharaList::iterator RemoveStageChara(cStageCharaList::iterator position);
 // The erasure itself, at once.
-cList<cStageChara>::iterator EraseStageChara(cList<cStageChara>::iterator position);
+cStageCharaList::iterator EraseStageChara(cStageCharaList::iterator position);

@@ -538,7 +538,7 @@ void cStageScene::CompactShotGroups() {
   for (cShotGroup& g : m_ShotGroups) g.CompactIfSparse();
 }
 
-int cStageScene::RunContacts(cList<cStageChara>&) {
+int cStageScene::RunContacts(cStageCharaList&) {
   // Every shot marked spent is swept by the end of this pass, so a pass that
   // marks none has nothing to take out of the lists.
   const uint64_t marked = m_nShotsMarkedSpent;

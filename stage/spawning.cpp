@@ -49,7 +49,7 @@ int32_t SummonLifetime(const cSummonParams& summon) {
   return static_cast<int32_t>(std::clamp<long long>(steps, INT_MIN, INT_MAX));
 }
 
-void cStageScene::SpawnStageChara(cList<cStageChara>& list, int column, int row, int& counter,
+void cStageScene::SpawnStageChara(cStageCharaList& list, int column, int row, int& counter,
                                   const cEdChara& placed, const cItem* carried) {
   const cEdChara def = placed;
   const int copies = CopyCount(def);
@@ -86,7 +86,7 @@ void cStageScene::SpawnItem(cList<cItem>& list, int column, int row, int& counte
   ++counter;
 }
 
-void cStageScene::SummonCharas(cList<cStageChara>& list, double x, double y, int force, int direction,
+void cStageScene::SummonCharas(cStageCharaList& list, double x, double y, int force, int direction,
                                const cSummonParams& summon, const cEdChara& source, int& counter) {
   cEdChara def = source;
   def.nPassValue = static_cast<int8_t>(force);

@@ -8,6 +8,7 @@
 #include "app/base/vector.h"
 #include "app/svc/pause_wait.h"
 #include "app/svc/scene.h"
+#include "chara/play_objects.h"
 #include "chara/shot_group.h"
 #include "chara/shot_list.h"
 #include "stage/play_records.h"
@@ -83,7 +84,7 @@ class cStageScene : public cScene {
   // --- Contacts (stage/contacts.cpp, stage/status_deaths.cpp) ---
   // One contact pass: shots against characters, characters against characters,
   // shots against shots. 0 go on, 1 the stage was cleared, 2 the player died.
-  int RunContacts(cList<cStageChara>& list);
+  int RunContacts(cStageCharaList& list);
   // A character whose HP reached 0: 2 for the player, else the result of its death
   // (0 when it was already dead).
   int KillChara(cChara& chara);
@@ -202,13 +203,13 @@ class cStageScene : public cScene {
   // Stage set-up and spawning.
   // Set-up creation of a placed character (and its copies) at its cell; the
   // counter grows by one per character kept inside the stage.
-  void SpawnStageChara(cList<cStageChara>& list, int column, int row, int& counter, const cEdChara& placed,
+  void SpawnStageChara(cStageCharaList& list, int column, int row, int& counter, const cEdChara& placed,
                        const cItem* carried);
   // Set-up creation of a placed item at its cell.
   void SpawnItem(cList<cItem>& list, int column, int row, int& counter, const cEdItem& placed);
   // A summon of a character and its copies at (x, y) dots with the force and copy
   // direction given; those that land on a blocked place are erased again.
-  void SummonCharas(cList<cStageChara>& list, double x, double y, int force, int direction, const cSummonParams& summon,
+  void SummonCharas(cStageCharaList& list, double x, double y, int force, int direction, const cSummonParams& summon,
                     const cEdChara& def, int& counter);
   // Writes, erases or toggles the map cell nearest to a block at (x, y) by the
   // summon's block mode. `block` is a palette block (it outlives the stage).

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <list>
+#include <memory>
 #include <vector>
 
 // Writes "err V[..]" / "err L[..]" for a bad index to both logs and asks the game
@@ -51,10 +52,10 @@ class cVector : public std::vector<T> {
 };
 
 // A doubly linked list with the same range-tested index access.
-template <class T>
-class cList : public std::list<T> {
+template <class T, class Alloc = std::allocator<T>>
+class cList : public std::list<T, Alloc> {
  public:
-  using std::list<T>::list;
+  using std::list<T, Alloc>::list;
 
   int Count() const { return static_cast<int>(this->size()); }
 
@@ -69,7 +70,7 @@ class cList : public std::list<T> {
   }
 
   // Erases the n-th element; returns the position after it, or end() when n is out of range.
-  typename std::list<T>::iterator EraseAt(int n) {
+  typename std::list<T, Alloc>::iterator EraseAt(int n) {
     if (n < 0 || n >= Count()) return this->end();
     auto it = this->begin();
     std::advance(it, n);
