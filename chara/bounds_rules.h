@@ -1,26 +1,106 @@
 #pragma once
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "app/base/int_range.h"
-
-class cScrollAxis;
+#include "stage/scroll_axis.h"
 
 // The bounds arithmetic of stage objects on one axis, as pure functions of the
 // axis (Setup and SetRange give its scroll range, base range and outer limit).
+// The clamps and the view test are inline: every move of every character and
+// shot runs them, several times a step.
 
 // Clamps a position `pos` of an object `size` dots long by mode (see
 // cObject::ClampX) and gives the horizontal edge code: 0 inside, 1 outside the
 // scroll range, 2 in the margin, 3 at an outer end.
-int ClampAxisX(double& pos, int size, const cScrollAxis& axis, int mode);
+inline int ClampAxisX(double& pos, int size, const cScrollAxis& a, int mode) {
+  if (!std::isfinite(pos)) pos = 0.0;
+  const double right = pos + size - 1;
+  switch (mode) {
+    case 0:
+      if (pos < a.m_nMin) pos = a.m_nMin;
+      else if (right >= a.m_nMax) pos = static_cast<double>(a.m_nMax) - size;
+      return 0;
+    case 1:
+      if (pos < a.m_nBaseMin) {
+        pos = a.m_nBaseMin;
+        return 0;
+      }
+      if (right >= a.m_nBaseMax) {
+        pos = static_cast<double>(a.m_nBaseMax) - size;
+        return 0;
+      }
+      return pos < a.m_nMin || right >= a.m_nMax ? 1 : 0;
+    case 2:
+      if (pos < 0) {
+        pos = 0;
+        return 3;
+      }
+      if (right >= a.m_nOuterLimit) {
+        pos = static_cast<double>(a.m_nOuterLimit) - size;
+        return 3;
+      }
+      if (pos < a.m_nBaseMin || right >= a.m_nBaseMax) return 2;
+      return pos < a.m_nMin || right >= a.m_nMax ? 1 : 0;
+    default:
+      return 0;
+  }
+}
 // The vertical edge code tells top from bottom: 1, 2, 3 above, in the top margin,
 // at the top end; 4, 5, 6 the same below.
-int ClampAxisY(double& pos, int size, const cScrollAxis& axis, int mode);
+inline int ClampAxisY(double& pos, int size, const cScrollAxis& a, int mode) {
+  if (!std::isfinite(pos)) pos = 0.0;
+  const double bottom = pos + size - 1;
+  switch (mode) {
+    case 0:
+      if (pos < a.m_nMin) pos = a.m_nMin;
+      else if (bottom >= a.m_nMax) pos = static_cast<double>(a.m_nMax) - size;
+      return 0;
+    case 1:
+      if (pos < a.m_nBaseMin) {
+        pos = a.m_nBaseMin;
+        return 0;
+      }
+      if (bottom >= a.m_nBaseMax) {
+        pos = static_cast<double>(a.m_nBaseMax) - size;
+        return 0;
+      }
+      if (pos < a.m_nMin) return 1;
+      return bottom >= a.m_nMax ? 4 : 0;
+    case 2:
+      if (pos < 0) {
+        pos = 0;
+        return 3;
+      }
+      if (bottom >= a.m_nOuterLimit) {
+        pos = static_cast<double>(a.m_nOuterLimit) - size;
+        return 6;
+      }
+      if (pos < a.m_nBaseMin) return 2;
+      if (bottom >= a.m_nBaseMax) return 5;
+      if (pos < a.m_nMin) return 1;
+      return bottom >= a.m_nMax ? 4 : 0;
+    default:
+      return 0;
+  }
+}
+
+// A speed per step kept within [-limit, limit]; a NaN speed stops.
+inline double LimitStepSpeed(double v, double limit) {
+  if (!(v == v)) return 0.0;
+  if (v > limit) return limit;
+  if (v < -limit) return -limit;
+  return v;
+}
 
 // The cell of a stage dot: trunc(pos) >> 5.
 inline int CellOf(double pos) { return TruncToInt(pos) >> 5; }
 // The view overlaps [pos, end] on the axis: end >= S and S + view > pos.
-bool AxisInView(double pos, double end, const cScrollAxis& axis);
+inline bool AxisInView(double pos, double end, const cScrollAxis& a) {
+  const double s = a.m_dPos;
+  return end >= s && s + a.m_nViewSize > pos;
+}
 
 // An impact strength (a signed byte, already reduced by the resistance) split
 // between the axes in proportion to the direction's components, each share d

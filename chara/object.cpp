@@ -16,15 +16,6 @@ namespace {
 const cScrollAxis kNoAxis;
 const cScrollAxis* gAxesOutsidePlay[2] = {nullptr, nullptr};
 
-// The stage's speed limit per step; a NaN speed stops.
-double LimitSpeed(double v) {
-  const double limit = StageData.dSpeedLimitPerStep;
-  if (!(v == v)) return 0.0;
-  if (v > limit) return limit;
-  if (v < -limit) return -limit;
-  return v;
-}
-
 }  // namespace
 
 const cScrollAxis& PlayAxisX() {
@@ -42,16 +33,6 @@ const cScrollAxis& PlayAxisY() {
 void SetAxesOutsidePlay(const cScrollAxis* x, const cScrollAxis* y) {
   gAxesOutsidePlay[0] = x;
   gAxesOutsidePlay[1] = y;
-}
-
-void cHitBox::UpdateX(double x) {
-  dLeft = static_cast<double>(TruncToInt(x)) + nOffsetX;
-  dRight = dLeft + nWidth - 1;
-}
-
-void cHitBox::UpdateY(double y) {
-  dTop = static_cast<double>(TruncToInt(y)) + nOffsetY;
-  dBottom = dTop + nHeight - 1;
 }
 
 void cHitBox::Scale(int s) {
@@ -135,24 +116,6 @@ void cObject::KeepCentreX(int scale, int oldScale) {
   ClampX(2);
 }
 
-int cObject::ClampX(int mode) {
-  const int code = ClampAxisX(m_dX, m_nWidth, PlayAxisX(), mode);
-  m_dRight = m_nWidth + m_dX - 1;
-  UpdateHitBoxX();
-  m_nTileLeft = CellOf(m_dX);
-  m_nTileRight = CellOf(m_dRight);
-  return code;
-}
-
-int cObject::ClampY(int mode) {
-  const int code = ClampAxisY(m_dY, m_nHeight, PlayAxisY(), mode);
-  m_dBottom = m_nHeight + m_dY - 1;
-  UpdateHitBoxY();
-  m_nTileTop = CellOf(m_dY);
-  m_nTileBottom = CellOf(m_dBottom);
-  return code;
-}
-
 int cObject::CalcScreenRect() {
   m_nScreenLeft = TruncToInt(m_dX - m_nDrawOffsetX - TruncToInt(PlayAxisX().m_dPos));
   m_nScreenRight = m_nScreenLeft + m_nDrawWidth - 1;
@@ -177,27 +140,24 @@ bool cObject::IsInsideArea(bool whole) const {
 }
 
 int cObject::MoveXLimited(int mode) {
-  m_dSpeedX = LimitSpeed(m_dSpeedX);
+  m_dSpeedX = LimitStepSpeed(m_dSpeedX, StageData.dSpeedLimitPerStep);
   m_dX += m_dSpeedX;
   return ClampX(mode);
 }
 
 int cObject::MoveYLimited(int mode) {
-  m_dSpeedY = LimitSpeed(m_dSpeedY);
-  m_dY += m_dSpeedY;
-  return ClampY(mode);
+  return MoveObjectYLimited(*this, PlayAxisY(), StageData.dSpeedLimitPerStep, mode);
 }
 
-void cObject::AddGravity() {
-  if (!m_bFlying) m_dSpeedY += StageData.dGravityPerStep;
-}
+void cObject::AddGravity() { AddGravity(StageData.dGravityPerStep); }
 
 void cObject::ApplyFriction(double& speed, int enabled) const {
   if (enabled) speed = ApplyFrictionTo(speed, m_dFriction);
 }
 
-bool cObject::HitsBlockCorners() const {
-  const int shift = PlayAxisX().m_nStrideShift;
+bool cObject::HitsBlockCorners() const { return HitsBlockCorners(PlayAxisX().m_nStrideShift); }
+
+bool cObject::HitsBlockCorners(int shift) const {
   const int cells[4][2] = {{m_nTileLeft, m_nTileTop}, {m_nTileLeft, m_nTileBottom},
                            {m_nTileRight, m_nTileTop}, {m_nTileRight, m_nTileBottom}};
   for (const auto& c : cells) {
@@ -208,10 +168,10 @@ bool cObject::HitsBlockCorners() const {
   return false;
 }
 
-bool cObject::IsOutOfRange(const cEdQuadSet& r) const {
-  if (IsInView()) return false;
-  const cScrollAxis& h = PlayAxisX();
-  const cScrollAxis& v = PlayAxisY();
+bool cObject::IsOutOfRange(const cEdQuadSet& r) const { return IsOutOfRange(r, PlayAxisX(), PlayAxisY()); }
+
+bool cObject::IsOutOfRange(const cEdQuadSet& r, const cScrollAxis& h, const cScrollAxis& v) const {
+  if (IsInView(h, v)) return false;
   const double s = h.m_dPos, t = v.m_dPos;
   if (r.bLeft && TruncToInt(s - 32.0 * r.nLeft) >= m_dRight) return true;
   if (r.bRight && m_dX >= TruncToInt(s + 32.0 * r.nRight + 640)) return true;

@@ -2,12 +2,21 @@
 #include <cstdint>
 #include <list>
 
+#include "app/base/int_range.h"
 #include "app/svc/anime_player.h"
+#include "chara/bounds_rules.h"
 
 class cChara;
 class cCommandRun;
 class cEdQuadSet;
 class cScrollAxis;
+
+// The scroll axes of the live stage (empty axes outside stage play).
+const cScrollAxis& PlayAxisX();
+const cScrollAxis& PlayAxisY();
+// The axes that PlayAxisX and PlayAxisY give outside stage play (a tool's own view;
+// null for none). Not for use while a stage plays.
+void SetAxesOutsidePlay(const cScrollAxis* x, const cScrollAxis* y);
 
 // A rectangle of a character or shot that meets other objects: its stage edges
 // (right and bottom inclusive) and its offset and size from the object's position,
@@ -18,8 +27,14 @@ struct cHitBox {
   int32_t nBaseOffsetX = 0, nBaseOffsetY = 0, nBaseWidth = 0, nBaseHeight = 0;
 
   // The edges from the object's position: left = trunc(x) + offset, right = left + width - 1.
-  void UpdateX(double x);
-  void UpdateY(double y);
+  void UpdateX(double x) {
+    dLeft = static_cast<double>(TruncToInt(x)) + nOffsetX;
+    dRight = dLeft + nWidth - 1;
+  }
+  void UpdateY(double y) {
+    dTop = static_cast<double>(TruncToInt(y)) + nOffsetY;
+    dBottom = dTop + nHeight - 1;
+  }
   // Offsets and sizes become s times their values at scale 1.
   void Scale(int s);
   // Offsets 0 and the given size (a block character's boxes cover its body).
@@ -82,6 +97,7 @@ class cObject {
   int CalcScreenRect();
   // The stage rectangle overlaps the 640x480 view (its edges count as inside).
   bool IsInView() const;
+  bool IsInView(const cScrollAxis& h, const cScrollAxis& v) const;
   bool IsInViewAxes(bool ignoreX, bool ignoreY) const;
   // Inside the stage with its margin (whole) or without it, on both axes.
   bool IsInsideArea(bool whole) const;
@@ -89,13 +105,19 @@ class cObject {
   int MoveXLimited(int mode);
   int MoveYLimited(int mode);
   void AddGravity();
+  void AddGravity(double perStep) {
+    if (!m_bFlying) m_dSpeedY += perStep;
+  }
   void ApplyFriction(double& speed, int enabled) const;
   int FacingSign() const { return m_nFacing == 1 ? 1 : -1; }
   // One of the four corner cells of the tile rectangle stops the object.
   bool HitsBlockCorners() const;
+  // The same on a map whose row stride is 1 << strideShift.
+  bool HitsBlockCorners(int strideShift) const;
   // Outside the view and beyond the sides that the range record switches on, or at
   // the stage's outer edge.
   bool IsOutOfRange(const cEdQuadSet& range) const;
+  bool IsOutOfRange(const cEdQuadSet& range, const cScrollAxis& h, const cScrollAxis& v) const;
   // Whether another object meets a distance-condition area on one axis.
   bool OverlapsStrip(int start, int size, int otherStart, int otherEnd, int otherOffset, int reachLow, int reachHigh,
                      bool whole, bool refine, const cObject& other) const;
@@ -161,9 +183,40 @@ class cObject {
   int32_t m_nBaseWidth = 0, m_nBaseHeight = 0;
 };
 
-// The scroll axes of the live stage (empty axes outside stage play).
-const cScrollAxis& PlayAxisX();
-const cScrollAxis& PlayAxisY();
-// The axes that PlayAxisX and PlayAxisY give outside stage play (a tool's own view;
-// null for none). Not for use while a stage plays.
-void SetAxesOutsidePlay(const cScrollAxis* x, const cScrollAxis* y);
+// cObject::ClampX and ClampY on the given axis. The object's own type names the
+// hit-box update, so that a final class (cShot) calls its own directly; a pass
+// over many objects looks the axis up once.
+template <class Object>
+int ClampObjectX(Object& o, const cScrollAxis& axis, int mode) {
+  const int code = ClampAxisX(o.m_dX, o.m_nWidth, axis, mode);
+  o.m_dRight = o.m_nWidth + o.m_dX - 1;
+  o.UpdateHitBoxX();
+  o.m_nTileLeft = CellOf(o.m_dX);
+  o.m_nTileRight = CellOf(o.m_dRight);
+  return code;
+}
+
+template <class Object>
+int ClampObjectY(Object& o, const cScrollAxis& axis, int mode) {
+  const int code = ClampAxisY(o.m_dY, o.m_nHeight, axis, mode);
+  o.m_dBottom = o.m_nHeight + o.m_dY - 1;
+  o.UpdateHitBoxY();
+  o.m_nTileTop = CellOf(o.m_dY);
+  o.m_nTileBottom = CellOf(o.m_dBottom);
+  return code;
+}
+
+// cObject::MoveYLimited on the given axis with the stage's speed limit per step.
+template <class Object>
+int MoveObjectYLimited(Object& o, const cScrollAxis& axis, double limit, int mode) {
+  o.m_dSpeedY = LimitStepSpeed(o.m_dSpeedY, limit);
+  o.m_dY += o.m_dSpeedY;
+  return ClampObjectY(o, axis, mode);
+}
+
+inline int cObject::ClampX(int mode) { return ClampObjectX(*this, PlayAxisX(), mode); }
+inline int cObject::ClampY(int mode) { return ClampObjectY(*this, PlayAxisY(), mode); }
+
+inline bool cObject::IsInView(const cScrollAxis& h, const cScrollAxis& v) const {
+  return AxisInView(m_dX, m_dRight, h) && AxisInView(m_dY, m_dBottom, v);
+}

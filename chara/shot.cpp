@@ -32,10 +32,8 @@ void FirstSwordFrameSize(int type, int& w, int& h) {
 
 // The base velocity of a step: the auto-scroll for a shot that moves with the view
 // (none on an axis held at its limit), else none.
-void SetBaseVelocity(cShot& s, bool additiveSync) {
+void SetBaseVelocity(cShot& s, bool additiveSync, const cScrollAxis& h, const cScrollAxis& v) {
   const bool sync = !additiveSync && s.m_bScrollSync;
-  const cScrollAxis& h = PlayAxisX();
-  const cScrollAxis& v = PlayAxisY();
   s.m_dSpeedX = sync && !h.m_bClamped ? h.m_dAutoSpeed : 0.0;
   if (s.m_bFlying) s.m_dSpeedY = sync && !v.m_bClamped ? v.m_dAutoSpeed : 0.0;
 }
@@ -184,11 +182,12 @@ void cShot::AccelAlong(double vx, double vy) {
   }
 }
 
-int cShot::Update() {
+int cShot::Update(const cScrollAxis& h, const cScrollAxis& v) {
   if (m_bSword) return FollowOwner();
   const bool additive = SystemData.bCompat214 != 0;
-  SetBaseVelocity(*this, additive);
-  RunShotMove(*this);
+  SetBaseVelocity(*this, additive, h, v);
+  // Type 0 flies straight: its step has nothing to do.
+  if (m_Def.nMoveType != 0) RunShotMove(*this);
   if (m_bAccelOn) {
     m_dFlightX += m_dMoveX;
     if (m_bFlying) m_dFlightY += m_dMoveY;
@@ -210,31 +209,31 @@ int cShot::Update() {
     // It stays where its flight ended, drifting only with the view.
     m_dFlightX = m_dFlightY = 0;
     m_Def.nMoveType = 0;
-    SetBaseVelocity(*this, false);
+    SetBaseVelocity(*this, false, h, v);
   }
   return 0;
 }
 
-void cShot::MoveX() {
+void cShot::MoveX(const cScrollAxis& h) {
   if (m_dMoveX != 0) m_dSpeedX += m_dMoveX;
   if (m_dSpeedX == 0) return;
   const double limit = StageData.dSpeedLimitPerStep;
   m_dSpeedX = std::clamp(m_dSpeedX, -limit, limit);
   m_dX += m_dSpeedX;
-  ClampXToStage();
+  ClampXToStage(h);
 }
 
-void cShot::MoveY() {
+void cShot::MoveY(const cScrollAxis& v) {
   if (m_dMoveY != 0) m_dSpeedY += m_dMoveY;
   if (m_dSpeedY == 0) return;
-  MoveYLimited(2);
+  MoveObjectYLimited(*this, v, StageData.dSpeedLimitPerStep, 2);
   // Clamping again changes nothing unless the shot is taller than the stage,
   // where the first clamp leaves it above the top.
-  if (m_dY < 0) ClampY(2);
+  if (m_dY < 0) ClampObjectY(*this, v, 2);
 }
 
-int cShot::ClampXToStage() {
-  const int outer = PlayAxisX().m_nOuterLimit;
+int cShot::ClampXToStage(const cScrollAxis& h) {
+  const int outer = h.m_nOuterLimit;
   int code = 0;
   if (m_dX < 0) {
     m_dX = 0;
@@ -243,14 +242,13 @@ int cShot::ClampXToStage() {
     m_dX = static_cast<double>(outer) - m_nWidth;
     code = 3;
   }
-  ClampX(-1);  // the right edge, the hit box and the columns only
+  ClampObjectX(*this, h, -1);  // the right edge, the hit box and the columns only
   return code;
 }
 
-int cShot::HitsBlock() {
+int cShot::HitsBlock(int shift) {
   if (m_Def.bPassBlocks == 1) return 0;
-  if (m_nWidth <= 32) return HitsBlockCorners() ? 1 : 0;
-  const int shift = PlayAxisX().m_nStrideShift;
+  if (m_nWidth <= 32) return HitsBlockCorners(shift) ? 1 : 0;
   const long long x = TruncToInt(m_dX), y = TruncToInt(m_dY);
   auto hits = [&](long long row, long long column) {
     const long long cell = ((x + column) >> 5) + (((y + row) >> 5) << shift);

@@ -4,6 +4,7 @@
 
 #include "app/base/vector.h"
 #include "chara/object.h"
+#include "stage/scroll_axis.h"
 
 class cChara;
 class cEdShot;
@@ -53,7 +54,10 @@ struct cShotSpec {
 // A shot starts a cache line, and its members leave no padding: the root's first
 // two lines and the shot's first two are all a step of flight reads, four whole
 // lines of the eight (chara/shot_list.h keeps the shots side by side).
-class alignas(64) cShot : public cObject {
+//
+// The class is final, so that its own clamps call its hit-box updates directly;
+// the step of flight takes the stage's axes from its pass, looked up once.
+class alignas(64) cShot final : public cObject {
  public:
   // Command types that launch a shot.
   enum { kTypeShot = 11, kTypeSword = 12 };
@@ -74,14 +78,20 @@ class alignas(64) cShot : public cObject {
   // launch values of its firing. A size below 1 in the definition becomes 1.
   void Launch(int identity, cChara& owner, int type, cEdShot& def, const cLaunchValues& values);
   // One logic step of flight or of the stroke: 1 when the shot ends.
-  int Update();
+  int Update() { return Update(PlayAxisX(), PlayAxisY()); }
+  int Update(const cScrollAxis& h, const cScrollAxis& v);
   // The step's moves, with the acceleration added once more.
-  void MoveX();
-  void MoveY();
+  void MoveX() { MoveX(PlayAxisX()); }
+  void MoveX(const cScrollAxis& h);
+  void MoveY() { MoveY(PlayAxisY()); }
+  void MoveY(const cScrollAxis& v);
   // Keeps x inside the stage's outer limit: 3 at an end, else 0.
-  int ClampXToStage();
-  // The shot touches a block that stops its force.
-  int HitsBlock();
+  int ClampXToStage() { return ClampXToStage(PlayAxisX()); }
+  int ClampXToStage(const cScrollAxis& h);
+  // The shot touches a block that stops its force (on a map whose row stride is
+  // 1 << strideShift).
+  int HitsBlock() { return HitsBlock(PlayAxisX().m_nStrideShift); }
+  int HitsBlock(int strideShift);
   // The acceleration (move speeds) along (vx, vy) at the launch magnitude.
   void AccelAlong(double vx, double vy);
   // The sword stroke's step: 1 when it ends.

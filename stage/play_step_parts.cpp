@@ -184,18 +184,24 @@ void cStageScene::StepShots() {
   // not read the shots again (m_ShotRecord).
   cShotRecord record;
   record.nChanges = PlayChangeCount();
-  auto step = [this, &record](cShot& s) {
+  // The stage's axes, gravity and stride for every shot's step, looked up once:
+  // a shot's step changes none of them.
+  const cScrollAxis& h = PlayAxisX();
+  const cScrollAxis& v = PlayAxisY();
+  const double gravity = StageData.dGravityPerStep;
+  const int strideShift = h.m_nStrideShift;
+  auto step = [&](cShot& s) {
     const bool grouped = s.m_nPass >= 0 && s.m_nPass < m_ShotGroups.Count();
-    bool gone = s.Update() != 0;
+    bool gone = s.Update(h, v) != 0;
     if (!gone) {
-      s.AddGravity();
-      s.MoveY();
-      s.MoveX();
+      s.AddGravity(gravity);
+      s.MoveY(v);
+      s.MoveX(h);
       if (m_nStepIndex == 1 && !s.m_bSword) {
         const int set = s.m_nKind == 0 ? cEdStage::kRangePlayerShot : cEdStage::kRangeOtherShot;
-        gone = s.IsOutOfRange(StageData.Ranges[set]);
+        gone = s.IsOutOfRange(StageData.Ranges[set], h, v);
       }
-      if (!gone) gone = s.HitsBlock() != 0;
+      if (!gone) gone = s.HitsBlock(strideShift) != 0;
     }
     cShotGroup* group = grouped ? &m_ShotGroups[static_cast<size_t>(s.m_nPass)] : nullptr;
     if (!gone) {
