@@ -42,10 +42,12 @@ cContactShape cContactShape::For(const std::vector<cContactRect>& rects) {
     extent += std::max(h - l, b - t) + 1;
     ++placed;
   }
-  // A cell about the size of a typical box, grown while the grid would be much
-  // larger than the list.
+  // A cell the least power of two dots (from 16) not smaller than a typical box,
+  // so that a box stretched by a cell spans fewer cells than on a cell just its
+  // size, grown while the grid would be much larger than the list.
   cContactShape shape;
-  shape.dCell = std::max(16.0, placed ? extent / placed : 16.0);
+  const double typical = placed ? extent / placed : 16.0;
+  while (shape.dCell < typical) shape.dCell *= 2;
   shape.dOriginX = minX;
   shape.dOriginY = minY;
   for (;;) {
