@@ -42,10 +42,12 @@ cContactShape cContactShape::For(const std::vector<cContactRect>& rects) {
     extent += std::max(h - l, b - t) + 1;
     ++placed;
   }
-  // A cell about the size of a typical box, grown while the grid would be much
-  // larger than the list.
+  // A cell the least power of two dots (from 16) not smaller than a typical box,
+  // so that a box stretched by a cell spans fewer cells than on a cell just its
+  // size, grown while the grid would be much larger than the list.
   cContactShape shape;
-  shape.dCell = std::max(16.0, placed ? extent / placed : 16.0);
+  const double typical = placed ? extent / placed : 16.0;
+  while (shape.dCell < typical) shape.dCell *= 2;
   shape.dOriginX = minX;
   shape.dOriginY = minY;
   for (;;) {
@@ -91,59 +93,49 @@ void cContactGrid::Build(const std::vector<cContactRect>& rects, const cContactS
   m_bAll = !ContactBroadPhase() || m_nCount < kFewest;
   m_Always.clear();
   // Only the cells the last build filled are emptied: a build costs what its
-  // boxes cover, not what the stage holds.
-  for (const size_t word : m_FilledWords) m_Occupied[word] = 0;
-  m_FilledWords.clear();
+  // boxes cover, not what the stage holds. Every other cell's bit and count are
+  // 0 already.
+  for (const uint32_t c : m_Filled) {
+    m_Occupied[c / 64] = 0;
+    m_Cells[c].count = 0;
+  }
   m_Filled.clear();
   if (m_bAll) return;
   m_Shape = shape ? *shape : cContactShape::For(rects);
-  const size_t cells = static_cast<size_t>(m_Shape.nColumns) * static_cast<size_t>(m_Shape.nRows);
+  const size_t columns = static_cast<size_t>(m_Shape.nColumns);
+  const size_t cells = columns * static_cast<size_t>(m_Shape.nRows);
   if (m_Occupied.size() < (cells + 63) / 64) m_Occupied.resize((cells + 63) / 64, 0);
-  if (m_CellStart.size() < cells) {
-    m_CellStart.resize(cells);
-    m_CellCount.resize(cells);
-  }
-  // The cells of each entry, counted; then each filled cell's share of the items.
-  m_Spans.clear();
+  if (m_Cells.size() < cells) m_Cells.resize(cells);
+  // The cells of each entry, counted, each with its entry in entries' order;
+  // then each filled cell's share of the items.
+  m_Placed.clear();
   for (uint32_t i = 0; i < m_nCount; ++i) {
     int x0, y0, x1, y1;
     if (!Cells(rects[i], x0, y0, x1, y1) ||
         static_cast<long long>(x1 - x0 + 1) * static_cast<long long>(y1 - y0 + 1) > kMostCells) {
       m_Always.push_back(i);
-      m_Spans.push_back({1, 1, 0, 0});
       continue;
     }
     StretchedCells(rects[i], x0, y0);
-    m_Spans.push_back({x0, y0, x1, y1});
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
-        const size_t c = static_cast<size_t>(y) * static_cast<size_t>(m_Shape.nColumns) + static_cast<size_t>(x);
-        uint64_t& word = m_Occupied[c / 64];
-        const uint64_t bit = uint64_t{1} << (c % 64);
-        if (!(word & bit)) {
-          if (word == 0) m_FilledWords.push_back(c / 64);
-          word |= bit;
-          m_CellCount[c] = 0;
-          m_Filled.push_back(static_cast<uint32_t>(c));
-        }
-        ++m_CellCount[c];
+        const size_t c = static_cast<size_t>(y) * columns + static_cast<size_t>(x);
+        if (m_Cells[c].count++ == 0) m_Filled.push_back(static_cast<uint32_t>(c));
+        m_Placed.push_back({static_cast<uint32_t>(c), i});
       }
   }
   uint32_t at = 0;
   for (const uint32_t c : m_Filled) {
-    m_CellStart[c] = at;
-    at += m_CellCount[c];
-    m_CellCount[c] = 0;
+    m_Occupied[c / 64] |= uint64_t{1} << (c % 64);
+    m_Cells[c].start = at;
+    at += m_Cells[c].count;
+    m_Cells[c].count = 0;
   }
   m_CellItems.resize(at);
   // In the entries' order, so that each cell's items ascend.
-  for (uint32_t i = 0; i < m_nCount; ++i) {
-    const cSpan& sp = m_Spans[i];
-    for (int y = sp.y0; y <= sp.y1; ++y)
-      for (int x = sp.x0; x <= sp.x1; ++x) {
-        const size_t c = static_cast<size_t>(y) * static_cast<size_t>(m_Shape.nColumns) + static_cast<size_t>(x);
-        m_CellItems[m_CellStart[c] + m_CellCount[c]++] = i;
-      }
+  for (const cPlaced& p : m_Placed) {
+    cCell& cell = m_Cells[p.cell];
+    m_CellItems[cell.start + cell.count++] = p.entry;
   }
   m_Stamp.assign(m_nCount, 0);
   m_nQuery = 0;
@@ -160,8 +152,8 @@ void cContactGrid::Query(const cContactRect& r, uint32_t from, std::vector<uint3
       // cells' starts.
       const bool filled = Filled(c);
       if (m_Always.empty() && !filled) return;
-      const uint32_t* begin = m_CellItems.data() + (filled ? m_CellStart[c] : 0);
-      const uint32_t* end = begin + (filled ? m_CellCount[c] : 0);
+      const uint32_t* begin = m_CellItems.data() + (filled ? m_Cells[c].start : 0);
+      const uint32_t* end = begin + (filled ? m_Cells[c].count : 0);
       if (from > 0) begin = std::lower_bound(begin, end, from);
       if (m_Always.empty()) {
         out.assign(begin, end);
@@ -191,7 +183,7 @@ void cContactGrid::Query(const cContactRect& r, uint32_t from, std::vector<uint3
     for (int x = x0; x <= x1; ++x) {
       const size_t c = static_cast<size_t>(y) * static_cast<size_t>(m_Shape.nColumns) + static_cast<size_t>(x);
       if (!Filled(c)) continue;
-      for (uint32_t k = m_CellStart[c], e = k + m_CellCount[c]; k < e; ++k) take(m_CellItems[k]);
+      for (uint32_t k = m_Cells[c].start, e = k + m_Cells[c].count; k < e; ++k) take(m_CellItems[k]);
     }
   for (uint32_t i : m_Always) take(i);
   if (out.size() > 1) std::sort(out.begin(), out.end());

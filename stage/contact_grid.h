@@ -60,14 +60,19 @@ class cContactGrid {
   // The entries of a filled cell, ascending: where TellsOn holds, every entry that
   // may meet a query box whose Corner is this cell.
   std::span<const uint32_t> CellItems(size_t cell) const {
-    return {m_CellItems.data() + m_CellStart[cell], m_CellCount[cell]};
+    return {m_CellItems.data() + m_Cells[cell].start, m_Cells[cell].count};
   }
   // The indices from `from` on whose box may meet r, ascending.
   void Query(const cContactRect& r, uint32_t from, std::vector<uint32_t>& out);
 
  private:
-  struct cSpan {
-    int x0, y0, x1, y1;
+  // A cell an entry sits in.
+  struct cPlaced {
+    uint32_t cell, entry;
+  };
+  // Side by side, so that a query reads one place for both.
+  struct cCell {
+    uint32_t start, count;
   };
   bool Cells(const cContactRect& r, int& x0, int& y0, int& x1, int& y1) const;
   void StretchedCells(const cContactRect& r, int& x0, int& y0) const;
@@ -75,14 +80,13 @@ class cContactGrid {
   uint32_t m_nCount = 0;
   bool m_bAll = true;  // small lists and the plain reference: every entry is a candidate
   cContactShape m_Shape;
-  // Per cell, read only where its bit is set: its items' start in m_CellItems
-  // and their count.
-  std::vector<uint32_t> m_CellStart, m_CellCount;
+  // Per cell: its items' start in m_CellItems (read only where its bit is set)
+  // and their count (0 in a cell not filled).
+  std::vector<cCell> m_Cells;
   std::vector<uint32_t> m_CellItems;
   std::vector<uint64_t> m_Occupied;  // a bit per cell: set when it holds an entry
-  std::vector<size_t> m_FilledWords;  // the words of m_Occupied this build set bits in
   std::vector<uint32_t> m_Filled;     // the cells this build filled
-  std::vector<cSpan> m_Spans;         // each entry's cells (an empty span: placed nowhere)
+  std::vector<cPlaced> m_Placed;      // the cells of each entry in turn
   std::vector<uint32_t> m_Always;
   std::vector<uint32_t> m_Stamp;  // the query that last took each entry
   uint32_t m_nQuery = 0;

@@ -61,14 +61,33 @@ class cCharaIndex {
   void Ensure(std::list<cChara*>& list) {
     if (m_pList != &list || Stale()) Build(list);
   }
-  // Takes the list's characters and their boxes, for the grid built next.
-  void Gather(std::list<cChara*>& list) {
+  // Takes the list's characters and their boxes, for the grid built next, and
+  // into `also` (when given) their boxes `alsoBox` in the same walk.
+  void Gather(std::list<cChara*>& list, std::vector<cContactRect>* also = nullptr,
+              cHitBox cChara::*alsoBox = nullptr) {
     m_pList = &list;
     m_Charas.assign(list.begin(), list.end());
     m_Rects.clear();
-    for (const cChara* c : m_Charas) m_Rects.push_back(BoxRect(c->*m_Box));
+    m_nSeen = PlayChangeCount();
+    if (!also) {
+      for (const cChara* c : m_Charas) m_Rects.push_back(BoxRect(c->*m_Box));
+      return;
+    }
+    also->clear();
+    for (const cChara* c : m_Charas) {
+      m_Rects.push_back(BoxRect(c->*m_Box));
+      also->push_back(BoxRect(c->*alsoBox));
+    }
+  }
+  // Takes the characters that `from` gathered from the list, with their boxes in
+  // `rects` (swapped in), in place of a walk of the list: both must stand for it.
+  void Adopt(std::list<cChara*>& list, const cCharaIndex& from, std::vector<cContactRect>& rects) {
+    m_pList = &list;
+    m_Charas = from.m_Charas;
+    m_Rects.swap(rects);
     m_nSeen = PlayChangeCount();
   }
+  size_t Count() const { return m_Charas.size(); }
   // The grid over what was gathered, on `shape` (nullptr: a shape of its own),
   // which the index keeps for the builds that follow in the pass.
   void BuildGrid(const cContactShape* shape) {
@@ -114,6 +133,13 @@ class cCharaIndex {
     for (const uint32_t i : m_Grid.CellItems(cell))
       if (Meet(m_Rects[i], r)) near.push_back(i);
   }
+  // Whether MeetingIn would find any candidate.
+  bool AnyMeetingIn(size_t cell, const cContactRect& r) const {
+    if (!m_Grid.Filled(cell)) return false;
+    for (const uint32_t i : m_Grid.CellItems(cell))
+      if (Meet(m_Rects[i], r)) return true;
+    return false;
+  }
   const cContactGrid& Grid() const { return m_Grid; }
   cChara& At(uint32_t i) const { return *m_Charas[i]; }
 
@@ -133,16 +159,44 @@ thread_local cCharaIndex tShotTargets[cStageScene::kForces];
 thread_local cCharaIndex tBodies[cStageScene::kForces];
 thread_local std::vector<cContactRect> tShapeRects;
 
+// The body boxes the shot pass gathers with the shot boxes, in the same walk of
+// the force lists, for the body pass of the same contact pass: they and the
+// shot pass's characters stand for the lists while nothing has called out of
+// play since.
+struct cBodyBoxes {
+  std::vector<cContactRect> rects[cStageScene::kForces];
+  size_t sizes[cStageScene::kForces] = {};  // each list's length when gathered
+  uint64_t nSeen = 0;
+  bool bTaken = false;  // gathered in this contact pass
+  // Whether they stand for the lists now. The plain reference gathers afresh.
+  bool Stand(cVector<std::list<cChara*>>& groups) const {
+    if (!bTaken || nSeen != PlayChangeCount() || !ContactBroadPhase()) return false;
+    for (int g = 0; g < cStageScene::kForces; ++g)
+      if (groups.At(g).size() != sizes[g]) return false;
+    return true;
+  }
+};
+thread_local cBodyBoxes tBodyBoxes;
+
 // Builds the index of every force's characters with the pass's box, every grid on
 // one shape over all of them, so that a box's cell is found once for all grids.
-// Returns that shape.
+// The shot pass (`box` the shot box) keeps the body boxes of the same walk for
+// the body pass. Returns that shape.
 cContactShape IndexForces(cCharaIndex* indices, cVector<std::list<cChara*>>& groups, cHitBox cChara::*box) {
   std::vector<cContactRect>& all = tShapeRects;
   all.clear();
+  cBodyBoxes& bodies = tBodyBoxes;
+  const bool shots = box == &cChara::m_ShotBox;
+  const bool adopt = !shots && bodies.Stand(groups);
+  bodies.bTaken = shots;
+  bodies.nSeen = PlayChangeCount();
   for (int g = 0; g < cStageScene::kForces; ++g) {
     indices[g].SetBox(box);
+    if (shots) bodies.sizes[g] = groups.At(g).size();
     if (groups.At(g).empty()) continue;
-    indices[g].Gather(groups.At(g));
+    if (adopt) indices[g].Adopt(groups.At(g), tShotTargets[g], bodies.rects[g]);
+    else if (shots) indices[g].Gather(groups.At(g), &bodies.rects[g], &cChara::m_BodyBox);
+    else indices[g].Gather(groups.At(g));
     all.insert(all.end(), indices[g].Rects().begin(), indices[g].Rects().end());
   }
   const cContactShape shape = cContactShape::For(all);
@@ -151,35 +205,35 @@ cContactShape IndexForces(cCharaIndex* indices, cVector<std::list<cChara*>>& gro
   return shape;
 }
 
-// The shots of one force as they stood when taken, those alone that may meet a
-// character of another force: their places in the force list, their hit boxes
-// and the forces whose characters they may meet, in list order. A scan thus
-// passes over the rest without reading them, and reads a shot only when it has a
-// candidate. It holds while the play change count stands still: until then the
-// pass alone changes the list (by taking out shots it destroys, which it marks
-// here), and no shot or character moves. The boxes come from the shot step's
-// record where it stands (cStageScene::m_ShotRecord), else from the shots.
+// The shots of one force as they stood when taken, split by the forces whose
+// characters each may meet: per force, the places in the force list and the hit
+// boxes of those shots alone, in list order. Where a force's grid tells from a
+// cell, a shot is in its part only when its box meets the box of a character
+// there; elsewhere whenever the grid cannot rule it out. A force's scan thus
+// visits only the shots with a candidate among its characters. It holds while
+// the play change count stands still: until then the pass alone changes the list
+// (by taking out shots it destroys, which empties their places), and no shot or
+// character moves. The boxes come from the shot step's record where it stands
+// (cStageScene::m_ShotRecord), else from the shots.
 class cShotSnapshot {
  public:
   struct cEntry {
-    uint32_t place;
-    uint8_t forces;  // a bit per force whose grid may hold a character it meets
-    bool erased;     // destroyed and taken out by the pass: its place is empty
-    long long corner;  // its cell under the pass's shape, or -1
     cContactRect box;
+    uint32_t place;
+    int32_t cell;  // its cell under the pass's shape, on a grid that tells from it; else -1
   };
 
   // `targets[g]`: the index of force g's characters, built on `shape` (null: no
   // characters, or the shots' own force).
   void Take(const cShotGroup& shots, bool viewOnly, bool recorded, const cContactShape& shape,
             const cCharaIndex* const* targets) {
-    m_Entries.clear();
     // The forces whose grids cannot tell from a cell, and those that can.
     uint8_t unknown = 0, all = 0;
-    const cContactGrid* told[cStageScene::kForces];
+    const cCharaIndex* told[cStageScene::kForces];
     uint8_t toldBits[cStageScene::kForces];
     int nTold = 0;
     for (int g = 0; g < cStageScene::kForces; ++g) {
+      m_ByForce[g].clear();
       if (!targets[g]) continue;
       const uint8_t bit = static_cast<uint8_t>(1u << g);
       all |= bit;
@@ -188,7 +242,7 @@ class cShotSnapshot {
         unknown |= bit;
         continue;
       }
-      told[nTold] = &grid;
+      told[nTold] = targets[g];
       toldBits[nTold++] = bit;
     }
     for (size_t place = 0; place < shots.Places(); ++place) {
@@ -203,21 +257,26 @@ class cShotSnapshot {
         box = BoxRect(s->m_HitBox);
       }
       const long long corner = shape.Corner(box);
-      uint8_t forces = all;
-      if (corner >= 0) {
+      // A cell too far for the entry is looked up as any larger box is.
+      const int32_t cell = corner >= 0 && corner <= INT32_MAX ? static_cast<int32_t>(corner) : -1;
+      uint8_t forces = all, byCell = 0;
+      if (cell >= 0) {
         forces = unknown;
         for (int k = 0; k < nTold; ++k)
-          if (told[k]->Filled(static_cast<size_t>(corner))) forces |= toldBits[k];
+          if (told[k]->AnyMeetingIn(static_cast<size_t>(cell), box)) forces |= toldBits[k];
+        byCell = static_cast<uint8_t>(forces & ~unknown);
       }
-      if (forces != 0) m_Entries.push_back({static_cast<uint32_t>(place), forces, false, corner, box});
+      for (int g = 0; forces != 0; ++g, forces >>= 1)
+        if (forces & 1) m_ByForce[g].push_back({box, static_cast<uint32_t>(place), byCell >> g & 1 ? cell : -1});
     }
     m_nSeen = PlayChangeCount();
   }
   bool Holds() const { return PlayChangeCount() == m_nSeen; }
-  std::vector<cEntry>& Entries() { return m_Entries; }
+  // The shots that may meet a character of force g, in list order.
+  const std::vector<cEntry>& For(int g) const { return m_ByForce[g]; }
 
  private:
-  std::vector<cEntry> m_Entries;
+  std::vector<cEntry> m_ByForce[cStageScene::kForces];
   uint64_t m_nSeen = 0;
 };
 
@@ -312,33 +371,33 @@ int cStageScene::RunShotContacts() {
         taken = true;
       }
       targets.Ensure(charas);
-      const uint8_t bit = static_cast<uint8_t>(1u << g);
-      // While the snapshot holds, so does the grid it was taken against.
-      const bool byCell = targets.Grid().TellsOn(shape);
       // The list's shots in order, from the snapshot while it holds, then from
       // the list itself after the last shot the snapshot gave. A shot the
-      // snapshot left out has no candidate while it holds.
+      // snapshot left out has no candidate while it holds, and one the pass took
+      // out has an empty place.
       size_t next = 0;
-      for (cShotSnapshot::cEntry& e : snapshot.Entries()) {
+      for (const cShotSnapshot::cEntry& e : snapshot.For(g)) {
         if (!snapshot.Holds()) break;
-        if (e.erased) continue;
-        next = e.place + size_t{1};
-        if (!(e.forces & bit)) continue;
-        // The snapshot's box is the shot's own while the snapshot holds.
-        if (byCell && e.corner >= 0) {
-          targets.MeetingIn(static_cast<size_t>(e.corner), e.box, near);
+        // The snapshot's box is the shot's own while the snapshot holds, and so
+        // is the grid it was taken against.
+        if (e.cell >= 0) {
+          targets.MeetingIn(static_cast<size_t>(e.cell), e.box, near);
         } else {
           targets.QueryRect(e.box, near);
           targets.KeepMeeting(e.box, near);
         }
         if (near.empty()) continue;
-        cShot& s = *shots.At(e.place);
+        cShot* sp = shots.At(e.place);
+        if (!sp) continue;
+        cShot& s = *sp;
+        // Only a call out of hitShot ends the snapshot: the list walk goes on
+        // after this shot.
+        next = e.place + size_t{1};
         bool vanish = false;
         if (const int r = hitShot(s, targets, vanish)) return r;
         if (vanish) {
           MarkShotSpent(s);
           shots.remove(&s);
-          e.erased = true;
         }
       }
       if (snapshot.Holds()) continue;
@@ -365,7 +424,7 @@ int cStageScene::RunBodyContacts() {
   auto takesPart = [viewOnly](const cChara& c) {
     return (!viewOnly || c.IsInView()) && !c.m_Def.bFullCell && IsContactActive(c) && !c.m_bDead;
   };
-  IndexForces(tBodies, m_CharaGroups, &cChara::m_BodyBox);
+  const cContactShape shape = IndexForces(tBodies, m_CharaGroups, &cChara::m_BodyBox);
   std::vector<uint32_t> near;
   for (int i = 0; i < kForces; ++i) {
     std::list<cChara*>& first = m_CharaGroups.At(i);
@@ -387,8 +446,14 @@ int cStageScene::RunBodyContacts() {
         const bool held = !mine.Stale() && place < mine.Rects().size() && &mine.At(static_cast<uint32_t>(place)) == ap;
         if (held) {
           const cContactRect& box = mine.Rects()[place];
-          others.QueryRect(box, near);
-          others.KeepMeeting(box, near);
+          // Every grid of the pass is on one shape, so the corner cell of a box
+          // is the same in each.
+          if (const long long corner = shape.Corner(box); corner >= 0 && others.Grid().TellsOn(shape)) {
+            others.MeetingIn(static_cast<size_t>(corner), box, near);
+          } else {
+            others.QueryRect(box, near);
+            others.KeepMeeting(box, near);
+          }
           if (near.empty()) continue;
         }
         cChara& a = *ap;
@@ -542,6 +607,9 @@ int cStageScene::RunContacts(cStageCharaList&) {
   // Every shot marked spent is swept by the end of this pass, so a pass that
   // marks none has nothing to take out of the lists.
   const uint64_t marked = m_nShotsMarkedSpent;
+  // Boxes gathered in an earlier pass stand for nothing: characters have moved
+  // since without calling out of play.
+  tBodyBoxes.bTaken = false;
   int r = 0;
   if (ShotHitsThisStep(*this)) {
     m_bWalkingShots = 1;

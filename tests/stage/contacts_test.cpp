@@ -319,6 +319,35 @@ TEST_F(ContactTest, CharactersMovedOrAddedByAHitAreMetInTheSameScan) {
     }
 }
 
+// The body pass after a shot's hit whose call out moved a character: the bodies
+// meet where they stand now, not where the shot pass found them.
+TEST_F(ContactTest, ABodyMovedByAShotsHitIsMetWhereItStandsNow) {
+  for (bool grid : {true, false}) {
+    SCOPED_TRACE(grid ? "grid" : "plain");
+    TearDown();
+    SetUp();
+    SetContactBroadPhase(grid);
+    Shot(1, 505, 505).m_bSword = 1;
+    Chara(2, 500, 500);
+    Chara(1, 1000, 1000, 100, 10);
+    cStageChara& moved = Chara(2, 4000, 500);
+    // Enough others in each force for the grid to narrow them.
+    for (int i = 0; i < 10; ++i) {
+      Chara(1, 2000 + 100 * i, 2000);
+      Chara(2, 2000 + 100 * i, 3000);
+    }
+    gOnSound = [&] {
+      if (moved.m_dX == 1000) return;
+      SetRect(moved, moved.m_BodyBox, 1000, 1000, 32, 32);
+      moved.m_ShotBox = moved.m_BodyBox;
+      NotePlayChange();
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(moved.m_nHP, 90);
+    EXPECT_EQ(gContactSounds, (std::vector<int>{7, 7}));
+  }
+}
+
 TEST_F(ContactTest, HitBoxRectangles) {
   cHitBox a, b;
   a.dLeft = 0, a.dTop = 0, a.dRight = 10, a.dBottom = 10;
