@@ -57,16 +57,6 @@ bool CornersSolidAt(cStageScene& s, const cChara& c, double top) {
   return CellHitKind(cell, c.m_nPass) != 0;
 }
 
-}  // namespace
-
-void cStageScene::RebuildBlockCharas() {
-  m_BlockCharas.clear();
-  for (cStageChara& c : StageChara)
-    if (c.m_Def.bFullCell && !c.Removed()) m_BlockCharas.push_back(&c);
-}
-
-namespace {
-
 // A block character that takes part in the scans of `self`.
 bool Candidate(const cStageChara* x, const cObject& self) {
   return x != &self && !x->m_bDead && !x->Removed() && x->m_bActive && x->m_nId != self.m_nId;
