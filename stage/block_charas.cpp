@@ -270,8 +270,14 @@ int cStageScene::ResolveBlockCharas(cChara& q) {
   if (q.m_bFlying && q.m_nBlockContact == kPassBlocks) return 0;
   if (q.m_bFlying) return ResolveFlying(*this, q);
 
-  const double steps = StageData.Timing().dSteps;
-  const double fallSpeed = 2 / steps, margin = 0.4 / steps;
+  // The speeds of the scan, two divisions that a stage without block characters
+  // (the usual one) does not need for every character's step.
+  double fallSpeed = 0, margin = 0;
+  if (!m_BlockCharas.empty()) {
+    const double steps = StageData.Timing().dSteps;
+    fallSpeed = 2 / steps;
+    margin = 0.4 / steps;
+  }
   const cRect me = StageRectOf(q);
   const cRect prev = PrevOf(q);
   const double before[4] = {me.l, me.t, me.r, me.b};
