@@ -143,6 +143,10 @@ class cChara : public cObject {
   int32_t m_nScreenFixedLeft = 0, m_nScreenFixedTop = 0;
   int32_t m_bDead = 0;
   int32_t m_nDeathFrames = 0;
+  // A bit for each trigger 0 to 31 that a flow state's flow waits for (kept by
+  // RepointFlowStates): the step raises several triggers on every character,
+  // and this line is read anyway, unlike the states and flows far away.
+  uint32_t m_nFlowTriggers = 0;
   int32_t LRUD[4] = {0, 0, 0, 0};    // left, right, up, down
   int32_t m_bPushed = 0;
   int32_t m_bRiding = 0;

@@ -21,6 +21,8 @@ bool Opposes(double speed, double impact) {
 }
 
 double DecayToward0(double v) {
+  // Most characters carry no impact: no need to ask the timing.
+  if (v == 0) return v;
   const double step = 1.0 / StageData.Timing().dSteps;
   if (v > 0) return v - step < 0 ? 0.0 : v - step;
   if (v < 0) return v + step > 0 ? 0.0 : v + step;

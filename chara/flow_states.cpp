@@ -132,6 +132,11 @@ void cChara::RepointFlowStates() {
     for (size_t c = 0; c < run.Commands.size() && c < flow.Commands.size(); ++c)
       run.Commands[c].pCommand = &flow.Commands[c];
   }
+  m_nFlowTriggers = 0;
+  for (const cFlowRun& run : m_FlowStates) {
+    const int trigger = run.pFlow ? run.pFlow->nTrigger : -1;
+    if (trigger >= 0 && trigger < 32) m_nFlowTriggers |= 1u << trigger;
+  }
 }
 
 void cChara::CopyFlowStates(const cVector<cFlowRun>& source) {
@@ -157,6 +162,7 @@ int cChara::DeleteFlowsById(int id) {
     for (cFlowRun& run : m_FlowStates) run.Stop(*this);
     m_Def.Flows.clear();
     m_FlowStates.clear();
+    m_nFlowTriggers = 0;
     m_Overlays.clear();
     return 0;
   }

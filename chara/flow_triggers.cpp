@@ -23,9 +23,26 @@ bool Latched(cFlowRun& run) {
   return false;
 }
 
+// Whether any flow of the trigger could start: the loop below does nothing to
+// the others (no latch is set when the early latch is off), so a trigger that
+// none of them waits for leaves the character, its flows and the current
+// actor, flow and command as they were.
+bool MayStartAny(const cVector<cFlowRun>& states, int trigger) {
+  const bool earlyLatch = EarlyLatch();
+  for (const cFlowRun& run : states) {
+    if (!run.pFlow || run.pFlow->nTrigger != trigger) continue;
+    if (earlyLatch || !(run.bRunning || run.bPaused || run.bStoppedForGood || run.bStartedLatch)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void cChara::RunTriggeredFlows(int trigger) {
+  // Landing, walls and the step itself raise their triggers on every character
+  // each step; most have no flow waiting for them.
+  if (trigger >= 0 && trigger < 32 && !(m_nFlowTriggers & (1u << trigger))) return;
+  if (!MayStartAny(m_FlowStates, trigger)) return;
   // A trigger raised while another character's flow runs (a hit by its command)
   // hands the current actor, flow and command back afterwards, so that the rest
   // of that flow's step still has them.

@@ -34,10 +34,11 @@ class cStageChara : public cChara {
   int RunFlows(int dying) override;
   void StepJump(cJumpRun& run) override;
 
+  // The flags of the activity pass and the step, next to the flow states (the
+  // last member of the base) and before the carried item, which is large: the
+  // walks over every character read one line for them.
   int32_t m_bInRange = 0;
   int32_t m_bActivated = 0;
-  cItem m_Item;
-  int32_t m_nItemIcon = 0;
   int32_t m_bIgnoreX = 0, m_bIgnoreY = 0;
   int32_t m_bAppeared = 0;
   // Removed by the play step while a list was walked: skipped by every rule and
@@ -56,6 +57,10 @@ class cStageChara : public cChara {
   // Set only through the marks, which tell the sweeps that there is work.
   int32_t m_bRemoved = 0;
   int32_t m_bDeathEnded = 0;
+
+ public:
+  int32_t m_nItemIcon = 0;
+  cItem m_Item;
 };
 
 // Whether a stage character may have been marked removed or death-ended since

@@ -57,16 +57,6 @@ bool CornersSolidAt(cStageScene& s, const cChara& c, double top) {
   return CellHitKind(cell, c.m_nPass) != 0;
 }
 
-}  // namespace
-
-void cStageScene::RebuildBlockCharas() {
-  m_BlockCharas.clear();
-  for (cStageChara& c : StageChara)
-    if (c.m_Def.bFullCell && !c.Removed()) m_BlockCharas.push_back(&c);
-}
-
-namespace {
-
 // A block character that takes part in the scans of `self`.
 bool Candidate(const cStageChara* x, const cObject& self) {
   return x != &self && !x->m_bDead && !x->Removed() && x->m_bActive && x->m_nId != self.m_nId;
@@ -280,8 +270,14 @@ int cStageScene::ResolveBlockCharas(cChara& q) {
   if (q.m_bFlying && q.m_nBlockContact == kPassBlocks) return 0;
   if (q.m_bFlying) return ResolveFlying(*this, q);
 
-  const double steps = StageData.Timing().dSteps;
-  const double fallSpeed = 2 / steps, margin = 0.4 / steps;
+  // The speeds of the scan, two divisions that a stage without block characters
+  // (the usual one) does not need for every character's step.
+  double fallSpeed = 0, margin = 0;
+  if (!m_BlockCharas.empty()) {
+    const double steps = StageData.Timing().dSteps;
+    fallSpeed = 2 / steps;
+    margin = 0.4 / steps;
+  }
   const cRect me = StageRectOf(q);
   const cRect prev = PrevOf(q);
   const double before[4] = {me.l, me.t, me.r, me.b};

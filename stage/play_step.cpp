@@ -118,20 +118,21 @@ int cStageScene::RunLogicStep(int a) {
   ++m_nStepCount;
   UpdateActivity();
 
-  if (LivePlayer()) {
-    for (cStageChara& c : StageChara) {
-      if (c.m_bDead || c.Removed() || c.m_nLifetime == INT32_MAX) continue;
-      if (--c.m_nLifetime < 0) c.MarkRemoved();
-    }
-    for (auto it = ItemList.begin(); it != ItemList.end(); ++it)
-      if (it->m_nLifetime != INT32_MAX && --it->m_nLifetime < 0) it->m_bRemoved = 1;
-    SweepRemoved();
-  }
-
+  // One walk over the characters for their lifetimes and the start of their
+  // step: each touches only the character's own state, and one whose lifetime
+  // ran out is erased by the sweep below whatever else it went through.
+  const bool lifetimes = LivePlayer() != nullptr;
   for (cStageChara& c : StageChara) {
+    if (lifetimes && !c.m_bDead && !c.Removed() && c.m_nLifetime != INT32_MAX && --c.m_nLifetime < 0)
+      c.MarkRemoved();
     c.UpdateInvincibility();
     c.ClearContacts();
     c.SavePosition();
+  }
+  if (lifetimes) {
+    for (auto it = ItemList.begin(); it != ItemList.end(); ++it)
+      if (it->m_nLifetime != INT32_MAX && --it->m_nLifetime < 0) it->m_bRemoved = 1;
+    SweepRemoved();
   }
   for (cPlayer& p : Player) {
     p.UpdateInvincibility();

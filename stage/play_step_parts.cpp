@@ -68,6 +68,9 @@ int cStageScene::EndCharaStep(cStageChara& c, bool die, bool remove) {
 }
 
 int cStageScene::StepBlockCharas() {
+  // The side list holds every block character of the step (built by the activity
+  // pass, erased ones taken out): none, and no flow can summon one either.
+  if (m_BlockCharas.empty()) return 0;
   for (cStageChara& c : StageChara) {
     if (!c.m_Def.bFullCell || !Acts(c)) continue;
     WatchPlayStep("block", c.m_nId);

@@ -40,11 +40,14 @@ bool OwnerCheck(cStageScene& s, const cVector<cEdCondition>& list, int mode, int
 
 void cStageScene::UpdateActivity() {
   (void)gInstalled;
-  RebuildBlockCharas();
   if (cChara* p = PlayerSubject()) p->m_bActive = p->m_bInView = 1;
   cVector<uint8_t> groups(cStageChara::kGroupFlags, 0);
+  // The side list of block characters is rebuilt in the same walk: no condition
+  // reads it.
+  m_BlockCharas.clear();
   for (cStageChara& c : StageChara) {
     if (c.Removed()) continue;
+    if (c.m_Def.bFullCell) m_BlockCharas.push_back(&c);
     if (CheckCharaConditions(c)) {
       c.m_bActive = 1;
       c.m_bInView = c.IsInView() ? 1 : 0;

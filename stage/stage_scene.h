@@ -299,7 +299,6 @@ class cStageScene : public cScene {
   // The block characters of StageChara in list order, rebuilt by the activity pass;
   // RemoveStageChara takes a character out of it.
   std::vector<cStageChara*> m_BlockCharas;
-  void RebuildBlockCharas();
 
   cVector<int> m_ChangedCells;  // cells a toggling block summon has changed this stage
   int m_bSeedTaken = 0;         // a set-up has given m_nSeed a value

@@ -110,6 +110,38 @@ TEST_F(FlowTriggers, GroupsAndTriggersBeyondTheirTables) {
   EXPECT_EQ(c.m_FlowStates[3].bRunning, 0);
 }
 
+// A character passes over the triggers none of its flows waits for without
+// looking at its flows: flows added later, copied with the character, deleted
+// or cleared must change what it answers.
+TEST_F(FlowTriggers, TheTriggersAnsweredFollowTheFlowList) {
+  cStageChara& c = Chara({MakeFlow(0, {MakeCommand(1, 1)})});
+  const cVector<cEdFlow> landing(1, MakeFlow(9, {MakeCommand(1, 1)}));
+  c.BuildFlowStates(landing, 1, -1);
+  c.RunTriggeredFlows(9);
+  ASSERT_EQ(c.m_FlowStates.size(), 2u);
+  EXPECT_EQ(c.m_FlowStates[1].bRunning, 1);
+
+  cStageChara& copy = StageChara.emplace_back();
+  copy.Assign(c);
+  copy.m_FlowStates[1].Stop(copy);
+  copy.ResetFlowLatches();
+  copy.RunTriggeredFlows(9);
+  EXPECT_EQ(copy.m_FlowStates[1].bRunning, 1);
+
+  c.DeleteFlow(0);  // the landing flow moves to the front
+  c.m_FlowStates[0].Stop(c);
+  c.ResetFlowLatches();
+  c.RunTriggeredFlows(9);
+  EXPECT_EQ(c.m_FlowStates[0].bRunning, 1);
+
+  c.DeleteFlowsById(0);
+  c.BuildFlowStates(cVector<cEdFlow>(1, MakeFlow(14, {MakeCommand(1, 1)})), 1, -1);
+  c.RunTriggeredFlows(9);
+  c.RunTriggeredFlows(14);
+  ASSERT_EQ(c.m_FlowStates.size(), 1u);
+  EXPECT_EQ(c.m_FlowStates[0].bRunning, 1);
+}
+
 // Key conditions on player 1's input: one word a frame.
 class KeyConditions : public FlowField {
  protected:
