@@ -139,6 +139,7 @@ class cShotList {
       for (uint64_t left = m_Used[b]; left != 0; left &= left - 1, ++n) {
         const uint32_t place = static_cast<uint32_t>(b * kBlock) + static_cast<uint32_t>(std::countr_zero(left));
         cShot* next = At(place);
+        PrefetchFlight(place + kPrefetchDistance);
         ahead(*next);
         if (n >= kAhead) f(*waiting[n % kAhead]);
         waiting[n % kAhead] = next;
@@ -149,6 +150,24 @@ class cShotList {
 
  private:
   static constexpr uint32_t kBlock = 64;
+  // How many places ahead the walk asks for a shot's lines of flight: on a stage
+  // whose shots do not fit the processor's cache they come from memory, in a
+  // pattern (two lines, two skipped) that its own prefetcher does not follow.
+  static constexpr uint32_t kPrefetchDistance = 8;
+
+  // Asks for the lines a step of flight reads of the shot at a place, if one
+  // lives there: the first two (place, speeds, tiles) and those of its hit box
+  // and flight.
+  void PrefetchFlight(uint32_t place) const {
+    if (!Holds(place)) return;
+    const cShot* s = At(place);
+    const char* base = reinterpret_cast<const char*>(s);
+    __builtin_prefetch(base);
+    __builtin_prefetch(base + 64);
+    __builtin_prefetch(&s->m_HitBox);
+    __builtin_prefetch(&s->m_dFlightX);
+  }
+
   struct cBlock {
     alignas(cShot) unsigned char bytes[kBlock][sizeof(cShot)];
   };
