@@ -19,8 +19,8 @@ bool ShotWalkInListOrder();
 // and force lists point at it). Ended shots leave their places free for the next
 // ones, so that making or ending a shot allocates nothing once the blocks are
 // there. The blocks come from large-page chunks (cSlabArena), and a checked
-// build reports any touch of an ended shot's place. The passes whose result does not depend on the order walk the shots as
-// they lie in memory.
+// build reports any touch of an ended shot's place. The passes whose result does
+// not depend on the order walk the shots as they lie in memory.
 class cShotList {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
