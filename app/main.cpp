@@ -4,13 +4,15 @@
 #include "app/win_main.h"
 #include "platform/clock.h"
 #include "platform/display/frame_capture.h"
-#include "platform/single_instance.h"
+#include "platform/standard_descriptors.h"
 #include "platform/sjis.h"
+#include "platform/termination.h"
 #include "platform/test_controls.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
+  plat::OpenClosedStandardDescriptors();
   if (plat::WantsVirtualClock()) plat::UseVirtualClock(true);
   plat::InstallTerminationHandler();
   // KORVANE_DUMP: the presented frames written as pictures.

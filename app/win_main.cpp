@@ -11,11 +11,13 @@
 #include "app/main_window.h"
 #include "app/svc/mode_manager.h"
 #include "app/system_report.h"
+#include "platform/display_loss.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/single_instance.h"
-#include "platform/test_control_check.h"
 #include "platform/sjis.h"
+#include "platform/termination.h"
+#include "platform/test_control_check.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
@@ -26,22 +28,51 @@ std::atomic<bool> gLeftUnreleased{false};
 
 constexpr int kFailure = 1;
 
-// A second copy: asks whether to end the running one. False when this copy must end
-// (exitCode says how).
+// A copy that is closing lets go of the lock within moments: it is waited for
+// rather than asked about.
+constexpr uint32_t kClosingCopyWaitMs = 500;
+
+// One copy at a time: a second copy asks whether to end the running one. False
+// when this copy must end (exitCode says how).
 bool SettleSingleInstance(int& exitCode) {
-  if (plat::AcquireInstanceLock() != plat::InstanceLock::kHeld) return true;
-  int answer = MesBox(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?"),
-                      SJ("二重起動"), MB_YESNO);
-  if (answer != IDYES) {
+  exitCode = kFailure;
+  switch (plat::AcquireInstanceLock()) {
+    case plat::InstanceLock::kAcquired: return true;
+    case plat::InstanceLock::kUnavailable:
+      // Two copies could then write the same files.
+      ReportFailure("no single-instance lock can be taken (%s): the game does not start",
+                    plat::InstanceLockProblem().c_str());
+      return false;
+    case plat::InstanceLock::kHeld: break;
+  }
+  if (plat::WaitForInstanceLock(kClosingCopyWaitMs)) return true;
+  int answer = MesBoxSeen(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?"),
+                          SJ("二重起動"), MB_YESNO);
+  if (answer == 0) {
+    ReportFailure("another copy of the game is running and nobody can be asked whether to end it: it is left "
+                  "running, and this start ends");
+    return false;
+  }
+  // Asked to close while the question was open: as the answer No.
+  if (answer != IDYES || plat::TerminationRequested()) {
     exitCode = 0;
     return false;
   }
-  if (plat::EndRunningCopy(500) == plat::EndCopy::kCannotEnd) {
-    MesBox(SJ("プログラムの終了に失敗しました。"), SJ("二重起動"), MB_OK);
-    exitCode = kFailure;
-    return false;
+  switch (plat::EndRunningCopy(500)) {
+    case plat::EndCopy::kEnded:
+    case plat::EndCopy::kForced:
+    case plat::EndCopy::kNoCopy: return true;
+    case plat::EndCopy::kStillRunning:
+    case plat::EndCopy::kCannotEnd: break;
   }
-  return true;
+  MesBox(SJ("プログラムの終了に失敗しました。"), SJ("二重起動"), MB_OK);
+  return false;
+}
+
+// The display gone: said where the player and the report log can still see it.
+void TellDisplayLost(const std::string& displayName) {
+  ReportFailure("the display %s was lost (its X server ended, or the connection to it broke): the game ends",
+                displayName.c_str());
 }
 
 int RunMessageLoop() {
@@ -81,6 +112,7 @@ int WinMain(const std::string& commandLine, int showCommand) {
     ReportFailure("%s", problem.c_str());
     return kFailure;
   }
+  plat::SetDisplayLostNotice(&TellDisplayLost);
   // A game nobody can see would wait for ever in its first message box.
   std::string videoProblem;
   if (!plat::StartVideo(videoProblem)) {

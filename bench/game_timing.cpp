@@ -25,7 +25,7 @@
 #include "app/win_main.h"
 #include "platform/clock.h"
 #include "platform/present_slot.h"
-#include "platform/single_instance.h"
+#include "platform/termination.h"
 #include "platform/test_controls.h"
 #include "platform/thread.h"
 #include "platform/window.h"

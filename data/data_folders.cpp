@@ -66,16 +66,27 @@ const char* const StartupFolders[] = {
 
 namespace {
 
+constexpr char kCopyPrefix[] = "data.copying";
+
 // A name beside "data" that nothing uses yet, for the copy in progress.
 std::string FreshCopyFolder() {
-  std::string name = "data.copying";
-  for (int n = 2; plat::FileExists(name); ++n) name = "data.copying" + std::to_string(n);
+  std::string name = kCopyPrefix;
+  for (int n = 2; plat::FileExists(name); ++n) name = kCopyPrefix + std::to_string(n);
   return name;
+}
+
+// What a copy cut short (the game killed in the middle of it) left beside "data".
+// Only this copy makes such names, and only while it holds the single-instance
+// lock, which the caller does.
+void RemoveCopyLeftovers() {
+  for (const std::string& name : plat::ListDirectory(""))
+    if (name.rfind(kCopyPrefix, 0) == 0) plat::RemoveTree(name);
 }
 
 }  // namespace
 
 int CopyDefaultData() {
+  RemoveCopyLeftovers();
   if (plat::DirectoryExists(PathTable[kPathData])) return 1;
   if (!plat::DirectoryExists(PathTable[kPathDefault])) return 0;
   const std::string question = std::string(SJ("データが存在しません！デフォルトデータを作成しますか？")) + "\n";

@@ -60,7 +60,7 @@ bool InitJoysticks() {
   // The game reads the joystick whether or not its window has the focus.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   // The joysticks start SDL's events, whose signal handlers would take SIGINT and
-  // SIGTERM from the game's own (single_instance.h).
+  // SIGTERM from the game's own (termination.h).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
   // Joysticks are polled, never read through events: the window's event pump then

@@ -1,9 +1,13 @@
 #include "platform/message_box.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,8 +16,10 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/helper_process.h"
 #include "platform/messages.h"
 #include "platform/sjis.h"
+#include "platform/termination.h"
 #include "platform/test_controls.h"
 #include "platform/font/font.h"
 #include "platform/ui/canvas.h"
@@ -75,12 +81,29 @@ struct BoxRun {
   int result = 0;
 };
 
-// The box itself, on a helper thread of its own, so that the thread that asked can
-// go on serving sends while it is open.
+// Desktop boxes one at a time: their helper processes report to one sink.
+std::mutex gDesktopBoxMutex;
+
+// The process ids that helper processes wrote to the sink so far.
+void ReadHelperPids(int fd, std::vector<pid_t>& pids) {
+  pid_t pid = 0;
+  while (read(fd, &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid))
+    if (pid > 0) pids.push_back(pid);
+}
+
+// The desktop's box, on a helper thread of its own, so that the thread that asked
+// can go on serving sends while it is open and can withdraw it when the game is
+// asked to close. The media library shows the box from a process it forks (or
+// from the desktop's box program started from one): such a helper ends with this
+// process, and a withdrawn box's helpers are ended at once.
 int RunBox(const std::string& text, const std::string& caption, unsigned type, bool serveSends) {
+  std::lock_guard<std::mutex> one(gDesktopBoxMutex);
   std::vector<int> ids = ButtonsOf(type);
   size_t def = DefaultIndex(type, ids.size());
   int escape = EscapeButton(ids);
+  GuardHelperProcesses();
+  int sink[2] = {-1, -1};
+  if (pipe2(sink, O_CLOEXEC | O_NONBLOCK) == 0) SetHelperPidSink(sink[1]);
   auto run = std::make_shared<BoxRun>();
   ThreadId asker = CurrentThreadId();
   std::thread helper([=] {
@@ -114,19 +137,29 @@ int RunBox(const std::string& text, const std::string& caption, unsigned type, b
     run->cv.notify_all();
     WakeThread(asker);
   });
-  if (serveSends) {
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(run->mutex);
-        if (run->done) break;
-      }
-      WaitForSends(20);
+  std::vector<pid_t> helpers;
+  size_t ended = 0;
+  bool withdrawn = false;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(run->mutex);
+      if (!serveSends) run->cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return run->done; });
+      if (run->done) break;
     }
-  } else {
-    std::unique_lock<std::mutex> lock(run->mutex);
-    run->cv.wait(lock, [&] { return run->done; });
+    if (sink[0] >= 0) ReadHelperPids(sink[0], helpers);
+    // The game is to close: nobody is left to answer; a helper that comes up
+    // after this is ended as it appears.
+    if (TerminationRequested()) {
+      withdrawn = true;
+      for (; ended < helpers.size(); ++ended) kill(helpers[ended], SIGKILL);
+    }
+    if (serveSends) WaitForSends(20);
   }
   helper.join();
+  SetHelperPidSink(-1);
+  for (int fd : sink)
+    if (fd >= 0) close(fd);
+  if (withdrawn) return WithdrawnAnswer(type);
   std::lock_guard<std::mutex> lock(run->mutex);
   return run->result;
 }
@@ -238,6 +271,12 @@ int RunInWindowBox(const std::string& text, const std::string& caption, unsigned
 int DefaultButton(unsigned type) {
   std::vector<int> ids = ButtonsOf(type);
   return ids[DefaultIndex(type, ids.size())];
+}
+
+int WithdrawnAnswer(unsigned type) {
+  const std::vector<int> ids = ButtonsOf(type);
+  const int escape = EscapeButton(ids);
+  return escape ? escape : DefaultButton(type);
 }
 
 int ScriptedAnswer(unsigned type) {

@@ -29,6 +29,11 @@ constexpr int IDNO = 7;
 // The button a box of this type answers with when nobody chooses one.
 int DefaultButton(unsigned type);
 
+// The answer of a box that nobody answered (it could not be shown, or it was
+// withdrawn because the game was asked to close): the button that ends and
+// overwrites nothing: a lone OK, else Cancel, else No, else the default button.
+int WithdrawnAnswer(unsigned type);
+
 // The answer the test script gives a box of this type: the next scripted answer
 // when it names one of the box's buttons, else the default button (a scripted
 // answer is used up either way).
@@ -39,7 +44,9 @@ int ScriptedAnswer(unsigned type);
 // the game window exists the box is drawn inside it by the window thread, which
 // goes on serving sends while it is open; from another thread the box therefore
 // waits its turn like a send. Without the game window (before it is made, or once
-// it is closing) the desktop's own box is shown.
+// it is closing) the desktop's own box is shown, from a helper process that ends
+// with the game (helper_process.h); a close request for the game (SIGTERM, SIGINT,
+// SIGHUP) withdraws it, answered with WithdrawnAnswer.
 int ShowWindowMessageBox(const char* textSjis, const char* captionSjis, unsigned type);
 
 // The box drawn inside the game window, on the window thread (dialog_box.h); its

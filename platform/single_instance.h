@@ -1,38 +1,50 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // One running copy of the game at a time: an exclusive lock (flock) on a lock file
-// that holds the owner's process id. The lock file is KORVANE_LOCK when set, else a
-// file in the user's runtime folder. "End the running copy" sends the owner
-// SIGTERM, which the owner handles as an orderly close of its window, and SIGKILL
-// when that close does not come in time.
+// that holds the owner's process id. The lock file is KORVANE_LOCK when set; else
+// a file in the user's runtime folder (XDG_RUNTIME_DIR), or, when that folder is
+// unset or cannot hold it, in the temporary folder (TMPDIR, else /tmp) under the
+// user's id. "End the running copy" sends the owner SIGTERM, which the owner
+// handles as an orderly close of its window, and SIGKILL when that close does not
+// come in time.
 namespace plat {
 
 enum class InstanceLock {
   kAcquired,     // this copy holds the lock
   kHeld,         // another running copy holds it
-  kUnavailable,  // the lock file cannot be made: the copy runs unguarded
+  kUnavailable,  // no place can hold the lock (InstanceLockProblem says why)
 };
 InstanceLock AcquireInstanceLock();
+// Why no lock could be had, after kUnavailable.
+const std::string& InstanceLockProblem();
+// The lock file in use; empty before AcquireInstanceLock found one.
+const std::string& InstanceLockPath();
+
+// Tries for a held lock until it is free (true: this copy holds it now) or waitMs
+// have gone: a copy that is closing lets go of it within moments.
+bool WaitForInstanceLock(uint32_t waitMs);
 
 enum class EndCopy {
   kEnded,         // the other copy closed when asked and this one took the lock over
   kForced,        // it did not close in time, was ended by force, and this one took the lock over
-  kNoCopy,        // no other copy could be found (it may be ending already)
-  kStillRunning,  // not gone even after the forced end; this copy goes on without the lock
-  kCannotEnd,     // the other copy may not be signalled
+  kNoCopy,        // the lock came free by itself (the copy was ending); this one holds it
+  kStillRunning,  // the lock is still held even after the forced end
+  kCannotEnd,     // the holder cannot be told or may not be signalled; the lock is still held
 };
 // Asks the copy holding the lock to end (an orderly close that keeps its window
 // placement) and waits at most waitMs for it; when it is still there, ends it by
-// force (SIGKILL) and waits at most waitMs again.
+// force (SIGKILL) and waits at most waitMs again. The holder is the process the
+// system names as the lock's owner; the id in the file only stands in where the
+// system's table of locks cannot be read.
 EndCopy EndRunningCopy(uint32_t waitMs);
 
 // Gives the lock up (the file stays).
 void ReleaseInstanceLock();
 
-// SIGTERM and SIGINT (Ctrl-C) become a close request for the game window (taken
-// by the window thread's event pump): the game closes in order, exit code 0.
-void InstallTerminationHandler();
-bool TakeTerminationRequest();
+// In a child forked by this process: closes its copy of the lock's descriptor, so
+// that the lock ends with this process (a system call only: safe after fork).
+void ForgetInstanceLockInChild();
 
 }  // namespace plat

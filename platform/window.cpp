@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display_loss.h"
 #include "platform/key_state.h"
 #include "platform/present_slot.h"
 #include "platform/scripted_input.h"
 #include "platform/sjis.h"
-#include "platform/single_instance.h"
+#include "platform/termination.h"
 #include "platform/test_controls.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/user.h"
@@ -350,6 +351,21 @@ void FreeWindow() {
   SetEventPump(nullptr);
 }
 
+// The renderer that shows the finished frames. Every frame is drawn in software:
+// on X it is shown the same way, through the window system's own library, whose
+// lost connection display_loss.h handles; a GPU driver's library there would
+// crash on it instead. Elsewhere (Wayland) the renderer SDL finds best.
+SDL_Renderer* CreateFrameRenderer(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11") {
+    // The window's pixels go to the server as they are, not through an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 void PostScriptedKeyMessage(int vk, bool down) {
@@ -364,6 +380,9 @@ void PostScriptedKeyMessage(int vk, bool down) {
 bool StartVideo(std::string& why) {
   if (IsHeadless() || gVideoStarted) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The display may go away while the video device starts, and again at any
+  // moment after (the library may have put its own handler in place meanwhile).
+  WatchDisplayConnection();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
@@ -380,6 +399,7 @@ bool StartVideo(std::string& why) {
     return false;
   }
   gVideoStarted = true;
+  WatchDisplayConnection();
   return true;
 }
 
@@ -397,13 +417,14 @@ HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (!gVideoStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) gVideoStarted = true;
+    // The display may go away at any moment from here on, start-up included.
+    if (gVideoStarted) WatchDisplayConnection();
     if (gVideoStarted) w->sdl = SDL_CreateWindow("", x, y, width, height, SDL_WINDOW_HIDDEN);
     if (w->sdl) {
       // Typed text is taken only while a dialog's edit field has the focus: an
       // input method must not catch the game's keys.
       SDL_StopTextInput();
-      w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
-      if (!w->renderer) w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);
+      w->renderer = CreateFrameRenderer(w->sdl);
     }
     if (!w->sdl || !w->renderer) {
       if (w->sdl) SDL_DestroyWindow(w->sdl);

@@ -9,8 +9,8 @@
 // window thread), which turns the system's events into window messages in its
 // event pump: close box -> WM_CLOSE, focus -> WM_ACTIVATEAPP, move -> WM_MOVE,
 // size -> WM_SIZE, expose -> WM_PAINT, keys -> the key table of key_state.h and
-// WM_KEYDOWN / WM_KEYUP, SIGTERM and SIGINT -> WM_CLOSE; losing the focus releases every
-// key. The pump also shows the newest presented frame (present_slot.h), scaled
+// WM_KEYDOWN / WM_KEYUP, SIGTERM, SIGINT and SIGHUP -> WM_CLOSE; losing the focus
+// releases every key. The pump also shows the newest presented frame (present_slot.h), scaled
 // with its aspect kept. Headless the window exists only in memory, on a desktop
 // of kHeadlessDesktopWidth x kHeadlessDesktopHeight. Every function here runs on
 // the window thread.

@@ -7,7 +7,9 @@ packages=(
   libsdl2-dev libfreetype-dev libfluidsynth-dev libvorbis-dev libpng-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont
-  xvfb xauth xdotool
+  libx11-dev
+  # The tests' own X servers; the core fonts let them show the desktop's message box.
+  xvfb xauth xdotool xfonts-base
 )
 if [ "${KORVANE_FUZZ_DEPS:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -21,17 +21,24 @@ struct cBoxText {
 
 void SetFullScreenMesBox(FullScreenMesBox box) { gFullScreenBox.store(box); }
 
-int MesBox(const char* text, const char* caption, unsigned type) {
+int MesBoxSeen(const char* text, const char* caption, unsigned type) {
   if (!text) text = "";
   if (!caption) caption = "";
-  if (!plat::IsHeadless()) {
-    if (FullScreenMesBox box = gFullScreenBox.load()) {
-      if (int chosen = box(text, caption, type)) return chosen;
-    }
-    if (int chosen = plat::ShowWindowMessageBox(text, caption, type)) return chosen;
+  if (plat::IsHeadless()) {
+    ReportLog("MessageBox [%s] %s", caption, text);
+    return plat::ScriptedAnswer(type);
   }
-  ReportLog("MessageBox [%s] %s", caption, text);
-  return plat::ScriptedAnswer(type);
+  if (FullScreenMesBox box = gFullScreenBox.load()) {
+    if (int chosen = box(text, caption, type)) return chosen;
+  }
+  if (int chosen = plat::ShowWindowMessageBox(text, caption, type)) return chosen;
+  ReportFailure("cannot show the box [%s] %s", caption, text);
+  return 0;
+}
+
+int MesBox(const char* text, const char* caption, unsigned type) {
+  if (int chosen = MesBoxSeen(text, caption, type)) return chosen;
+  return plat::WithdrawnAnswer(type);
 }
 
 int ErrorBox(const char* text) { return MesBox(text, SJ("エラー"), MB_OK); }

@@ -12,10 +12,17 @@ using plat::MB_YESNO;
 using plat::MB_YESNOCANCEL;
 
 // A modal message box on the calling thread (texts in Shift-JIS); returns the
-// button chosen. Any thread may show one. Headless, or when no box can be shown,
-// the caption and text go to the report log and the test script (KORVANE_ANSWERS)
-// answers, with the box's default button when the script has run out.
+// button chosen. Any thread may show one. Headless, the caption and text go to the
+// report log and the test script (KORVANE_ANSWERS) answers, with the box's default
+// button when the script has run out. A box that no one can see (the desktop
+// cannot show it) is never answered for the player with a button that ends or
+// overwrites something: its caption and text go to standard error and the report
+// log, and it answers plat::WithdrawnAnswer (OK, Cancel or No).
 int MesBox(const char* text, const char* caption, unsigned type);
+// The same, but 0 when no one could see the box (after its words went to standard
+// error and the report log): for a question whose caller must say why it did not
+// go on.
+int MesBoxSeen(const char* text, const char* caption, unsigned type);
 // MesBox(text, "エラー", MB_OK).
 int ErrorBox(const char* text);
 int ErrorBoxf(const char* format, ...) __attribute__((format(printf, 1, 2)));

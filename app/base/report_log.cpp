@@ -19,28 +19,55 @@ std::string gECPath;
 bool gECFirstWrite = true;
 std::atomic<int> gFailures{0};
 
+// Set once the report log could not take a line: said once on standard error.
+bool gLogLossSaid = false;
+
+void WriteStandardErrorLocked(const std::string& text) {
+  std::string line = "korvane: " + plat::SjisToUtf8Escaped(text);
+  for (char& c : line)
+    if (c == '\n') c = ' ';
+  line += '\n';
+  // A closed standard error drops the line; the game goes on.
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+// Log mutex held: the report log taken away while the game runs (deleted, its
+// folder moved, its disk full) is said once, with the reason; the lines after it
+// are lost but the game goes on.
+void SayLogLost(const std::string& path) {
+  if (gLogLossSaid) return;
+  gLogLossSaid = true;
+  const std::string why = plat::LastErrorText();
+  WriteStandardErrorLocked("the report log " + path + " can no longer be written (" + why +
+                           "): its later lines are lost");
+}
+
 bool AppendLine(const std::string& path, const std::string& text) {
   if (path.empty()) return false;
   std::lock_guard<std::mutex> lock(gLogMutex);
   FILE* f = plat::OpenFile(path, "rb+");
-  if (!f) return false;
-  std::fseek(f, 0, SEEK_END);
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fputc('\n', f);
-  std::fclose(f);
-  return true;
+  if (!f) {
+    SayLogLost(path);
+    return false;
+  }
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  ok = ok && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = ok && std::fputc('\n', f) != EOF;
+  ok = std::fflush(f) == 0 && ok;
+  if (!ok) SayLogLost(path);
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    SayLogLost(path);
+  }
+  return ok;
 }
 
 // Standard error gets the line first, so that it is seen even when the report log
 // cannot be written; the terminal reads UTF-8, and bytes of no encoding show as \xNN.
 void WriteStandardError(const std::string& text) {
   std::lock_guard<std::mutex> lock(gLogMutex);
-  std::string line = "korvane: " + plat::SjisToUtf8Escaped(text);
-  for (char& c : line)
-    if (c == '\n') c = ' ';
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  WriteStandardErrorLocked(text);
 }
 
 }  // namespace
@@ -60,6 +87,7 @@ bool InitReportLog(const char* path) {
   std::fclose(f);
   std::lock_guard<std::mutex> lock(gLogMutex);
   gReportPath = path;
+  gLogLossSaid = false;
   return true;
 }
 

@@ -73,12 +73,16 @@ TEST(MessageBoxScript, AnErrorOfPlayGoesToStandardErrorTheReportLogAndTheBox) {
   EXPECT_EQ(dir.ReportLines(), (std::vector<std::string>{text, box + text}));
 
   // Without its log the headless box has nowhere to go, but standard error still
-  // says it and the box is still answered.
+  // says it and the box is still answered; the log's loss is said once.
   std::remove("Report_Game.txt");
   Script("cancel");
   testing::internal::CaptureStderr();
   PlayErrorBox("no log");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "korvane: no log\n");
+  PlayErrorBox("still no log");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "korvane: no log\nkorvane: the report log " + dir.Path() +
+                "/Report_Game.txt can no longer be written (No such file or directory): its later lines are "
+                "lost\nkorvane: still no log\n");
   EXPECT_EQ(plat::NextScriptedAnswer(), "") << "no box was shown";
 }
 

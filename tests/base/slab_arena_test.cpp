@@ -25,8 +25,9 @@ TEST(SlabArena, SlotsInAddressOrderReusedAndAllReleasedWithTheLast) {
   EXPECT_EQ(arena.Live(), perChunk + 3);
   for (size_t i = 0; i < slots.size(); ++i) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(slots[i]) % 64, 0u) << i;
-    if (i % perChunk != 0)
+    if (i % perChunk != 0) {
       EXPECT_EQ(static_cast<unsigned char*>(slots[i]), static_cast<unsigned char*>(slots[i - 1]) + 256) << i;
+    }
   }
   // Slots are usable whole.
   for (void* s : slots) static_cast<cWide*>(s)->bytes[199] = 1;

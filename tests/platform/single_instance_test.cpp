@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/single_instance.h"
 #include "platform/test_controls.h"
@@ -79,6 +86,115 @@ TEST_F(SingleInstance, TheRunningCopyIsAskedFirstThenEndedByForce) {
     EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
     plat::ReleaseInstanceLock();
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string LockFileText(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void WriteLockFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A held lock is a running copy whatever its file says: the system's table of
+// locks names the holder, which is asked to close.
+TEST_F(SingleInstance, AHeldLockCountsWhateverItsFileHolds) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  for (const std::string& text : {std::string("hello\n"), std::string(), std::to_string(gone) + "\n"}) {
+    SCOPED_TRACE("file holds \"" + text + "\"");
+    const pid_t first = StartFirstCopy(true);
+    ASSERT_GT(first, 0);
+    WriteLockFile(m_dir->Path() + "/game.lock", text);
+    ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
+    EXPECT_EQ(plat::EndRunningCopy(500), plat::EndCopy::kEnded);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(LockFileText(m_dir->Path() + "/game.lock"), std::to_string(getpid()) + "\n");
+    plat::ReleaseInstanceLock();
+  }
+}
+
+// A lock file that nobody holds is taken whatever it holds.
+TEST_F(SingleInstance, AFreeLockFileIsTakenWhateverItHolds) {
+  WriteLockFile(m_dir->Path() + "/game.lock", "12345 and some text that is longer than an id\n");
+  ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
+  EXPECT_EQ(LockFileText(m_dir->Path() + "/game.lock"), std::to_string(getpid()) + "\n");
+}
+
+// Without KORVANE_LOCK: the runtime folder, or the temporary folder when that one
+// cannot hold the lock; nowhere at all stops the start with both reasons.
+class SingleInstancePlace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = std::make_unique<cTempDir>();
+    for (const char* name : {"KORVANE_LOCK", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+      const char* value = std::getenv(name);
+      m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    unsetenv("KORVANE_LOCK");
+    plat::ReloadTestControls();
+    setenv("TMPDIR", m_dir->Path().c_str(), 1);
+  }
+  void TearDown() override {
+    plat::ReleaseInstanceLock();
+    for (const auto& [name, value] : m_saved) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    plat::ReloadTestControls();
+  }
+  std::string Fallback() const { return m_dir->Path() + "/korvane-game-" + std::to_string(getuid()) + ".lock"; }
+
+  std::unique_ptr<cTempDir> m_dir;
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(SingleInstancePlace, ARuntimeFolderThatCannotHoldTheLockGivesWayToTheTemporaryFolder) {
+  WriteLockFile(m_dir->Path() + "/a-file", "");
+  ASSERT_EQ(mkdir((m_dir->Path() + "/run").c_str(), 0700), 0);
+  const struct {
+    std::string runtime;
+    std::string expected;
+  } cases[] = {{m_dir->Path() + "/run", m_dir->Path() + "/run/korvane-game.lock"},
+               {"/proc", Fallback()},
+               {m_dir->Path() + "/nowhere", Fallback()},
+               {m_dir->Path() + "/a-file", Fallback()},
+               {"relative/run", Fallback()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.runtime);
+    setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+    EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
+    EXPECT_EQ(plat::InstanceLockPath(), c.expected);
+    plat::ReleaseInstanceLock();
+  }
+  setenv("XDG_RUNTIME_DIR", "/proc", 1);
+  setenv("TMPDIR", "/proc", 1);
+  EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kUnavailable);
+  EXPECT_NE(plat::InstanceLockProblem().find("/proc/korvane-game.lock: "), std::string::npos)
+      << plat::InstanceLockProblem();
+  EXPECT_NE(plat::InstanceLockProblem().find("; /proc/korvane-game-"), std::string::npos) << plat::InstanceLockProblem();
+}
+
+// A copy that took the temporary folder while the runtime folder did not exist is
+// still found once another program has made that folder.
+TEST_F(SingleInstancePlace, ACopyInTheFallBackPlaceIsFoundWhenTheRuntimeFolderAppears) {
+  const std::string run = m_dir->Path() + "/run";
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  const pid_t first = StartFirstCopy(true);
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+  EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
+  EXPECT_EQ(plat::InstanceLockPath(), Fallback());
+  EXPECT_EQ(plat::EndRunningCopy(500), plat::EndCopy::kEnded);
+  ASSERT_EQ(waitpid(first, nullptr, 0), first);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/run_game.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/temp_dir.h"
@@ -71,8 +75,38 @@ bool MakeDemoProject(const std::string& folder, const std::string& systemIni) {
   return std::fclose(f) == 0 && ok;
 }
 
+namespace {
+// In the forked child: the standard streams as asked (system calls only).
+void SetStandardStreams(const cStandardStreams& streams, const char* file) {
+  switch (streams.kind) {
+    case cStandardStreams::Kind::kInherit: return;
+    case cStandardStreams::Kind::kFile: {
+      const int in = open("/dev/null", O_RDONLY);
+      const int out = open(file, O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (in < 0 || out < 0) _exit(127);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(out, 2);
+      return;
+    }
+    case cStandardStreams::Kind::kClosed:
+      for (int fd = 0; fd <= 2; ++fd) close(fd);
+      return;
+    case cStandardStreams::Kind::kReaderGone: {
+      int p[2];
+      if (pipe(p) != 0) _exit(127);
+      close(p[0]);
+      dup2(p[1], 1);
+      dup2(p[1], 2);
+      return;
+    }
+  }
+}
+}  // namespace
+
 cBackgroundProgram::cBackgroundProgram(const std::string& program, const std::vector<std::string>& args,
-                                       const std::string& folder, const std::vector<std::string>& env) {
+                                       const std::string& folder, const std::vector<std::string>& env,
+                                       const cStandardStreams& streams) {
   // Everything the child needs is made before the fork.
   std::string path = std::string(KORVANE_BIN_DIR) + "/" + program;
   std::vector<std::string> argStrings{path};
@@ -93,16 +127,38 @@ cBackgroundProgram::cBackgroundProgram(const std::string& program, const std::ve
     // process) ends with it.
     setpgid(0, 0);
     if (chdir(folder.c_str()) != 0) _exit(127);
+    SetStandardStreams(streams, streams.file.c_str());
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
 }
 
 cBackgroundProgram::~cBackgroundProgram() {
-  if (Running()) {
+  if (Running() || GroupProcesses() > 0) {
     kill(-m_pid, SIGKILL);
     Wait(5000);
   }
+}
+
+int cBackgroundProgram::GroupProcesses() const {
+  if (m_pid <= 0) return 0;
+  int count = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(it->path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (command) state ppid pgrp ...": the command may hold blanks.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    long ppid = 0, group = 0;
+    if (rest >> state >> ppid >> group && group == m_pid && state != 'Z' && state != 'X') ++count;
+  }
+  return count;
 }
 
 bool cBackgroundProgram::Running() {

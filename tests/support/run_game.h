@@ -34,18 +34,30 @@ inline const std::string kWindowedDirectDrawIni = "Direct3D=0\nWindowMode=1\nExi
 // not empty, replaces its "System.ini" with that text. True when it was written.
 bool MakeDemoProject(const std::string& folder, const std::string& systemIni = "");
 
+// Where a background program's standard streams go: the caller's (by default), a
+// file that takes its output and errors (input from /dev/null), all three closed,
+// or output and errors into a pipe whose reader has gone.
+struct cStandardStreams {
+  enum class Kind { kInherit, kFile, kClosed, kReaderGone };
+  Kind kind = Kind::kInherit;
+  std::string file;  // kFile
+};
+
 // A program started in the background, in a process group of its own; the
 // destructor ends the group when the program still runs.
 class cBackgroundProgram {
  public:
   cBackgroundProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                     const std::vector<std::string>& env);
+                     const std::vector<std::string>& env, const cStandardStreams& streams = {});
   ~cBackgroundProgram();
   cBackgroundProgram(const cBackgroundProgram&) = delete;
   cBackgroundProgram& operator=(const cBackgroundProgram&) = delete;
 
   bool Running();
   int Pid() const { return m_pid; }
+  // How many processes of the program's group are alive, the program itself and
+  // the helpers it started (zombies waiting to be reaped count as ended).
+  int GroupProcesses() const;
   // Waits up to ms for the end; the exit code, or -1 when it still runs.
   int Wait(int ms);
 

@@ -1,0 +1,350 @@
+// The real game in a desktop session as a player's machine meets it: the X server
+// ending under it, the terminal's signals, standard error into a pipe nobody reads,
+// the single-instance lock in odd places, and questions the desktop cannot show.
+// Each test runs its own X server. Whatever happens, the player's files stay whole
+// (a digest of everything under user_data before and after), and the game never
+// dies by a signal it was not sent.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/save_data.h"
+#include "data/user_records.h"
+#include "platform/sjis.h"
+#include "tests/support/run_game.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/x_server.h"
+
+namespace {
+
+// Bounds a hang, not a speed: a sanitizer build on a loaded machine starts slowly.
+constexpr int kSessionPatienceMs = 60000;
+
+bool WaitInSession(const std::function<bool()>& done, int ms = kSessionPatienceMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::string SessionShell(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// A digest of UserFiles without the line of the window placement.
+std::string WithoutWindowPlacement(const std::string& digest) {
+  std::string kept;
+  for (const std::string& line : SplitLines(digest))
+    if (line.size() < 21 || line.compare(line.size() - 21, 21, " user_data/Window.dat") != 0) kept += line + "\n";
+  return kept;
+}
+
+std::string BytesAsText(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class DesktopSession : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (SessionShell("command -v Xvfb").empty()) GTEST_SKIP() << "needs Xvfb";
+    ASSERT_TRUE(MakeDemoProject(m_dir.Path(), kWindowedDirectDrawIni));
+    // The player's files: the window placement of an earlier run, options and a story slot.
+    ASSERT_EQ(RunGame(m_dir.Path(), {"KORVANE_FRAMES=2"}).exitCode, 0);
+    cOptionData options;
+    options.nVolume = 7;
+    ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
+    cSaveData save;
+    save.nLives = 4;
+    ASSERT_EQ(save.Save("user_data\\story\\Story01.dat"), 1);
+    m_before = UserFiles();
+    ASSERT_NE(Occurrences(m_before, "user_data/"), 0u);
+  }
+
+  // A sha256 line for every file under user_data (Window.dat left out when the
+  // run closed in order, which writes it).
+  std::string UserFiles(bool withWindowPlacement = true) const {
+    std::string cmd = "cd '" + m_dir.Path() + "' && find user_data -type f | LC_ALL=C sort";
+    if (!withWindowPlacement) cmd += " | grep -v '^user_data/Window.dat$'";
+    return SessionShell(cmd + " | xargs -r sha256sum");
+  }
+
+  // The game in a window on `x`, its output and errors in err-N.txt, its play
+  // trace in trace-N.txt (N counts the copies started).
+  std::unique_ptr<cBackgroundProgram> StartWindowed(const cXServer& x, std::vector<std::string> env = {},
+                                                    const std::vector<std::string>& args = {},
+                                                    cStandardStreams streams = {}) {
+    const std::string n = std::to_string(++m_started);
+    std::vector<std::string> all = {"KORVANE_HEADLESS=0", "DISPLAY=" + x.Display(), "WAYLAND_DISPLAY=",
+                                    "SDL_VIDEODRIVER=", "KORVANE_LOCK=" + LockFile(),
+                                    "KORVANE_TRACE=" + m_dir.Path() + "/trace-" + n + ".txt"};
+    all.insert(all.end(), env.begin(), env.end());
+    if (streams.kind == cStandardStreams::Kind::kInherit) {
+      streams.kind = cStandardStreams::Kind::kFile;
+      streams.file = m_dir.Path() + "/err-" + n + ".txt";
+    }
+    return std::make_unique<cBackgroundProgram>("korvane", args, m_dir.Path(), all, streams);
+  }
+  std::string Errors(int copy) const { return BytesAsText(m_dir.Read("err-" + std::to_string(copy) + ".txt")); }
+  std::string Trace(int copy) const { return BytesAsText(m_dir.Read("trace-" + std::to_string(copy) + ".txt")); }
+  std::string LockFile() const { return m_dir.Path() + "/game.lock"; }
+
+  // The title running (a few frames after it came).
+  bool ReachesTitle(int copy, cBackgroundProgram& game) {
+    const bool came = WaitInSession([&] { return !game.Running() || Trace(copy).find(R"("to":0})") != std::string::npos; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return came && game.Running();
+  }
+  // A stage named on the command line in play for some frames.
+  bool ReachesStagePlay(int copy, cBackgroundProgram& game) {
+    return WaitInSession([&] { return !game.Running() || Occurrences(Trace(copy), R"("mode":4,)") >= 30; }) && game.Running();
+  }
+
+  cTempDir m_dir{false};
+  std::string m_before;
+  int m_started = 0;
+};
+
+// The X server ended under the game at the title, in a stage, and at moments of
+// start-up: the game says so and ends with exit code 1, never by a signal; the
+// player's files are as they were.
+TEST_F(DesktopSession, TheDisplayEndingUnderTheGameEndsItWithItsReason) {
+  struct Case {
+    const char* where;
+    int signal;
+    int afterMs;  // start-up: the server ends this long after the game started
+  } cases[] = {{"title", SIGTERM, 0},  {"title", SIGKILL, 0},    {"stage", SIGTERM, 0}, {"stage", SIGKILL, 0},
+               {"start-up", SIGKILL, 0}, {"start-up", SIGTERM, 30}, {"start-up", SIGKILL, 60},
+               {"start-up", SIGTERM, 100}, {"start-up", SIGKILL, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + " signal " + std::to_string(c.signal) + " after " +
+                 std::to_string(c.afterMs) + " ms");
+    cXServer x;
+    ASSERT_TRUE(x.Running());
+    const bool stage = std::string(c.where) == "stage";
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x, {}, stage ? std::vector<std::string>{"data\\stg4\\w01-1.stg4"}
+                                           : std::vector<std::string>{});
+    if (std::string(c.where) == "start-up")
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
+    else
+      ASSERT_TRUE(stage ? ReachesStagePlay(copy, *game) : ReachesTitle(copy, *game)) << Errors(copy);
+    x.End(c.signal);
+    EXPECT_EQ(game->Wait(kSessionPatienceMs), 1) << Errors(copy);
+    const std::string errors = Errors(copy);
+    if (std::string(c.where) != "start-up")
+      EXPECT_NE(errors.find("korvane: the display " + x.Display() + " was lost"), std::string::npos) << errors;
+    else
+      EXPECT_TRUE(errors.find(" was lost") != std::string::npos ||
+                  errors.find("no display can be opened") != std::string::npos)
+          << errors;
+    EXPECT_EQ(UserFiles(), m_before);
+  }
+}
+
+// The display ending while a box is open inside the window (the question whether
+// to make the data folder): the game ends as above, and makes no data folder.
+TEST_F(DesktopSession, TheDisplayEndingUnderAnOpenBoxEndsTheGame) {
+  std::filesystem::rename(m_dir.Path() + "/data", m_dir.Path() + "/default");
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto game = StartWindowed(x);
+  const std::string search = "DISPLAY=" + x.Display() + " xdotool search --onlyvisible --pid " +
+                             std::to_string(game->Pid()) + " 2>/dev/null";
+  ASSERT_TRUE(WaitInSession([&] { return !game->Running() || !SessionShell(search).empty(); }) && game->Running())
+      << Errors(1);
+  x.End(SIGKILL);
+  EXPECT_EQ(game->Wait(kSessionPatienceMs), 1) << Errors(1);
+  EXPECT_NE(Errors(1).find(" was lost"), std::string::npos) << Errors(1);
+  EXPECT_FALSE(m_dir.Exists("data"));
+  EXPECT_EQ(UserFiles(), m_before);
+}
+
+// SIGHUP (the terminal that started the game was closed) closes it in order as
+// SIGTERM does: exit code 0, the window placement kept, the other files untouched.
+TEST_F(DesktopSession, AClosedTerminalClosesTheGameInOrder) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto game = StartWindowed(x);
+  ASSERT_TRUE(ReachesTitle(1, *game)) << Errors(1);
+  ASSERT_EQ(kill(game->Pid(), SIGHUP), 0);
+  EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(1);
+  EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
+  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+}
+
+// Standard error into a pipe whose reader has gone (`korvane 2>&1 | true`): the
+// lines are lost, the game is not. A stage that cannot be found puts one there at
+// start-up.
+TEST_F(DesktopSession, StandardErrorIntoAPipeNobodyReadsLosesOnlyTheLines) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto game = StartWindowed(x, {}, {"no-such-stage"}, {cStandardStreams::Kind::kReaderGone, ""});
+  ASSERT_TRUE(ReachesTitle(1, *game));
+  ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
+  EXPECT_EQ(game->Wait(kSessionPatienceMs), 0);
+  EXPECT_TRUE(m_dir.ReportContains("no-such-stage"));
+}
+
+// The lock in every start: a runtime folder that cannot hold it gives way to the
+// per-user temporary folder, and where no place can hold it the start stops and
+// says why. A second copy finds the first through the fall-back.
+TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
+  std::filesystem::create_directory(m_dir.Path() + "/tmp");
+  const std::string fallback = m_dir.Path() + "/tmp/korvane-game-" + std::to_string(getuid()) + ".lock";
+  const struct {
+    const char* what;
+    std::string runtime;
+  } cases[] = {{"the system's process folder", "/proc"},
+               {"a folder that does not exist", m_dir.Path() + "/nowhere"},
+               {"a file", m_dir.Path() + "/System.ini"}};
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> env = {"KORVANE_LOCK=", "XDG_RUNTIME_DIR=" + c.runtime, "TMPDIR=" + m_dir.Path() + "/tmp"};
+    const int copy = m_started + 1;
+    auto first = StartWindowed(x, env);
+    ASSERT_TRUE(ReachesTitle(copy, *first)) << Errors(copy);
+    EXPECT_EQ(BytesAsText(m_dir.Read(fallback.substr(m_dir.Path().size() + 1))), std::to_string(first->Pid()) + "\n");
+    std::vector<std::string> second = env;
+    second.insert(second.end(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"});
+    const cProcessResult r = RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), second));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(m_dir.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "]")) << "the second copy asked\n" << BytesAsText(m_dir.Read("Report_Game.txt"));
+    EXPECT_TRUE(first->Running());
+    ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
+    EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
+  }
+  // Nowhere at all: the start stops.
+  const cProcessResult r = RunProgram("korvane", {}, m_dir.Path(),
+                                      GameEnv(m_dir.Path(), {"KORVANE_LOCK=", "XDG_RUNTIME_DIR=/proc", "TMPDIR=/proc"}));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("korvane: no single-instance lock can be taken (/proc/korvane-game.lock: "), std::string::npos)
+      << r.output;
+  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+}
+
+// A first copy started with its standard descriptors closed (as a launcher may):
+// its lock file still holds its process id, not its error lines, and a second copy
+// answering Yes ends it in order and takes over.
+TEST_F(DesktopSession, ASecondCopyEndsAFirstStartedWithClosedDescriptors) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto first = StartWindowed(x, {}, {}, {cStandardStreams::Kind::kClosed, ""});
+  ASSERT_TRUE(ReachesTitle(1, *first));
+  EXPECT_EQ(BytesAsText(m_dir.Read("game.lock")), std::to_string(first->Pid()) + "\n");
+  const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_ANSWERS=yes", "KORVANE_FRAMES=3"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(first->Wait(5000), 0) << "the first copy closed in order when asked";
+  EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
+  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+}
+
+// The question whether to end the running copy, open on the desktop in the second
+// copy: a close request (SIGTERM, SIGINT, SIGHUP) ends the new copy as No would,
+// SIGKILL ends it, and the display's end ends it; the box's helper process never
+// outlives it, and the first copy plays on (unless its display went too).
+TEST_F(DesktopSession, TheSecondCopysOpenQuestionEndsWithIt) {
+  const struct {
+    const char* what;
+    int signal;  // to the second copy; 0: the X server ends
+    int exitCode;
+  } cases[] = {{"SIGTERM", SIGTERM, 0},
+               {"SIGINT", SIGINT, 0},
+               {"SIGHUP", SIGHUP, 0},
+               {"SIGKILL", SIGKILL, 128 + SIGKILL},
+               {"the display ends", 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cXServer x;
+    ASSERT_TRUE(x.Running());
+    const int copy = m_started + 1;
+    auto first = StartWindowed(x);
+    ASSERT_TRUE(ReachesTitle(copy, *first)) << Errors(copy);
+    auto second = StartWindowed(x);
+    // The desktop's box runs in a helper process of the second copy's.
+    ASSERT_TRUE(WaitInSession([&] { return !second->Running() || second->GroupProcesses() >= 2; }) && second->Running())
+        << Errors(copy + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (c.signal)
+      ASSERT_EQ(kill(second->Pid(), c.signal), 0);
+    else
+      x.End(SIGKILL);
+    EXPECT_EQ(second->Wait(kSessionPatienceMs), c.exitCode) << Errors(copy + 1);
+    EXPECT_TRUE(WaitInSession([&] { return second->GroupProcesses() == 0; }, 5000)) << "a helper outlived its copy";
+    EXPECT_EQ(UserFiles(), m_before);
+    if (c.signal) {
+      EXPECT_TRUE(first->Running());
+      ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
+      EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
+    } else {
+      EXPECT_EQ(first->Wait(kSessionPatienceMs), 1);
+    }
+    m_before = UserFiles();
+  }
+}
+
+// A question the desktop cannot show (no display for its box) is never answered
+// for the player: its words go to standard error, the running copy is left alone
+// and the new start ends, saying why.
+TEST_F(DesktopSession, AQuestionNobodyCanSeeLeavesTheRunningCopyAlone) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto first = StartWindowed(x);
+  ASSERT_TRUE(ReachesTitle(1, *first)) << Errors(1);
+  auto second = StartWindowed(x, {"SDL_VIDEODRIVER=dummy", "DISPLAY="});
+  EXPECT_EQ(second->Wait(kSessionPatienceMs), 1);
+  const std::string errors = Errors(2);
+  EXPECT_NE(errors.find("korvane: cannot show the box [二重起動] 既に起動しています。"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("korvane: another copy of the game is running and nobody can be asked"), std::string::npos)
+      << errors;
+  EXPECT_TRUE(first->Running());
+  EXPECT_EQ(UserFiles(), m_before);
+  ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
+  EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
+}
+
+// What a copy of the default data cut short left beside "data" (a folder, or a
+// file by that name) is removed once the lock is held; the copy is then made anew.
+TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) {
+  std::filesystem::rename(m_dir.Path() + "/data", m_dir.Path() + "/default");
+  for (const bool asFile : {false, true}) {
+    SCOPED_TRACE(asFile ? "a file" : "a folder");
+    std::filesystem::remove_all(m_dir.Path() + "/data");
+    if (asFile) {
+      m_dir.Write("data.copying", std::string("left"));
+    } else {
+      m_dir.Write("data.copying/System.dat", std::string("half"));
+      m_dir.Write("data.copying2/database/Anime.dat", std::string("half"));
+    }
+    const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_ANSWERS=yes", "KORVANE_FRAMES=3"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(m_dir.Read("data/System.dat"), m_dir.Read("default/System.dat"));
+    EXPECT_FALSE(m_dir.Exists("data.copying"));
+    EXPECT_FALSE(m_dir.Exists("data.copying2"));
+  }
+}
+
+}  // namespace

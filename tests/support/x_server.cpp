@@ -1,0 +1,54 @@
+#include "tests/support/x_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+cXServer::cXServer() {
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    // The server writes its display number to descriptor 3 once it takes clients.
+    dup2(ready[1], 3);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+    }
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  std::string number;
+  pollfd p{ready[0], POLLIN, 0};
+  // A sanitizer build on a loaded machine starts slowly; the server itself does not.
+  while (pid > 0 && poll(&p, 1, 30000) == 1) {
+    char c = 0;
+    if (read(ready[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(ready[0]);
+  if (pid > 0 && number.empty()) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return;
+  }
+  m_pid = pid;
+  m_display = ":" + number;
+}
+
+cXServer::~cXServer() { End(SIGKILL); }
+
+void cXServer::End(int signal) {
+  if (m_pid <= 0) return;
+  kill(m_pid, signal);
+  waitpid(m_pid, nullptr, 0);
+  m_pid = -1;
+}
