@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,17 +37,6 @@ bool WaitInSession(const std::function<bool()>& done, int ms = kSessionPatienceM
   return true;
 }
 
-std::string SessionShell(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
 // A digest of UserFiles without the line of the window placement.
 std::string WithoutWindowPlacement(const std::string& digest) {
   std::string kept;
@@ -68,7 +56,7 @@ size_t Occurrences(const std::string& text, const std::string& what) {
 class DesktopSession : public testing::Test {
  protected:
   void SetUp() override {
-    if (SessionShell("command -v Xvfb").empty()) GTEST_SKIP() << "needs Xvfb";
+    if (CommandOutput("command -v Xvfb").empty()) GTEST_SKIP() << "needs Xvfb";
     ASSERT_TRUE(MakeDemoProject(m_dir.Path(), kWindowedDirectDrawIni));
     // The player's files: the window placement of an earlier run, options and a story slot.
     ASSERT_EQ(RunGame(m_dir.Path(), {"KORVANE_FRAMES=2"}).exitCode, 0);
@@ -87,7 +75,7 @@ class DesktopSession : public testing::Test {
   std::string UserFiles(bool withWindowPlacement = true) const {
     std::string cmd = "cd '" + m_dir.Path() + "' && find user_data -type f | LC_ALL=C sort";
     if (!withWindowPlacement) cmd += " | grep -v '^user_data/Window.dat$'";
-    return SessionShell(cmd + " | xargs -r sha256sum");
+    return CommandOutput(cmd + " | xargs -r sha256sum");
   }
 
   // The game in a window on `x`, its output and errors in err-N.txt, its play
@@ -172,7 +160,7 @@ TEST_F(DesktopSession, TheDisplayEndingUnderAnOpenBoxEndsTheGame) {
   auto game = StartWindowed(x);
   const std::string search = "DISPLAY=" + x.Display() + " xdotool search --onlyvisible --pid " +
                              std::to_string(game->Pid()) + " 2>/dev/null";
-  ASSERT_TRUE(WaitInSession([&] { return !game->Running() || !SessionShell(search).empty(); }) && game->Running())
+  ASSERT_TRUE(WaitInSession([&] { return !game->Running() || !CommandOutput(search).empty(); }) && game->Running())
       << Errors(1);
   x.End(SIGKILL);
   EXPECT_EQ(game->Wait(kSessionPatienceMs), 1) << Errors(1);
@@ -259,6 +247,31 @@ TEST_F(DesktopSession, ASecondCopyEndsAFirstStartedWithClosedDescriptors) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(first->Wait(5000), 0) << "the first copy closed in order when asked";
   EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
+  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+}
+
+// A second copy started just after the first was asked to close waits for it
+// rather than asking whether to end it.
+TEST_F(DesktopSession, ACopyThatIsClosingIsWaitedForNotAskedAbout) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto first = StartWindowed(x);
+  ASSERT_TRUE(ReachesTitle(1, *first)) << Errors(1);
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
+  cBackgroundProgram second("korvane", {}, m_dir.Path(),
+                            GameEnv(m_dir.Path(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"}));
+  EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
+  const auto closeMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
+  EXPECT_EQ(second.Wait(kSessionPatienceMs), 0);
+  // The wait is 500 ms: a close that took longer (a slow build on a loaded
+  // machine) is asked about, rightly.
+  if (closeMs < 400)
+    EXPECT_FALSE(m_dir.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "]"))
+        << "asked though the first copy closed in " << closeMs << " ms";
+  else
+    GTEST_LOG_(INFO) << "the first copy took " << closeMs << " ms to close: not checked";
   EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
 }
 

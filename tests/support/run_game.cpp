@@ -55,6 +55,17 @@ cProcessResult RunProgram(const std::string& program, const std::vector<std::str
   return r;
 }
 
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
 std::vector<std::string> GameEnv(const std::string& folder, const std::vector<std::string>& env) {
   std::vector<std::string> all = {"KORVANE_HEADLESS=1", "KORVANE_CLOCK=virtual", "KORVANE_LOCK=" + folder + "/game.lock"};
   all.insert(all.end(), env.begin(), env.end());  // later settings win

@@ -13,6 +13,9 @@ struct cProcessResult {
 cProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& folder, const std::vector<std::string>& env = {});
 
+// What a shell command printed on its standard output.
+std::string CommandOutput(const std::string& command);
+
 // korvane-probe run with args in folder (a fresh empty one when none is given): the
 // lines it printed, and its exit code in *code when asked.
 std::vector<std::string> RunProbe(const std::vector<std::string>& args, int* code = nullptr,
