@@ -21,7 +21,11 @@ struct cBoxText {
 
 void SetFullScreenMesBox(FullScreenMesBox box) { gFullScreenBox.store(box); }
 
-int MesBoxSeen(const char* text, const char* caption, unsigned type) {
+namespace {
+// The button chosen, or 0 when nobody could see the box. Its words then go to
+// standard error and the report log, unless the caller has just put them there
+// (`told`: an error reported before its box).
+int ShowBox(const char* text, const char* caption, unsigned type, bool told) {
   if (!text) text = "";
   if (!caption) caption = "";
   if (plat::IsHeadless()) {
@@ -32,9 +36,14 @@ int MesBoxSeen(const char* text, const char* caption, unsigned type) {
     if (int chosen = box(text, caption, type)) return chosen;
   }
   if (int chosen = plat::ShowWindowMessageBox(text, caption, type)) return chosen;
-  ReportFailure("cannot show the box [%s] %s", caption, text);
+  if (!told) ReportFailure("cannot show the box [%s] %s", caption, text);
   return 0;
 }
+
+void ToldErrorBox(const char* text) { ShowBox(text, SJ("エラー"), MB_OK, true); }
+}  // namespace
+
+int MesBoxSeen(const char* text, const char* caption, unsigned type) { return ShowBox(text, caption, type, false); }
 
 int MesBox(const char* text, const char* caption, unsigned type) {
   if (int chosen = MesBoxSeen(text, caption, type)) return chosen;
@@ -66,7 +75,7 @@ bool ReportLogBox(const char* format, ...) {
   const cBoxText box(format, args);
   va_end(args);
   if (!ReportFailureLine(box.text)) return false;
-  ErrorBox(box.text);
+  ToldErrorBox(box.text);
   return true;
 }
 
@@ -81,7 +90,7 @@ void ReportFailureBox(const char* format, ...) {
 void PlayErrorBox(const char* text) {
   if (!text) text = "";
   ReportFailureLine(text);
-  ErrorBox(text);
+  ToldErrorBox(text);
 }
 
 void PlayErrorBoxf(const char* format, ...) {

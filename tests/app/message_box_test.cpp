@@ -86,6 +86,22 @@ TEST(MessageBoxScript, AnErrorOfPlayGoesToStandardErrorTheReportLogAndTheBox) {
   EXPECT_EQ(plat::NextScriptedAnswer(), "") << "no box was shown";
 }
 
+// A box nobody could answer (not shown, or withdrawn as the game closes) takes
+// the button that ends and overwrites nothing.
+TEST(MessageBoxScript, ABoxNobodyAnswersTakesTheButtonThatChangesNothing) {
+  const struct {
+    unsigned type;
+    int answer;
+  } cases[] = {{MB_OK, IDOK},
+               {MB_OKCANCEL, IDCANCEL},
+               {MB_YESNO, IDNO},
+               {MB_YESNO | plat::MB_DEFBUTTON2, IDNO},
+               {MB_YESNOCANCEL, IDCANCEL},
+               {plat::MB_RETRYCANCEL, IDCANCEL},
+               {plat::MB_ABORTRETRYIGNORE | plat::MB_DEFBUTTON3, plat::IDIGNORE}};
+  for (const auto& c : cases) EXPECT_EQ(plat::WithdrawnAnswer(c.type), c.answer) << "type " << c.type;
+}
+
 unsigned AskFromWorker(void* result) {
   *static_cast<int*>(result) = MesBox("from a worker", "caption", MB_YESNO);
   return 0;
