@@ -15,9 +15,9 @@ namespace plat {
 using DisplayLostNotice = void (*)(const std::string& displayName);
 void SetDisplayLostNotice(DisplayLostNotice notice);
 
-// Takes over the window system's handling of a lost connection; called once the
-// video device is up (the window system's library may have set a handler of its
-// own while it started).
+// Takes over the window system's handling of a lost connection; called before the
+// video device starts and again once its window is made (the media library may
+// put a handler of its own in place meanwhile).
 void WatchDisplayConnection();
 
 }  // namespace plat
