@@ -100,13 +100,15 @@ class DesktopSession : public testing::Test {
 
   // The title running (a few frames after it came).
   bool ReachesTitle(int copy, cBackgroundProgram& game) {
-    const bool came = WaitInSession([&] { return !game.Running() || Trace(copy).find(R"("to":0})") != std::string::npos; });
+    const bool came =
+        WaitInSession([&] { return !game.Running() || Trace(copy).find(R"("to":0})") != std::string::npos; });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return came && game.Running();
   }
   // A stage named on the command line in play for some frames.
   bool ReachesStagePlay(int copy, cBackgroundProgram& game) {
-    return WaitInSession([&] { return !game.Running() || Occurrences(Trace(copy), R"("mode":4,)") >= 30; }) && game.Running();
+    return WaitInSession([&] { return !game.Running() || Occurrences(Trace(copy), R"("mode":4,)") >= 30; }) &&
+           game.Running();
   }
 
   cTempDir m_dir{false};
@@ -211,7 +213,8 @@ TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
   ASSERT_TRUE(x.Running());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<std::string> env = {"KORVANE_LOCK=", "XDG_RUNTIME_DIR=" + c.runtime, "TMPDIR=" + m_dir.Path() + "/tmp"};
+    const std::vector<std::string> env = {"KORVANE_LOCK=", "XDG_RUNTIME_DIR=" + c.runtime,
+                                          "TMPDIR=" + m_dir.Path() + "/tmp"};
     const int copy = m_started + 1;
     auto first = StartWindowed(x, env);
     ASSERT_TRUE(ReachesTitle(copy, *first)) << Errors(copy);
@@ -220,16 +223,19 @@ TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
     second.insert(second.end(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"});
     const cProcessResult r = RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), second));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(m_dir.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "]")) << "the second copy asked\n" << BytesAsText(m_dir.Read("Report_Game.txt"));
+    EXPECT_TRUE(m_dir.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "]"))
+        << "the second copy did not ask\n" << BytesAsText(m_dir.Read("Report_Game.txt"));
     EXPECT_TRUE(first->Running());
     ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
     EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
   }
   // Nowhere at all: the start stops.
-  const cProcessResult r = RunProgram("korvane", {}, m_dir.Path(),
-                                      GameEnv(m_dir.Path(), {"KORVANE_LOCK=", "XDG_RUNTIME_DIR=/proc", "TMPDIR=/proc"}));
+  const cProcessResult r =
+      RunProgram("korvane", {}, m_dir.Path(),
+                 GameEnv(m_dir.Path(), {"KORVANE_LOCK=", "XDG_RUNTIME_DIR=/proc", "TMPDIR=/proc"}));
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.output.find("korvane: no single-instance lock can be taken (/proc/korvane-game.lock: "), std::string::npos)
+  EXPECT_NE(r.output.find("korvane: no single-instance lock can be taken (/proc/korvane-game.lock: "),
+            std::string::npos)
       << r.output;
   EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
 }
@@ -330,7 +336,8 @@ TEST_F(DesktopSession, AQuestionNobodyCanSeeLeavesTheRunningCopyAlone) {
   auto second = StartWindowed(x, {"SDL_VIDEODRIVER=dummy", "DISPLAY="});
   EXPECT_EQ(second->Wait(kSessionPatienceMs), 1);
   const std::string errors = Errors(2);
-  EXPECT_NE(errors.find("korvane: cannot show the box [二重起動] 既に起動しています。"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("korvane: cannot show the box [二重起動] 既に起動しています。"), std::string::npos)
+      << errors;
   EXPECT_NE(errors.find("korvane: another copy of the game is running and nobody can be asked"), std::string::npos)
       << errors;
   EXPECT_TRUE(first->Running());

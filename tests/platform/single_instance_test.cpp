@@ -180,7 +180,8 @@ TEST_F(SingleInstancePlace, ARuntimeFolderThatCannotHoldTheLockGivesWayToTheTemp
   EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kUnavailable);
   EXPECT_NE(plat::InstanceLockProblem().find("/proc/korvane-game.lock: "), std::string::npos)
       << plat::InstanceLockProblem();
-  EXPECT_NE(plat::InstanceLockProblem().find("; /proc/korvane-game-"), std::string::npos) << plat::InstanceLockProblem();
+  EXPECT_NE(plat::InstanceLockProblem().find("; /proc/korvane-game-"), std::string::npos)
+      << plat::InstanceLockProblem();
 }
 
 // A copy that took the temporary folder while the runtime folder did not exist is
