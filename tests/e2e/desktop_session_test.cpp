@@ -195,6 +195,7 @@ TEST_F(DesktopSession, StandardErrorIntoAPipeNobodyReadsLosesOnlyTheLines) {
   ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
   EXPECT_EQ(game->Wait(kSessionPatienceMs), 0);
   EXPECT_TRUE(m_dir.ReportContains("no-such-stage"));
+  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
 }
 
 // The lock in every start: a runtime folder that cannot hold it gives way to the
@@ -364,6 +365,7 @@ TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) 
     EXPECT_EQ(m_dir.Read("data/System.dat"), m_dir.Read("default/System.dat"));
     EXPECT_FALSE(m_dir.Exists("data.copying"));
     EXPECT_FALSE(m_dir.Exists("data.copying2"));
+    EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
   }
 }
 
