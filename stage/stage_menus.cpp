@@ -67,6 +67,7 @@ int cStageScene::PauseMenu() {
     PlaySE(1);
     m_nPhase = kFadeOut;
     if (bStartupStage && items == 3) {
+      m_bEndingProgram = 1;
       plat::PostMessage(hMainWnd.load(), plat::WM_CLOSE, 0, 0);
       return 0;
     }

@@ -63,6 +63,9 @@ int cStageScene::FadeOut() {
   Draw(0, 1, 0, 1);
   if (!DDFadeOut(ScreenPalette, 0, 255, 0, 0, 0, ModeManager.m_nFadeStep, GamePalette, 0)) return 0;
   DDFillSurfacePal(&BackBuffer, 16);
+  // The program is ending: no stage file is started again under the close (the
+  // close would cut its load short and count as a failure).
+  if (m_bEndingProgram) return 0;
   if (ModeManager.m_nPlayKind == 3 && !SaveData.bParted) {
     // A stage file played again from the start.
     const std::string path = StageData.strFilePath;

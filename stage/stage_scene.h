@@ -199,6 +199,9 @@ class cStageScene : public cScene {
   std::atomic<int> m_nFps{0};
   // Per background layer slot: its picture is larger than the screen.
   int m_bLayerLarge[kLayerSlots] = {};
+  // The pause menu's quit of a start-up stage asked the window to close: the
+  // faded screen stays until it does, whatever number of frames that takes.
+  int m_bEndingProgram = 0;
 
   // Stage set-up and spawning.
   // Set-up creation of a placed character (and its copies) at its cell; the
