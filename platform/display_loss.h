@@ -16,8 +16,8 @@ using DisplayLostNotice = void (*)(const std::string& displayName);
 void SetDisplayLostNotice(DisplayLostNotice notice);
 
 // Takes over the window system's handling of a lost connection; called before the
-// video device starts and again once its window is made (the media library may
-// put a handler of its own in place meanwhile).
+// video device starts and again once it has started (the media library may put a
+// handler of its own in place meanwhile).
 void WatchDisplayConnection();
 
 }  // namespace plat

@@ -416,9 +416,11 @@ HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (!gVideoStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) gVideoStarted = true;
-    // The display may go away at any moment from here on, start-up included.
-    if (gVideoStarted) WatchDisplayConnection();
+    // Without StartVideo before (the display may go away from here on, start-up included).
+    if (!gVideoStarted) {
+      WatchDisplayConnection();
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) gVideoStarted = true;
+    }
     if (gVideoStarted) w->sdl = SDL_CreateWindow("", x, y, width, height, SDL_WINDOW_HIDDEN);
     if (w->sdl) {
       // Typed text is taken only while a dialog's edit field has the focus: an

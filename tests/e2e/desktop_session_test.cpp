@@ -37,7 +37,8 @@ bool WaitInSession(const std::function<bool()>& done, int ms = kSessionPatienceM
   return true;
 }
 
-// A digest of UserFiles without the line of the window placement.
+// A digest of UserFiles without the line of the window placement (a run that
+// closed in order writes it).
 std::string WithoutWindowPlacement(const std::string& digest) {
   std::string kept;
   for (const std::string& line : SplitLines(digest))
@@ -70,12 +71,9 @@ class DesktopSession : public testing::Test {
     ASSERT_NE(Occurrences(m_before, "user_data/"), 0u);
   }
 
-  // A sha256 line for every file under user_data (Window.dat left out when the
-  // run closed in order, which writes it).
-  std::string UserFiles(bool withWindowPlacement = true) const {
-    std::string cmd = "cd '" + m_dir.Path() + "' && find user_data -type f | LC_ALL=C sort";
-    if (!withWindowPlacement) cmd += " | grep -v '^user_data/Window.dat$'";
-    return CommandOutput(cmd + " | xargs -r sha256sum");
+  // A sha256 line for every file under user_data.
+  std::string UserFiles() const {
+    return CommandOutput("cd '" + m_dir.Path() + "' && find user_data -type f | LC_ALL=C sort | xargs -r sha256sum");
   }
 
   // The game in a window on `x`, its output and errors in err-N.txt, its play
@@ -181,7 +179,7 @@ TEST_F(DesktopSession, AClosedTerminalClosesTheGameInOrder) {
   ASSERT_EQ(kill(game->Pid(), SIGHUP), 0);
   EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(1);
   EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
-  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
 // Standard error into a pipe whose reader has gone (`korvane 2>&1 | true`): the
@@ -195,7 +193,7 @@ TEST_F(DesktopSession, StandardErrorIntoAPipeNobodyReadsLosesOnlyTheLines) {
   ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
   EXPECT_EQ(game->Wait(kSessionPatienceMs), 0);
   EXPECT_TRUE(m_dir.ReportContains("no-such-stage"));
-  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
 // The lock in every start: a runtime folder that cannot hold it gives way to the
@@ -238,7 +236,7 @@ TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
   EXPECT_NE(r.output.find("korvane: no single-instance lock can be taken (/proc/korvane-game.lock: "),
             std::string::npos)
       << r.output;
-  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
 // A first copy started with its standard descriptors closed (as a launcher may):
@@ -254,7 +252,7 @@ TEST_F(DesktopSession, ASecondCopyEndsAFirstStartedWithClosedDescriptors) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(first->Wait(5000), 0) << "the first copy closed in order when asked";
   EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
-  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
 // A second copy started just after the first was asked to close waits for it
@@ -279,7 +277,7 @@ TEST_F(DesktopSession, ACopyThatIsClosingIsWaitedForNotAskedAbout) {
         << "asked though the first copy closed in " << closeMs << " ms";
   else
     GTEST_LOG_(INFO) << "the first copy took " << closeMs << " ms to close: not checked";
-  EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
 // The question whether to end the running copy, open on the desktop in the second
@@ -365,7 +363,7 @@ TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) 
     EXPECT_EQ(m_dir.Read("data/System.dat"), m_dir.Read("default/System.dat"));
     EXPECT_FALSE(m_dir.Exists("data.copying"));
     EXPECT_FALSE(m_dir.Exists("data.copying2"));
-    EXPECT_EQ(UserFiles(false), WithoutWindowPlacement(m_before));
+    EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
   }
 }
 
