@@ -149,7 +149,7 @@ void SpawnPatternObject(cShotList* shots, const cLaunchValues& lv, cChara& firer
     case 13: {
       if (!scene) return;
       const cEdBlock& block = SummonList(def, CommonPalette.Blocks, StageData.PaletteBlocks).At(def.nPaletteIndex);
-      scene->SummonBlock(lv.nX, lv.nY, SummonParamsOf(def, lv.nClone), block);
+      scene->SummonBlock(lv.nX, lv.nY, SummonParamsOf(def), block);
       return;
     }
     case 14: {
@@ -159,14 +159,14 @@ void SpawnPatternObject(cShotList* shots, const cLaunchValues& lv, cChara& firer
       const int force = def.nSummonFaction == 0   ? c.nPassValue
                         : def.nSummonFaction == 1 ? firer.m_Def.nPassValue
                                                   : def.nFaction;
-      scene->SummonCharas(StageChara, lv.nX, lv.nY, force, facing, SummonParamsOf(def, lv.nClone), c,
+      scene->SummonCharas(StageChara, lv.nX, lv.nY, force, facing, SummonParamsOf(def), c,
                           scene->m_nNextCharaId);
       return;
     }
     case 15: {
       if (!scene) return;
       const cEdItem& item = SummonList(def, CommonPalette.Items, StageData.PaletteItems).At(def.nPaletteIndex);
-      SummonItem(ItemList, lv.nX, lv.nY, SummonParamsOf(def, lv.nClone), item, scene->m_nNextItemId);
+      SummonItem(ItemList, lv.nX, lv.nY, SummonParamsOf(def), item, scene->m_nNextItemId);
       return;
     }
     default: return;

@@ -48,7 +48,7 @@ class cEdShot : public cRecord {
   int8_t bAccel = 0;                 // 213
   int16_t nAccel = 0;                // 213: tenths of a dot per frame
   int16_t nAccelClone = 0;           // 213
-  int8_t bRange = 0;                 // the flight is limited by its range
+  int8_t bRange = 0;                 // the flight is limited by its range (summons: the lifetime applies)
   int16_t nRange = 0;                // half-blocks (summons: the lifetime)
   int16_t nRangeClone = 0;
   int8_t bKeepAfterRange = 0;        // stops where its range ends instead of vanishing

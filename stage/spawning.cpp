@@ -34,11 +34,12 @@ bool HoldsPresentBlock(int cell) { return CellHasTile(cell) && CellConditionsHol
 
 }  // namespace
 
-cSummonParams SummonParamsOf(const cEdShot& shot, int clone) {
+cSummonParams SummonParamsOf(const cEdShot& shot) {
   cSummonParams p;
-  p.bLifetime = shot.bLifetime;
-  const long long tenths = shot.nLifetime + static_cast<long long>(clone) * shot.nLifetimeClone;
-  p.nLifetime = static_cast<int32_t>(std::clamp<long long>(tenths, INT_MIN, INT_MAX));
+  // A summon has no flight: its record keeps the lifetime where a shot keeps its
+  // range, and that is where the editor and the arranges put it.
+  p.bLifetime = shot.bRange;
+  p.nLifetime = shot.nRange;
   p.nBlockMode = shot.nBlockSummonMode;
   return p;
 }

@@ -21,9 +21,10 @@ struct cSummonParams {
   int32_t bRefuseCharas = 0;
 };
 
-// The lifetime and block mode that a shot definition gives a summon (lifetime with
-// its per-clone increment); the no-score and refusal switches are left off.
-cSummonParams SummonParamsOf(const cEdShot& shot, int clone);
+// The lifetime and block mode that a summon command's shot record gives the
+// objects it makes (the lifetime switch and tenths in the range fields); the
+// no-score and refusal switches are left off.
+cSummonParams SummonParamsOf(const cEdShot& shot);
 
 // A summoned object's lifetime in logic steps: tenths x 6 x N, kept within the
 // int range; INT32_MAX (unlimited) when the switch is off.

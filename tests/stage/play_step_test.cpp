@@ -3,7 +3,12 @@
 // characters that remove themselves or summon others during their turn.
 #include <climits>
 
+#include "chara/arrange.h"
+#include "chara/command_param_table.h"
+#include "chara/firing.h"
 #include "chara/jump_run.h"
+#include "data/command.h"
+#include "data/shot_def.h"
 #include "tests/stage/play_step_fixture.h"
 
 namespace {
@@ -175,6 +180,58 @@ TEST_F(PlayStepTest, LifetimesCountLogicStepsAndUnlimitedNeverEnds) {
   Steps(50);
   EXPECT_TRUE(alive(idUnlimited));
   EXPECT_EQ(Chara(idUnlimited).m_nLifetime, INT_MAX);
+}
+
+// A character or item summon keeps its lifetime where the editor and the arranges
+// put it: 15 tenths, set on the command by an arrange, live 180 logic steps at two
+// steps a frame and are gone in the 181st; with the lifetime switched off they
+// stay. The shot's own lifetime fields play no part.
+TEST_F(PlayStepTest, ASummonLivesTheTenthsItsCommandHolds) {
+  BuildCommandParamTable();
+  const struct {
+    int type, lifetimeOn;
+  } cases[] = {{14, 1}, {15, 1}, {14, 0}, {15, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << k.type << " switch " << k.lifetimeOn);
+    Load(Stage(FloorRows("..P...E"), 12).Build());
+    ASSERT_EQ(StageData.Timing().nSteps, 2);
+    cStageChara& firer = StageChara.front();
+    firer.m_Vars.At(1) = 15;
+    cEdCommand summon;
+    summon.nType = static_cast<uint8_t>(k.type);
+    NewEdShot(summon.pShot);
+    cEdShot& d = *summon.pShot;
+    d.nCount = 1;
+    d.nPaletteKind = 1;
+    d.nPaletteIndex = static_cast<int16_t>(k.type == 14 ? StageData.PaletteCharas.Count() - 1 : 1);
+    d.bRange = static_cast<int8_t>(k.lifetimeOn);
+    d.bLifetime = static_cast<int8_t>(1 - k.lifetimeOn);  // the shot's switch and tenths: not a summon's
+    d.nLifetime = 1;
+    // "=" character variable 1 on the lifetime, parameter 0 of both summons.
+    cArrangeEntry arrange;
+    for (int v : {k.type, 0, 0, 2, 1}) arrange.push_back(v);
+    ApplyArrange(summon, arrange, firer);
+    ASSERT_EQ(d.nRange, 15);
+    cCommandRun run;
+    run.pCommand = &summon;
+    const size_t charas = StageChara.size(), items = ItemList.size();
+    if (k.type == 14) SummonCharasByPattern(firer, &run, d);
+    else SummonItemsByPattern(firer, &run, d);
+    auto summoned = [&] { return k.type == 14 ? StageChara.size() > charas : ItemList.size() > items; };
+    ASSERT_TRUE(summoned());
+    int steps = 0;
+    while (summoned() && steps < 400) {
+      Steps(1);
+      ++steps;
+    }
+    if (k.lifetimeOn)
+      EXPECT_EQ(steps, 181);
+    else
+      EXPECT_EQ(steps, 400);
+    StageChara.clear();
+    ItemList.clear();
+    Player.clear();
+  }
 }
 
 TEST_F(PlayStepTest, ACharacterWithoutHpStaysDeadForItsEffectOrIsErasedAtOnce) {
