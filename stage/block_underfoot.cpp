@@ -26,6 +26,9 @@ bool StandsOnSolid(cPlayer& p) { return CellHitKind(p.m_nCellUnder, p.m_nPass) !
 }  // namespace
 
 int cStageScene::ApplyBlockEffect(cPlayer& p) {
+  // An effect whose countdown ran out in an earlier step is over: the player's
+  // move no longer reads it.
+  if (p.m_nBlockEffectCount == 0) p.m_nBlockEffect = kEffectNone;
   if (p.m_bFlying) return 0;
   const cStageTiming t = StageData.Timing();
   if (p.m_nBlockEffectCount == 0 && StandsOnSolid(p)) {

@@ -155,6 +155,42 @@ TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
   EXPECT_DOUBLE_EQ(P().m_dBlockEffectAmount, 0.5);
 }
 
+// A speed-change block pushes the run speed by 4/60 x (X% - 1) a step at one step
+// a frame while it is stood on: X = 100 changes nothing, 200 adds 1/15 a step, 50
+// takes 1/30 a step down to 0 and no further. Once the player has left it the
+// plain floor changes nothing.
+TEST_F(PlayStepTest, ASpeedBlockPushesTheRunSpeedOnlyWhileStoodOnAndNeverAcrossZero) {
+  const struct {
+    int value;
+    bool friction, leave;
+    double start, end;
+  } cases[] = {{100, false, false, 1, 1}, {200, false, false, 1, 4}, {50, false, false, 1, 0},
+               {200, false, true, 1, 1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "X " << k.value << (k.friction ? " with friction" : "")
+                                    << (k.leave ? " after leaving it" : ""));
+    Load(Stage(FloorRows("..P", std::string(12, 'S') + std::string(18, '#'))).Kind('S', Effect(3, k.value)).Build());
+    cPlayer& p = P();
+    Steps(20);  // settled on it
+    ASSERT_EQ(p.m_nBlockEffect, 3);
+    if (k.leave) {
+      PlaceAt(p, CellLeft(20), p.m_dY);
+      Steps(1);  // plain floor underfoot
+    }
+    if (k.friction) p.m_dFriction = StopToFriction(StageData.Timing(), p.m_Def.stop);
+    p.m_dMoveX = k.start;
+    for (int i = 0; i < 45; ++i) {
+      const double x = p.m_dX;
+      Steps(1);
+      if (p.m_dMoveX < 0 || p.m_dX < x) {
+        ADD_FAILURE() << "turned around at step " << i << ": move speed " << p.m_dMoveX;
+        break;
+      }
+    }
+    EXPECT_NEAR(p.m_dMoveX, k.end, 1e-9);
+  }
+}
+
 TEST_F(PlayStepTest, AnItemBlockGivesItsItemAtOnceAndThenOnceASecond) {
   cEdBlock giver = Effect(0, 0);
   giver.nItemLinkKind = 2;
