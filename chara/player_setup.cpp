@@ -105,9 +105,9 @@ int cPlayer::MoveX() {
     ApplyFriction(m_dMoveX, m_bFrictionX);
     if (m_nBlockEffect == 3) {
       // A speed-change block pushes the run speed away from 0 (or toward it),
-      // never across it.
+      // never across it; a speed that friction has just brought to 0 stays there.
       const double d = ToStepAcceleration(m_dRunLimit, t.dSteps) * (m_dBlockEffectAmount - 1);
-      const double sign = m_dMoveX > 0 ? 1.0 : -1.0;
+      const double sign = m_dMoveX > 0 ? 1.0 : m_dMoveX < 0 ? -1.0 : 0.0;
       const double next = m_dMoveX + sign * d;
       m_dMoveX = next * sign < 0 ? 0.0 : next;
     }

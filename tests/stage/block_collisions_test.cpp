@@ -157,15 +157,16 @@ TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
 
 // A speed-change block pushes the run speed by 4/60 x (X% - 1) a step at one step
 // a frame while it is stood on: X = 100 changes nothing, 200 adds 1/15 a step, 50
-// takes 1/30 a step down to 0 and no further. Once the player has left it the
+// takes 1/30 a step down to 0 and no further. A speed that friction brings to 0
+// on it stays 0 (no creep back the other way), and once the player has left it the
 // plain floor changes nothing.
 TEST_F(PlayStepTest, ASpeedBlockPushesTheRunSpeedOnlyWhileStoodOnAndNeverAcrossZero) {
   const struct {
     int value;
     bool friction, leave;
     double start, end;
-  } cases[] = {{100, false, false, 1, 1}, {200, false, false, 1, 4}, {50, false, false, 1, 0},
-               {200, false, true, 1, 1}};
+  } cases[] = {{100, false, false, 1, 1}, {200, false, false, 1, 4},  {50, false, false, 1, 0},
+               {200, true, false, 0.5, 0}, {200, false, true, 1, 1}};
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "X " << k.value << (k.friction ? " with friction" : "")
                                     << (k.leave ? " after leaving it" : ""));
