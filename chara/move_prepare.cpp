@@ -23,12 +23,16 @@ void PrepareCircle(cChara& chara, cCommandRun& run, const cEdMove& m, const cSta
   const int64_t c = chara.m_nClone, N = t.nSteps;
   int64_t added = 0;
   if (chara.m_Def.nFacing == 1) {
-    // The turning choices come in pairs (0/1, 2/3): reversing swaps within a pair.
+    // Mirroring swaps clockwise and anticlockwise (choices 0 and 1); choices 2 and
+    // 3 already turn by the facing and stay as they are.
+    auto swapTurning = [&run] {
+      if (run.nDirection == 0 || run.nDirection == 1) run.nDirection ^= 1;
+    };
     if (m.bMirrorX) {
       added = 180;
-      run.nDirection ^= 1;
+      swapTurning();
     }
-    if (m.bMirrorY) run.nDirection ^= 1;
+    if (m.bMirrorY) swapTurning();
   }
   const int64_t r = std::clamp<int64_t>(m.nHoming + c * m.nHomingClone, 0, 20);
   run.nExtent = static_cast<int32_t>(r * 16 * N);

@@ -108,6 +108,53 @@ TEST_F(TargetMoves, CircleWithoutRadiusOrYMotionOrWings) {
   EXPECT_NEAR(walker.m_dX, c.m_dX, 1e-9);
 }
 
+// A character that starts facing right mirrors its circle by the move's flags: the
+// mirror-X flag starts half a turn on, and each flag swaps clockwise (0) and
+// anticlockwise (1). The choices that turn by the facing (2 and 3) are left as
+// they are, so choice 2 ("anticlockwise facing right") still turns anticlockwise.
+TEST_F(TargetMoves, MirrorFlagsSwapOnlyClockwiseAndAnticlockwise) {
+  // The turning sense of the first quarter: the sign of the cross product of the
+  // path's two halves.
+  auto sense = [&](int choice, int mirrorX, int mirrorY, int* prepared, int* start) {
+    cEdCommand circle = Circle(choice);
+    circle.pMove->bMirrorX = static_cast<int8_t>(mirrorX);
+    circle.pMove->bMirrorY = static_cast<int8_t>(mirrorY);
+    cStageChara& c = Chara({});
+    c.m_Def.nFacing = 1;
+    c.m_nFacing = 1;
+    c.m_bFlying = 1;
+    c.m_Def.Flows.assign(1, MakeFlow(0, {circle}));
+    c.BuildFlowStates(c.m_Def.Flows, 0, -1);
+    c.m_FlowStates[0].Start();
+    *prepared = Run(c).nDirection;
+    *start = Run(c).nStartAngle;
+    const double x0 = c.m_dX, y0 = c.m_dY;
+    for (int i = 0; i < 6; ++i) Step(c);
+    const double x1 = c.m_dX, y1 = c.m_dY;
+    for (int i = 0; i < 6; ++i) Step(c);
+    const double cross = (x1 - x0) * (c.m_dY - y1) - (y1 - y0) * (c.m_dX - x1);
+    StageChara.clear();
+    return cross > 0 ? 1 : -1;
+  };
+  int prepared = 0, start = 0;
+  const int clockwise = sense(0, 0, 0, &prepared, &start), anticlockwise = sense(1, 0, 0, &prepared, &start);
+  ASSERT_EQ(clockwise, -anticlockwise);
+  const struct {
+    int choice, mirrorX, mirrorY, prepared, start, turning;  // turning: 0 clockwise, 1 anticlockwise
+  } cases[] = {
+      {0, 1, 0, 1, 180, 1}, {1, 1, 0, 0, 180, 0}, {0, 0, 1, 1, 0, 1}, {1, 0, 1, 0, 0, 0},
+      {0, 1, 1, 0, 180, 0}, {1, 1, 1, 1, 180, 1}, {2, 1, 0, 2, 180, 1}, {2, 0, 1, 2, 0, 1},
+      {2, 1, 1, 2, 180, 1}, {3, 1, 0, 3, 180, 0}, {3, 0, 1, 3, 0, 0},  {3, 0, 0, 3, 0, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "choice " << k.choice << " mirror x " << k.mirrorX << " y " << k.mirrorY);
+    const int turns = sense(k.choice, k.mirrorX, k.mirrorY, &prepared, &start);
+    EXPECT_EQ(prepared, k.prepared);
+    EXPECT_EQ(start, k.start);
+    EXPECT_EQ(turns, k.turning ? anticlockwise : clockwise);
+  }
+}
+
 // Delay 3 x N: the heading changes only every 3 x N steps, toward the place the
 // target had 3 x N steps before.
 TEST_F(TargetMoves, HomingReaimsEveryDelayAtThePlaceOfDelayStepsBefore) {
