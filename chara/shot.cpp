@@ -206,10 +206,12 @@ int cShot::Update(const cScrollAxis& h, const cScrollAxis& v) {
       return 0;
     }
     if (!m_Def.bKeepAfterRange) return 1;
-    // It stays where its flight ended, drifting only with the view.
+    // It stays where its flight ended, drifting only with the view; a shot that
+    // falls stops falling too.
     m_dFlightX = m_dFlightY = 0;
     m_Def.nMoveType = 0;
     SetBaseVelocity(*this, false, h, v);
+    if (!m_bScrollSync) m_dSpeedY = 0;
   }
   return 0;
 }

@@ -3,6 +3,8 @@
 // stage's lists.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "chara/firing.h"
 #include "chara/flow_run.h"
 #include "chara/shot.h"
@@ -76,6 +78,34 @@ TEST_F(ShotFlight, FacingLifetimeAndRange) {
   z.Launch(6, m_Owner, 11, ranged, Launched(20, 0, 0));
   EXPECT_EQ(z.m_dFlightX, 0);
   EXPECT_EQ(UpdatesToEnd(z), 2);
+}
+
+// A falling shot kept after its range stops on both axes each step: it then sinks
+// only by the one step of gravity added after its update, never gathering speed.
+TEST_F(ShotFlight, AFallingShotKeptAfterItsRangeStopsFalling) {
+  cEdShot def;
+  def.nMoveType = 9;
+  def.bRange = 1;
+  def.bKeepAfterRange = 1;
+  cShot s;
+  s.Launch(1, m_Owner, 11, def, Launched(8, 0, 2));  // two flight steps
+  const double g = StageData.dGravityPerStep;
+  ASSERT_GT(g, 0);
+  std::vector<double> dx, dy;
+  for (int i = 0; i < 12; ++i) {
+    const double x = s.m_dX, y = s.m_dY;
+    ASSERT_EQ(s.Update(), 0);
+    s.AddGravity(g);
+    s.MoveY();
+    s.MoveX();
+    dx.push_back(s.m_dX - x);
+    dy.push_back(s.m_dY - y);
+  }
+  EXPECT_EQ(s.m_bFlying, 0);
+  for (size_t i = 2; i < dx.size(); ++i) {
+    EXPECT_EQ(dx[i], 0) << "step " << i;
+    EXPECT_NEAR(dy[i], g, 1e-9) << "step " << i;
+  }
 }
 
 TEST_F(ShotFlight, SizeZeroLaunchesAtOneAndTheDefinitionKeepsIt) {
