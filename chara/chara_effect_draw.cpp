@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kZoomWorkVideo = 67;  // the zoom work surface under DirectDraw with stretching in video memory
 constexpr int kWorkSystem = 68;
+constexpr int kTintWork = 69;       // Direct3D: an effect's result, blitted to the frame with the tint
 constexpr int kLensWorkD3D = 70;
 constexpr int kBlurTint = 31;       // at 8 bits per pixel the blur tints toward this colour
 
@@ -56,14 +57,28 @@ struct cEffectFrame {
 };
 
 DDSURFACEDATA* ZoomWork() { return &Off_Sys[!lpDTCon && SystemIni.DD_VideoStretch ? kZoomWorkVideo : kWorkSystem]; }
+DDSURFACEDATA* LensWork() { return &Off_Sys[lpDTCon ? kLensWorkD3D : kWorkSystem]; }
+
+// Under Direct3D the pixel effects cannot take the vertex colour: with the tint,
+// or while draws go to the virtual back buffer, they draw into a work surface
+// that is then blitted to the frame like a picture.
+bool ThroughTintWork(const GRAPHICSOURCE& s) { return lpDTCon && (s.bColor || lpDTCon->bVirBackBuffer); }
 
 // The picture to read: the zoom work surface holding the drawn character, or
-// its sheet (the effect copy when `copy`).
-void ChooseSource(cEffectFrame& f, bool copy) {
+// its sheet (the effect copy when `copy`). With `coloured`, an unscaled character
+// with the tint is read from a work surface it was drawn into with that tint, for
+// the blits that take no vertex colour of their own.
+void ChooseSource(cEffectFrame& f, bool copy, bool coloured = false) {
   if (!f.s.bDrawn) return;
   if (f.scaled) {
     f.src = ZoomWork();
     f.c.DrawToWork(f.src, f.s);
+    f.sx = f.sy = 0;
+    return;
+  }
+  if (coloured && f.s.bColor) {
+    f.src = &Off_Sys[kWorkSystem];
+    f.c.DrawToWorkColoured(f.src, f.s);
     f.sx = f.sy = 0;
     return;
   }
@@ -165,7 +180,17 @@ void Lens(cEffectFrame& f) {
   // The character sits in the square so that the lens centre (r, r) is the
   // character's centre moved by the offset.
   DDBltFast(work, r - f.w / 2 - dx, r - f.h / 2 - dy, f.w, f.h, f.src, f.sx, f.sy, 0);
-  DDBltLens(f.target, f.cx() + dx, f.cy() + dy, r, f.Scaled(f.e.dValue), work, r, r, 1, 0);
+  if (!ThroughTintWork(f.s)) {
+    DDBltLens(f.target, f.cx() + dx, f.cy() + dy, r, f.Scaled(f.e.dValue), work, r, r, 1, 0);
+    return;
+  }
+  // The lens square goes through the tint work surface; the blit to the frame
+  // takes the tint set around the effect.
+  DDSURFACEDATA* out = &Off_Sys[kTintWork];
+  r = std::min(r, std::min(out->nWidth, out->nHeight) / 2);
+  DDFillRectPal(out, 0, 0, 2 * r, 2 * r, 0);
+  DDBltLens(out, r, r, r, f.Scaled(f.e.dValue), work, r, r, 1, 0);
+  DDBltFast(f.target, f.cx() + dx - r, f.cy() + dy - r, 2 * r, 2 * r, out, 0, 0, 1);
 }
 
 void ColourBlend(cEffectFrame& f, int colour, int level) {
@@ -181,6 +206,43 @@ void Blur(cEffectFrame& f) {
   } else {
     DDBlur(f.target, f.left, f.top, f.w, f.h, f.V(), f.V(), f.src, f.sx, f.sy, 1);
   }
+}
+
+// Kinds 15 and 16 read the character from the lens work surface (a scaled one
+// drawn there at its size, under Direct3D an unscaled one too) or, unscaled under
+// DirectDraw, from its sheet's effect copy. Through the tint work surface the
+// result is blitted with the tint, scaled or not; the copy into the lens work
+// surface, a system one, is a plain pixel copy, so the tint is laid on once.
+void MosaicOrBlur(cEffectFrame& f, int kind) {
+  if (f.scaled || lpDTCon) {
+    f.src = LensWork();
+    if (f.scaled) f.c.DrawToWork(f.src, f.s);
+    else f.c.DrawToWorkColoured(f.src, f.s);
+    f.sx = f.sy = 0;
+  } else {
+    ChooseSource(f, true);
+  }
+  if (!f.src) return;
+  auto apply = [&] {
+    if (kind == 15) Mosaic(f);
+    else Blur(f);
+  };
+  if (!ThroughTintWork(f.s)) {
+    apply();
+    return;
+  }
+  DDSURFACEDATA* out = &Off_Sys[kTintWork];
+  DDSURFACEDATA* frame = f.target;
+  const int left = f.left, top = f.top;
+  DDFillRectPal(out, 0, 0, 2 * f.w, 2 * f.h, 0);
+  f.target = out;
+  f.left = f.top = 0;
+  apply();
+  f.target = frame;
+  f.left = left;
+  f.top = top;
+  const DDBLTEXINFO tint{f.s.dwDiffuse, f.s.dwColorOp};
+  DDBltFastEx(f.target, f.left, f.top, f.w, f.h, out, 0, 0, 1, f.s.bColor ? &tint : nullptr);
 }
 
 // Kinds 6 and 14 turn every P1 frames; the turn comes before drawing so that
@@ -215,16 +277,18 @@ int cChara::DrawCharaEffect(DDSURFACEDATA* target, GRAPHICSOURCE& source, int he
   cEffectFrame f{*this, target, source, e, held, draw, scaled, static_cast<double>(std::max<int>(m_Def.nGiant, 1)),
            m_nScreenLeft, m_nScreenTop, m_nDrawWidth, m_nDrawHeight};
   if (draw == 1 && source.bDrawn && f.w > 0 && f.h > 0) {
-    const bool copy = kind == 7 || kind == 8 || kind == 15 || kind == 16;
+    const bool copy = kind == 7 || kind == 8;
     if (kind == 6 || kind == 14) Turn(f);
     if (kind == 6) {
       if (e.nWorkB == 1) DrawCharaNormal(*this, target, source, held, draw);
     } else if (kind == 9) {
-      RotateDepth(f);
+      Tinted(f, [&] { RotateDepth(f); });
     } else if (kind == 7 && scaled && !lpDTCon) {
       RotateThenStretch(f);
+    } else if (kind == 15 || kind == 16) {
+      MosaicOrBlur(f, kind);
     } else {
-      ChooseSource(f, copy);
+      ChooseSource(f, copy, kind == 13 || kind == 14);
       if (f.src) Tinted(f, [&] {
           switch (kind) {
             case 1: Burst(f); break;
@@ -241,8 +305,6 @@ int cChara::DrawCharaEffect(DDSURFACEDATA* target, GRAPHICSOURCE& source, int he
               if (e.nWorkB == 0)
                 DDBltHalf(target, f.left, f.top, f.w, f.h, f.src, f.sx, f.sy, 1, BlendTable);
               break;
-            case 15: Mosaic(f); break;
-            case 16: Blur(f); break;
             default: break;
           }
         });

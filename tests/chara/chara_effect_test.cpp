@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/svc/menu_colors.h"
 #include "chara/chara.h"
 #include "chara/player.h"
 #include "data/project_globals.h"
@@ -153,6 +154,45 @@ TEST_P(CharaEffectDraw, EverySixteenKindsDrawsAtAChosenValue) {
     if (kind == 9 && GetParam().bpp == 8) continue;
     EXPECT_GT(shown, 100) << "kind " << kind;
   }
+}
+
+// An invincible character keeps its tint (here a grey added under Direct3D; none
+// under DirectDraw) through the effects whose blits take no vertex colour: the
+// turn in depth, the lens, the mosaic and the blur at values that leave the
+// picture as it is show the pixel of the plain tinted drawing, unscaled and (the
+// mosaic and the blur) scaled; the colour change and the translucency differ from
+// their untinted drawing exactly when there is a tint.
+TEST_P(CharaEffectDraw, EffectsKeepTheInvincibilityTint) {
+  SystemData.bInvincibleTint = 1;
+  const DDBLTEXINFO before = FlashColorTable[1];
+  FlashColorTable[1] = DDBLTEXINFO{0xFF404040, 7};  // add 0x40 to every channel
+  UseEffects({CharaEffectDef(9, {10, 0, 0, 0, 0}), CharaEffectDef(12, {10, 100, 100, 0, 0}),
+              CharaEffectDef(15, {10, 1, 1, 0, 0}), CharaEffectDef(16, {10, 1, 1, 0, 0}),
+              CharaEffectDef(13, {10, 2, 2, 16, 0}), CharaEffectDef(14, {10, 9999, 0, 0, 0})});
+  // The pixel 8 dots below the centre of an invincible character at (200, 150)
+  // drawn through effect `number` (0: plainly), with or without its tint.
+  auto probe = [&](int number, bool tinted, int scale) {
+    cChara c;
+    Place(c, 200, 150, scale);
+    c.m_Def.nInvincible = 1;
+    c.m_Def.nInvincibleColor = static_cast<int8_t>(tinted ? 1 : 0);
+    if (number) c.StartCharaEffect(number, 0, 0);
+    DDFillRectPal(&BackBuffer, 0, 0, 640, 480, kBack);
+    Draw(c);
+    return At(200 + 16 * scale, 150 + 24 * scale);
+  };
+  const bool tint = lpDTCon != nullptr;
+  ASSERT_EQ(probe(0, true, 1) != probe(0, false, 1), tint);
+  const struct {
+    int number, kind, scale;
+  } same[] = {{1, 9, 1}, {2, 12, 1}, {3, 15, 1}, {4, 16, 1}, {3, 15, 2}, {4, 16, 2}};
+  for (const auto& k : same) {
+    if (k.kind == 16 && GetParam().bpp == 8) continue;  // a colour change there, not a blur
+    EXPECT_EQ(probe(k.number, true, k.scale), probe(0, true, k.scale)) << "kind " << k.kind << " scale " << k.scale;
+  }
+  for (int number : {5, 6}) EXPECT_EQ(probe(number, true, 1) != probe(number, false, 1), tint) << "effect " << number;
+  FlashColorTable[1] = before;
+  SystemData.bInvincibleTint = 0;
 }
 
 TEST_P(CharaEffectDraw, BlinkStartsHiddenAndTranslucentAlternatesWithHidden) {
