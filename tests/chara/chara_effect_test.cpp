@@ -134,7 +134,7 @@ TEST_P(CharaEffectDraw, EverySixteenKindsDrawsAtAChosenValue) {
       CharaEffectDef(9, {10, 20, 20, 0, 0}), CharaEffectDef(10, {10, 12, 12, 2, 0}),
       CharaEffectDef(11, {10, 48, 48, 0, 0}), CharaEffectDef(12, {10, 20, 20, 4, 4}),
       CharaEffectDef(13, {10, 3, 3, 16, 0}), CharaEffectDef(14, {10, 9999, 0, 0, 0}),
-      CharaEffectDef(15, {10, 4, 4, 0, 0}), CharaEffectDef(16, {10, 2, 2, 0, 0})};
+      CharaEffectDef(15, {10, 5, 5, 0, 0}), CharaEffectDef(16, {10, 2, 2, 0, 0})};
   UseEffects(defs);
   std::vector<cChara> charas(16);
   for (int k = 0; k < 16; ++k) {
@@ -154,6 +154,76 @@ TEST_P(CharaEffectDraw, EverySixteenKindsDrawsAtAChosenValue) {
     if (kind == 9 && GetParam().bpp == 8) continue;
     EXPECT_GT(shown, 100) << "kind " << kind;
   }
+  // Where each kind puts the picture at its value (second frame: the waves at
+  // phase 1, the blink shown). The character is 32 x 32 at (l, t): its top half
+  // in colour T, its lower half B, the background K.
+  const uint32_t T = SheetColor(kBody + 20), B = Body(), K = Back();
+  const bool dd32 = !lpDTCon && GetParam().bpp == 32, eightBits = GetParam().bpp == 8;
+  struct Probe {
+    int kind, dx, dy;
+    uint32_t colour;
+  };
+  const Probe probes[] = {
+      // 1: quarters 6 dots apart diagonally.
+      {1, -6, -6, T}, {1, 12, 12, K}, {1, 37, 37, B},
+      // 2, 3: stripes of 8 moved by 4, even ones right (down), odd ones left (up).
+      {2, 35, 2, T}, {2, 1, 2, K}, {2, -4, 10, T}, {3, 2, 35, B}, {3, 2, 1, K}, {3, 10, -4, T},
+      // 4, 5: lines of 2 over 2 waves of 6, phase 1: the first line 4 on, the
+      // fifth 4 back, the ninth 4 on again.
+      {4, 35, 0, T}, {4, 3, 0, K}, {4, -4, 8, T}, {4, 28, 8, K}, {4, 35, 16, B},
+      {5, 0, 35, B}, {5, 0, 3, K}, {5, 8, -4, T},
+      // 6: shown on the second frame.
+      {6, 16, 24, B},
+      // 7, 8: turned by 30 and 45 degrees about the centre: a corner turned away,
+      // the middle of the top edge reaching above the cell.
+      {7, 1, 1, K}, {7, 16, -1, T}, {8, 1, 1, K}, {8, 16, -4, T},
+      // 10: radius 12 in bands of 2 about the centre.
+      {10, 16, 6, T}, {10, 16, 24, B}, {10, 16, 2, K}, {10, 1, 24, K},
+      // 11: grown to 48 x 48 about the centre.
+      {11, -8, -8, T}, {11, -9, 0, K}, {11, 39, 39, B}, {11, 40, 20, K},
+      // 12: a lens of distance 20 centred 4 dots right and down: its centre and
+      // the row 7 above it show the lower half, 15 above the top half.
+      {12, 20, 20, B}, {12, 20, 13, B}, {12, 20, 5, T},
+  };
+  for (const Probe& p : probes) {
+    const cChara& c = charas[static_cast<size_t>(p.kind - 1)];
+    EXPECT_EQ(At(c.m_nScreenLeft + p.dx, c.m_nScreenTop + p.dy), p.colour)
+        << "kind " << p.kind << " at " << p.dx << "," << p.dy;
+  }
+  auto at = [&](int kind, int dx, int dy) {
+    const cChara& c = charas[static_cast<size_t>(kind - 1)];
+    return At(c.m_nScreenLeft + dx, c.m_nScreenTop + dy);
+  };
+  auto mean = [](std::initializer_list<uint32_t> colours) {
+    uint32_t r = 0, g = 0, b = 0, n = 0;
+    for (uint32_t v : colours) {
+      r += v >> 16 & 0xFF;
+      g += v >> 8 & 0xFF;
+      b += v & 0xFF;
+      ++n;
+    }
+    return (r / n) << 16 | (g / n) << 8 | b / n;
+  };
+  // 9: turned in depth about its horizontal axis by 20 of its 32 dots: the other
+  // side shows, 11 dots in from the top and the bottom.
+  if (!eightBits) {
+    EXPECT_EQ(at(9, 16, 10), K);
+    EXPECT_NE(at(9, 16, 11), K);
+    EXPECT_NE(at(9, 16, 20), K);
+    EXPECT_EQ(at(9, 16, 21), K);
+  }
+  // 13, 14: the lower half blended toward colour 16, and half over the background.
+  EXPECT_NE(at(13, 16, 24), B);
+  EXPECT_NE(at(13, 16, 24), K);
+  if (dd32) EXPECT_EQ(at(14, 16, 24), mean({B, K}));
+  else EXPECT_TRUE(at(14, 16, 24) != B && at(14, 16, 24) != K);
+  // 15: blocks of 5 from the top-left: rows 15 to 19 make one block, averaged
+  // (DirectDraw above 8 bits) or taken from its first row.
+  EXPECT_EQ(at(15, 16, 17), dd32 ? mean({T, B, B, B, B}) : T);
+  // 16: a box of 2 each way: the first row of the lower half takes two rows of
+  // each half (at 8 bits a blend toward colour 31 instead).
+  if (eightBits) EXPECT_NE(at(16, 16, 24), B);
+  else EXPECT_EQ(at(16, 16, 16), mean({T, B}));
 }
 
 // An invincible character keeps its tint (here a grey added under Direct3D; none

@@ -8,6 +8,7 @@
 
 #include "chara/shot.h"
 #include "tests/chara/play_field.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -284,6 +285,8 @@ TEST_F(Characters, AnimationSetsFromTheDatabase) {
   walk.Frames[1].nPicture = 4;
   walk.Frames[1].nDuration = INT_MAX;
   Database.AnimeSetList[1].Motions.assign(1, walk);
+  Database.AnimeSetList[0].Motions.assign(2, walk);  // entry 0 told apart by its two animations
+  cTempDir dir;
   cStageChara c;
   c.SetAnimeSet(1, 1);
   ASSERT_EQ(c.m_Anime.m_Sequences.Count(), 1);
@@ -299,7 +302,12 @@ TEST_F(Characters, AnimationSetsFromTheDatabase) {
   // empty set: neither reads outside the list.
   c.SetAnimeSet(9, 1);
   EXPECT_EQ(c.m_Anime.m_Sequences.Count(), Database.AnimeSetList[0].Motions.Count());
+  EXPECT_TRUE(dir.ReportContains("err V[9]"));
+  c.SetAnimeSet(1, 1);
   c.SetAnimeSet(-1, 1);
+  EXPECT_EQ(c.m_Def.nAnimeSet, -1);
+  EXPECT_EQ(c.m_Anime.m_Sequences.Count(), 2);
+  EXPECT_TRUE(dir.ReportContains("err V[-1]"));
   Database.AnimeSetList.clear();
   c.SetAnimeSet(3, 1);
   EXPECT_EQ(c.m_Anime.m_nStep, 0);

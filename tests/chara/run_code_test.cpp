@@ -162,8 +162,9 @@ TEST_F(RunCodeTest, LongAndHostileLinesEndSafely) {
   std::string sum = "v1 =";
   while (sum.size() < 6000) sum += " 1 +";
   sum += " 1";
-  RunCode(sum, *m_Self);  // cut at its limit, the last operator loses its operand
-  EXPECT_GE(VarOf(*m_Self, 1), 0);
+  // Cut after 5119 characters, just before the 1279th "+": 1279 ones are summed.
+  EXPECT_EQ(RunCode(sum, *m_Self), 1);
+  EXPECT_EQ(VarOf(*m_Self, 1), 1279);
   std::string nest = "v1 = " + std::string(2000, '(') + "3" + std::string(2000, ')');
   EXPECT_EQ(RunCode(nest, *m_Self), 1);
   EXPECT_EQ(VarOf(*m_Self, 1), 3);
