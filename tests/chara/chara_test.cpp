@@ -314,6 +314,99 @@ TEST_F(Characters, AnimationSetsFromTheDatabase) {
   Database.AnimeSetList.resize(1);
 }
 
+// The activity modes tell which axes must meet the view (400..1039 x 400..879):
+// both, x only, y only or none. Placed in view, right of it, below it and both.
+TEST_F(Characters, ActivityModesTellWhichAxesMustMeetTheView) {
+  const double places[4][2] = {{600, 600}, {1100, 600}, {600, 1000}, {1100, 1000}};
+  const struct {
+    int mode;
+    bool acts[4];
+  } cases[] = {{0, {true, false, false, false}},
+               {1, {true, false, true, false}},
+               {2, {true, true, false, false}},
+               {3, {true, true, true, true}}};
+  cVector<uint8_t> groups(100);
+  for (const auto& k : cases)
+    for (int at = 0; at < 4; ++at) {
+      SCOPED_TRACE(testing::Message() << "mode " << k.mode << " place " << at);
+      cEdChara d;
+      d.nActivityRange = static_cast<int8_t>(k.mode);
+      d.nFlight = 1;  // no jump or fall under way
+      cStageChara c;
+      c.Setup(1, d, nullptr, 0, 0, 0);
+      Place(c, places[at][0], places[at][1]);
+      EXPECT_EQ(c.CheckRange(groups), k.acts[at]);
+      EXPECT_EQ(c.CheckActivation(groups), k.acts[at]);
+    }
+}
+
+// Once-and-for-all activation: a character that has acted once acts everywhere
+// afterwards; without it, it stops on leaving the view. A character of a linked
+// group acts while any of its group is in range.
+TEST_F(Characters, ActivationOnceForAllAndByGroup) {
+  cVector<uint8_t> groups(100);
+  for (int once : {0, 1}) {
+    cEdChara d;
+    d.nActivation = static_cast<int8_t>(once);
+    d.nFlight = 1;
+    cStageChara c;
+    c.Setup(1, d, nullptr, 0, 0, 0);
+    Place(c, 600, 600);
+    ASSERT_TRUE(c.CheckRange(groups) && c.CheckActivation(groups));
+    Place(c, 1500, 1200);
+    EXPECT_EQ(c.CheckRange(groups), once == 1) << once;
+    EXPECT_EQ(c.CheckActivation(groups), once == 1) << once;
+  }
+  cEdChara linked;
+  linked.bGroupLink = 1;
+  linked.nGroup = 7;
+  linked.nFlight = 1;
+  cStageChara seen, unseen;
+  seen.Setup(1, linked, nullptr, 0, 0, 0);
+  unseen.Setup(2, linked, nullptr, 0, 0, 0);
+  Place(seen, 600, 600);
+  Place(unseen, 1500, 1200);
+  EXPECT_FALSE(unseen.CheckRange(groups));
+  EXPECT_FALSE(unseen.CheckActivation(groups));
+  EXPECT_TRUE(seen.CheckRange(groups));
+  EXPECT_EQ(groups[7], 1);
+  EXPECT_TRUE(unseen.CheckActivation(groups));
+}
+
+// The body hit box by size mode, centred on the 32 x 32 cell (mode 0 of a walker
+// keeps its feet on the cell's bottom): the stage's walking character-against-
+// character size, its character-against-shot size, its shot-against-character
+// size, or the drawn 32 x 32.
+TEST_F(Characters, SizeModesPickTheBodyHitBox) {
+  StageData.nCharaBodyW1 = 20;
+  StageData.nCharaBodyH1 = 28;  // drawing offset (6, 4)
+  StageData.nCharaHitW1 = 10;
+  StageData.nCharaHitH1 = 22;
+  StageData.nCharaBox2W = 18;
+  StageData.nCharaBox2H = 14;
+  StageData.nOtherShotW = 8;
+  StageData.nOtherShotH = 6;
+  const struct {
+    int mode, w, h, x, y;  // the box's size and its offset from the body
+  } cases[] = {{0, 10, 22, 16 - 6 - 5, 32 - 4 - 22},
+               {1, 18, 14, 16 - 6 - 9, 16 - 4 - 7},
+               {2, 8, 6, 16 - 6 - 4, 16 - 4 - 3},
+               {3, 32, 32, 16 - 6 - 16, 16 - 4 - 16}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.mode);
+    cEdChara d;
+    d.nBoxKind = static_cast<int8_t>(k.mode);
+    cStageChara c;
+    c.Setup(1, d, nullptr, 0, 0, 0);
+    EXPECT_EQ(c.m_nDrawOffsetX, 6);
+    EXPECT_EQ(c.m_nDrawOffsetY, 4);
+    EXPECT_EQ(c.m_BodyBox.nWidth, k.w);
+    EXPECT_EQ(c.m_BodyBox.nHeight, k.h);
+    EXPECT_EQ(c.m_BodyBox.nOffsetX, k.x);
+    EXPECT_EQ(c.m_BodyBox.nOffsetY, k.y);
+  }
+}
+
 TEST_F(Characters, ACopyInheritsNoLinks) {
   cPlayer& p = Player.emplace_back();
   cStageChara& a = StageChara.emplace_back();

@@ -9,6 +9,7 @@
 
 #include "app/svc/input.h"
 #include "chara/aim_rules.h"
+#include "chara/block_map.h"
 #include "chara/command_handlers.h"
 #include "chara/flow_run.h"
 #include "tests/chara/flow_fixture.h"
@@ -404,6 +405,39 @@ TEST_F(TargetMoves, AWarpOutOfTheStageIsUndone) {
   SetCurrentActor(nullptr);
   EXPECT_EQ(d.m_dX, 432.0);
   EXPECT_EQ(d.m_dSpeedY, 0.0);
+  // Into a wall: a solid block where the warp would land (columns 13 and 14 of
+  // rows 18 and 19) undoes it too.
+  m_Scene->m_ScrollX.m_nStrideShift = 6;
+  ResetBlockMap(64 * 64);
+  cEdBlock solid;
+  solid.nHitKind = 1;
+  AddCellBlock(14 + (19 << 6), solid);
+  cStageChara& w = Mover(Warp(0, 3, 2), 400, 600, false);
+  w.m_dSpeedY = 1.5;
+  SetCurrentActor(&w);
+  w.m_FlowStates[0].Step();
+  SetCurrentActor(nullptr);
+  EXPECT_EQ(w.m_dX, 400.0);
+  EXPECT_EQ(w.m_dSpeedY, 1.5);
+}
+
+// A warp to a screen place, repeated on each step of its time, keeps the
+// character at that place on the screen while the view scrolls under it: its stage
+// position moves with the view.
+TEST_F(TargetMoves, AWarpToTheScreenStaysOnTheScreenWhileTheViewScrolls) {
+  cEdCommand screen = Warp(2, 0, 0);  // a tenth: six steps
+  screen.pMove->nCoordRef = 2;
+  screen.pMove->nTargetX = 3;
+  screen.pMove->nTargetOffsetY = 50;
+  cStageChara& s = Mover(screen, 600, 600, true);
+  for (int i = 0; i < 6; ++i) {
+    m_Scene->m_ScrollX.m_dPos = 400 + 5 * i;
+    m_Scene->m_ScrollY.m_dPos = 400 + 3 * i;
+    Step(s);
+    EXPECT_EQ(s.m_nScreenLeft, 96) << i;
+    EXPECT_EQ(s.m_nScreenTop, 50) << i;
+    EXPECT_EQ(s.m_dX, 400 + 5 * i + 96.0) << i;
+  }
 }
 
 }  // namespace
