@@ -345,6 +345,35 @@ TEST_F(DesktopSession, AQuestionNobodyCanSeeLeavesTheRunningCopyAlone) {
   EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
 }
 
+// The report log taken away while the game runs and replaced by what no line can
+// be appended to: the loss is said once with its real reason, and the game closes
+// in order all the same.
+TEST_F(DesktopSession, AReportLogReplacedByNoFileIsSaidWithItsReason) {
+  const struct {
+    const char* what;
+    const char* command;  // run in the project folder after the log is removed
+    const char* reason;
+  } cases[] = {{"a FIFO", "mkfifo Report_Game.txt", "(not a regular file: a FIFO)"},
+               {"a link to a device", "ln -s /dev/full Report_Game.txt", "(not a regular file: a device)"}};
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x);
+    ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
+    CommandOutput("cd '" + m_dir.Path() + "' && rm Report_Game.txt && " + c.command);
+    ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
+    EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
+    const std::string errors = Errors(copy);
+    EXPECT_EQ(Occurrences(errors, "korvane: the report log " + m_dir.Path() + "/Report_Game.txt can no longer be "
+                                  "written " + c.reason + ": its later lines are lost"),
+              1u)
+        << errors;
+    std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
+  }
+}
+
 // What a copy of the default data cut short left beside "data" (a folder, or a
 // file by that name) is removed once the lock is held; the copy is then made anew.
 TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) {
