@@ -375,14 +375,23 @@ TEST_F(DesktopSession, AReportLogReplacedByNoFileIsSaidWithItsReason) {
 }
 
 // What a copy of the default data cut short left beside "data" (a folder, or a
-// file by that name) is removed once the lock is held; the copy is then made anew.
+// file or a link by that name) is removed once the lock is held; the copy is then
+// made anew. The player's own names that begin alike stay, and so does what a link
+// pointed to.
 TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) {
   std::filesystem::rename(m_dir.Path() + "/data", m_dir.Path() + "/default");
-  for (const bool asFile : {false, true}) {
-    SCOPED_TRACE(asFile ? "a file" : "a folder");
+  const std::vector<std::string> players = {"data.copying notes.txt", "data.copying1", "data.copying02",
+                                            "data.copying-old/notes.txt", "data.copying2.bak"};
+  for (const std::string& name : players) m_dir.Write(name, "the player's " + name);
+  m_dir.Write("mine/keep.txt", std::string("the player's folder"));
+  enum class Left { kFolders, kFile, kLink };
+  for (const Left left : {Left::kFolders, Left::kFile, Left::kLink}) {
+    SCOPED_TRACE(left == Left::kFolders ? "folders" : left == Left::kFile ? "a file" : "a link");
     std::filesystem::remove_all(m_dir.Path() + "/data");
-    if (asFile) {
+    if (left == Left::kFile) {
       m_dir.Write("data.copying", std::string("left"));
+    } else if (left == Left::kLink) {
+      std::filesystem::create_directory_symlink(m_dir.Path() + "/mine", m_dir.Path() + "/data.copying");
     } else {
       m_dir.Write("data.copying/System.dat", std::string("half"));
       m_dir.Write("data.copying2/database/Anime.dat", std::string("half"));
@@ -390,8 +399,11 @@ TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) 
     const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_ANSWERS=yes", "KORVANE_FRAMES=3"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(m_dir.Read("data/System.dat"), m_dir.Read("default/System.dat"));
-    EXPECT_FALSE(m_dir.Exists("data.copying"));
+    EXPECT_EQ(std::filesystem::symlink_status(m_dir.Path() + "/data.copying").type(),
+              std::filesystem::file_type::not_found);
     EXPECT_FALSE(m_dir.Exists("data.copying2"));
+    for (const std::string& name : players) EXPECT_EQ(BytesAsText(m_dir.Read(name)), "the player's " + name);
+    EXPECT_EQ(BytesAsText(m_dir.Read("mine/keep.txt")), "the player's folder");
     EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
   }
 }
