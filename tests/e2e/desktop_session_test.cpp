@@ -222,8 +222,7 @@ TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
     second.insert(second.end(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"});
     const cProcessResult r = RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), second));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(m_dir.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "]"))
-        << "the second copy did not ask\n" << BytesAsText(m_dir.Read("Report_Game.txt"));
+    EXPECT_TRUE(r.Printed("korvane: MessageBox [二重起動]")) << "the second copy did not ask\n" << r.output;
     EXPECT_TRUE(first->Running());
     ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
     EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
@@ -372,6 +371,30 @@ TEST_F(DesktopSession, AReportLogReplacedByNoFileIsSaidWithItsReason) {
         << errors;
     std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
   }
+}
+
+// A second start refused while a copy plays leaves that copy's report log as it
+// was, its error line included, and writes nothing into it; the second copy says
+// its question on standard error. The running copy's later lines follow its own.
+TEST_F(DesktopSession, ARefusedSecondStartLeavesTheRunningCopysLogAlone) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto first = StartWindowed(x, {}, {"no-such-stage"});
+  ASSERT_TRUE(ReachesTitle(1, *first)) << Errors(1);
+  const std::string before = BytesAsText(m_dir.Read("Report_Game.txt"));
+  ASSERT_NE(before.find("no-such-stage"), std::string::npos) << before;
+  const cProcessResult second =
+      RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"}));
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_TRUE(second.Printed("korvane: MessageBox [二重起動] 既に起動しています。")) << second.output;
+  EXPECT_EQ(BytesAsText(m_dir.Read("Report_Game.txt")), before);
+  ASSERT_TRUE(first->Running());
+  ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
+  EXPECT_EQ(first->Wait(kSessionPatienceMs), 0) << Errors(1);
+  const std::string after = BytesAsText(m_dir.Read("Report_Game.txt"));
+  EXPECT_EQ(after.compare(0, before.size(), before), 0) << after;
+  EXPECT_EQ(Occurrences(after, "App : ver "), 1u) << after;
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
 // What a copy of the default data cut short left beside "data" (a folder, or a
