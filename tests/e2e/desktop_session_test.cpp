@@ -222,8 +222,7 @@ TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
     second.insert(second.end(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"});
     const cProcessResult r = RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), second));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(m_dir.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "]"))
-        << "the second copy did not ask\n" << BytesAsText(m_dir.Read("Report_Game.txt"));
+    EXPECT_TRUE(r.Printed("korvane: MessageBox [二重起動]")) << "the second copy did not ask\n" << r.output;
     EXPECT_TRUE(first->Running());
     ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
     EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
@@ -345,15 +344,77 @@ TEST_F(DesktopSession, AQuestionNobodyCanSeeLeavesTheRunningCopyAlone) {
   EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
 }
 
+// The report log taken away while the game runs and replaced by what no line can
+// be appended to: the loss is said once with its real reason, and the game closes
+// in order all the same.
+TEST_F(DesktopSession, AReportLogReplacedByNoFileIsSaidWithItsReason) {
+  const struct {
+    const char* what;
+    const char* command;  // run in the project folder after the log is removed
+    const char* reason;
+  } cases[] = {{"a FIFO", "mkfifo Report_Game.txt", "(not a regular file: a FIFO)"},
+               {"a link to a device", "ln -s /dev/full Report_Game.txt", "(not a regular file: a device)"}};
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x);
+    ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
+    CommandOutput("cd '" + m_dir.Path() + "' && rm Report_Game.txt && " + c.command);
+    ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
+    EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
+    const std::string errors = Errors(copy);
+    EXPECT_EQ(Occurrences(errors, "korvane: the report log " + m_dir.Path() + "/Report_Game.txt can no longer be "
+                                  "written " + c.reason + ": its later lines are lost"),
+              1u)
+        << errors;
+    std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
+  }
+}
+
+// A second start refused while a copy plays leaves that copy's report log as it
+// was, its error line included, and writes nothing into it; the second copy says
+// its question on standard error. The running copy's later lines follow its own.
+TEST_F(DesktopSession, ARefusedSecondStartLeavesTheRunningCopysLogAlone) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto first = StartWindowed(x, {}, {"no-such-stage"});
+  ASSERT_TRUE(ReachesTitle(1, *first)) << Errors(1);
+  const std::string before = BytesAsText(m_dir.Read("Report_Game.txt"));
+  ASSERT_NE(before.find("no-such-stage"), std::string::npos) << before;
+  const cProcessResult second =
+      RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"}));
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_TRUE(second.Printed("korvane: MessageBox [二重起動] 既に起動しています。")) << second.output;
+  EXPECT_EQ(BytesAsText(m_dir.Read("Report_Game.txt")), before);
+  ASSERT_TRUE(first->Running());
+  ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
+  EXPECT_EQ(first->Wait(kSessionPatienceMs), 0) << Errors(1);
+  const std::string after = BytesAsText(m_dir.Read("Report_Game.txt"));
+  EXPECT_EQ(after.compare(0, before.size(), before), 0) << after;
+  EXPECT_EQ(Occurrences(after, "App : ver "), 1u) << after;
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+}
+
 // What a copy of the default data cut short left beside "data" (a folder, or a
-// file by that name) is removed once the lock is held; the copy is then made anew.
+// file or a link by that name) is removed once the lock is held; the copy is then
+// made anew. The player's own names that begin alike stay, and so does what a link
+// pointed to.
 TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) {
   std::filesystem::rename(m_dir.Path() + "/data", m_dir.Path() + "/default");
-  for (const bool asFile : {false, true}) {
-    SCOPED_TRACE(asFile ? "a file" : "a folder");
+  const std::vector<std::string> players = {"data.copying notes.txt", "data.copying1", "data.copying02",
+                                            "data.copying-old/notes.txt", "data.copying2.bak"};
+  for (const std::string& name : players) m_dir.Write(name, "the player's " + name);
+  m_dir.Write("mine/keep.txt", std::string("the player's folder"));
+  enum class Left { kFolders, kFile, kLink };
+  for (const Left left : {Left::kFolders, Left::kFile, Left::kLink}) {
+    SCOPED_TRACE(left == Left::kFolders ? "folders" : left == Left::kFile ? "a file" : "a link");
     std::filesystem::remove_all(m_dir.Path() + "/data");
-    if (asFile) {
+    if (left == Left::kFile) {
       m_dir.Write("data.copying", std::string("left"));
+    } else if (left == Left::kLink) {
+      std::filesystem::create_directory_symlink(m_dir.Path() + "/mine", m_dir.Path() + "/data.copying");
     } else {
       m_dir.Write("data.copying/System.dat", std::string("half"));
       m_dir.Write("data.copying2/database/Anime.dat", std::string("half"));
@@ -361,8 +422,11 @@ TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) 
     const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_ANSWERS=yes", "KORVANE_FRAMES=3"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(m_dir.Read("data/System.dat"), m_dir.Read("default/System.dat"));
-    EXPECT_FALSE(m_dir.Exists("data.copying"));
+    EXPECT_EQ(std::filesystem::symlink_status(m_dir.Path() + "/data.copying").type(),
+              std::filesystem::file_type::not_found);
     EXPECT_FALSE(m_dir.Exists("data.copying2"));
+    for (const std::string& name : players) EXPECT_EQ(BytesAsText(m_dir.Read(name)), "the player's " + name);
+    EXPECT_EQ(BytesAsText(m_dir.Read("mine/keep.txt")), "the player's folder");
     EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
   }
 }
