@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "chara/jump_run.h"
 #include "chara/shot.h"
 #include "tests/chara/play_field.h"
 #include "tests/support/temp_dir.h"
@@ -405,6 +406,35 @@ TEST_F(Characters, SizeModesPickTheBodyHitBox) {
     EXPECT_EQ(c.m_BodyBox.nOffsetX, k.x);
     EXPECT_EQ(c.m_BodyBox.nOffsetY, k.y);
   }
+}
+
+// A jump off a ridden character starts only in the last logic step of a frame
+// (five a frame here), at 1.0199999809265137 times the jump speed; from the
+// ground it starts in the first step at the jump speed itself.
+TEST_F(Characters, ARidingJumpStartsInTheFramesLastStepALittleStronger) {
+  for (int riding : {1, 0}) {
+    SCOPED_TRACE(riding);
+    cPlayer& p = Player.emplace_back();
+    p.m_bRiding = riding;
+    p.m_bFalling = 0;  // standing on the ridden character or the ground
+    p.m_bMayRaise = 1;
+    cJumpRun run;
+    run.nTime = 100;
+    run.dSpeed = -5;
+    int started = 0;
+    for (int step = 1; step <= 5 && !started; ++step) {
+      m_Scene->m_nStepIndex = step;
+      p.m_bJumpStepDone = 0;
+      p.StepJump(run);
+      if (run.bStarted) started = step;
+    }
+    EXPECT_EQ(started, riding ? 5 : 1);
+    EXPECT_DOUBLE_EQ(p.m_dSpeedY, riding ? -5 * 1.0199999809265137 : -5.0);
+    EXPECT_EQ(p.m_bRising, 1);
+    EXPECT_EQ(p.m_bRiding, 0);
+    Player.clear();
+  }
+  m_Scene->m_nStepIndex = 0;
 }
 
 TEST_F(Characters, ACopyInheritsNoLinks) {
