@@ -4,6 +4,7 @@
 // table, arranges, and the flow operation on the character's own flows.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "chara/arrange.h"
 #include "chara/command_handlers.h"
 #include "chara/flow_trace.h"
+#include "data/anime_sequences.h"
 #include "data/save_data.h"
 #include "data/shot_kinds.h"
 #include "tests/chara/flow_fixture.h"
@@ -59,6 +61,58 @@ TEST_F(FlowSchedule, TracesOfInstantAndHeldBackCommands) {
     EXPECT_EQ(Trace(c, 0, 20), k.trace);
     StageChara.clear();
   }
+}
+
+// A command's animation is led in so that it ends as its command starts: an
+// animation of 12 frames before its hold (24 steps at two a frame) starts 24 steps
+// before its command, counted over the held-back commands before it (an instant
+// one takes no time); one whose command starts sooner starts with the flow,
+// skipping the frames it has no time for.
+TEST_F(FlowSchedule, AnimationLeadInsEndAsTheirCommandStarts) {
+  StageData.SetHitLevel(12);
+  ASSERT_EQ(StageData.Timing().nSteps, 2);
+  cEdAnime anime;
+  anime.Frames.resize(3);
+  for (cEdAnimeFrame& f : anime.Frames) f.nDuration = 1;
+  anime.Frames[2].bNoInterrupt = 1;  // the hold: not led in
+  Database.AnimeList.assign(2, anime);
+  BuildAnimeSequences(AnimeSequences);
+  auto animated = [](int type, int tenths, bool instant) {
+    cEdCommand c = MakeCommand(type, tenths, instant);
+    c.nAnime = 1;
+    return c;
+  };
+  cStageChara& c = Chara({MakeFlow(0, {MakeCommand(1, 3), animated(1, 1, true), animated(1, 1, false),
+                                       animated(1, 1, false)}),
+                          MakeFlow(0, {MakeCommand(1, 1), animated(1, 1, false)})});
+  // (start step, skip, length in frames, the command's frames, hold)
+  auto entries = [](const cFlowRun& run) {
+    std::vector<std::array<int, 5>> v;
+    for (const cFlowRun::cLeadIn& e : run.LeadIns)
+      v.push_back({e.nStartStep, e.nSkip, e.nLength, e.nCommandFrames, e.bHold});
+    return v;
+  };
+  using Rows = std::vector<std::array<int, 5>>;
+  EXPECT_EQ(entries(c.m_FlowStates[0]), (Rows{{12, 0, 12, 6, 1}, {12, 0, 12, 6, 1}, {24, 0, 12, 6, 1}}));
+  EXPECT_EQ(entries(c.m_FlowStates[1]), (Rows{{0, 6, 6, 6, 1}}));
+  // The overlays come when their flow has run that many steps.
+  SetCurrentActor(&c);
+  c.m_FlowStates[0].Start();
+  std::vector<int> counts;
+  for (int step = 0; step <= 24; ++step) {
+    c.StartFlowAnimes();
+    counts.push_back(c.m_Overlays.Count());
+    c.m_FlowStates[0].Step();
+  }
+  SetCurrentActor(nullptr);
+  EXPECT_EQ(counts[11], 0);
+  EXPECT_EQ(counts[12], 2);
+  EXPECT_EQ(counts[23], 2);
+  EXPECT_EQ(counts[24], 3);
+  EXPECT_EQ(c.m_Overlays[0].bLeadIn, 1);
+  EXPECT_EQ(c.m_Overlays[0].nCountdown, 12);
+  Database.AnimeList.clear();
+  BuildAnimeSequences(AnimeSequences);
 }
 
 TEST_F(FlowSchedule, CommandTimesScaleWithTheStepsOfAFrame) {
