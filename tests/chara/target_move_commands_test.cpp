@@ -389,36 +389,39 @@ TEST_F(TargetMoves, WarpToCoordinatesAndTheScreen) {
   EXPECT_EQ(s.m_nScreenFixedTop, 50);
 }
 
-// A warp out of the stage without its margin comes back; the character keeps its
-// speed then, and a walker that lands loses its fall speed.
-TEST_F(TargetMoves, AWarpOutOfTheStageIsUndone) {
-  cStageChara& c = Mover(Warp(0, 2, 20), 400, 600, false);  // 320 dots left: into the margin
-  c.m_dSpeedY = 1.5;
-  SetCurrentActor(&c);
-  c.m_FlowStates[0].Step();
-  EXPECT_EQ(c.m_dX, 400.0);
-  EXPECT_EQ(c.m_dSpeedY, 1.5);
-  cStageChara& d = Mover(Warp(0, 3, 2), 400, 600, false);
-  d.m_dSpeedY = 1.5;
-  SetCurrentActor(&d);
-  d.m_FlowStates[0].Step();
-  SetCurrentActor(nullptr);
-  EXPECT_EQ(d.m_dX, 432.0);
-  EXPECT_EQ(d.m_dSpeedY, 0.0);
-  // Into a wall: a solid block where the warp would land (columns 13 and 14 of
-  // rows 18 and 19) undoes it too.
+// A warp out of the stage without its margin, or into a wall, comes back; the
+// character keeps its speed then, and a walker that lands loses its fall speed.
+TEST_F(TargetMoves, AWarpOutOfTheStageOrIntoAWallIsUndone) {
+  // A solid block at column 14, row 19: where a warp 2 hbl right of (400, 600)
+  // lands in the walled case (columns 13 and 14, rows 18 and 19).
   m_Scene->m_ScrollX.m_nStrideShift = 6;
   ResetBlockMap(64 * 64);
-  cEdBlock solid;
-  solid.nHitKind = 1;
-  AddCellBlock(14 + (19 << 6), solid);
-  cStageChara& w = Mover(Warp(0, 3, 2), 400, 600, false);
-  w.m_dSpeedY = 1.5;
-  SetCurrentActor(&w);
-  w.m_FlowStates[0].Step();
-  SetCurrentActor(nullptr);
-  EXPECT_EQ(w.m_dX, 400.0);
-  EXPECT_EQ(w.m_dSpeedY, 1.5);
+  const struct {
+    const char* what;
+    int direction, distance;
+    bool wall;
+    double x, speedY;
+  } cases[] = {
+      {"320 dots left: into the margin", 2, 20, false, 400, 1.5},
+      {"2 hbl right", 3, 2, false, 432, 0},
+      {"2 hbl right into a wall", 3, 2, true, 400, 1.5},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    if (k.wall) {
+      cEdBlock solid;
+      solid.nHitKind = 1;
+      AddCellBlock(14 + (19 << 6), solid);
+    }
+    cStageChara& c = Mover(Warp(0, k.direction, k.distance), 400, 600, false);
+    c.m_dSpeedY = 1.5;
+    SetCurrentActor(&c);
+    c.m_FlowStates[0].Step();
+    SetCurrentActor(nullptr);
+    EXPECT_EQ(c.m_dX, k.x);
+    EXPECT_EQ(c.m_dSpeedY, k.speedY);
+    StageChara.clear();
+  }
 }
 
 // A warp to a screen place, repeated on each step of its time, keeps the
