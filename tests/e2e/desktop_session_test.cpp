@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -179,6 +180,65 @@ TEST_F(DesktopSession, AClosedTerminalClosesTheGameInOrder) {
   ASSERT_EQ(kill(game->Pid(), SIGHUP), 0);
   EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(1);
   EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+}
+
+// Whether the process has its handler on the signal yet (before it, the signal
+// would end it as the system does, which no program can change).
+bool CatchesSignal(pid_t pid, int signal) {
+  const std::string status = CommandOutput("cat /proc/" + std::to_string(pid) + "/status 2>/dev/null");
+  const size_t at = status.find("SigCgt:");
+  return at != std::string::npos &&
+         ((std::stoull(status.substr(at + 7, 20), nullptr, 16) >> (signal - 1)) & 1) != 0;
+}
+
+// A close asked for while a stage named on the command line loads (Ctrl-C, a closed
+// terminal, a second copy's "Yes") at any moment of the start, from the first one
+// the game can take it at to the stage in play: an orderly close, exit code 0, the
+// window placement kept, no failure said.
+TEST_F(DesktopSession, ACloseWhileTheStartUpStageLoadsClosesInOrder) {
+  const struct {
+    int signal;
+    const char* after;  // "handler": the game catches the signal; "display": the log's display
+                        // report; "play": the stage in play
+    int delayMs;
+  } cases[] = {{SIGTERM, "handler", 0}, {SIGHUP, "handler", 30},  {SIGTERM, "display", 0},
+               {SIGHUP, "display", 10},  {SIGINT, "display", 25},  {SIGTERM, "display", 50},
+               {SIGHUP, "display", 80},  {SIGTERM, "display", 120}, {SIGHUP, "display", 200},
+               {SIGTERM, "play", 0}};
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + " " + std::to_string(c.delayMs) + " ms after " + c.after);
+    std::filesystem::remove(m_dir.Path() + "/user_data/Window.dat");
+    std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x, {}, {"data\\stg4\\w01-1.stg4"});
+    const std::string after = c.after;
+    if (after == "handler")
+      ASSERT_TRUE(WaitInSession([&] { return !game->Running() || CatchesSignal(game->Pid(), c.signal); }));
+    else if (after == "display")
+      ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("Mode : Window"); }));
+    else
+      ASSERT_TRUE(ReachesStagePlay(copy, *game)) << Errors(copy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+    ASSERT_EQ(kill(game->Pid(), c.signal), 0);
+    EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
+    EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
+    EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
+    EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+  }
+}
+
+// A step of the start that fails without a message of its own (the drawing-mode
+// question cancelled) says what could not be done in the player's words, never the
+// step's own text.
+TEST_F(DesktopSession, AStartUpStepThatFailsSaysWhatCouldNotBeDone) {
+  m_dir.Write("System.ini", std::string("Direct3D=2\nWindowMode=1\nExit\n"));
+  const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_ANSWERS=cancel"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_TRUE(r.Printed("korvane: the game cannot start: no drawing mode was chosen\n")) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "korvane: "), 1u) << r.output;
   EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
