@@ -8,6 +8,7 @@
 #include "app/base/report_log.h"
 #include "app/base/shell_globals.h"
 #include "app/base/thread.h"
+#include "app/close_during_start.h"
 #include "app/init_game.h"
 #include "app/main_window.h"
 #include "app/svc/mode_manager.h"
@@ -114,6 +115,8 @@ bool GameLeftUnreleased() { return gLeftUnreleased.load(); }
 
 int WinMain(const std::string& commandLine, int showCommand) {
   ClearFailure();
+  bInitialised.store(0);
+  bCloseAfterStart.store(0);
   InitECLog(0, "EC_Game.txt");
   std::string logPath = "Report_Game.txt";
   ToFullPath(logPath);
@@ -166,7 +169,10 @@ int WinMain(const std::string& commandLine, int showCommand) {
   plat::CentreOnDesktop(window);
   if (bTestPlay) MainWindow.NotifyEditorStart();
 
-  if (!InitGame(commandLine, showCommand)) {
+  bStarting.store(1);
+  const bool started = InitGame(commandLine, showCommand);
+  bStarting.store(0);
+  if (!started) {
     UnInitGame();
     if (bTestPlay) MainWindow.NotifyEditorEnd(0);
     plat::ReleaseInstanceLock();
@@ -181,6 +187,8 @@ int WinMain(const std::string& commandLine, int showCommand) {
     return kFailure;
   }
 
+  // A close asked for during the start is made now, in order (the placement kept).
+  if (bCloseAfterStart.exchange(0)) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
   int quitCode = RunMessageLoop();
   // A thread left running may still be inside the scenes and devices: they are
   // left to the end of the process rather than released under it. The decision is
