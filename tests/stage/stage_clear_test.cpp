@@ -19,6 +19,8 @@
 #include "app/svc/mode_manager.h"
 #include "app/svc/window_requests.h"
 #include "app/ui/name_dlg.h"
+#include "chara/play_objects.h"
+#include "chara/player.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
 #include "data/stage_loader.h"
@@ -342,6 +344,39 @@ TEST_F(StageClear, WhatFollowsAClearByPlayKind) {
     }
   }
   EXPECT_EQ(FailureExitCode(), 0);
+}
+
+// The carried status takes the player's running character effect with both its
+// parameters: a looping effect, or one that plays there and back, stays so.
+TEST_F(StageClear, ACarriedCharacterEffectKeepsItsPlayModeAndRepeat) {
+  WriteStage("k-1");
+  Begin(0, cEdSystem::kStory, "k-1", 1);
+  const cVector<uint8_t> savedFlags = SystemData.CarryFlags;
+  SystemData.CarryFlags.assign(cEdSystem::kCarryFlags, 0);
+  SystemData.CarryFlags[4] = 1;  // the character effect
+  StageData.bCarryToNext = 1;
+  // The player as play leaves it (this fixture's scene loads no pictures, so its
+  // set-up never places one).
+  Player.clear();
+  Player.emplace_back();
+  struct Case {
+    int effect, playMode, repeat;
+  };
+  for (const Case& c : {Case{3, 2, 1}, Case{5, 1, 0}, Case{2, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "effect " << c.effect);
+    cPlayer& p = Player.front();
+    p.m_nCharaEffect = c.effect;
+    p.m_CharaEffect.nNo = static_cast<int16_t>(c.effect);
+    p.m_CharaEffect.nPlayMode = c.playMode;
+    p.m_CharaEffect.bRepeat = c.repeat;
+    m_scene->LoadNextStage();
+    const cEdChara& carried = SaveData.CarriedCharas.At(0).Chara;
+    EXPECT_EQ(carried.nStartEffect, c.effect);
+    EXPECT_EQ(carried.nStartEffectParam1, c.playMode);
+    EXPECT_EQ(carried.nStartEffectParam2, c.repeat);
+  }
+  SystemData.CarryFlags = savedFlags;
+  Player.clear();
 }
 
 TEST_F(StageClear, TheNextPartsFileAndItsFailures) {
