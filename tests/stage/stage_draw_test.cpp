@@ -520,7 +520,8 @@ TEST_P(StageDraw, DeathsEndInDrawingAndTheSweepRemovesThem) {
 // A defeated character with a death effect is drawn through it until it ends, and
 // only then removed. Growing from 32 to 44 dots at 2 a frame (one tenth of a second:
 // 12 / 6), its seventh frame draws it 44 dots wide from (94, 94) and ends it; the
-// next frame's sweep takes it away.
+// next frame's sweep takes it away. The icon that follows it (above it, rising 7
+// dots) goes in the frame its death ends: it follows no character that has ended.
 TEST_P(StageDraw, ADyingCharacterIsDrawnThroughItsDeathEffectUntilItEnds) {
   AddFill(0, 16);
   const cVector<cEdCharaEffect> saved = Database.CharaEffectList;
@@ -542,17 +543,24 @@ TEST_P(StageDraw, ADyingCharacterIsDrawnThroughItsDeathEffectUntilItEnds) {
   c.m_nKind = 1;
   c.m_bInView = 1;
   c.m_bDead = 1;
+  c.m_nId = 7;
   c.StartCharaEffect(1, 0, 0);
+  m_scene->m_Messages.emplace_back();
+  m_scene->m_Messages.back().Set(3, nullptr, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.m_nId, 1, 0, 0, 0, 0, 0, 0, 0);
   m_scene->m_nPhase = cStageScene::kPlay;
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_EQ(At(116, 116), SheetColor(kCharaCell + 1));  // at its own size first
   EXPECT_EQ(At(128, 116), SheetColor(16));              // its keyed border
+  EXPECT_EQ(At(116, 80), SheetColor(1));                // the icon over (108, 77)
   for (int frame = 2; frame <= 6; ++frame) m_scene->Draw(1, 0, 1, 1);
   EXPECT_FALSE(c.DeathEnded());
+  EXPECT_EQ(At(116, 80), SheetColor(1));
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_EQ(At(128, 116), SheetColor(kCharaCell + 1));  // grown by 12 dots
   EXPECT_EQ(At(92, 116), SheetColor(16));
   EXPECT_TRUE(c.DeathEnded());
+  EXPECT_EQ(At(116, 80), SheetColor(16));
+  EXPECT_TRUE(m_scene->m_Messages.empty());
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_TRUE(StageChara.empty());
   EXPECT_EQ(At(116, 116), SheetColor(16));
