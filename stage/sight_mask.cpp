@@ -10,6 +10,7 @@
 #include "chara/player.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_distort.h"
+#include "draw/dd_palette.h"
 #include "draw/dd_surface.h"
 #include "stage/stage_scene.h"
 
@@ -39,18 +40,21 @@ void cStageScene::CreateSightSurfaces(DDSURFACEDATA* mask, DDSURFACEDATA* shape)
   DDReleaseSurface(mask);
   DDReleaseSurface(shape);
   const cPlayer* pl = Player.empty() ? nullptr : &Player.front();
+  const int mode = pl ? pl->m_Def.nSightShape : 0;
   const int r = SightRadius(pl ? pl->m_nSightDots : 0);
   const int w = 1280 + 2 * r, h = 960 + 2 * r;
   if (!CreateEmpty(mask, w, h)) return;
   DDFillSurfacePal(mask, kMaskColour);
   if (r == 0) return;
-  const int mode = pl ? pl->m_Def.nSightShape : 0;
+  // The window is the colour key in whatever form the game gives it (palette
+  // colour 0, or an RGB value of the game-wide settings).
+  const uint32_t open = DDTransparentFill();
   if (mode != 1 && mode != 2) {
-    DDFillRectPal(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r, 0);
+    DDFillRect(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r, open);
     return;
   }
   if (!CreateEmpty(shape, 2 * r, 2 * r)) return;
-  DDFillSurfacePal(shape, 0);
+  DDFillSurface(shape, open);
   // Copied without the key, the shape's transparent pixels open the circle.
   DDBltCircle(mask, w / 2, h / 2, r, r, r, 1, shape, r, r, 0);
 }

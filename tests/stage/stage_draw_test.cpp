@@ -331,6 +331,24 @@ TEST_P(StageDraw, TheSightWindowOpensAroundThePlayer) {
   }
 }
 
+// With the transparent colour given as an RGB value the colour key is that RGB,
+// not palette colour 0: the window is still cut out of the mask, round or square.
+TEST_P(StageDraw, TheSightWindowIsTransparentUnderAnRgbColourKey) {
+  ASSERT_TRUE(DDInitPaletteAndTransmit(1, 1, 2, 3));
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  AddLayer(0, "back.bmp");
+  cPlayer& p = AddPlayer(304, 224);
+  p.m_nSightDots = 64;
+  for (int mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    p.m_Def.nSightShape = static_cast<int8_t>(mode);
+    m_scene->CreateSightSurfaces(&SightMask, &SightShape);
+    m_scene->Draw(1, 0, 1, 0);
+    EXPECT_EQ(At(360, 240), SheetColor(kBackLayer));  // in the window, beside the player
+    EXPECT_EQ(At(5, 5), SheetColor(16));
+  }
+}
+
 // Sights that look ahead (modes 2 and 4) move the window toward the facing by the
 // sight less half the drawing width: with a sight of 64 and a 32-dot player whose
 // centre is (320, 240), the circle's centre is 48 dots ahead of it.
