@@ -405,6 +405,33 @@ TEST_P(StageDraw, TheCarriedItemsIconShowsInTheLastThirdOfEvery96Frames) {
   EXPECT_EQ(At(116, 100), SheetColor(70)); // and 16 high from y 84: the character's keyed border below
 }
 
+// Drawing checks a block's conditions before its hidden flag, as for any block in
+// view: a hidden block latches while its conditions hold in view, and stays solid.
+TEST_P(StageDraw, AHiddenBlockInViewLatchesItsConditions) {
+  AddFill(0, 70);
+  m_scene->m_StageVars.assign(255, 0);
+  cEdBlock b;
+  b.nGraphic = 1;
+  b.nHitKind = 1;
+  b.bHidden = 1;
+  cEdCondition held;
+  held.nKind = cEdCondition::kStageVar;
+  held.nVarIndex = 3;
+  held.nCompare = 2;  // at least
+  held.nValue = 5;
+  b.Conditions.push_back(held);
+  b.bCondLatch = 1;
+  const int cell = (10 + 2) + ((10 + 3) << 6);
+  AddCellBlock(cell, b);
+  m_scene->m_StageVars.At(3) = 5;
+  m_scene->Draw(1, 0, 1, 0);
+  m_scene->m_StageVars.At(3) = 0;
+  EXPECT_TRUE(CellLatched(cell));
+  EXPECT_EQ(CellHitKind(cell, 0), 1);
+  m_scene->Draw(1, 0, 1, 0);
+  EXPECT_EQ(At(70, 110), SheetColor(70));  // hidden all the same
+}
+
 TEST_P(StageDraw, BlocksAndMarksBeyondTheirSheetsDrawNothing) {
   ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
   AddLayer(0, "back.bmp");
