@@ -29,7 +29,9 @@ bool CreateEmpty(DDSURFACEDATA* s, int w, int h) {
 
 }  // namespace
 
-int SightRadius(int sightDots) { return std::clamp(sightDots, 0, kMaxSightRadius); }
+int SightRadius(int sightDots, int sightMode) {
+  return std::clamp(sightDots, 0, sightMode == 2 ? kMaxLookAheadRadius : kMaxSightRadius);
+}
 
 void ReleaseSightSurfaces() {
   DDReleaseSurface(&SightMask);
@@ -41,7 +43,7 @@ void cStageScene::CreateSightSurfaces(DDSURFACEDATA* mask, DDSURFACEDATA* shape)
   DDReleaseSurface(shape);
   const cPlayer* pl = Player.empty() ? nullptr : &Player.front();
   const int mode = pl ? pl->m_Def.nSightShape : 0;
-  const int r = SightRadius(pl ? pl->m_nSightDots : 0);
+  const int r = SightRadius(pl ? pl->m_nSightDots : 0, mode);
   const int w = 1280 + 2 * r, h = 960 + 2 * r;
   if (!CreateEmpty(mask, w, h)) return;
   DDFillSurfacePal(mask, kMaskColour);

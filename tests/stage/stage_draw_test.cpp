@@ -323,7 +323,7 @@ TEST_P(StageDraw, TheSightWindowOpensAroundThePlayer) {
     p.m_Def.nSightShape = static_cast<int8_t>(c.mode);
     p.m_nSightDots = c.dots;
     m_scene->CreateSightSurfaces(&SightMask, &SightShape);
-    EXPECT_EQ(SightMask.nWidth, 1280 + 2 * SightRadius(c.dots));
+    EXPECT_EQ(SightMask.nWidth, 1280 + 2 * SightRadius(c.dots, c.mode));
     m_scene->Draw(1, 0, 1, 0);
     EXPECT_EQ(At(320, 240), c.centre);
     EXPECT_EQ(At(380, 300), c.inCircleOnly);
@@ -346,6 +346,32 @@ TEST_P(StageDraw, TheSightWindowIsTransparentUnderAnRgbColourKey) {
     m_scene->Draw(1, 0, 1, 0);
     EXPECT_EQ(At(360, 240), SheetColor(kBackLayer));  // in the window, beside the player
     EXPECT_EQ(At(5, 5), SheetColor(16));
+  }
+}
+
+// A sight that looks ahead in a circle puts the circle's centre r dots ahead of the
+// player's back edge, so a larger r flattens the edge beside the player: every
+// radius counts, up to the 2032 dots a sight byte can hold. Facing right at screen
+// x 304 with its centre at y 240, row 430 is open from x 304 + r - floor(sqrt(r^2 -
+// 190^2)): x 327 for 800, 323 for 1008, 313 for 2032.
+TEST_P(StageDraw, ALookAheadCircleHonoursSightsBeyondTheScreen) {
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  AddLayer(0, "back.bmp");
+  cPlayer& p = AddPlayer(304, 224);
+  p.m_Def.nSightShape = 2;
+  p.m_nFacing = 1;
+  const uint32_t back = SheetColor(kBackLayer), mask = SheetColor(16);
+  struct Case {
+    int dots, x;
+    uint32_t seen;
+  } cases[] = {{800, 326, mask},  {800, 327, back},  {1008, 322, mask}, {1008, 323, back},
+               {2032, 312, mask}, {2032, 313, back}, {4000, 313, back}};  // beyond a byte: as 2032
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dots << " dots at x " << c.x);
+    p.m_nSightDots = c.dots;
+    m_scene->CreateSightSurfaces(&SightMask, &SightShape);
+    m_scene->Draw(1, 0, 1, 0);
+    EXPECT_EQ(At(c.x, 430), c.seen);
   }
 }
 
