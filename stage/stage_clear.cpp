@@ -258,7 +258,7 @@ int cStageScene::LoadNextStage() {
         SaveData.nPart = savedPart;
         return MODE_CHALLENGE;
       }
-      SaveData.Flags.At(SaveData.nStageNo) = 1;
+      if (int32_t* cleared = SaveData.StageFlagReported(SaveData.nStageNo)) *cleared = 1;
       SaveData.AddStageResult(SaveData.StageName, SaveData.nScore);
       const cEdWorldStage* entry = FindWorldStage(WorldMap, SaveData.pWorldStage);
       const int after = entry ? entry->nAfterClear : 0;

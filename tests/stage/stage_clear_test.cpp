@@ -379,6 +379,23 @@ TEST_F(StageClear, ACarriedCharacterEffectKeepsItsPlayModeAndRepeat) {
   Player.clear();
 }
 
+// A world-map entry may name a story stage beyond the 1,000 stage flags: its clear
+// sets no flag, says so in the report, and play goes back to the map.
+TEST_F(StageClear, AStoryStageBeyondTheFlagsIsClearedWithoutAFlag) {
+  WriteStage("f-1");
+  Begin(0, cEdSystem::kStory, "f-1", 1000);
+  SaveData.Flags.Fill(0);
+  EXPECT_EQ(m_scene->LoadNextStage(), MODE_WORLDMAP);
+  EXPECT_TRUE(Reported("story stage 1000 has no stage flag"));
+  EXPECT_EQ(SaveData.Flags.At(0), 0);
+  EXPECT_EQ(SaveData.FindStageResult("data\\stg4\\f."), SaveData.nScore);
+  EXPECT_EQ(FailureExitCode(), 0);
+  plat::MSG m;
+  int closes = 0;
+  while (plat::PeekMessage(&m, true)) closes += m.message == plat::WM_CLOSE;
+  EXPECT_EQ(closes, 0);
+}
+
 TEST_F(StageClear, TheNextPartsFileAndItsFailures) {
   WriteStage("w02-1");
   WriteStage("w02-3");
