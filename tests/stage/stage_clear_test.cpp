@@ -583,7 +583,7 @@ TEST_F(StageClear, F3RegistersWithTheNameTypedIntoTheDialog) {
 
 // The stage-clear screen as it waits for confirm: the clear word, the prompt to
 // register with F3 where the caption would be, and the result panel. The frame is
-// written beside the test binary for a look.
+// written into the test's folder for a look while it runs.
 TEST_F(StageClear, TheClearScreenShowsTheWordThePromptAndTheResultPanel) {
   WriteStage("p-1");
   Begin(0, cEdSystem::kStory, "p-1", 1);
@@ -595,7 +595,7 @@ TEST_F(StageClear, TheClearScreenShowsTheWordThePromptAndTheResultPanel) {
   for (int i = 0; i < 60 && m_scene->m_nBannerCount2 < 200; ++i) Frame(0);
   ASSERT_EQ(m_scene->m_nPhase, cStageScene::kStageClear);
   const std::vector<uint32_t> pixels = ReadPixels(&BackBuffer, 0, 0, 640, 480);
-  plat::WritePngFile(std::string(KORVANE_BIN_DIR) + "/stage-clear.png", pixels.data(), 640, 480);
+  EXPECT_TRUE(plat::WritePngFile(m_dir->Path() + "/stage-clear.png", pixels.data(), 640, 480));
   const uint32_t bg = pixels.back();
   const std::vector<uint32_t> prompt = ReadPixels(&BackBuffer, 0, 456, 640, 16);
   EXPECT_GT(CountNot(ReadPixels(&BackBuffer, 256, 192, 128, 32), bg), 20);   // the clear word

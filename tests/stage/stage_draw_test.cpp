@@ -296,8 +296,9 @@ TEST(StageLayerRules, OriginsWrapAndAutoScrollStaysInRange) {
   // A speed larger than the picture wraps once; the drawing's modulo does the rest.
   double p = 0;
   for (int i = 0; i < 5; ++i) p = ScrollLayerPosition(p, 150, 64);
-  EXPECT_LT(p, 0);
-  EXPECT_GE(LayerTileStart(LayerOrigin(320, p, 320, 150, 1, true), 64), 0);
+  EXPECT_EQ(p, -430);  // each step -150 + 64
+  // The origin 320 - 430 - 320 = -430 starts its tiles at column -430 mod 64 = 18.
+  EXPECT_EQ(LayerTileStart(LayerOrigin(320, p, 320, 150, 1, true), 64), 18);
   EXPECT_EQ(ScrollLayerPosition(10, 4, 64), 6);
   EXPECT_EQ(ScrollLayerPosition(2, 4, 64), 62);
   EXPECT_EQ(ScrollLayerPosition(62, -4, 64), 2);
@@ -531,6 +532,41 @@ TEST_P(StageDraw, GaugesStayInsideTheirFiftyDots) {
   EXPECT_EQ(p.m_HPGauge.nFrames, 119);
   EXPECT_DOUBLE_EQ(p.m_HPGauge.dChange, -39.5);
   EXPECT_EQ(p.m_SPGauge.dChange, 0);  // below 60 frames left the change is gone
+
+  // An ordinary hit, dot by dot along the HP line: the bar over its length from row
+  // 1 (row 2 at the warning level: 30 percent of the maximum here), a loss after it
+  // from row 3, a gain ending at the bar's end from row 4, the rest row 0.
+  const cVector<cEdStatusItem> savedItems = SystemData.StatusItems;
+  SystemData.StatusItems.resize(5);
+  SystemData.StatusItems[2].nWarning = 30;
+  SystemData.StatusItems[2].bWarnPercent = 1;
+  struct Run {
+    int from, to, row;
+  };
+  struct Case {
+    const char* what;
+    int hp;
+    cGauge gauge;
+    std::vector<Run> runs;
+  };
+  const Case cases[] = {
+      {"a loss", 6, {120, -10, 0.5, 30}, {{0, 29, 1}, {30, 39, 3}, {40, 49, 0}}},
+      {"a gain", 6, {120, 8, 0.5, 30}, {{0, 21, 1}, {22, 29, 4}, {30, 49, 0}}},
+      {"at the warning level", 3, {120, 0, 0, 15}, {{0, 14, 2}, {15, 49, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.m_nHP = c.hp;
+    p.m_HPGauge = c.gauge;
+    m_scene->Draw(1, 0, 1, 0);
+    for (const Run& r : c.runs) {
+      EXPECT_EQ(At(291 + r.from, 197), SheetColor(100 + r.row)) << "x " << 291 + r.from;
+      EXPECT_EQ(At(291 + r.to, 197), SheetColor(100 + r.row)) << "x " << 291 + r.to;
+    }
+    EXPECT_EQ(At(291, 198), SheetColor(100 + c.runs.front().row));  // two rows high
+    EXPECT_EQ(At(291, 199), SheetColor(kBackLayer));
+  }
+  SystemData.StatusItems = savedItems;
 }
 
 // The plain drawer at scale 1 and 2 with a mark, reviewed once as a picture.
