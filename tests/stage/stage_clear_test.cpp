@@ -581,6 +581,44 @@ TEST_F(StageClear, F3RegistersWithTheNameTypedIntoTheDialog) {
   plat::ReloadTestControls();
 }
 
+// The caption line at y 456, centred in the 16-dot font: line 26 of the game's
+// texts in a play of the start-up stage file, line 25 in any other test play,
+// none otherwise or when the drawing is asked for none. "TEST" (4 characters)
+// starts at x 288, "STARTUP FILE" (12) at x 224.
+TEST_F(StageClear, TheCaptionLineNamesATestPlayAndTheStartUpStage) {
+  WriteStage("c-1");
+  Begin(3, cEdSystem::kStageFile, "c-1", 1);
+  const cVector<std::string> savedTexts = SystemData.Texts;
+  SystemData.Texts.resize(cEdSystem::kTexts);
+  SystemData.Texts[25] = "TEST";
+  SystemData.Texts[26] = "STARTUP FILE";
+  struct Case {
+    int startup, testPlay, caption;
+    int from;  // the first column drawn in the line; -1 none
+  } cases[] = {{0, 1, 1, 288}, {1, 1, 1, 224}, {1, 0, 1, 224}, {0, 0, 1, -1}, {0, 1, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "start-up " << c.startup << " test play " << c.testPlay << " caption "
+                                    << c.caption);
+    bStartupStage = c.startup;
+    bTestPlay = c.testPlay;
+    m_scene->Draw(0, 1, 0, c.caption);
+    const uint32_t bg = ReadPixels(&BackBuffer, 0, 0, 1, 1)[0];
+    int first = -1;
+    for (int x = 0; x < 640 && first < 0; ++x)
+      if (CountNot(ReadPixels(&BackBuffer, x, 456, 1, 16), bg) > 0) first = x;
+    if (c.from < 0) {
+      EXPECT_EQ(first, -1);
+    } else {
+      EXPECT_GE(first, c.from);
+      EXPECT_LT(first, c.from + 8);
+      EXPECT_EQ(CountNot(ReadPixels(&BackBuffer, 0, 440, 640, 16), bg), 0);  // nothing above the line
+    }
+  }
+  bStartupStage = 0;
+  bTestPlay = 0;
+  SystemData.Texts = savedTexts;
+}
+
 // The stage-clear screen as it waits for confirm: the clear word, the prompt to
 // register with F3 where the caption would be, and the result panel. The frame is
 // written into the test's folder for a look while it runs.

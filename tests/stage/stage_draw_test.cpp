@@ -176,6 +176,64 @@ TEST_P(StageDraw, BackLayerBehindBlocksAndCharactersFrontLayerOverThem) {
   EXPECT_EQ(At(10, 66), SheetColor(kFrontLayer));
 }
 
+// Overlapping bodies: the player (column 0 of the sheet) at (200, 200), a stage
+// character (column 1) at (208, 208). Without the priority setting one pass draws
+// the player before every character; with it, eight passes by priority, the
+// player first within its own.
+TEST_P(StageDraw, DrawingPrioritiesDecideWhoIsInFront) {
+  AddFill(0, 70);
+  cPlayer& p = AddPlayer(200, 200);
+  StageChara.emplace_back();
+  cStageChara& c = StageChara.back();
+  MakeChara(c, 208, 208, 1);
+  c.m_nKind = 1;
+  c.m_bInView = 1;
+  struct Case {
+    int priorities, playerZ, charaZ, front;
+  } cases[] = {{0, 5, 0, kCharaCell + 1}, {1, 5, 0, kCharaCell}, {1, 0, 5, kCharaCell + 1},
+               {1, 2, 2, kCharaCell + 1}, {1, 7, 6, kCharaCell}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "priorities " << k.priorities << " player " << k.playerZ << " chara "
+                                    << k.charaZ);
+    StageData.bPriorityGroups = k.priorities;
+    p.m_Def.z = static_cast<int8_t>(k.playerZ);
+    c.m_Def.z = static_cast<int8_t>(k.charaZ);
+    m_scene->Draw(1, 0, 1, 0);
+    EXPECT_EQ(At(224, 224), SheetColor(k.front));
+    EXPECT_EQ(At(206, 206), SheetColor(kCharaCell));      // the player alone
+    EXPECT_EQ(At(232, 232), SheetColor(kCharaCell + 1));  // the character alone
+  }
+}
+
+// With the game-wide setting that hides the stage during the pause, the pause
+// menu's drawing shows only the layers, back and front, and the screen colour:
+// no blocks, no characters. Play's own drawing and other phases show them.
+TEST_P(StageDraw, ThePauseMenuHidesTheStageBehindItsLayersWhenAsked) {
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  ASSERT_TRUE(WriteSheetPicture("front.bmp", 64, 64, [](int, int y) { return y < 8 ? kFrontLayer : 0; }));
+  AddLayer(0, "back.bmp");
+  AddLayer(1, "front.bmp");
+  PutBlock(2, 3, 1);
+  AddPlayer(200, 100);
+  struct Case {
+    int phase, hide, fromPlay;
+    bool shown;
+  } cases[] = {{cStageScene::kPauseMenu, 1, 0, false},
+               {cStageScene::kPauseMenu, 0, 0, true},
+               {cStageScene::kStageClear, 1, 0, true},
+               {cStageScene::kPauseMenu, 1, 1, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "phase " << k.phase << " hide " << k.hide << " from play " << k.fromPlay);
+    m_scene->m_nPhase = k.phase;
+    SystemData.bPauseLayersOnly = k.hide;
+    m_scene->Draw(k.fromPlay, 1 - k.fromPlay, k.fromPlay, 0);
+    EXPECT_EQ(At(70, 110), SheetColor(k.shown ? kBlockCell + 1 : kBackLayer));
+    EXPECT_EQ(At(216, 116), SheetColor(k.shown ? kCharaCell : kBackLayer));
+    EXPECT_EQ(At(10, 66), SheetColor(kFrontLayer));  // the front layer either way
+  }
+  SystemData.bPauseLayersOnly = 0;
+}
+
 // Items: the picture changes every 15 drawn frames and a held frame keeps it; the
 // mark covers the picture's top-left quarter; a hidden item with a mark draws
 // neither; an item of size 2 is stretched over 64 x 64.
@@ -567,6 +625,65 @@ TEST_P(StageDraw, GaugesStayInsideTheirFiftyDots) {
     EXPECT_EQ(At(291, 199), SheetColor(kBackLayer));
   }
   SystemData.StatusItems = savedItems;
+}
+
+// Where a message stands, by its position mode, shown by the top-left of the
+// extra-life icon it draws (16 x 16; a timed message of 30 frames has not risen in
+// its first frame). A character at screen (100, 100) and the player at (300, 200),
+// both 32 x 32; the view scrolled to 330.5 across. Keeping inside moves a window
+// (its size given here) back onto the screen below the status bar.
+TEST_P(StageDraw, MessagesStandByTheirPositionModeAndKeepInside) {
+  AddPlayer(300, 200).m_nId = 0;
+  StageChara.emplace_back();
+  MakeChara(StageChara.back(), 100, 100, 1);
+  StageChara.back().m_nId = 7;
+  m_scene->m_ScrollX.m_dPos = 330.5;
+  for (cChara* c : {static_cast<cChara*>(&Player.front()), static_cast<cChara*>(&StageChara.back())}) c->m_dX += 10.5;
+  struct Case {
+    int mode, blockX, blockY, offsetX, offsetY, keep, w, h;
+    int x, y;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 4, 6, 0, 16, 16, 320 - 8 + 4, 240 - 8 + 6},  // the screen's middle
+      {1, 0, 0, 4, 6, 0, 16, 16, 112, 100 - 16 + 6},         // above its character
+      {2, 0, 0, 4, 6, 0, 16, 16, 112, 100 + 32 + 1 + 6},     // below it
+      {3, 0, 0, 4, 6, 0, 16, 16, 112, 100 + 16 - 8 + 6},     // on it
+      {4, 0, 0, 4, 6, 0, 16, 16, 312, 200 - 16 + 6},         // the player's places
+      {5, 0, 0, 4, 6, 0, 16, 16, 312, 200 + 33 + 6},
+      {6, 0, 0, 4, 6, 0, 16, 16, 312, 200 + 8 + 6},
+      {7, 3, 2, 4, 6, 0, 16, 16, 96 + 4, 64 + 6},                      // a screen block
+      {8, 3, 2, 4, 6, 0, 16, 16, 13 * 32 + 4 - 331, 12 * 32 + 6 - 320},  // a stage block
+      {7, 17, 5, 16, 0, 1, 100, 16, 540, 160},  // 560 + 100 reaches 639: back to 540
+      {7, 17, 5, 16, 0, 0, 100, 16, 560, 160},
+      {7, 19, 5, 15, 0, 1, 16, 16, 624, 160},   // 623 + 16 reaches 639 too
+      {7, -1, 0, 4, 6, 1, 16, 16, 0, 20},       // above the status bar's bottom
+      {7, 5, 14, 4, 6, 1, 16, 40, 164, 440},    // 454 + 40 reaches 479: 480 - 40
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " block " << c.blockX << "," << c.blockY);
+    cMessage m;
+    m.Set(3, nullptr, 0, 0, 0, c.mode, c.blockX, c.blockY, c.offsetX, c.offsetY, c.keep, 0, 2, 30, 0, 7, 1, 0, 0, 0,
+          0, 0, 0, 0);
+    if (c.mode >= 4 && c.mode <= 6) m.m_nChara = 0;
+    m.m_nWidth = c.w;
+    m.m_nHeight = c.h;
+    DDFillSurfacePal(&BackBuffer, 70);
+    ASSERT_EQ(m.Draw(&BackBuffer, 0), 0);
+    int left = -1, top = -1;
+    for (int y = 0; y < 480 && top < 0; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (At(x, y) == SheetColor(1)) {
+          left = x;
+          top = y;
+          break;
+        }
+    EXPECT_EQ(left, c.x);
+    EXPECT_EQ(top, c.y);
+  }
+  // A message that follows a character that is gone ends at once.
+  cMessage lost;
+  lost.Set(3, nullptr, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 2, 30, 0, 99, 1, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(lost.Draw(&BackBuffer, 0), 1);
 }
 
 // The plain drawer at scale 1 and 2 with a mark, reviewed once as a picture.
