@@ -43,8 +43,11 @@ namespace {
 
 struct cStartupStep {
   const char* number;
-  const char* what;
+  const char* what;  // for the reader of this table
   bool (*run)(cStartup& s);
+  // What the player is told when the step fails without a message of its own:
+  // what could not be done, in the player's words; none for a step that cannot fail.
+  const char* failure = nullptr;
 };
 
 bool SeedRandom(cStartup&) {
@@ -219,42 +222,57 @@ const cStartupStep kInitSteps[] = {
     {"1", "timer resolution, srand(timeGetTime())", SeedRandom},
     {"2", "data version 752, strip-carriage-return on", SetDataVersion},
     {"3", "BuildCommandParamTable", BuildCommandParams},
-    {"4", "CopyDefaultData: \"data\\\" made from \"default\\\" after asking", CopyDefaultDataFolder},
+    {"4", "CopyDefaultData: \"data\\\" made from \"default\\\" after asking", CopyDefaultDataFolder,
+     "the data folder could not be made"},
     {"5", "the folders of the data-folder table; temporary files of ended runs removed", MakeStartupFolders},
-    {"6", "cEdDatabase::Load: the ten database files", LoadDatabase},
+    {"6", "cEdDatabase::Load: the ten database files", LoadDatabase,
+     "the project's database could not be read"},
     {"7", "working copies of the effect lists, animation and effect sequences, prepared effects",
      PrepareDatabase},
-    {"8", "SystemData from \"data\\System.dat\"", LoadSystemData},
+    {"8", "SystemData from \"data\\System.dat\"", LoadSystemData,
+     "the project's settings (data\\System.dat) could not be read"},
     {"9", "\"System.ini\" with the keys of SystemData", ReadSystemIni},
-    {"10", "drawing-mode dialog and \"user_data\\Boot.dat\" when Direct3D is 2 or more", AskDrawingMode},
+    {"10", "drawing-mode dialog and \"user_data\\Boot.dat\" when Direct3D is 2 or more", AskDrawingMode,
+     "no drawing mode was chosen"},
     {"11", "a non-empty command line replaces FreeStage", TakeCommandLine},
     {"12", "scene manager: frame rate 60, fade step 10", SetSceneManager},
     {"13", "cInput::SetRepeat(18, 6) on every Input entry", SetInputRepeat},
-    {"14", "display values settled and tested", SettleDisplay},
+    {"14", "display values settled and tested", SettleDisplay,
+     "the display settings of System.ini cannot be used on this desktop"},
     {"15", "cWindow::Init of the main window with WindowRegistry, its procedure", InitMainWindowObject},
     {"15", "hMainWnd, the resizable frame of WindowMode 2, the game title as window title", TakeWindowHandle},
     {"16", "DD_VideoStretch := 0 at 8 bits", LimitVideoStretch},
-    {"17", "DDInit (one fall-back from Direct3D to DirectDraw)", StartDrawingLayer},
+    {"17", "DDInit (one fall-back from Direct3D to DirectDraw)", StartDrawingLayer,
+     "the screen could not be set up for drawing"},
     {"18", "Direct3D texture-failure text, LinkSurfaceAliases", PrepareDirect3DSurfaces},
     {"19", "window placement from \"user_data\\Window.dat\"", PlaceWindow},
     {"20", "ShowWindow (full screen at the desktop's size)", RevealWindow},
     {"21", "display part of the system report", ReportDisplay},
-    {"22", "palette and transparent colour", LoadPaletteAndKey},
+    {"22", "palette and transparent colour", LoadPaletteAndKey,
+     "the game's palette or its transparent colour could not be read"},
     {"23", "copy switch of the DirectDraw present", SetPresentCopySwitch},
-    {"24", "DDLoadSurfaceTable: the 71 system surfaces", LoadSystemSurfaces},
-    {"25", "font descriptors, CreateFontTable, CreateNumberSurfaces", StartFonts},
+    {"24", "DDLoadSurfaceTable: the 71 system surfaces", LoadSystemSurfaces,
+     "the game's system pictures could not be read"},
+    {"25", "font descriptors, CreateFontTable, CreateNumberSurfaces", StartFonts,
+     "the game's fonts could not be made"},
     {"26", "joysticks, scripted input (KORVANE_INPUT), cInput::InitJoyButtons on every Input entry", StartInputDevices},
     {"27", "ReadKeyConfig, else SetDefaultKeyConfig", ReadKeyConfiguration},
     {"28", "\"user_data\\Option.dat\" (a file that cannot be read keeps the defaults)", LoadOptions},
-    {"29", "SetPaletteSet with the option record's palette set at 8 bits", ApplyPaletteSet},
+    {"29", "SetPaletteSet with the option record's palette set at 8 bits", ApplyPaletteSet,
+     "the colour tables of the palette could not be made"},
     {"30", "cBgmPlayer::Init when music is on", StartMusicPlayer},
     {"31", "sound descriptors and SoundTable", BuildSoundTable},
-    {"32", "DS_Init(22050, 8, 1)", StartSoundEffects},
+    {"32", "DS_Init(22050, 8, 1)", StartSoundEffects,
+     "the sound could not be started"},
     {"33", "DS_LoadAll", LoadSoundEffects},
-    {"34", "\"data\\WorldMap.dat\"", LoadWorldMap},
-    {"35", "\"data\\CommonPalette.cplt4\"", LoadCommonPalette},
-    {"36", "start-up stage: newest version, a missing file logged", FindStartStage},
-    {"36", "start-up stage: StartStageFile(path, 1) and the scene manager set to stage play", PlayStartStage},
+    {"34", "\"data\\WorldMap.dat\"", LoadWorldMap,
+     "the world map (data\\WorldMap.dat) could not be read"},
+    {"35", "\"data\\CommonPalette.cplt4\"", LoadCommonPalette,
+     "the common palette (data\\CommonPalette.cplt4) could not be read"},
+    {"36", "start-up stage: newest version, a missing file logged", FindStartStage,
+     "the start-up stage could not be found"},
+    {"36", "start-up stage: StartStageFile(path, 1) and the scene manager set to stage play", PlayStartStage,
+     "the start-up stage could not be played"},
 };
 
 bool ReleaseScenes(cStartup&) {
@@ -304,8 +322,10 @@ bool RunSteps(const cStartupStep (&steps)[N], cStartup& s) {
   for (const cStartupStep& step : steps) {
     int reported = FailuresReported();
     if (!step.run(s)) {
-      // Every failed start says why; a step without a message of its own is named.
-      if (FailuresReported() == reported) ReportFailure("start-up failed: %s", step.what);
+      // Every failed start says why: a step without a message of its own says what
+      // could not be done.
+      if (FailuresReported() == reported)
+        ReportFailure("the game cannot start: %s", step.failure ? step.failure : "it could not be set up");
       return false;
     }
   }

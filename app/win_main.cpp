@@ -2,11 +2,13 @@
 
 #include <atomic>
 
+#include "app/base/held_report_log.h"
 #include "app/base/message_box.h"
 #include "app/base/path_util.h"
 #include "app/base/report_log.h"
 #include "app/base/shell_globals.h"
 #include "app/base/thread.h"
+#include "app/close_during_start.h"
 #include "app/init_game.h"
 #include "app/main_window.h"
 #include "app/svc/mode_manager.h"
@@ -34,9 +36,9 @@ constexpr uint32_t kClosingCopyWaitMs = 500;
 
 // One copy at a time: a second copy asks whether to end the running one. False
 // when this copy must end (exitCode says how).
-bool SettleSingleInstance(int& exitCode) {
+bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
   exitCode = kFailure;
-  switch (plat::AcquireInstanceLock()) {
+  switch (state) {
     case plat::InstanceLock::kAcquired: return true;
     case plat::InstanceLock::kUnavailable:
       // Two copies could then write the same files.
@@ -90,27 +92,51 @@ int RunMessageLoop() {
   }
 }
 
+// A copy that ends before it may run: the lock let go, and its log left to the
+// copy that owns it.
+int EndBeforeRunning(int exitCode) {
+  plat::ReleaseInstanceLock();
+  LeaveReportLog();
+  return exitCode;
+}
+
+// The report log begun once this copy is the one that runs; without it the
+// program ends at once, standard error saying why.
+bool BeginLog(const std::string& logPath) {
+  if (BeginReportLog()) return true;
+  const std::string why = plat::LastErrorText();
+  ReportFailure(SJ("%s を作成できません！ (%s)"), logPath.c_str(), why.c_str());
+  return false;
+}
+
 }  // namespace
 
 bool GameLeftUnreleased() { return gLeftUnreleased.load(); }
 
 int WinMain(const std::string& commandLine, int showCommand) {
   ClearFailure();
+  bInitialised.store(0);
+  bCloseAfterStart.store(0);
   InitECLog(0, "EC_Game.txt");
   std::string logPath = "Report_Game.txt";
   ToFullPath(logPath);
-  // Without its report log the program ends at once; standard error says why.
-  if (!InitReportLog(logPath.c_str())) {
+  // The log of a copy that is already running must keep its lines: until this copy
+  // holds the lock its lines are held, and a copy that does not run leaves it as it is.
+  if (!HoldReportLog(logPath.c_str())) {
     const std::string why = plat::LastErrorText();
     ReportFailure(SJ("%s を作成できません！ (%s)"), logPath.c_str(), why.c_str());
     return kFailure;
   }
   ReportLog("App : ver %s", kProgramVersion);
+  // Taken at once where it is free, so that the failures of a copy that runs alone
+  // are in its log; another copy's is settled once the question can be shown.
+  const plat::InstanceLock lock = plat::AcquireInstanceLock();
+  if (lock == plat::InstanceLock::kAcquired && !BeginLog(logPath)) return EndBeforeRunning(kFailure);
   // A test control that cannot be used would have the run go on for ever or write
   // nothing: it stops the start, saying which.
   if (const std::string problem = plat::TestControlProblem(); !problem.empty()) {
     ReportFailure("%s", problem.c_str());
-    return kFailure;
+    return EndBeforeRunning(kFailure);
   }
   plat::SetDisplayLostNotice(&TellDisplayLost);
   // A game nobody can see would wait for ever in its first message box.
@@ -119,16 +145,15 @@ int WinMain(const std::string& commandLine, int showCommand) {
     ReportFailure("no display can be opened (%s): a desktop (DISPLAY or WAYLAND_DISPLAY) is needed, or "
                   "KORVANE_HEADLESS=1 to run without a window",
                   videoProblem.c_str());
-    return kFailure;
+    return EndBeforeRunning(kFailure);
   }
   ReportSystemInfo();
+  EndReportHeading();
   bTestPlay = showCommand == plat::SW_SHOW ? 1 : 0;
 
   int exitCode = 0;
-  if (!SettleSingleInstance(exitCode)) {
-    plat::ReleaseInstanceLock();
-    return exitCode;
-  }
+  if (!SettleSingleInstance(lock, exitCode)) return EndBeforeRunning(exitCode);
+  if (!BeginLog(logPath)) return EndBeforeRunning(kFailure);
 
   // A 640x480 client area, which the DirectDraw window keeps (its size limits).
   MainWindow.SetClientSize(640, 480, 640, 480, 640, 480,
@@ -144,7 +169,10 @@ int WinMain(const std::string& commandLine, int showCommand) {
   plat::CentreOnDesktop(window);
   if (bTestPlay) MainWindow.NotifyEditorStart();
 
-  if (!InitGame(commandLine, showCommand)) {
+  bStarting.store(1);
+  const bool started = InitGame(commandLine, showCommand);
+  bStarting.store(0);
+  if (!started) {
     UnInitGame();
     if (bTestPlay) MainWindow.NotifyEditorEnd(0);
     plat::ReleaseInstanceLock();
@@ -159,6 +187,8 @@ int WinMain(const std::string& commandLine, int showCommand) {
     return kFailure;
   }
 
+  // A close asked for during the start is made now, in order (the placement kept).
+  if (bCloseAfterStart.exchange(0)) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
   int quitCode = RunMessageLoop();
   // A thread left running may still be inside the scenes and devices: they are
   // left to the end of the process rather than released under it. The decision is

@@ -1,5 +1,7 @@
 #include "data/data_folders.h"
 
+#include <string>
+
 #include "app/base/message_box.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -75,12 +77,25 @@ std::string FreshCopyFolder() {
   return name;
 }
 
+// Whether FreshCopyFolder makes this name: the prefix alone, or the prefix and a
+// number from 2 written without leading zeros. A name the player chose that merely
+// begins like it ("data.copying notes.txt", "data.copying1") is not one.
+bool IsCopyFolderName(const std::string& name) {
+  const size_t prefix = sizeof kCopyPrefix - 1;
+  if (name.compare(0, prefix, kCopyPrefix) != 0) return false;
+  if (name.size() == prefix) return true;
+  if (name[prefix] < '1' || name[prefix] > '9' || name == std::string(kCopyPrefix) + "1") return false;
+  for (size_t i = prefix; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
 // What a copy cut short (the game killed in the middle of it) left beside "data".
 // Only this copy makes such names, and only while it holds the single-instance
-// lock, which the caller does.
+// lock, which the caller does. A link by such a name goes, not what it points to.
 void RemoveCopyLeftovers() {
   for (const std::string& name : plat::ListDirectory(""))
-    if (name.rfind(kCopyPrefix, 0) == 0) plat::RemoveTree(name);
+    if (IsCopyFolderName(name)) plat::RemoveTree(name);
 }
 
 }  // namespace

@@ -55,6 +55,24 @@ std::string FindNoCase(const std::string& dir, const std::string& sjis, const st
   return best;
 }
 
+// Why OpenFile refused the last file it was given on this thread, with the errno
+// it left: a FIFO or a device has no errno of its own, and the reason must not be
+// whatever an earlier call left there.
+thread_local const char* tRefusal = nullptr;
+thread_local int tRefusalErrno = 0;
+
+void NoteRefusal(const struct stat& st) {
+  if (S_ISDIR(st.st_mode))
+    tRefusal = "not a regular file: a folder";
+  else if (S_ISFIFO(st.st_mode))
+    tRefusal = "not a regular file: a FIFO";
+  else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    tRefusal = "not a regular file: a device";
+  else
+    tRefusal = "not a regular file";
+  tRefusalErrno = errno = EINVAL;
+}
+
 std::string ParentOf(const std::string& native) {
   size_t slash = native.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -133,12 +151,19 @@ FILE* OpenFile(std::string_view gamePath, const char* mode) {
   }
   // Truncation waits until the file is known to be a regular one.
   int truncate = flags & O_TRUNC;
+  tRefusal = nullptr;
   int fd = ::open(native.c_str(), flags & ~O_TRUNC, 0644);
   if (fd < 0) return nullptr;
   struct stat st;
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!regular || (truncate && ::ftruncate(fd, 0) != 0)) {
+  if (::fstat(fd, &st) != 0 || (truncate && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    const int error = errno;
     ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    NoteRefusal(st);
     return nullptr;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -207,6 +232,7 @@ ReadStatus ReadWholeFile(std::string_view gamePath, std::vector<uint8_t>& out, s
 
 std::string LastErrorText() {
   int e = errno;
+  if (tRefusal && e == tRefusalErrno) return tRefusal;
   return e ? std::strerror(e) : "unknown error";
 }
 

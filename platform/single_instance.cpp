@@ -19,33 +19,37 @@
 #include <thread>
 #include <vector>
 
+#include "platform/env_value.h"
 #include "platform/test_controls.h"
 
 namespace plat {
 namespace {
 
-std::atomic<int> gLockFd{-1};  // read between fork and exec (ForgetInstanceLockInChild)
+// The lock files this copy holds, and the one another copy was found holding (for
+// waiting on it and naming its holder). Read between fork and exec
+// (ForgetInstanceLockInChild), hence atomics in a fixed array.
+constexpr size_t kMaxPlaces = 2;
+std::atomic<int> gHeldFds[kMaxPlaces] = {-1, -1};
+std::atomic<int> gWaitFd{-1};
 bool gLocked = false;
 std::string gLockPath;
 std::string gProblem;
 
-std::string FromEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-// Where the lock may live, in the order tried. A per-user place only: another
-// user's file could keep this user's game from ever starting.
-std::vector<std::string> LockCandidates() {
+// Where the lock lives, named from the user's id alone. The environment differs
+// from shell to shell (a desktop's terminal, su, ssh, a cron job: XDG_RUNTIME_DIR
+// set or not, TMPDIR anything), so it is never asked: every copy of one user looks
+// at the same places. The runtime folder the system makes for the user at login is
+// the user's own; the shared temporary folder is there when that one is not (no
+// login session, or no such folder on this system). A copy locks every place that
+// can hold a lock, so a copy that began while one of them was missing is found in
+// the other one.
+std::vector<std::string> LockPlaces() {
   if (std::string set = LockPathSetting(); !set.empty()) return {set};
-  std::vector<std::string> places;
-  // The runtime folder must be an absolute path to count at all.
-  if (std::string run = FromEnvironment("XDG_RUNTIME_DIR"); !run.empty() && run[0] == '/')
-    places.push_back(run + "/korvane-game.lock");
-  std::string tmp = FromEnvironment("TMPDIR");
-  if (tmp.empty() || tmp[0] != '/') tmp = "/tmp";
-  places.push_back(tmp + "/korvane-game-" + std::to_string(getuid()) + ".lock");
-  return places;
+  // KORVANE_LOCK_ROOT, a test control: the two places under a folder of the test's
+  // own, so that tests of the places leave the machine's alone.
+  const std::string root = EnvValue("KORVANE_LOCK_ROOT");
+  const std::string uid = std::to_string(getuid());
+  return {root + "/run/user/" + uid + "/korvane-game.lock", root + "/tmp/korvane-game-" + uid + ".lock"};
 }
 
 // Opens a place for the lock: a regular file of this user, never through a link.
@@ -71,16 +75,6 @@ void WritePid(int fd) {
     ssize_t n = pwrite(fd, pid.data(), pid.size(), 0);
     (void)n;  // the lock itself keeps a second copy out; the id only helps find this one
   }
-}
-
-bool TryLock() {
-  const int fd = gLockFd.load();
-  if (fd < 0) return false;
-  if (gLocked) return true;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-  gLocked = true;
-  WritePid(fd);
-  return true;
 }
 
 // The owner of the lock on our file, from the system's table of locks: lines such
@@ -125,56 +119,72 @@ pid_t LockOwner(int fd) {
   return OwnerFromFile(fd);
 }
 
-// A place after the one this copy can use that another copy holds: one that
-// started while this copy's place could not hold a lock yet (a runtime folder that
-// did not exist then, made since by another program). -1 when there is none.
-int HeldLaterPlace(const std::vector<std::string>& places, size_t used, std::string& heldPath) {
-  for (size_t i = used + 1; i < places.size(); ++i) {
-    const int fd = open(places[i].c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-      heldPath = places[i];
-      return fd;
-    }
-    close(fd);  // free (its lock, if taken just now, goes with the descriptor)
-  }
-  return -1;
+void CloseHeld() {
+  for (std::atomic<int>& held : gHeldFds)
+    if (const int fd = held.exchange(-1); fd >= 0) close(fd);
+  if (const int fd = gWaitFd.exchange(-1); fd >= 0) close(fd);
+  gLocked = false;
+  gLockPath.clear();
 }
 
-}  // namespace
+// Whether fd is a file this copy already holds (one file reached by two names):
+// its second lock would be refused as if another copy held it.
+bool HeldAlready(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return false;
+  for (const std::atomic<int>& held : gHeldFds) {
+    struct stat other {};
+    const int h = held.load();
+    if (h >= 0 && fstat(h, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino) return true;
+  }
+  return false;
+}
 
-InstanceLock AcquireInstanceLock() {
-  if (gLocked) return InstanceLock::kAcquired;
-  if (gLockFd.load() >= 0) return TryLock() ? InstanceLock::kAcquired : InstanceLock::kHeld;
+// Locks every place that can hold a lock, in their order. One place held by
+// another copy is enough to stop: what this attempt took is let go of, and that
+// place is kept to wait on.
+InstanceLock LockEveryPlace() {
+  CloseHeld();
   gProblem.clear();
-  const std::vector<std::string> places = LockCandidates();
-  for (size_t i = 0; i < places.size(); ++i) {
-    const std::string& path = places[i];
+  size_t taken = 0;
+  for (const std::string& path : LockPlaces()) {
     std::string why;
     const int fd = OpenLockFile(path, why);
+    if (fd >= 0 && HeldAlready(fd)) {
+      close(fd);
+      continue;
+    }
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (taken < kMaxPlaces) gHeldFds[taken++].store(fd);
+      if (gLockPath.empty()) gLockPath = path;
+      continue;
+    }
+    if (fd >= 0 && errno == EWOULDBLOCK) {
+      CloseHeld();
+      gWaitFd.store(fd);
+      gLockPath = path;
+      return InstanceLock::kHeld;
+    }
     if (fd >= 0) {
-      const bool locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
-      if (locked || errno == EWOULDBLOCK) {
-        std::string heldPath;
-        if (const int held = locked ? HeldLaterPlace(places, i, heldPath) : -1; held >= 0) {
-          close(fd);
-          gLockFd.store(held);
-          gLockPath = heldPath;
-          return InstanceLock::kHeld;
-        }
-        gLockFd.store(fd);
-        gLockPath = path;
-        if (!locked) return InstanceLock::kHeld;
-        gLocked = true;
-        WritePid(fd);
-        return InstanceLock::kAcquired;
-      }
       why = path + ": " + std::strerror(errno);
       close(fd);
     }
     gProblem += (gProblem.empty() ? "" : "; ") + why;
   }
-  return InstanceLock::kUnavailable;
+  if (taken == 0) return InstanceLock::kUnavailable;
+  gLocked = true;
+  for (const std::atomic<int>& held : gHeldFds)
+    if (const int fd = held.load(); fd >= 0) WritePid(fd);
+  return InstanceLock::kAcquired;
+}
+
+bool TryLock() { return gLocked || LockEveryPlace() == InstanceLock::kAcquired; }
+
+}  // namespace
+
+InstanceLock AcquireInstanceLock() {
+  if (gLocked) return InstanceLock::kAcquired;
+  return LockEveryPlace();
 }
 
 const std::string& InstanceLockProblem() { return gProblem; }
@@ -191,9 +201,10 @@ bool WaitForInstanceLock(uint32_t waitMs) {
 }
 
 EndCopy EndRunningCopy(uint32_t waitMs) {
-  const int fd = gLockFd.load();
-  if (fd < 0) return EndCopy::kCannotEnd;
+  if (gWaitFd.load() < 0 && !gLocked) return EndCopy::kCannotEnd;
   if (TryLock()) return EndCopy::kNoCopy;
+  const int fd = gWaitFd.load();
+  if (fd < 0) return EndCopy::kCannotEnd;  // no place can hold a lock any more
   const pid_t pid = LockOwner(fd);
   // Held by a process nobody can name, or by one that is gone by now: the lock is
   // let go of within moments when its holder is ending, else it stays held.
@@ -208,16 +219,12 @@ EndCopy EndRunningCopy(uint32_t waitMs) {
   return WaitForInstanceLock(waitMs) ? EndCopy::kForced : EndCopy::kStillRunning;
 }
 
-void ReleaseInstanceLock() {
-  const int fd = gLockFd.exchange(-1);
-  if (fd >= 0) close(fd);
-  gLocked = false;
-  gLockPath.clear();
-}
+void ReleaseInstanceLock() { CloseHeld(); }
 
 void ForgetInstanceLockInChild() {
-  const int fd = gLockFd.load();
-  if (fd >= 0) close(fd);
+  for (const std::atomic<int>& held : gHeldFds)
+    if (const int fd = held.load(); fd >= 0) close(fd);
+  if (const int fd = gWaitFd.load(); fd >= 0) close(fd);
 }
 
 }  // namespace plat

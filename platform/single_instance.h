@@ -2,13 +2,15 @@
 #include <cstdint>
 #include <string>
 
-// One running copy of the game at a time: an exclusive lock (flock) on a lock file
-// that holds the owner's process id. The lock file is KORVANE_LOCK when set; else
-// a file in the user's runtime folder (XDG_RUNTIME_DIR), or, when that folder is
-// unset or cannot hold it, in the temporary folder (TMPDIR, else /tmp) under the
-// user's id. "End the running copy" sends the owner SIGTERM, which the owner
-// handles as an orderly close of its window, and SIGKILL when that close does not
-// come in time.
+// One running copy of the game at a time: an exclusive lock (flock) on lock files
+// that hold the owner's process id. The lock file is KORVANE_LOCK when set; else
+// two files named from the user's id alone, never from the environment (which
+// differs between the shells a game may be started from): one in the runtime
+// folder the system makes for the user (/run/user/UID) and one in /tmp. A copy
+// locks each of them that can hold a lock; one held by another copy is a running
+// copy. "End the running copy" sends the owner SIGTERM, which the owner handles
+// as an orderly close of its window, and SIGKILL when that close does not come in
+// time.
 namespace plat {
 
 enum class InstanceLock {

@@ -4,8 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "app/base/format.h"
+#include "app/base/held_report_log.h"
 #include "app/base/shell_globals.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -21,6 +23,16 @@ std::atomic<int> gFailures{0};
 
 // Set once the report log could not take a line: said once on standard error.
 bool gLogLossSaid = false;
+
+// The lines of a copy that does not own its log yet: another copy of the game may
+// be writing that file, and its lines are the player's record of what went wrong.
+struct cHeldLine {
+  std::string text;
+  bool said;  // already on standard error
+};
+bool gHolding = false;
+std::vector<cHeldLine> gHeld;
+size_t gHeadingLines = 0;  // the version line and the report of the machine
 
 void WriteStandardErrorLocked(const std::string& text) {
   std::string line = "korvane: " + plat::SjisToUtf8Escaped(text);
@@ -43,9 +55,13 @@ void SayLogLost(const std::string& path) {
                            "): its later lines are lost");
 }
 
-bool AppendLine(const std::string& path, const std::string& text) {
+bool AppendLine(const std::string& path, const std::string& text, bool said = false) {
   if (path.empty()) return false;
   std::lock_guard<std::mutex> lock(gLogMutex);
+  if (gHolding) {
+    gHeld.push_back({text, said});
+    return true;
+  }
   FILE* f = plat::OpenFile(path, "rb+");
   if (!f) {
     SayLogLost(path);
@@ -76,7 +92,7 @@ void WriteStandardError(const std::string& text) {
 bool ReportFailureLine(const std::string& text) {
   gFailures.fetch_add(1);
   WriteStandardError(text);
-  bool logged = AppendLine(gReportPath, text);
+  bool logged = AppendLine(gReportPath, text, true);
   if (logged) ECLog(text.c_str());
   return logged;
 }
@@ -88,7 +104,60 @@ bool InitReportLog(const char* path) {
   std::lock_guard<std::mutex> lock(gLogMutex);
   gReportPath = path;
   gLogLossSaid = false;
+  gHolding = false;
+  gHeld.clear();
   return true;
+}
+
+bool HoldReportLog(const char* path) {
+  // Made when missing, never emptied here: what it holds may be another copy's.
+  FILE* f = plat::OpenFile(path ? path : "", "ab");
+  if (!f) return false;
+  std::fclose(f);
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  gReportPath = path;
+  gLogLossSaid = false;
+  gHolding = true;
+  gHeld.clear();
+  gHeadingLines = 0;
+  return true;
+}
+
+void EndReportHeading() {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  gHeadingLines = gHeld.size();
+}
+
+bool BeginReportLog() {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  if (!gHolding) return true;
+  gHolding = false;
+  std::vector<cHeldLine> held;
+  held.swap(gHeld);
+  FILE* f = plat::OpenFile(gReportPath, "wb");
+  if (!f) {
+    gReportPath.clear();
+    return false;
+  }
+  bool ok = true;
+  for (const cHeldLine& line : held) {
+    ok = ok && std::fwrite(line.text.data(), 1, line.text.size(), f) == line.text.size();
+    ok = ok && std::fputc('\n', f) != EOF;
+  }
+  ok = std::fflush(f) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) SayLogLost(gReportPath);
+  return true;
+}
+
+void LeaveReportLog() {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  if (!gHolding) return;
+  for (size_t i = gHeadingLines; i < gHeld.size(); ++i)
+    if (!gHeld[i].said) WriteStandardErrorLocked(gHeld[i].text);
+  gHeld.clear();
+  gHolding = false;
+  gReportPath.clear();
 }
 
 const std::string& ReportLogPath() { return gReportPath; }

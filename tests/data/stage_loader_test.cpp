@@ -32,6 +32,10 @@ const char kStagePath[] = "data\\stg4\\s.stg4";
 std::atomic<int> gGameResult{-1};
 std::atomic<bool> gLoadStarted{false};
 std::atomic<bool> gReleaseLoader{false};
+// Set once a test has posted its quit: the held load then lasts a bounded while
+// from that moment, not from its own start, so a slow machine that posts late
+// still finds the load held when the quit is taken.
+std::atomic<bool> gQuitPosted{false};
 
 class StageLoadThread : public ::testing::Test {
  protected:
@@ -42,6 +46,7 @@ class StageLoadThread : public ::testing::Test {
     gGameResult = -1;
     gLoadStarted = false;
     gReleaseLoader = false;
+    gQuitPosted = false;
   }
   void TearDown() override { SetStageLoadHook(nullptr); }
 
@@ -226,16 +231,27 @@ void HoldTheLoad() {
   while (!gReleaseLoader.load() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
 }
 
+// Holds the load until a quit has been posted, then 50 ms more at most (the pump
+// takes the quit within a millisecond; ending thLoad waits far longer).
+void HoldTheLoadPastTheQuit() {
+  gLoadStarted = true;
+  const auto bound = std::chrono::steady_clock::now() + 10s;
+  while (!gQuitPosted.load() && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(1ms);
+  const auto end = std::chrono::steady_clock::now() + 50ms;
+  while (!gReleaseLoader.load() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+}
+
 TEST_F(StageLoadThread, AQuitMessageDuringTheLoadEndsItWithoutTheStage) {
   LoadFirstStage();
   dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage().F("width", 99)));
-  SetStageLoadHook(&HoldTheLoad);
+  SetStageLoadHook(&HoldTheLoadPastTheQuit);
   cThread game("thTestGame");
   ASSERT_TRUE(game.StartPrimed(&GameWithLoad, nullptr));
   while (!gLoadStarted.load()) std::this_thread::sleep_for(1ms);
   // The quit is taken by the loader's pump and not passed on: the game thread
   // still runs until it is ended.
   plat::PostThreadMessage(game.ThreadId(), plat::WM_QUIT, 0, 0);
+  gQuitPosted = true;
   while (gGameResult.load() == -1) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(gGameResult.load(), 0);
   EXPECT_TRUE(game.IsAlive());

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -182,6 +183,65 @@ TEST_F(DesktopSession, AClosedTerminalClosesTheGameInOrder) {
   EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
+// Whether the process has its handler on the signal yet (before it, the signal
+// would end it as the system does, which no program can change).
+bool CatchesSignal(pid_t pid, int signal) {
+  const std::string status = CommandOutput("cat /proc/" + std::to_string(pid) + "/status 2>/dev/null");
+  const size_t at = status.find("SigCgt:");
+  return at != std::string::npos &&
+         ((std::stoull(status.substr(at + 7, 20), nullptr, 16) >> (signal - 1)) & 1) != 0;
+}
+
+// A close asked for while a stage named on the command line loads (Ctrl-C, a closed
+// terminal, a second copy's "Yes") at any moment of the start, from the first one
+// the game can take it at to the stage in play: an orderly close, exit code 0, the
+// window placement kept, no failure said.
+TEST_F(DesktopSession, ACloseWhileTheStartUpStageLoadsClosesInOrder) {
+  const struct {
+    int signal;
+    const char* after;  // "handler": the game catches the signal; "display": the log's display
+                        // report; "play": the stage in play
+    int delayMs;
+  } cases[] = {{SIGTERM, "handler", 0}, {SIGHUP, "handler", 30},  {SIGTERM, "display", 0},
+               {SIGHUP, "display", 10},  {SIGINT, "display", 25},  {SIGTERM, "display", 50},
+               {SIGHUP, "display", 80},  {SIGTERM, "display", 120}, {SIGHUP, "display", 200},
+               {SIGTERM, "play", 0}};
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + " " + std::to_string(c.delayMs) + " ms after " + c.after);
+    std::filesystem::remove(m_dir.Path() + "/user_data/Window.dat");
+    std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x, {}, {"data\\stg4\\w01-1.stg4"});
+    const std::string after = c.after;
+    if (after == "handler")
+      ASSERT_TRUE(WaitInSession([&] { return !game->Running() || CatchesSignal(game->Pid(), c.signal); }));
+    else if (after == "display")
+      ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("Mode : Window"); }));
+    else
+      ASSERT_TRUE(ReachesStagePlay(copy, *game)) << Errors(copy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+    ASSERT_EQ(kill(game->Pid(), c.signal), 0);
+    EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
+    EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
+    EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
+    EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+  }
+}
+
+// A step of the start that fails without a message of its own (the drawing-mode
+// question cancelled) says what could not be done in the player's words, never the
+// step's own text.
+TEST_F(DesktopSession, AStartUpStepThatFailsSaysWhatCouldNotBeDone) {
+  m_dir.Write("System.ini", std::string("Direct3D=2\nWindowMode=1\nExit\n"));
+  const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_ANSWERS=cancel"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_TRUE(r.Printed("korvane: the game cannot start: no drawing mode was chosen\n")) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "korvane: "), 1u) << r.output;
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+}
+
 // Standard error into a pipe whose reader has gone (`korvane 2>&1 | true`): the
 // lines are lost, the game is not. A stage that cannot be found puts one there at
 // start-up.
@@ -197,45 +257,108 @@ TEST_F(DesktopSession, StandardErrorIntoAPipeNobodyReadsLosesOnlyTheLines) {
 }
 
 // The lock in every start: a runtime folder that cannot hold it gives way to the
-// per-user temporary folder, and where no place can hold it the start stops and
-// says why. A second copy finds the first through the fall-back.
+// shared temporary folder, whatever the environment names, and where no place can
+// hold it the start stops and says why. A second copy finds the first through the
+// fall-back.
 TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
-  std::filesystem::create_directory(m_dir.Path() + "/tmp");
-  const std::string fallback = m_dir.Path() + "/tmp/korvane-game-" + std::to_string(getuid()) + ".lock";
+  const std::string root = m_dir.Path() + "/root";
+  const std::string uid = std::to_string(getuid());
+  const std::string runtime = root + "/run/user/" + uid;
+  const std::string fallback = "root/tmp/korvane-game-" + uid + ".lock";
+  std::filesystem::create_directories(root + "/tmp");
   const struct {
     const char* what;
-    std::string runtime;
-  } cases[] = {{"the system's process folder", "/proc"},
-               {"a folder that does not exist", m_dir.Path() + "/nowhere"},
-               {"a file", m_dir.Path() + "/System.ini"}};
+    std::function<void()> make;
+  } cases[] = {{"a runtime folder that does not exist", [] {}},
+               {"a file in its place", [&] { m_dir.Write("root/run/user/" + uid, std::string("x")); }},
+               {"a folder in the lock file's place",
+                [&] { std::filesystem::create_directories(runtime + "/korvane-game.lock"); }}};
   cXServer x;
   ASSERT_TRUE(x.Running());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<std::string> env = {"KORVANE_LOCK=", "XDG_RUNTIME_DIR=" + c.runtime,
-                                          "TMPDIR=" + m_dir.Path() + "/tmp"};
+    std::filesystem::remove_all(root + "/run");
+    c.make();
+    // What the environment says is no place of the lock's.
+    const std::vector<std::string> env = {"KORVANE_LOCK=", "KORVANE_LOCK_ROOT=" + root, "XDG_RUNTIME_DIR=/proc",
+                                          "TMPDIR=/proc"};
     const int copy = m_started + 1;
     auto first = StartWindowed(x, env);
     ASSERT_TRUE(ReachesTitle(copy, *first)) << Errors(copy);
-    EXPECT_EQ(BytesAsText(m_dir.Read(fallback.substr(m_dir.Path().size() + 1))), std::to_string(first->Pid()) + "\n");
+    EXPECT_EQ(BytesAsText(m_dir.Read(fallback)), std::to_string(first->Pid()) + "\n");
     std::vector<std::string> second = env;
     second.insert(second.end(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"});
     const cProcessResult r = RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), second));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(m_dir.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "]"))
-        << "the second copy did not ask\n" << BytesAsText(m_dir.Read("Report_Game.txt"));
+    EXPECT_TRUE(r.Printed("korvane: MessageBox [二重起動]")) << "the second copy did not ask\n" << r.output;
     EXPECT_TRUE(first->Running());
     ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
     EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
   }
   // Nowhere at all: the start stops.
   const cProcessResult r =
-      RunProgram("korvane", {}, m_dir.Path(),
-                 GameEnv(m_dir.Path(), {"KORVANE_LOCK=", "XDG_RUNTIME_DIR=/proc", "TMPDIR=/proc"}));
+      RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), {"KORVANE_LOCK=", "KORVANE_LOCK_ROOT=/proc"}));
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.output.find("korvane: no single-instance lock can be taken (/proc/korvane-game.lock: "),
-            std::string::npos)
+  EXPECT_TRUE(r.Printed("korvane: no single-instance lock can be taken (/proc/run/user/" + uid +
+                        "/korvane-game.lock: "))
       << r.output;
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+}
+
+// Two copies of one user meet at one lock whatever their shells' environments say
+// (a desktop's terminal with XDG_RUNTIME_DIR, su or cron without it, any TMPDIR):
+// the second is asked, answered No it ends without playing, and the first plays on.
+// A stale lock file in the other place, a runtime folder made only after the first
+// copy started, or none at all change nothing.
+TEST_F(DesktopSession, CopiesOfOneUserMeetAtOneLockWhateverTheirEnvironment) {
+  const std::string root = m_dir.Path() + "/root";
+  const std::string runtime = root + "/run/user/" + std::to_string(getuid());
+  const std::string a = m_dir.Path() + "/a", b = m_dir.Path() + "/b";
+  for (const std::string& folder : {root + "/tmp", a, b}) std::filesystem::create_directories(folder);
+  // Left by a copy that ended long ago: nobody holds it.
+  m_dir.Write("root/tmp/korvane-game-" + std::to_string(getuid()) + ".lock", std::string("99999\n"));
+  enum class Runtime { kThere, kMadeLater, kMissing };
+  const struct {
+    const char* what;
+    std::vector<std::string> first, second;
+    Runtime runtime;
+  } cases[] = {
+      {"the first with XDG_RUNTIME_DIR, the second without", {"XDG_RUNTIME_DIR=" + a, "TMPDIR=" + a},
+       {"XDG_RUNTIME_DIR=", "TMPDIR=" + a}, Runtime::kThere},
+      {"different TMPDIR", {"XDG_RUNTIME_DIR=", "TMPDIR=" + a}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + b},
+       Runtime::kThere},
+      {"TMPDIR and XDG_RUNTIME_DIR naming one folder, another for each copy",
+       {"XDG_RUNTIME_DIR=" + a, "TMPDIR=" + a}, {"XDG_RUNTIME_DIR=" + b, "TMPDIR=" + b}, Runtime::kThere},
+      {"the runtime folder made after the first started", {"XDG_RUNTIME_DIR=", "TMPDIR=" + a},
+       {"XDG_RUNTIME_DIR=" + runtime, "TMPDIR=" + b}, Runtime::kMadeLater},
+      {"no runtime folder", {"XDG_RUNTIME_DIR=" + a, "TMPDIR=" + a}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + b},
+       Runtime::kMissing},
+  };
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root + "/run");
+    if (c.runtime == Runtime::kThere) std::filesystem::create_directories(runtime);
+    std::vector<std::string> first = {"KORVANE_LOCK=", "KORVANE_LOCK_ROOT=" + root};
+    first.insert(first.end(), c.first.begin(), c.first.end());
+    const int copy = m_started + 1;
+    auto running = StartWindowed(x, first);
+    ASSERT_TRUE(ReachesTitle(copy, *running)) << Errors(copy);
+    if (c.runtime == Runtime::kMadeLater) std::filesystem::create_directories(runtime);
+    const std::string trace = m_dir.Path() + "/trace-refused.txt";
+    std::filesystem::remove(trace);
+    std::vector<std::string> second = {"KORVANE_LOCK=", "KORVANE_LOCK_ROOT=" + root, "KORVANE_ANSWERS=no",
+                                       "KORVANE_FRAMES=3", "KORVANE_TRACE=" + trace};
+    second.insert(second.end(), c.second.begin(), c.second.end());
+    const cProcessResult r = RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), second));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Printed("korvane: MessageBox [二重起動]")) << "the second copy did not ask\n" << r.output;
+    EXPECT_EQ(Occurrences(BytesAsText(m_dir.Read("trace-refused.txt")), R"({"f":)"), 0u) << "it played";
+    EXPECT_TRUE(running->Running());
+    ASSERT_EQ(kill(running->Pid(), SIGTERM), 0);
+    EXPECT_EQ(running->Wait(kSessionPatienceMs), 0) << Errors(copy);
+  }
   EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
@@ -345,15 +468,77 @@ TEST_F(DesktopSession, AQuestionNobodyCanSeeLeavesTheRunningCopyAlone) {
   EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
 }
 
+// The report log taken away while the game runs and replaced by what no line can
+// be appended to: the loss is said once with its real reason, and the game closes
+// in order all the same.
+TEST_F(DesktopSession, AReportLogReplacedByNoFileIsSaidWithItsReason) {
+  const struct {
+    const char* what;
+    const char* command;  // run in the project folder after the log is removed
+    const char* reason;
+  } cases[] = {{"a FIFO", "mkfifo Report_Game.txt", "(not a regular file: a FIFO)"},
+               {"a link to a device", "ln -s /dev/full Report_Game.txt", "(not a regular file: a device)"}};
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x);
+    ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
+    CommandOutput("cd '" + m_dir.Path() + "' && rm Report_Game.txt && " + c.command);
+    ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
+    EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
+    const std::string errors = Errors(copy);
+    EXPECT_EQ(Occurrences(errors, "korvane: the report log " + m_dir.Path() + "/Report_Game.txt can no longer be "
+                                  "written " + c.reason + ": its later lines are lost"),
+              1u)
+        << errors;
+    std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
+  }
+}
+
+// A second start refused while a copy plays leaves that copy's report log as it
+// was, its error line included, and writes nothing into it; the second copy says
+// its question on standard error. The running copy's later lines follow its own.
+TEST_F(DesktopSession, ARefusedSecondStartLeavesTheRunningCopysLogAlone) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto first = StartWindowed(x, {}, {"no-such-stage"});
+  ASSERT_TRUE(ReachesTitle(1, *first)) << Errors(1);
+  const std::string before = BytesAsText(m_dir.Read("Report_Game.txt"));
+  ASSERT_NE(before.find("no-such-stage"), std::string::npos) << before;
+  const cProcessResult second =
+      RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"}));
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_TRUE(second.Printed("korvane: MessageBox [二重起動] 既に起動しています。")) << second.output;
+  EXPECT_EQ(BytesAsText(m_dir.Read("Report_Game.txt")), before);
+  ASSERT_TRUE(first->Running());
+  ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
+  EXPECT_EQ(first->Wait(kSessionPatienceMs), 0) << Errors(1);
+  const std::string after = BytesAsText(m_dir.Read("Report_Game.txt"));
+  EXPECT_EQ(after.compare(0, before.size(), before), 0) << after;
+  EXPECT_EQ(Occurrences(after, "App : ver "), 1u) << after;
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+}
+
 // What a copy of the default data cut short left beside "data" (a folder, or a
-// file by that name) is removed once the lock is held; the copy is then made anew.
+// file or a link by that name) is removed once the lock is held; the copy is then
+// made anew. The player's own names that begin alike stay, and so does what a link
+// pointed to.
 TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) {
   std::filesystem::rename(m_dir.Path() + "/data", m_dir.Path() + "/default");
-  for (const bool asFile : {false, true}) {
-    SCOPED_TRACE(asFile ? "a file" : "a folder");
+  const std::vector<std::string> players = {"data.copying notes.txt", "data.copying1", "data.copying02",
+                                            "data.copying-old/notes.txt", "data.copying2.bak"};
+  for (const std::string& name : players) m_dir.Write(name, "the player's " + name);
+  m_dir.Write("mine/keep.txt", std::string("the player's folder"));
+  enum class Left { kFolders, kFile, kLink };
+  for (const Left left : {Left::kFolders, Left::kFile, Left::kLink}) {
+    SCOPED_TRACE(left == Left::kFolders ? "folders" : left == Left::kFile ? "a file" : "a link");
     std::filesystem::remove_all(m_dir.Path() + "/data");
-    if (asFile) {
+    if (left == Left::kFile) {
       m_dir.Write("data.copying", std::string("left"));
+    } else if (left == Left::kLink) {
+      std::filesystem::create_directory_symlink(m_dir.Path() + "/mine", m_dir.Path() + "/data.copying");
     } else {
       m_dir.Write("data.copying/System.dat", std::string("half"));
       m_dir.Write("data.copying2/database/Anime.dat", std::string("half"));
@@ -361,8 +546,11 @@ TEST_F(DesktopSession, AnUnfinishedCopyOfTheDefaultDataIsRemovedAtTheNextStart) 
     const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_ANSWERS=yes", "KORVANE_FRAMES=3"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(m_dir.Read("data/System.dat"), m_dir.Read("default/System.dat"));
-    EXPECT_FALSE(m_dir.Exists("data.copying"));
+    EXPECT_EQ(std::filesystem::symlink_status(m_dir.Path() + "/data.copying").type(),
+              std::filesystem::file_type::not_found);
     EXPECT_FALSE(m_dir.Exists("data.copying2"));
+    for (const std::string& name : players) EXPECT_EQ(BytesAsText(m_dir.Read(name)), "the player's " + name);
+    EXPECT_EQ(BytesAsText(m_dir.Read("mine/keep.txt")), "the player's folder");
     EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
   }
 }

@@ -146,8 +146,9 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
 
   cProcessResult no = RunGame(second.Path(), {lock, "KORVANE_ANSWERS=no"});
   EXPECT_EQ(no.exitCode, 0) << no.output;
-  EXPECT_TRUE(second.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "] " + SJ("既に起動しています。")));
-  EXPECT_FALSE(second.ReportContains("Mode : "));
+  // A copy that does not run says its question on standard error and writes no log.
+  EXPECT_TRUE(no.Printed("korvane: MessageBox [二重起動] 既に起動しています。")) << no.output;
+  EXPECT_FALSE(second.Exists("Report_Game.txt") && !second.ReportLines().empty());
   EXPECT_TRUE(running.Running());
 
   cProcessResult yes = RunGame(second.Path(), {lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});

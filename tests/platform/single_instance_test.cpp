@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -127,19 +128,21 @@ TEST_F(SingleInstance, AFreeLockFileIsTakenWhateverItHolds) {
   EXPECT_EQ(LockFileText(m_dir->Path() + "/game.lock"), std::to_string(getpid()) + "\n");
 }
 
-// Without KORVANE_LOCK: the runtime folder, or the temporary folder when that one
-// cannot hold the lock; nowhere at all stops the start with both reasons.
+// Without KORVANE_LOCK: the user's runtime folder and the temporary folder, both
+// under KORVANE_LOCK_ROOT here, named from the user's id whatever the environment
+// says; nowhere at all stops the start with both reasons.
 class SingleInstancePlace : public ::testing::Test {
  protected:
   void SetUp() override {
     m_dir = std::make_unique<cTempDir>();
-    for (const char* name : {"KORVANE_LOCK", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+    for (const char* name : {"KORVANE_LOCK", "KORVANE_LOCK_ROOT", "XDG_RUNTIME_DIR", "TMPDIR"}) {
       const char* value = std::getenv(name);
       m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     unsetenv("KORVANE_LOCK");
     plat::ReloadTestControls();
-    setenv("TMPDIR", m_dir->Path().c_str(), 1);
+    setenv("KORVANE_LOCK_ROOT", m_dir->Path().c_str(), 1);
+    ASSERT_EQ(mkdir((m_dir->Path() + "/tmp").c_str(), 0700), 0);
   }
   void TearDown() override {
     plat::ReleaseInstanceLock();
@@ -151,51 +154,80 @@ class SingleInstancePlace : public ::testing::Test {
     }
     plat::ReloadTestControls();
   }
-  std::string Fallback() const { return m_dir->Path() + "/korvane-game-" + std::to_string(getuid()) + ".lock"; }
+  std::string Runtime() const { return m_dir->Path() + "/run/user/" + std::to_string(getuid()); }
+  std::string InRuntime() const { return Runtime() + "/korvane-game.lock"; }
+  std::string Fallback() const { return m_dir->Path() + "/tmp/korvane-game-" + std::to_string(getuid()) + ".lock"; }
+  void MakeRuntime() const {
+    for (const std::string& folder : {m_dir->Path() + "/run", m_dir->Path() + "/run/user", Runtime()})
+      mkdir(folder.c_str(), 0700);
+  }
 
   std::unique_ptr<cTempDir> m_dir;
   std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 TEST_F(SingleInstancePlace, ARuntimeFolderThatCannotHoldTheLockGivesWayToTheTemporaryFolder) {
-  WriteLockFile(m_dir->Path() + "/a-file", "");
-  ASSERT_EQ(mkdir((m_dir->Path() + "/run").c_str(), 0700), 0);
   const struct {
-    std::string runtime;
+    const char* what;
+    bool runtime;        // the runtime folder made
+    bool fileInItsPlace;  // a file where the runtime folder would be
     std::string expected;
-  } cases[] = {{m_dir->Path() + "/run", m_dir->Path() + "/run/korvane-game.lock"},
-               {"/proc", Fallback()},
-               {m_dir->Path() + "/nowhere", Fallback()},
-               {m_dir->Path() + "/a-file", Fallback()},
-               {"relative/run", Fallback()}};
+  } cases[] = {{"the runtime folder", true, false, InRuntime()},
+               {"no runtime folder", false, false, Fallback()},
+               {"a file in its place", false, true, Fallback()}};
+  // Whatever the environment names is no place of the lock's.
+  setenv("XDG_RUNTIME_DIR", (m_dir->Path() + "/elsewhere").c_str(), 1);
+  setenv("TMPDIR", (m_dir->Path() + "/elsewhere").c_str(), 1);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.runtime);
-    setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(m_dir->Path() + "/run");
+    if (c.runtime) MakeRuntime();
+    if (c.fileInItsPlace) {
+      MakeRuntime();
+      rmdir(Runtime().c_str());
+      WriteLockFile(Runtime(), "");
+    }
     EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
     EXPECT_EQ(plat::InstanceLockPath(), c.expected);
+    // Every place that can hold the lock holds it, with this copy's id.
+    EXPECT_EQ(LockFileText(Fallback()), std::to_string(getpid()) + "\n");
     plat::ReleaseInstanceLock();
   }
-  setenv("XDG_RUNTIME_DIR", "/proc", 1);
-  setenv("TMPDIR", "/proc", 1);
+  EXPECT_FALSE(std::filesystem::exists(m_dir->Path() + "/elsewhere"));
+  setenv("KORVANE_LOCK_ROOT", "/proc", 1);
   EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kUnavailable);
-  EXPECT_NE(plat::InstanceLockProblem().find("/proc/korvane-game.lock: "), std::string::npos)
+  const std::string uid = std::to_string(getuid());
+  EXPECT_NE(plat::InstanceLockProblem().find("/proc/run/user/" + uid + "/korvane-game.lock: "), std::string::npos)
       << plat::InstanceLockProblem();
-  EXPECT_NE(plat::InstanceLockProblem().find("; /proc/korvane-game-"), std::string::npos)
+  EXPECT_NE(plat::InstanceLockProblem().find("; /proc/tmp/korvane-game-" + uid + ".lock: "), std::string::npos)
       << plat::InstanceLockProblem();
 }
 
-// A copy that took the temporary folder while the runtime folder did not exist is
-// still found once another program has made that folder.
-TEST_F(SingleInstancePlace, ACopyInTheFallBackPlaceIsFoundWhenTheRuntimeFolderAppears) {
-  const std::string run = m_dir->Path() + "/run";
-  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-  const pid_t first = StartFirstCopy(true);
-  ASSERT_GT(first, 0);
-  ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
-  EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
-  EXPECT_EQ(plat::InstanceLockPath(), Fallback());
-  EXPECT_EQ(plat::EndRunningCopy(500), plat::EndCopy::kEnded);
-  ASSERT_EQ(waitpid(first, nullptr, 0), first);
+// A copy found in either place: one that began while the runtime folder did not
+// exist (its lock only in the temporary folder), and one whose runtime folder was
+// removed under it (a logout), whose lock in the temporary folder still holds.
+TEST_F(SingleInstancePlace, ARunningCopyIsFoundInEitherPlace) {
+  const struct {
+    const char* what;
+    bool runtimeAtFirst;
+  } cases[] = {{"the runtime folder made after the first copy started", false},
+               {"the runtime folder removed after the first copy started", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(m_dir->Path() + "/run");
+    if (c.runtimeAtFirst) MakeRuntime();
+    const pid_t first = StartFirstCopy(true);
+    ASSERT_GT(first, 0);
+    if (c.runtimeAtFirst)
+      std::filesystem::remove_all(m_dir->Path() + "/run");
+    else
+      MakeRuntime();
+    EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
+    EXPECT_EQ(plat::InstanceLockPath(), Fallback());
+    EXPECT_EQ(plat::EndRunningCopy(500), plat::EndCopy::kEnded);
+    ASSERT_EQ(waitpid(first, nullptr, 0), first);
+    plat::ReleaseInstanceLock();
+  }
 }
 
 }  // namespace

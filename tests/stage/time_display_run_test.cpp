@@ -32,6 +32,12 @@ cTimedRun RunTimedStage(const std::vector<int>& dumpFrames) {
   cTempDir dir(false);
   cTimedRun run;
   if (!MakeDemoProject(dir.Path())) return run;
+  // All five status items, as a new project has them (the demo hides the SP gauge).
+  const std::string systemFile = dir.Path() + "/data/System.dat";
+  cEdSystem settings;
+  if (settings.Load(systemFile.c_str()) != 1) return run;
+  settings.StatusItems[3].bShow = 1;
+  if (settings.Save(systemFile.c_str()) != 1) return run;
   dir.Write("bmp/StatusWindow.bmp", SheetPicture(640, 20, [](int, int) { return kBar; }));
   dir.Write("bmp/Accessory.bmp", SheetPicture(128, 176, [](int x, int y) {
     if (y >= 32 && y < 48 && x < 80) return kIcon + x / 16;
@@ -111,7 +117,7 @@ TEST(StatusDisplayRun, TheTimeCountsDownTicksInTheWarningRangeAndKillsThePlayerA
     EXPECT_EQ(TimeCells(run.frames[i]), (std::vector<int>{-1, -1, -1, shown[i], shown[i], -1, -1, -1, -1}));
   }
 
-  // The status bar of the demo's items: five icons with their values after them.
+  // The status bar of a new project's items: five icons with their values after them.
   cEdSystem settings;
   settings.SetDefault();
   const cStatusBarLayout l = LayOutStatusBar(&settings.StatusItems[0], settings.StatusItems.Count());

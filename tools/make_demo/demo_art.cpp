@@ -30,6 +30,10 @@ constexpr cGlyph kGlyphs[] = {
     {'O', {14, 17, 17, 17, 17, 17, 14}}, {'R', {30, 17, 17, 30, 20, 18, 17}}, {'V', {17, 17, 17, 17, 17, 10, 4}},
     {'S', {15, 16, 16, 14, 1, 1, 30}},   {'T', {31, 4, 4, 4, 4, 4, 4}},       {'G', {14, 17, 16, 23, 17, 17, 15}},
     {'L', {16, 16, 16, 16, 16, 16, 31}}, {'Y', {17, 17, 10, 4, 4, 4, 4}},     {'P', {30, 17, 17, 30, 16, 16, 16}},
+    {'C', {14, 17, 16, 16, 16, 17, 14}}, {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}},
+    {'2', {14, 17, 1, 2, 4, 8, 31}},     {'3', {31, 2, 4, 2, 1, 17, 14}},     {'4', {2, 6, 10, 18, 31, 2, 2}},
+    {'5', {31, 16, 30, 1, 1, 17, 14}},   {'6', {6, 8, 16, 30, 17, 17, 14}},   {'7', {31, 1, 2, 4, 8, 8, 8}},
+    {'8', {14, 17, 17, 14, 17, 17, 14}}, {'9', {14, 17, 17, 15, 1, 2, 12}},
 };
 
 }  // namespace
@@ -96,15 +100,15 @@ void cCanvas::Outline(int x, int y, int w, int h, uint8_t ink) {
         Dot(i, j, ink);
 }
 
-void cCanvas::Text(int x, int y, const std::string& text, int scale, uint8_t ink) {
+void cCanvas::Text(int x, int y, const std::string& text, int scaleX, int scaleY, uint8_t ink) {
   for (char c : text) {
     for (const cGlyph& g : kGlyphs) {
       if (g.c != c) continue;
       for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 5; ++col)
-          if (g.rows[row] & (16 >> col)) Fill(x + col * scale, y + row * scale, scale, scale, ink);
+          if (g.rows[row] & (16 >> col)) Fill(x + col * scaleX, y + row * scaleY, scaleX, scaleY, ink);
     }
-    x += 6 * scale;
+    x += 6 * scaleX;
   }
 }
 

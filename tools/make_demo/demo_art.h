@@ -35,8 +35,12 @@ class cCanvas {
   void Oval(int x, int y, int w, int h, uint8_t ink);
   // Every clear pixel beside a drawn one inside the box becomes `ink`.
   void Outline(int x, int y, int w, int h, uint8_t ink = kInk);
-  // Text in the canvas's 5x7 capitals, `scale` pixels a dot.
-  void Text(int x, int y, const std::string& upperAscii, int scale, uint8_t ink);
+  // Text in the canvas's 5x7 capitals and digits, `scale` pixels a dot (or
+  // `scaleX` by `scaleY`, for tall letters in a narrow cell).
+  void Text(int x, int y, const std::string& upperAscii, int scale, uint8_t ink) {
+    Text(x, y, upperAscii, scale, scale, ink);
+  }
+  void Text(int x, int y, const std::string& upperAscii, int scaleX, int scaleY, uint8_t ink);
 
  private:
   int m_W, m_H;

@@ -4,6 +4,7 @@
 
 #include "tools/make_demo/demo_art.h"
 #include "tools/make_demo/demo_palette_entries.h"
+#include "tools/make_demo/demo_status.h"
 
 namespace demo {
 namespace {
@@ -226,7 +227,8 @@ bool WriteTitle() {
 
 // The world map: its chips (five a row; 0 rock, 5 grass), the stage symbols (a
 // row per symbol, the cleared look in the second column), and the accessories:
-// the menu cursors on the top row, the lives icon and the walking figure.
+// the menu cursors on the top row, the lives icon, the walking figure and what
+// the status bar shows.
 void Grass(cCanvas& c, int x, int y) {
   c.Fill(x, y, kCell, kCell, kHill);
   for (int i = 0; i < 5; ++i) c.Fill(x + (i * 13 + 4) % 28, y + (i * 7 + 5) % 28, 2, 3, kHillDark);
@@ -254,15 +256,14 @@ bool WriteWorldMapSheets() {
       events.Outline(x, y, kCell, kCell);
     }
   }
-  cCanvas accessory(128, 160);
+  cCanvas accessory(128, kAccessoryHeight);
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 6; ++j) accessory.Fill(i * 16 + 4 + j, 3 + j, 1, 10 - 2 * j, j % 2 ? kYellow : kOrange);
-  accessory.Oval(2, 50, 12, 12, kLightGrey);  // lives: the robot's head
-  accessory.Fill(3, 54, 7, 4, kInk);
-  accessory.Fill(4, 55, 3, 2, kCyan);
+  DrawLivesIcon(accessory, 0, 48);
   accessory.Outline(0, 48, 16, 16);
   for (int x = 0; x < 128; x += kCell)
     for (int y : {64, 96}) DrawPlayer(accessory, x, y - (x / kCell) % 2);
+  DrawStatusCells(accessory);
   return WritePicture("bmp\\WorldMapChip.bmp", chips) && WritePicture("bmp\\WorldEvent.bmp", events) &&
          WritePicture("bmp\\Accessory.bmp", accessory);
 }
@@ -277,17 +278,9 @@ bool WriteWindowPicture() {
   return WritePicture("bmp\\Window.bmp", window);
 }
 
-// The status bar's picture: a deep blue panel with a light rim.
-bool WriteStatusBarPicture() {
-  cCanvas bar(128, 32);
-  bar.Fill(0, 0, 128, 32, kLightGrey);
-  bar.Fill(1, 1, 126, 30, kDarkBlue);
-  return WritePicture("bmp\\StatusWindow.bmp", bar);
-}
-
 bool WriteSprites() {
   return WriteCharacters() && WriteBlocks() && WriteItems() && WriteShots() && WriteTitle() &&
-         WriteWorldMapSheets() && WriteWindowPicture() && WriteStatusBarPicture();
+         WriteWorldMapSheets() && WriteWindowPicture() && WriteStatusBarPicture() && WriteWordSheet();
 }
 
 }  // namespace demo

@@ -171,6 +171,8 @@ cEdStage BuildStage(const cStagePlan& plan) {
   s.nHeight = static_cast<int>(plan.rows.size());
   s.nMusic = plan.music;
   s.bMusicLoop = 1;
+  // The status bar and, with a limit, the time left show over play.
+  s.bStatusShown = 1;
   s.bTimeLimit = plan.timeLimit > 0;
   s.nTimeLimit = plan.timeLimit > 0 ? plan.timeLimit : 200;
   // The outer limits at the stage's margins, as the editor saves them: objects may

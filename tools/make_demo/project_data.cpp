@@ -67,6 +67,10 @@ bool WriteSystemData() {
   for (size_t i = 0; i < std::size(options); ++i)
     system.OptionMenu.At(static_cast<int>(i)).strCaption = plat::Utf8ToSjis(options[i]);
   system.bMapLives = 1;
+  // The status bar over play: score, stage score, the HP gauge (in its warning
+  // colour from 2 HP down) and lives, each behind its icon; the player has no SP.
+  system.StatusItems[2].nWarning = 2;
+  system.StatusItems[3].bShow = 0;
   // The story and the challenge count lives (five to start with); stage files and
   // replays play without a limit.
   system.InfiniteLives = {0, 0, 1, 1};
