@@ -4,12 +4,13 @@
 #include "stage/sight_mask.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "app/base/message_box.h"
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "draw/dd_blit.h"
-#include "draw/dd_distort.h"
 #include "draw/dd_palette.h"
 #include "draw/dd_surface.h"
 #include "stage/stage_scene.h"
@@ -55,8 +56,18 @@ void cStageScene::CreateSightSurfaces(DDSURFACEDATA* mask, DDSURFACEDATA* shape)
     DDFillRect(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r, open);
     return;
   }
-  if (!CreateEmpty(shape, 2 * r, 2 * r)) return;
-  DDFillSurface(shape, open);
-  // Copied without the key, the shape's transparent pixels open the circle.
-  DDBltCircle(mask, w / 2, h / 2, r, r, r, 1, shape, r, r, 0);
+  // The circle row by row, each row open over its half chord floor(sqrt(r^2 - i^2))
+  // on either side of the middle (one less on the middle row): the pixels a disc
+  // of the colour key stamped in rows leaves, filled directly, since a blit per
+  // row copies the whole mask each time and a wide sight has thousands of rows.
+  const int64_t r2 = int64_t{r} * r;
+  for (int i = 1 - r; i < r; ++i) {
+    const int64_t v = r2 - int64_t{i} * i;
+    int64_t chord = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+    while (chord * chord > v) --chord;
+    while ((chord + 1) * (chord + 1) <= v) ++chord;
+    if (chord == r) chord = r - 1;
+    if (chord > 0)
+      DDFillRect(mask, w / 2 - static_cast<int>(chord), h / 2 + i, 2 * static_cast<int>(chord), 1, open);
+  }
 }

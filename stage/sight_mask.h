@@ -2,8 +2,9 @@
 #include "draw/dd_types.h"
 
 // The sight surfaces of the stage: the mask laid over the screen around player 1
-// (transparent where the player sees) and the circle's shape it is stamped from.
-// Built by the stage's set-up and whenever player 1's sight changes.
+// (transparent where the player sees), built by the stage's set-up and whenever
+// player 1's sight changes. The mask's circle is filled in place, so the shape
+// surface stays empty (building releases it).
 extern DDSURFACEDATA SightMask;
 extern DDSURFACEDATA SightShape;
 
