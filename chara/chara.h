@@ -293,5 +293,6 @@ class cChara : public cObject {
 // The plain drawer (character effect kind 0): the picture, stretched when the
 // character is scaled, with the colour key; draws only when draw is 1 and never ends.
 int DrawCharaNormal(cChara& chara, DDSURFACEDATA* target, GRAPHICSOURCE& source, int held, int draw);
-// The player or else the stage character with that identity; null when none lives.
+// The player or else the stage character with that identity; null when none lives
+// (a stage character whose death has ended, or that play removed, is gone).
 cChara* FindLiveChara(int identity);

@@ -248,8 +248,10 @@ void cChara::DrawGauge(DDSURFACEDATA* target, cGauge& g, int which) {
 cChara* FindLiveChara(int identity) {
   for (cPlayer& p : Player)
     if (p.m_nId == identity) return &p;
+  // A character whose death has ended, or that play has removed, is only marked
+  // until the next sweep: nothing follows it any more.
   for (cStageChara& c : StageChara)
-    if (c.m_nId == identity) return &c;
+    if (c.m_nId == identity && !c.Removed() && !c.DeathEnded()) return &c;
   return nullptr;
 }
 

@@ -34,7 +34,8 @@ void cPlayer::DrawSightMask(DDSURFACEDATA* target) {
   long long sx = w / 2 - m_nDrawWidth / 2 - m_nScreenLeft;
   const long long sy0 = h / 2 - m_nDrawHeight / 2 - m_nScreenTop;
   // Sights that look ahead move the window toward the facing.
-  if (mode == 2 || mode == 4) sx += FacingSign() * (m_nDrawWidth / 2) - FacingSign() * SightRadius(m_nSightDots);
+  if (mode == 2 || mode == 4)
+    sx += FacingSign() * (m_nDrawWidth / 2) - FacingSign() * SightRadius(m_nSightDots, mode);
   sx = std::clamp<long long>(sx, 0, w - 640);
   const long long sy = std::clamp<long long>(sy0, 0, h - 480);
   DDBltFast(target, 0, 0, 640, 480, &SightMask, static_cast<int>(sx), static_cast<int>(sy), 1);

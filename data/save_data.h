@@ -139,6 +139,11 @@ class cSaveData : public cRecord {
   void AddStageResult(const std::string& name, int value);
   // The stored result of the stage, or 0.
   int FindStageResult(const std::string& name) const;
+  // The flag of a story stage number; null for a number that has none (a world-map
+  // entry may name a stage beyond the flags).
+  int32_t* StageFlag(int stageNo);
+  // The same, with a line in the report when there is none.
+  int32_t* StageFlagReported(int stageNo);
   // nTotal: the results of the stages that are still on the world map.
   void SumWorldMapResults();
   // One more play-through: every stage flag cleared, the cursor on the start cell.

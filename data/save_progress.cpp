@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "app/base/report_log.h"
 #include "app/base/shell_globals.h"
 
 #include "data/project_globals.h"
@@ -74,6 +75,16 @@ void cSaveData::AddStageResult(const std::string& name, int value) {
   r.nValue = value;
   StageResults.push_back(r);
   nTotal = static_cast<int32_t>(int64_t{nTotal} + value);
+}
+
+int32_t* cSaveData::StageFlag(int stageNo) {
+  return stageNo >= 0 && stageNo < Flags.Count() ? &Flags[static_cast<size_t>(stageNo)] : nullptr;
+}
+
+int32_t* cSaveData::StageFlagReported(int stageNo) {
+  int32_t* flag = StageFlag(stageNo);
+  if (!flag) ReportLog("story stage %d has no stage flag (%d flags)", stageNo, Flags.Count());
+  return flag;
 }
 
 int cSaveData::FindStageResult(const std::string& name) const {

@@ -55,6 +55,8 @@ uint32_t PalNumToRGB(uint32_t n) {
   return uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
 }
 
+uint32_t DDTransparentFill() { return lpDTCon ? PalNumToRGB(0) : dwColorKey; }
+
 uint32_t DDPalToRGB16(const PALETTEENTRY& entry) {
   if (lpDTCon) {
     ECLog(SJ("DDPalToRGB16はDirect3Dでは未対応"));

@@ -10,6 +10,10 @@ inline constexpr const char* kPaletteFile = "bmp\\plt\\Palette.bmp";
 
 // A palette number as a device colour (numbers above 255 give 0).
 uint32_t PalNumToRGB(uint32_t dwPalNum);
+// The device colour a fill takes to leave pixels transparent, whatever form the
+// transparent colour has: under DirectDraw the colour key itself (palette colour
+// 0's or the RGB value of the game-wide settings), under Direct3D palette colour 0.
+uint32_t DDTransparentFill();
 // DirectDraw: a palette entry as a 16-bit screen pixel (channels already at the
 // screen's widths).
 uint32_t DDPalToRGB16(const PALETTEENTRY& entry);

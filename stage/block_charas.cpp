@@ -398,7 +398,10 @@ int cStageScene::ResolveBlockCharas(cChara& q) {
         q.m_dMoveY = 0;
         q.m_dSpeedY = topSpeedY;
         q.LimitY();
-        if (CollideY(q) == 2) return 2;
+        // The bump's own check of the blocks reports no death: a deadly block the
+        // push reached is found by the side and feet checks that follow, after
+        // the block-character triggers have run.
+        CollideY(q);
       }
     }
     if (sideStep) {

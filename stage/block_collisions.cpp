@@ -33,6 +33,12 @@ bool MayLand(const cChara& c) { return SystemData.bRiseLanding || c.m_bFlying ||
 // The airborne threshold: 8 x N steps without ground start a fall.
 int AirStepsToFall() { return StageData.Timing().nSteps8; }
 
+// Gravity in dots a step below which a character resting on its floor may sink
+// through its last dot row for longer than a jump command waits for ground (4 x N
+// steps) or the airborne threshold: at this much it has landed again after four
+// steps, whatever N.
+constexpr double kWeakGravity = 0.125;
+
 }  // namespace
 
 int cStageScene::FindStrongestCell(cChara& c, int x1, int y1, int x2, int y2) {
@@ -196,9 +202,11 @@ int cStageScene::CollideDown(cChara& c) {
 }
 
 bool cStageScene::RestsOnFloor(cChara& c) {
-  // Gravity must act on it, or no landing would come.
+  // Gravity must act on it, or no landing would come; from kWeakGravity on, one
+  // resting there lands again within the airborne threshold and the jump's wait.
   if (c.m_bFlying || c.m_bRiding || c.m_bMoveDisabled || c.m_dImpactY < 0) return false;
-  if (c.m_dSpeedY < 0 || !(StageData.Timing().dGravityPerStep > 0)) return false;
+  const double gravity = StageData.Timing().dGravityPerStep;
+  if (c.m_dSpeedY < 0 || !(gravity > 0) || !(gravity < kWeakGravity)) return false;
   const int below = TruncToInt(c.m_dBottom) + 1;
   return Kind(FindStrongestCell(c, TruncToInt(c.m_dX), below, TruncToInt(c.m_dRight), below), c) != 0;
 }

@@ -4,12 +4,14 @@
 #include "stage/sight_mask.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "app/base/message_box.h"
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "draw/dd_blit.h"
-#include "draw/dd_distort.h"
+#include "draw/dd_palette.h"
 #include "draw/dd_surface.h"
 #include "stage/stage_scene.h"
 
@@ -28,7 +30,9 @@ bool CreateEmpty(DDSURFACEDATA* s, int w, int h) {
 
 }  // namespace
 
-int SightRadius(int sightDots) { return std::clamp(sightDots, 0, kMaxSightRadius); }
+int SightRadius(int sightDots, int sightMode) {
+  return std::clamp(sightDots, 0, sightMode == 2 ? kMaxLookAheadRadius : kMaxSightRadius);
+}
 
 void ReleaseSightSurfaces() {
   DDReleaseSurface(&SightMask);
@@ -39,18 +43,31 @@ void cStageScene::CreateSightSurfaces(DDSURFACEDATA* mask, DDSURFACEDATA* shape)
   DDReleaseSurface(mask);
   DDReleaseSurface(shape);
   const cPlayer* pl = Player.empty() ? nullptr : &Player.front();
-  const int r = SightRadius(pl ? pl->m_nSightDots : 0);
+  const int mode = pl ? pl->m_Def.nSightShape : 0;
+  const int r = SightRadius(pl ? pl->m_nSightDots : 0, mode);
   const int w = 1280 + 2 * r, h = 960 + 2 * r;
   if (!CreateEmpty(mask, w, h)) return;
   DDFillSurfacePal(mask, kMaskColour);
   if (r == 0) return;
-  const int mode = pl ? pl->m_Def.nSightShape : 0;
+  // The window is the colour key in whatever form the game gives it (palette
+  // colour 0, or an RGB value of the game-wide settings).
+  const uint32_t open = DDTransparentFill();
   if (mode != 1 && mode != 2) {
-    DDFillRectPal(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r, 0);
+    DDFillRect(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r, open);
     return;
   }
-  if (!CreateEmpty(shape, 2 * r, 2 * r)) return;
-  DDFillSurfacePal(shape, 0);
-  // Copied without the key, the shape's transparent pixels open the circle.
-  DDBltCircle(mask, w / 2, h / 2, r, r, r, 1, shape, r, r, 0);
+  // The circle row by row, each row open over its half chord floor(sqrt(r^2 - i^2))
+  // on either side of the middle (one less on the middle row): the pixels a disc
+  // of the colour key stamped in rows leaves, filled directly, since a blit per
+  // row copies the whole mask each time and a wide sight has thousands of rows.
+  const int64_t r2 = int64_t{r} * r;
+  for (int i = 1 - r; i < r; ++i) {
+    const int64_t v = r2 - int64_t{i} * i;
+    int64_t chord = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+    while (chord * chord > v) --chord;
+    while ((chord + 1) * (chord + 1) <= v) ++chord;
+    if (chord == r) chord = r - 1;
+    if (chord > 0)
+      DDFillRect(mask, w / 2 - static_cast<int>(chord), h / 2 + i, 2 * static_cast<int>(chord), 1, open);
+  }
 }

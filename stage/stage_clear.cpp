@@ -216,10 +216,11 @@ int cStageScene::LoadNextStage() {
     int p = 0;
     for (cPlayer& player : Player) {
       if (p >= m_nPlayers) break;
-      // The character effect's play mode and repeat flag are not kept by the
-      // character: the effect carries over by its number.
-      SaveData.StoreCarriedStatus(p, player.m_Def, player.m_nHP, player.m_nSP, player.m_nCharaEffect, 0, 0,
-                                  m_nTimeLeft, SaveData.nLives, SaveData.nMusicNo);
+      // The running effect carries over with its play mode and repeat flag, so a
+      // looping effect keeps looping in the next stage.
+      SaveData.StoreCarriedStatus(p, player.m_Def, player.m_nHP, player.m_nSP, player.m_nCharaEffect,
+                                  player.m_CharaEffect.nPlayMode, player.m_CharaEffect.bRepeat, m_nTimeLeft,
+                                  SaveData.nLives, SaveData.nMusicNo);
       ++p;
     }
   }
@@ -257,7 +258,7 @@ int cStageScene::LoadNextStage() {
         SaveData.nPart = savedPart;
         return MODE_CHALLENGE;
       }
-      SaveData.Flags.At(SaveData.nStageNo) = 1;
+      if (int32_t* cleared = SaveData.StageFlagReported(SaveData.nStageNo)) *cleared = 1;
       SaveData.AddStageResult(SaveData.StageName, SaveData.nScore);
       const cEdWorldStage* entry = FindWorldStage(WorldMap, SaveData.pWorldStage);
       const int after = entry ? entry->nAfterClear : 0;

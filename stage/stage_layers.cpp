@@ -135,8 +135,9 @@ void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
       if (col < 0 || col >= cols) continue;
       const int cell = col + (row << shift);
       cEdBlock* block = CellBlock(cell);
-      if (!block || block->nGraphic == 0 || block->nLayer != layer || block->bHidden) continue;
-      if (!CellConditionsHold(cell)) continue;
+      if (!block || block->nGraphic == 0 || block->nLayer != layer) continue;
+      // The conditions first: a hidden block in view latches them all the same.
+      if (!CellConditionsHold(cell) || block->bHidden) continue;
       block->Draw(target, 32 * k - (bx & 31), 32 * j - (by & 31));
     }
   }

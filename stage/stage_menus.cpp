@@ -22,12 +22,17 @@ enum { kConfirm = 1, kCancel = 2 };
 enum { kNothing = -1, kCancelled = -2 };
 
 // Whether the pause menu offers a retry: always for a stage file; in the story and
-// the challenge when the game allows it for a stage cleared before.
-int PauseItems() {
+// the challenge when the game allows it for a stage cleared before. A story stage
+// without a flag was never cleared (told once, as the menu opens).
+int PauseItems(bool opening) {
   switch (ModeManager.m_nPlayCategory) {
     case cEdSystem::kStageFile: return 3;
-    case cEdSystem::kStory:
-      return SystemData.bStoryRetry && SaveData.Flags.At(SaveData.nStageNo) ? 3 : 2;
+    case cEdSystem::kStory: {
+      if (!SystemData.bStoryRetry) return 2;
+      const int32_t* cleared =
+          opening ? SaveData.StageFlagReported(SaveData.nStageNo) : SaveData.StageFlag(SaveData.nStageNo);
+      return cleared && *cleared ? 3 : 2;
+    }
     case cEdSystem::kChallenge:
       return SystemData.bChallengeRetry && SaveData.ChallengeRecords.At(SaveData.nStageNo - 1).nFirst ? 3 : 2;
     default: return 2;
@@ -60,7 +65,7 @@ int cStageScene::RunMenu(int items, int firstText, int startRow, STAGERECT& rect
 
 int cStageScene::PauseMenu() {
   if (CheckReplaySaveKeys()) return 0;
-  const int items = PauseItems();
+  const int items = PauseItems(m_nPhaseStep == 0);
   const int row = RunMenu(items, kPauseText, 1, PauseRect);
   if (row == 0) {
     // Quit: a start-up stage ends the program, any other play goes to the title.

@@ -280,7 +280,8 @@ class cStageScene : public cScene {
   int CollideY(cChara& chara);
   int CollideFeetAndHead(cChara& chara);
   // A walking character whose feet are on the last dot row above a cell solid for
-  // it, not rising, under a gravity that will land it there again.
+  // it, not rising, under a gravity that will land it there again but so weak
+  // (below 0.125 dots a step) that the landing may come late.
   bool RestsOnFloor(cChara& chara);
   int KeepInScreenX(cPlayer& player);
   int KeepInScreenY(cPlayer& player);

@@ -122,6 +122,9 @@ void SpawnPlacements(cStageScene& scene) {
     if (!PlacedInMap(StageData, placed.nCol, placed.nRow)) {
       ReportLog("placed character %s at (%d, %d) lies outside the stage: not placed", placed.strName.c_str(),
                 placed.nCol, placed.nRow);
+      // Its item went with it: it does not lie in the stage instead.
+      if (placed.nCarriedItem >= 0 && placed.nCarriedItem < itemCount)
+        used[static_cast<size_t>(placed.nCarriedItem)] = 1;
       continue;
     }
     cItem carried;

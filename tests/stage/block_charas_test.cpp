@@ -133,6 +133,38 @@ TEST_F(PlayStepTest, TheCrushGraceKeepsAPlayerWhoseFlyingChangedAliveForTwoRunsO
   EXPECT_EQ(P().m_nCrushGrace, 0);
 }
 
+// A block character coming down on the player's head pushes it onto a deadly
+// floor. The bump's own check of the floor does not end the resolution: it goes on
+// to its triggers, and the feet check after it takes the player ("Dead 8"), not
+// the crush ("Dead 6").
+TEST_F(PlayStepTest, AHeadBumpOntoADeadlyFloorKillsThroughTheLaterFeetCheck) {
+  cEdBlock deadly;
+  deadly.nGraphic = 3;
+  deadly.nHitKind = 2;
+  Rows rows = FloorRows("", std::string(30, 'D'));
+  rows[4] = "..P";
+  rows[7] = "..E";
+  cEdStage s = Stage(rows).Kind('D', deadly).Build();
+  cEdChara& press = PlacedAt(s, 2, 7);
+  press.bFullCell = 1;
+  press.nFlight = 1;  // through blocks
+  Load(s);
+  cStageChara& b = StageChara.front();
+  cPlayer& p = P();
+  int end = 0;
+  for (int i = 0; i < 100 && !end; ++i) {
+    // The player hangs still three dots above the floor as the block comes down.
+    p.m_dSpeedY = 0;
+    p.m_dY = CellTop(9) - p.m_nHeight - 2;
+    p.ClampY(-1);
+    b.m_dMoveY = 1;
+    end = Steps(1);
+  }
+  ASSERT_GT(end, 0);
+  EXPECT_TRUE(p.m_bDead);
+  EXPECT_EQ(PlayerDeathCode(Events()), 8);
+}
+
 TEST_F(PlayStepTest, TheSideListHoldsTheBlockCharactersInListOrderAndLosesRemovedOnes) {
   cEdStage s = Stage(RowsOnFloor("", "..P.E.E.E.E")).Build();
   PlacedAt(s, 4, 8).bFullCell = 1;

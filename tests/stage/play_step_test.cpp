@@ -100,6 +100,32 @@ TEST_F(PlayStepTest, AStandingCharacterSinksWithinItsDotRowAndLandsAgainNeverFal
   }
 }
 
+// A character whose feet rest on the last dot row above a floor, not rising, with
+// its airborne count at the threshold: below 0.125 dots a step gravity may not have
+// landed it again in time, so it still stands; from 0.125 on the landing would
+// have come, and it counts as falling as any other.
+TEST_F(PlayStepTest, OnlyAGravityTooWeakToLandItInTimeKeepsAStandingCharacterFromFalling) {
+  struct Case {
+    double gravity;
+    bool falls;
+  } cases[] = {{0.05, false}, {0.124, false}, {0.125, true}, {1.0, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.gravity);
+    Load(Stage(FloorRows("..P...E")).Gravity(k.gravity).Build());
+    ASSERT_EQ(StageData.Timing().dGravityPerStep, k.gravity);
+    cStageChara& e = StageChara.front();
+    e.m_dY = CellTop(9) - e.m_nHeight;
+    e.ClampY(-1);
+    e.m_dSpeedY = 0;
+    e.m_bFalling = 0;
+    e.m_nAirSteps = StageData.Timing().nSteps8 - 1;
+    EXPECT_EQ(m_Scene->CollideDown(e), 0);
+    EXPECT_EQ(e.m_bFalling != 0, k.falls);
+    StageChara.clear();
+    Player.clear();
+  }
+}
+
 TEST_F(PlayStepTest, AJumpCommandOfAStandingCharacterWaitsForItsNextLandingEvenUnderAWeakGravity) {
   // A standing character may start its jump only in a step after a landing. Under
   // a weak gravity the next landing can come later than the command waits for

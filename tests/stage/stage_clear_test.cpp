@@ -19,6 +19,8 @@
 #include "app/svc/mode_manager.h"
 #include "app/svc/window_requests.h"
 #include "app/ui/name_dlg.h"
+#include "chara/play_objects.h"
+#include "chara/player.h"
 #include "data/project_globals.h"
 #include "data/ranking_file.h"
 #include "data/stage_loader.h"
@@ -344,6 +346,56 @@ TEST_F(StageClear, WhatFollowsAClearByPlayKind) {
   EXPECT_EQ(FailureExitCode(), 0);
 }
 
+// The carried status takes the player's running character effect with both its
+// parameters: a looping effect, or one that plays there and back, stays so.
+TEST_F(StageClear, ACarriedCharacterEffectKeepsItsPlayModeAndRepeat) {
+  WriteStage("k-1");
+  Begin(0, cEdSystem::kStory, "k-1", 1);
+  const cVector<uint8_t> savedFlags = SystemData.CarryFlags;
+  SystemData.CarryFlags.assign(cEdSystem::kCarryFlags, 0);
+  SystemData.CarryFlags[4] = 1;  // the character effect
+  StageData.bCarryToNext = 1;
+  // The player as play leaves it (this fixture's scene loads no pictures, so its
+  // set-up never places one).
+  Player.clear();
+  Player.emplace_back();
+  struct Case {
+    int effect, playMode, repeat;
+  };
+  for (const Case& c : {Case{3, 2, 1}, Case{5, 1, 0}, Case{2, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "effect " << c.effect);
+    cPlayer& p = Player.front();
+    p.m_nCharaEffect = c.effect;
+    p.m_CharaEffect.nNo = static_cast<int16_t>(c.effect);
+    p.m_CharaEffect.nPlayMode = c.playMode;
+    p.m_CharaEffect.bRepeat = c.repeat;
+    m_scene->LoadNextStage();
+    const cEdChara& carried = SaveData.CarriedCharas.At(0).Chara;
+    EXPECT_EQ(carried.nStartEffect, c.effect);
+    EXPECT_EQ(carried.nStartEffectParam1, c.playMode);
+    EXPECT_EQ(carried.nStartEffectParam2, c.repeat);
+  }
+  SystemData.CarryFlags = savedFlags;
+  Player.clear();
+}
+
+// A world-map entry may name a story stage beyond the 1,000 stage flags: its clear
+// sets no flag, says so in the report, and play goes back to the map.
+TEST_F(StageClear, AStoryStageBeyondTheFlagsIsClearedWithoutAFlag) {
+  WriteStage("f-1");
+  Begin(0, cEdSystem::kStory, "f-1", 1000);
+  SaveData.Flags.Fill(0);
+  EXPECT_EQ(m_scene->LoadNextStage(), MODE_WORLDMAP);
+  EXPECT_TRUE(Reported("story stage 1000 has no stage flag"));
+  EXPECT_EQ(SaveData.Flags.At(0), 0);
+  EXPECT_EQ(SaveData.FindStageResult("data\\stg4\\f."), SaveData.nScore);
+  EXPECT_EQ(FailureExitCode(), 0);
+  plat::MSG m;
+  int closes = 0;
+  while (plat::PeekMessage(&m, true)) closes += m.message == plat::WM_CLOSE;
+  EXPECT_EQ(closes, 0);
+}
+
 TEST_F(StageClear, TheNextPartsFileAndItsFailures) {
   WriteStage("w02-1");
   WriteStage("w02-3");
@@ -529,9 +581,47 @@ TEST_F(StageClear, F3RegistersWithTheNameTypedIntoTheDialog) {
   plat::ReloadTestControls();
 }
 
+// The caption line at y 456, centred in the 16-dot font: line 26 of the game's
+// texts in a play of the start-up stage file, line 25 in any other test play,
+// none otherwise or when the drawing is asked for none. "TEST" (4 characters)
+// starts at x 288, "STARTUP FILE" (12) at x 224.
+TEST_F(StageClear, TheCaptionLineNamesATestPlayAndTheStartUpStage) {
+  WriteStage("c-1");
+  Begin(3, cEdSystem::kStageFile, "c-1", 1);
+  const cVector<std::string> savedTexts = SystemData.Texts;
+  SystemData.Texts.resize(cEdSystem::kTexts);
+  SystemData.Texts[25] = "TEST";
+  SystemData.Texts[26] = "STARTUP FILE";
+  struct Case {
+    int startup, testPlay, caption;
+    int from;  // the first column drawn in the line; -1 none
+  } cases[] = {{0, 1, 1, 288}, {1, 1, 1, 224}, {1, 0, 1, 224}, {0, 0, 1, -1}, {0, 1, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "start-up " << c.startup << " test play " << c.testPlay << " caption "
+                                    << c.caption);
+    bStartupStage = c.startup;
+    bTestPlay = c.testPlay;
+    m_scene->Draw(0, 1, 0, c.caption);
+    const uint32_t bg = ReadPixels(&BackBuffer, 0, 0, 1, 1)[0];
+    int first = -1;
+    for (int x = 0; x < 640 && first < 0; ++x)
+      if (CountNot(ReadPixels(&BackBuffer, x, 456, 1, 16), bg) > 0) first = x;
+    if (c.from < 0) {
+      EXPECT_EQ(first, -1);
+    } else {
+      EXPECT_GE(first, c.from);
+      EXPECT_LT(first, c.from + 8);
+      EXPECT_EQ(CountNot(ReadPixels(&BackBuffer, 0, 440, 640, 16), bg), 0);  // nothing above the line
+    }
+  }
+  bStartupStage = 0;
+  bTestPlay = 0;
+  SystemData.Texts = savedTexts;
+}
+
 // The stage-clear screen as it waits for confirm: the clear word, the prompt to
 // register with F3 where the caption would be, and the result panel. The frame is
-// written beside the test binary for a look.
+// written into the test's folder for a look while it runs.
 TEST_F(StageClear, TheClearScreenShowsTheWordThePromptAndTheResultPanel) {
   WriteStage("p-1");
   Begin(0, cEdSystem::kStory, "p-1", 1);
@@ -543,7 +633,7 @@ TEST_F(StageClear, TheClearScreenShowsTheWordThePromptAndTheResultPanel) {
   for (int i = 0; i < 60 && m_scene->m_nBannerCount2 < 200; ++i) Frame(0);
   ASSERT_EQ(m_scene->m_nPhase, cStageScene::kStageClear);
   const std::vector<uint32_t> pixels = ReadPixels(&BackBuffer, 0, 0, 640, 480);
-  plat::WritePngFile(std::string(KORVANE_BIN_DIR) + "/stage-clear.png", pixels.data(), 640, 480);
+  EXPECT_TRUE(plat::WritePngFile(m_dir->Path() + "/stage-clear.png", pixels.data(), 640, 480));
   const uint32_t bg = pixels.back();
   const std::vector<uint32_t> prompt = ReadPixels(&BackBuffer, 0, 456, 640, 16);
   EXPECT_GT(CountNot(ReadPixels(&BackBuffer, 256, 192, 128, 32), bg), 20);   // the clear word

@@ -176,6 +176,64 @@ TEST_P(StageDraw, BackLayerBehindBlocksAndCharactersFrontLayerOverThem) {
   EXPECT_EQ(At(10, 66), SheetColor(kFrontLayer));
 }
 
+// Overlapping bodies: the player (column 0 of the sheet) at (200, 200), a stage
+// character (column 1) at (208, 208). Without the priority setting one pass draws
+// the player before every character; with it, eight passes by priority, the
+// player first within its own.
+TEST_P(StageDraw, DrawingPrioritiesDecideWhoIsInFront) {
+  AddFill(0, 70);
+  cPlayer& p = AddPlayer(200, 200);
+  StageChara.emplace_back();
+  cStageChara& c = StageChara.back();
+  MakeChara(c, 208, 208, 1);
+  c.m_nKind = 1;
+  c.m_bInView = 1;
+  struct Case {
+    int priorities, playerZ, charaZ, front;
+  } cases[] = {{0, 5, 0, kCharaCell + 1}, {1, 5, 0, kCharaCell}, {1, 0, 5, kCharaCell + 1},
+               {1, 2, 2, kCharaCell + 1}, {1, 7, 6, kCharaCell}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "priorities " << k.priorities << " player " << k.playerZ << " chara "
+                                    << k.charaZ);
+    StageData.bPriorityGroups = k.priorities;
+    p.m_Def.z = static_cast<int8_t>(k.playerZ);
+    c.m_Def.z = static_cast<int8_t>(k.charaZ);
+    m_scene->Draw(1, 0, 1, 0);
+    EXPECT_EQ(At(224, 224), SheetColor(k.front));
+    EXPECT_EQ(At(206, 206), SheetColor(kCharaCell));      // the player alone
+    EXPECT_EQ(At(232, 232), SheetColor(kCharaCell + 1));  // the character alone
+  }
+}
+
+// With the game-wide setting that hides the stage during the pause, the pause
+// menu's drawing shows only the layers, back and front, and the screen colour:
+// no blocks, no characters. Play's own drawing and other phases show them.
+TEST_P(StageDraw, ThePauseMenuHidesTheStageBehindItsLayersWhenAsked) {
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  ASSERT_TRUE(WriteSheetPicture("front.bmp", 64, 64, [](int, int y) { return y < 8 ? kFrontLayer : 0; }));
+  AddLayer(0, "back.bmp");
+  AddLayer(1, "front.bmp");
+  PutBlock(2, 3, 1);
+  AddPlayer(200, 100);
+  struct Case {
+    int phase, hide, fromPlay;
+    bool shown;
+  } cases[] = {{cStageScene::kPauseMenu, 1, 0, false},
+               {cStageScene::kPauseMenu, 0, 0, true},
+               {cStageScene::kStageClear, 1, 0, true},
+               {cStageScene::kPauseMenu, 1, 1, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "phase " << k.phase << " hide " << k.hide << " from play " << k.fromPlay);
+    m_scene->m_nPhase = k.phase;
+    SystemData.bPauseLayersOnly = k.hide;
+    m_scene->Draw(k.fromPlay, 1 - k.fromPlay, k.fromPlay, 0);
+    EXPECT_EQ(At(70, 110), SheetColor(k.shown ? kBlockCell + 1 : kBackLayer));
+    EXPECT_EQ(At(216, 116), SheetColor(k.shown ? kCharaCell : kBackLayer));
+    EXPECT_EQ(At(10, 66), SheetColor(kFrontLayer));  // the front layer either way
+  }
+  SystemData.bPauseLayersOnly = 0;
+}
+
 // Items: the picture changes every 15 drawn frames and a held frame keeps it; the
 // mark covers the picture's top-left quarter; a hidden item with a mark draws
 // neither; an item of size 2 is stretched over 64 x 64.
@@ -296,8 +354,9 @@ TEST(StageLayerRules, OriginsWrapAndAutoScrollStaysInRange) {
   // A speed larger than the picture wraps once; the drawing's modulo does the rest.
   double p = 0;
   for (int i = 0; i < 5; ++i) p = ScrollLayerPosition(p, 150, 64);
-  EXPECT_LT(p, 0);
-  EXPECT_GE(LayerTileStart(LayerOrigin(320, p, 320, 150, 1, true), 64), 0);
+  EXPECT_EQ(p, -430);  // each step -150 + 64
+  // The origin 320 - 430 - 320 = -430 starts its tiles at column -430 mod 64 = 18.
+  EXPECT_EQ(LayerTileStart(LayerOrigin(320, p, 320, 150, 1, true), 64), 18);
   EXPECT_EQ(ScrollLayerPosition(10, 4, 64), 6);
   EXPECT_EQ(ScrollLayerPosition(2, 4, 64), 62);
   EXPECT_EQ(ScrollLayerPosition(62, -4, 64), 2);
@@ -323,11 +382,55 @@ TEST_P(StageDraw, TheSightWindowOpensAroundThePlayer) {
     p.m_Def.nSightShape = static_cast<int8_t>(c.mode);
     p.m_nSightDots = c.dots;
     m_scene->CreateSightSurfaces(&SightMask, &SightShape);
-    EXPECT_EQ(SightMask.nWidth, 1280 + 2 * SightRadius(c.dots));
+    EXPECT_EQ(SightMask.nWidth, 1280 + 2 * SightRadius(c.dots, c.mode));
     m_scene->Draw(1, 0, 1, 0);
     EXPECT_EQ(At(320, 240), c.centre);
     EXPECT_EQ(At(380, 300), c.inCircleOnly);
     EXPECT_EQ(At(5, 5), c.far);
+  }
+}
+
+// With the transparent colour given as an RGB value the colour key is that RGB,
+// not palette colour 0: the window is still cut out of the mask, round or square.
+TEST_P(StageDraw, TheSightWindowIsTransparentUnderAnRgbColourKey) {
+  ASSERT_TRUE(DDInitPaletteAndTransmit(1, 1, 2, 3));
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  AddLayer(0, "back.bmp");
+  cPlayer& p = AddPlayer(304, 224);
+  p.m_nSightDots = 64;
+  for (int mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    p.m_Def.nSightShape = static_cast<int8_t>(mode);
+    m_scene->CreateSightSurfaces(&SightMask, &SightShape);
+    m_scene->Draw(1, 0, 1, 0);
+    EXPECT_EQ(At(360, 240), SheetColor(kBackLayer));  // in the window, beside the player
+    EXPECT_EQ(At(5, 5), SheetColor(16));
+  }
+}
+
+// A sight that looks ahead in a circle puts the circle's centre r dots ahead of the
+// player's back edge, so a larger r flattens the edge beside the player: every
+// radius counts, up to the 2032 dots a sight byte can hold. Facing right at screen
+// x 304 with its centre at y 240, row 430 is open from x 304 + r - floor(sqrt(r^2 -
+// 190^2)): x 327 for 800, 323 for 1008, 313 for 2032.
+TEST_P(StageDraw, ALookAheadCircleHonoursSightsBeyondTheScreen) {
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  AddLayer(0, "back.bmp");
+  cPlayer& p = AddPlayer(304, 224);
+  p.m_Def.nSightShape = 2;
+  p.m_nFacing = 1;
+  const uint32_t back = SheetColor(kBackLayer), mask = SheetColor(16);
+  struct Case {
+    int dots, x;
+    uint32_t seen;
+  } cases[] = {{800, 326, mask},  {800, 327, back},  {1008, 322, mask}, {1008, 323, back},
+               {2032, 312, mask}, {2032, 313, back}, {4000, 313, back}};  // beyond a byte: as 2032
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dots << " dots at x " << c.x);
+    p.m_nSightDots = c.dots;
+    m_scene->CreateSightSurfaces(&SightMask, &SightShape);
+    m_scene->Draw(1, 0, 1, 0);
+    EXPECT_EQ(At(c.x, 430), c.seen);
   }
 }
 
@@ -385,6 +488,33 @@ TEST_P(StageDraw, TheCarriedItemsIconShowsInTheLastThirdOfEvery96Frames) {
   EXPECT_EQ(shown, want);
   EXPECT_EQ(At(107, 92), SheetColor(70));  // 16 dots wide from x 108
   EXPECT_EQ(At(116, 100), SheetColor(70)); // and 16 high from y 84: the character's keyed border below
+}
+
+// Drawing checks a block's conditions before its hidden flag, as for any block in
+// view: a hidden block latches while its conditions hold in view, and stays solid.
+TEST_P(StageDraw, AHiddenBlockInViewLatchesItsConditions) {
+  AddFill(0, 70);
+  m_scene->m_StageVars.assign(255, 0);
+  cEdBlock b;
+  b.nGraphic = 1;
+  b.nHitKind = 1;
+  b.bHidden = 1;
+  cEdCondition held;
+  held.nKind = cEdCondition::kStageVar;
+  held.nVarIndex = 3;
+  held.nCompare = 2;  // at least
+  held.nValue = 5;
+  b.Conditions.push_back(held);
+  b.bCondLatch = 1;
+  const int cell = (10 + 2) + ((10 + 3) << 6);
+  AddCellBlock(cell, b);
+  m_scene->m_StageVars.At(3) = 5;
+  m_scene->Draw(1, 0, 1, 0);
+  m_scene->m_StageVars.At(3) = 0;
+  EXPECT_TRUE(CellLatched(cell));
+  EXPECT_EQ(CellHitKind(cell, 0), 1);
+  m_scene->Draw(1, 0, 1, 0);
+  EXPECT_EQ(At(70, 110), SheetColor(70));  // hidden all the same
 }
 
 TEST_P(StageDraw, BlocksAndMarksBeyondTheirSheetsDrawNothing) {
@@ -460,6 +590,100 @@ TEST_P(StageDraw, GaugesStayInsideTheirFiftyDots) {
   EXPECT_EQ(p.m_HPGauge.nFrames, 119);
   EXPECT_DOUBLE_EQ(p.m_HPGauge.dChange, -39.5);
   EXPECT_EQ(p.m_SPGauge.dChange, 0);  // below 60 frames left the change is gone
+
+  // An ordinary hit, dot by dot along the HP line: the bar over its length from row
+  // 1 (row 2 at the warning level: 30 percent of the maximum here), a loss after it
+  // from row 3, a gain ending at the bar's end from row 4, the rest row 0.
+  const cVector<cEdStatusItem> savedItems = SystemData.StatusItems;
+  SystemData.StatusItems.resize(5);
+  SystemData.StatusItems[2].nWarning = 30;
+  SystemData.StatusItems[2].bWarnPercent = 1;
+  struct Run {
+    int from, to, row;
+  };
+  struct Case {
+    const char* what;
+    int hp;
+    cGauge gauge;
+    std::vector<Run> runs;
+  };
+  const Case cases[] = {
+      {"a loss", 6, {120, -10, 0.5, 30}, {{0, 29, 1}, {30, 39, 3}, {40, 49, 0}}},
+      {"a gain", 6, {120, 8, 0.5, 30}, {{0, 21, 1}, {22, 29, 4}, {30, 49, 0}}},
+      {"at the warning level", 3, {120, 0, 0, 15}, {{0, 14, 2}, {15, 49, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.m_nHP = c.hp;
+    p.m_HPGauge = c.gauge;
+    m_scene->Draw(1, 0, 1, 0);
+    for (const Run& r : c.runs) {
+      EXPECT_EQ(At(291 + r.from, 197), SheetColor(100 + r.row)) << "x " << 291 + r.from;
+      EXPECT_EQ(At(291 + r.to, 197), SheetColor(100 + r.row)) << "x " << 291 + r.to;
+    }
+    EXPECT_EQ(At(291, 198), SheetColor(100 + c.runs.front().row));  // two rows high
+    EXPECT_EQ(At(291, 199), SheetColor(kBackLayer));
+  }
+  SystemData.StatusItems = savedItems;
+}
+
+// Where a message stands, by its position mode, shown by the top-left of the
+// extra-life icon it draws (16 x 16; a timed message of 30 frames has not risen in
+// its first frame). A character at screen (100, 100) and the player at (300, 200),
+// both 32 x 32; the view scrolled to 330.5 across. Keeping inside moves a window
+// (its size given here) back onto the screen below the status bar.
+TEST_P(StageDraw, MessagesStandByTheirPositionModeAndKeepInside) {
+  AddPlayer(300, 200).m_nId = 0;
+  StageChara.emplace_back();
+  MakeChara(StageChara.back(), 100, 100, 1);
+  StageChara.back().m_nId = 7;
+  m_scene->m_ScrollX.m_dPos = 330.5;
+  for (cChara* c : {static_cast<cChara*>(&Player.front()), static_cast<cChara*>(&StageChara.back())}) c->m_dX += 10.5;
+  struct Case {
+    int mode, blockX, blockY, offsetX, offsetY, keep, w, h;
+    int x, y;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 4, 6, 0, 16, 16, 320 - 8 + 4, 240 - 8 + 6},  // the screen's middle
+      {1, 0, 0, 4, 6, 0, 16, 16, 112, 100 - 16 + 6},         // above its character
+      {2, 0, 0, 4, 6, 0, 16, 16, 112, 100 + 32 + 1 + 6},     // below it
+      {3, 0, 0, 4, 6, 0, 16, 16, 112, 100 + 16 - 8 + 6},     // on it
+      {4, 0, 0, 4, 6, 0, 16, 16, 312, 200 - 16 + 6},         // the player's places
+      {5, 0, 0, 4, 6, 0, 16, 16, 312, 200 + 33 + 6},
+      {6, 0, 0, 4, 6, 0, 16, 16, 312, 200 + 8 + 6},
+      {7, 3, 2, 4, 6, 0, 16, 16, 96 + 4, 64 + 6},                      // a screen block
+      {8, 3, 2, 4, 6, 0, 16, 16, 13 * 32 + 4 - 331, 12 * 32 + 6 - 320},  // a stage block
+      {7, 17, 5, 16, 0, 1, 100, 16, 540, 160},  // 560 + 100 reaches 639: back to 540
+      {7, 17, 5, 16, 0, 0, 100, 16, 560, 160},
+      {7, 19, 5, 15, 0, 1, 16, 16, 624, 160},   // 623 + 16 reaches 639 too
+      {7, -1, 0, 4, 6, 1, 16, 16, 0, 20},       // above the status bar's bottom
+      {7, 5, 14, 4, 6, 1, 16, 40, 164, 440},    // 454 + 40 reaches 479: 480 - 40
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " block " << c.blockX << "," << c.blockY);
+    cMessage m;
+    m.Set(3, nullptr, 0, 0, 0, c.mode, c.blockX, c.blockY, c.offsetX, c.offsetY, c.keep, 0, 2, 30, 0, 7, 1, 0, 0, 0,
+          0, 0, 0, 0);
+    if (c.mode >= 4 && c.mode <= 6) m.m_nChara = 0;
+    m.m_nWidth = c.w;
+    m.m_nHeight = c.h;
+    DDFillSurfacePal(&BackBuffer, 70);
+    ASSERT_EQ(m.Draw(&BackBuffer, 0), 0);
+    int left = -1, top = -1;
+    for (int y = 0; y < 480 && top < 0; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (At(x, y) == SheetColor(1)) {
+          left = x;
+          top = y;
+          break;
+        }
+    EXPECT_EQ(left, c.x);
+    EXPECT_EQ(top, c.y);
+  }
+  // A message that follows a character that is gone ends at once.
+  cMessage lost;
+  lost.Set(3, nullptr, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 2, 30, 0, 99, 1, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(lost.Draw(&BackBuffer, 0), 1);
 }
 
 // The plain drawer at scale 1 and 2 with a mark, reviewed once as a picture.
@@ -520,7 +744,8 @@ TEST_P(StageDraw, DeathsEndInDrawingAndTheSweepRemovesThem) {
 // A defeated character with a death effect is drawn through it until it ends, and
 // only then removed. Growing from 32 to 44 dots at 2 a frame (one tenth of a second:
 // 12 / 6), its seventh frame draws it 44 dots wide from (94, 94) and ends it; the
-// next frame's sweep takes it away.
+// next frame's sweep takes it away. The icon that follows it (above it, rising 7
+// dots) goes in the frame its death ends: it follows no character that has ended.
 TEST_P(StageDraw, ADyingCharacterIsDrawnThroughItsDeathEffectUntilItEnds) {
   AddFill(0, 16);
   const cVector<cEdCharaEffect> saved = Database.CharaEffectList;
@@ -542,17 +767,24 @@ TEST_P(StageDraw, ADyingCharacterIsDrawnThroughItsDeathEffectUntilItEnds) {
   c.m_nKind = 1;
   c.m_bInView = 1;
   c.m_bDead = 1;
+  c.m_nId = 7;
   c.StartCharaEffect(1, 0, 0);
+  m_scene->m_Messages.emplace_back();
+  m_scene->m_Messages.back().Set(3, nullptr, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.m_nId, 1, 0, 0, 0, 0, 0, 0, 0);
   m_scene->m_nPhase = cStageScene::kPlay;
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_EQ(At(116, 116), SheetColor(kCharaCell + 1));  // at its own size first
   EXPECT_EQ(At(128, 116), SheetColor(16));              // its keyed border
+  EXPECT_EQ(At(116, 80), SheetColor(1));                // the icon over (108, 77)
   for (int frame = 2; frame <= 6; ++frame) m_scene->Draw(1, 0, 1, 1);
   EXPECT_FALSE(c.DeathEnded());
+  EXPECT_EQ(At(116, 80), SheetColor(1));
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_EQ(At(128, 116), SheetColor(kCharaCell + 1));  // grown by 12 dots
   EXPECT_EQ(At(92, 116), SheetColor(16));
   EXPECT_TRUE(c.DeathEnded());
+  EXPECT_EQ(At(116, 80), SheetColor(16));
+  EXPECT_TRUE(m_scene->m_Messages.empty());
   m_scene->Draw(1, 0, 1, 1);
   EXPECT_TRUE(StageChara.empty());
   EXPECT_EQ(At(116, 116), SheetColor(16));

@@ -178,6 +178,23 @@ TEST_F(StagePlayKinds, AStoryStageClearedBeforeOffersTheRetry) {
   EXPECT_EQ(m_scene->m_nPhaseStep, 3);
 }
 
+// The world map lets an entry name a stage number beyond the 1,000 stage flags:
+// such a stage has no flag, so the pause menu offers no retry, and the game goes on.
+TEST_F(StagePlayKinds, AStoryStageNumberBeyondTheFlagsOffersNoRetryAndPlaysOn) {
+  SystemData.bStoryRetry = 1;
+  SaveData.Flags.Fill(1);
+  for (int stageNo : {1000, 5000, -1}) {
+    SCOPED_TRACE(stageNo);
+    SaveData.nStageNo = stageNo;
+    m_scene->m_nPhase = cStageScene::kPauseMenu;
+    m_scene->m_nPhaseStep = 0;
+    Frame(&cStageScene::PauseMenu, kDirDown, kConfirmButton);  // resume -> quit: two rows
+    EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
+    EXPECT_EQ(ModeManager.m_nNextMode, MODE_TITLE);
+    EXPECT_FALSE(WasClosed());
+  }
+}
+
 TEST_F(StagePlayKinds, QuitOfAStartUpStageClosesTheGameInOrder) {
   bStartupStage = 1;
   ModeManager.m_nPlayCategory = cEdSystem::kStageFile;

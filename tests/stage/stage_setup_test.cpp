@@ -154,6 +154,13 @@ TEST_F(StageSetUp, ACarriedItemIsTheCharactersAndNotTheStages) {
   Load(s);
   EXPECT_EQ(ItemList.size(), 2u);
   EXPECT_EQ(StageChara.front().m_Item.m_nGraphic, 0);
+  // A character left out for lying outside the stage still takes its item along.
+  s.Charas.At(1).nCarriedItem = 1;
+  s.Charas.At(1).nCol = 5000;
+  Load(s);
+  EXPECT_TRUE(StageChara.empty());
+  ASSERT_EQ(ItemList.size(), 1u);
+  EXPECT_EQ(ItemList.front().m_dX, 15 * 32 + 16 - 14 + 0.5);
 }
 
 TEST_F(StageSetUp, PlacementsOutsideTheStageAreSkipped) {
