@@ -33,8 +33,15 @@ int PauseItems(bool opening) {
           opening ? SaveData.StageFlagReported(SaveData.nStageNo) : SaveData.StageFlag(SaveData.nStageNo);
       return cleared && *cleared ? 3 : 2;
     }
-    case cEdSystem::kChallenge:
-      return SystemData.bChallengeRetry && SaveData.ChallengeRecords.At(SaveData.nStageNo - 1).nFirst ? 3 : 2;
+    case cEdSystem::kChallenge: {
+      // A stage number without a record (records made for fewer stages) was never cleared.
+      const int64_t index = static_cast<int64_t>(SaveData.nStageNo) - 1;
+      const bool recorded = index >= 0 && index < SaveData.ChallengeRecords.Count();
+      return SystemData.bChallengeRetry && recorded &&
+                     SaveData.ChallengeRecords[static_cast<size_t>(index)].nFirst
+                 ? 3
+                 : 2;
+    }
     default: return 2;
   }
 }

@@ -195,6 +195,30 @@ TEST_F(StagePlayKinds, AStoryStageNumberBeyondTheFlagsOffersNoRetryAndPlaysOn) {
   }
 }
 
+// A challenge stage whose number has no record (the records were made for fewer
+// stages than the list offers) was never cleared: no retry, and the game goes on.
+TEST_F(StagePlayKinds, AChallengeStageWithoutARecordOffersNoRetryAndPlaysOn) {
+  SystemData.bChallengeRetry = 1;
+  ModeManager.m_nPlayCategory = cEdSystem::kChallenge;
+  SaveData.ChallengeRecords.assign(2, cIntPair());
+  for (cIntPair& record : SaveData.ChallengeRecords) record.nFirst = 1;
+  for (int stageNo : {3, 0, -2147483647 - 1}) {
+    SCOPED_TRACE(stageNo);
+    SaveData.nStageNo = stageNo;
+    m_scene->m_nPhase = cStageScene::kPauseMenu;
+    m_scene->m_nPhaseStep = 0;
+    Frame(&cStageScene::PauseMenu, kDirDown, kConfirmButton);  // resume -> quit: two rows
+    EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
+    EXPECT_FALSE(WasClosed());
+  }
+  // A recorded stage cleared before still offers it.
+  SaveData.nStageNo = 2;
+  m_scene->m_nPhase = cStageScene::kPauseMenu;
+  m_scene->m_nPhaseStep = 0;
+  Frame(&cStageScene::PauseMenu, kDirDown, kConfirmButton);  // resume -> retry
+  EXPECT_EQ(m_scene->m_nPhase, cStageScene::kStartBanner);
+}
+
 TEST_F(StagePlayKinds, QuitOfAStartUpStageClosesTheGameInOrder) {
   bStartupStage = 1;
   ModeManager.m_nPlayCategory = cEdSystem::kStageFile;
