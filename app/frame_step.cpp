@@ -89,13 +89,7 @@ uint32_t StartFrameNumber() {
 
 uint32_t FrameNumber() { return gFrameNumber.load(); }
 
-bool RestoreLostSurface(DDSURFACEDATA& sd) {
-  if (!IsSurfaceLost(sd)) return true;
-  sd.lpDDPart->lpSurface->Restore();
-  if (sd.nMemKind != DDMEMKIND_VIDEO) return true;
-  sd.bLost = 1;
-  return DDReloadSurface(&sd, DDSettings.nBpp);
-}
+bool RestoreLostSurface(DDSURFACEDATA& sd) { return DDRestoreLostSurface(&sd); }
 
 bool IsSurfaceLost(const DDSURFACEDATA& sd) {
   return sd.lpDDPart && sd.lpDDPart->lpSurface && sd.lpDDPart->lpSurface->IsLost();

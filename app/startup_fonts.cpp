@@ -6,19 +6,10 @@
 #include "data/project_globals.h"
 #include "draw/draw.h"
 
-namespace {
-
-// After a device reset or a surface loss every font refills the atlases it lost.
-void RestoreFonts() {
-  for (Font* font : FontList) font->Restore();
-}
-
-}  // namespace
-
 bool StartFonts(cStartup&) {
   DDFONTRESTOREHOOKS hooks;
   hooks.lpOnLostDevice = &LoseFontDevices;
-  hooks.lpRestore = &RestoreFonts;
+  hooks.lpRestore = &RestoreGameFonts;
   DDSetFontRestoreHooks(hooks);
   return InitGameFonts(FontFaceName(SystemData.nFont).c_str(), SystemIni.D3D_FontCache, SystemIni.DD_FontCache,
                        SystemData.bFontIcons, SystemData.bFontCentre);

@@ -151,8 +151,9 @@ void CreateMirror(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int nMirrorCel
 
 int DDCheckBitmapSize(int* lpFlag, const char* szFileName, int nWidth, int nHeight) {
   if (lpDTCon) return 1;
+  // The size is in the headers: the pixels are decoded once, when the picture is loaded.
   plat::cBmpImage image;
-  if (!szFileName || !plat::LoadBmpFile(szFileName, image)) {
+  if (!szFileName || !plat::LoadBmpHeader(szFileName, image)) {
     if (lpFlag) *lpFlag = 0;
     return 0;
   }

@@ -285,11 +285,18 @@ bool DDLoadBlendTable(uint8_t* lpTable, const char* szFileName) {
   if (lpDTCon) return true;
   FILE* f = plat::OpenFile(szFileName ? szFileName : "", "rb");
   if (!f) return false;
-  std::vector<uint8_t> table(65536);
-  size_t got = std::fread(table.data(), 1, table.size(), f);
+  std::vector<uint8_t> table(kBlendTableBytes);
+  const size_t got = std::fread(table.data(), 1, table.size(), f);
   std::fclose(f);
-  // A short file would leave part of the table stale: it is refused.
-  if (got != table.size() || !lpTable) return false;
+  if (!lpTable) return false;
+  if (got < table.size()) {
+    // A short table is used as far as it goes: the game still starts. The rest
+    // mixes nothing (the colour drawn over stays: row a, any column, gives a)
+    // rather than keeping a table left over from another palette set.
+    for (size_t i = got; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i >> 8);
+    ReportLog("%s holds %zu of %zu bytes: the rest of the blend table mixes nothing", szFileName ? szFileName : "",
+              got, table.size());
+  }
   std::memcpy(lpTable, table.data(), table.size());
   return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "draw/dd_types.h"
@@ -30,7 +31,10 @@ void DDGetPixelMasks(DDCOLORMASK* lpMask);
 // of its colour. False (after the out-of-memory report) when the surface cannot
 // be locked.
 bool DDCreatePalIndexMap(DDSURFACEDATA* lpSD);
-// DirectDraw: reads a 65,536-byte blend table; Direct3D: true without reading.
+// DirectDraw: reads a 65,536-byte blend table; a shorter file fills what it
+// holds, the rest of the table mixing nothing (row a gives a), with a report
+// line. False when the file cannot be opened. Direct3D: true without reading.
+constexpr size_t kBlendTableBytes = 65536;
 bool DDLoadBlendTable(uint8_t* lpTable, const char* szFileName);
 // The palette read from the 16 x 16 block at rows 8 to 23, columns 0 to 15 of a
 // picture (16 and 32 bits per pixel).

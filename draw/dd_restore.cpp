@@ -96,18 +96,23 @@ bool DDRestore() {
     if (sd->lpDDPart && sd->lpDDPart->lpSurface && sd->lpDDPart->lpSurface->IsLost())
       sd->lpDDPart->lpSurface->Restore();
   }
-  for (int i = 0; DDSettings.lpSurfaces && i < DDSettings.nCount; ++i) {
-    DDSURFACEDATA* sd = &DDSettings.lpSurfaces[i];
-    if (!sd->lpDDPart || !sd->lpDDPart->lpSurface || !sd->lpDDPart->lpSurface->IsLost()) continue;
-    sd->lpDDPart->lpSurface->Restore();
-    if (sd->nMemKind != DDMEMKIND_VIDEO) continue;
-    if (IsEmptySurfaceName(sd->szFileName)) {
-      sd->bLost = 1;
-    } else {
-      DDReloadSurface(sd, DDSettings.nBpp);
-    }
-  }
+  for (int i = 0; DDSettings.lpSurfaces && i < DDSettings.nCount; ++i)
+    DDRestoreLostSurface(&DDSettings.lpSurfaces[i]);
   if (DDSettings.nBpp == 8 && lpDDPalette) lpDDPalette->SetEntries(0, 256, ScreenPalette);
   if (gFontHooks.lpRestore) gFontHooks.lpRestore();
   return true;
+}
+
+bool DDRestoreLostSurface(DDSURFACEDATA* lpSD) {
+  if (lpDTCon || !lpSD || !lpSD->lpDDPart || !lpSD->lpDDPart->lpSurface) return true;
+  plat::cSurface& surface = *lpSD->lpDDPart->lpSurface;
+  if (!surface.IsLost()) return true;
+  surface.Restore();
+  // System memory keeps its pixels.
+  if (lpSD->nMemKind != DDMEMKIND_VIDEO) return true;
+  if (IsEmptySurfaceName(lpSD->szFileName)) {
+    lpSD->bLost = 1;
+    return true;
+  }
+  return DDReloadSurface(lpSD, DDSettings.nBpp);
 }

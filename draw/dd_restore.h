@@ -24,3 +24,9 @@ int DDRestoreSurface();
 // memory ones reloaded from their files, or marked bLost when made empty), the
 // 8-bit palette and the fonts. Always true (Direct3D: nothing, true).
 bool DDRestore();
+
+// DirectDraw: one surface after a loss. Nothing when it is not lost; else it is
+// restored and, in video memory, its pixels reloaded from its file or, when it
+// has none (made empty and drawn by its owner), bLost set so that its owner
+// draws it again before its next draw. False only when a reload failed.
+bool DDRestoreLostSurface(DDSURFACEDATA* lpSD);

@@ -41,8 +41,8 @@ bool CopyBitmap(DDSURFACEDATA* lpSD, const char* szFileName, int nBpp, int bPalI
 bool DDReloadSurface(DDSURFACEDATA* lpSD, int nBpp);
 // Direct3D: the source's whole cells drawn mirrored into the destination.
 void CreateMirror(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int nMirrorCellWidth, int nMirrorCellHeight);
-// DirectDraw: *lpFlag := the bitmap is wider or higher than the size; 0 when it
-// cannot be loaded (returns 1 at once in Direct3D).
+// DirectDraw: *lpFlag := the bitmap is wider or higher than the size, read from
+// its headers; 0 when they cannot be read (returns 1 at once in Direct3D).
 int DDCheckBitmapSize(int* lpFlag, const char* szFileName, int nWidth, int nHeight);
 
 // Direct3D texture sizes: powers of two and square textures when the device wants them.

@@ -109,6 +109,18 @@ void ReleaseGameFonts() {
   for (DDSURFACEDATA& sheet : Off_Num) DDReleaseSurface(&sheet);
 }
 
+void RestoreGameFonts() {
+  for (Font* font : FontList) font->Restore();
+  // A digit sheet that a device reset made empty again is drawn anew with its
+  // font, now that the font draws again. (DirectDraw sheets are redrawn by the
+  // frame step's restore, which never marks them.)
+  for (int i = 0; i < FONT_COUNT; ++i) {
+    if (!Off_Num[i].bLost) continue;
+    DrawDigitSheet(&Off_Num[i], &Fonts[i]);
+    Off_Num[i].bLost = 0;
+  }
+}
+
 void LoseFontDevices() {
   int i = 0;
   for (Font* font : FontList) {

@@ -39,6 +39,9 @@ void ReportFontAtlasCounts();
 // objects ("Font i = %d" in the trace log; a refusal is traced and the next font
 // goes on).
 void LoseFontDevices();
+// After a device reset or a surface loss: every font of FontList refills the
+// atlases it lost, then every digit sheet left empty (bLost) is drawn again.
+void RestoreGameFonts();
 // Shut-down: the three fonts released, then the three digit sheets.
 void ReleaseGameFonts();
 // Rebuilds FontInfo and NumBmpInfo (done once before start-up; tests call it again).

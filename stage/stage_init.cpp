@@ -23,6 +23,8 @@
 namespace {
 
 // Slot i's picture: the stage's layer i when it exists and is not a fill layer.
+// Under DirectDraw a picture larger than the screen goes to system memory: it
+// stays out of the video budget and keeps its pixels when surfaces are lost.
 void SetLayerSlots(int (&large)[cStageScene::kLayerSlots]) {
   for (int i = 0; i < cStageScene::kLayerSlots; ++i) {
     DDSURFACEINFO& info = SysBmpInfo[kSysFirstLayer + i];
@@ -31,6 +33,7 @@ void SetLayerSlots(int (&large)[cStageScene::kLayerSlots]) {
     const std::string& name = hasLayer ? StageData.Layers.At(i).strPicture : std::string();
     std::snprintf(info.szFileName, sizeof info.szFileName, "%s", name.c_str());
     if (!name.empty()) DDCheckBitmapSize(&large[i], info.szFileName, 640, 480);
+    info.nDDMemKind = large[i] ? DDMEMKIND_SYSTEM : DDMEMKIND_VIDEO;
   }
 }
 

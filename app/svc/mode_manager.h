@@ -10,7 +10,8 @@ struct DDSURFACEDATA;
 
 // DirectDraw surface restore of the frame step, for every surface list that
 // keeps its own surfaces: a lost surface is restored and, in video memory, its
-// pixels reloaded from its file (bLost set); false when the reload failed.
+// pixels reloaded from its file, or, when it has none, bLost set for its owner
+// to draw it again; false when a reload failed.
 bool RestoreLostSurface(DDSURFACEDATA& sd);
 bool IsSurfaceLost(const DDSURFACEDATA& sd);
 

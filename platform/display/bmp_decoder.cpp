@@ -52,7 +52,8 @@ class cDecoder {
  public:
   cDecoder(const uint8_t* data, size_t size, cBmpImage& out) : d(data), n(size), img(out) {}
 
-  bool Run(std::string& why);
+  // headerOnly: every check of the headers and the colour table, no pixel decoded.
+  bool Run(std::string& why, bool headerOnly = false);
 
  private:
   bool Fail(std::string& why, const char* text) {
@@ -77,7 +78,7 @@ class cDecoder {
   Channel red, green, blue;
 };
 
-bool cDecoder::Run(std::string& why) {
+bool cDecoder::Run(std::string& why, bool headerOnly) {
   if (n < 14 + 12) return Fail(why, "file too short for a BMP header");
   if (d[0] != 'B' || d[1] != 'M') return Fail(why, "not a BMP file");
   uint32_t fileSize = LittleEndian32(d + 2);
@@ -182,6 +183,7 @@ bool cDecoder::Run(std::string& why) {
   img.width = static_cast<int>(width);
   img.height = static_cast<int>(height);
   img.bitCount = bitCount;
+  if (headerOnly) return true;
   bool ok;
   if (compression == kRle8 || compression == kRle4) {
     ok = DecodeRle(why, compression == kRle4);
@@ -309,6 +311,17 @@ bool DecodeBmp(const uint8_t* data, size_t size, cBmpImage& out, std::string* wh
   if (!data) reason = "no data";
   out = cBmpImage{};
   if (why) *why = reason;
+  return false;
+}
+
+bool LoadBmpHeader(std::string_view gamePath, cBmpImage& out) {
+  out = cBmpImage{};
+  std::vector<uint8_t> bytes;
+  if (ReadWholeFile(gamePath, bytes, kMaxBmpFileBytes) != ReadStatus::kOk) return false;
+  std::string reason;
+  cDecoder decoder(bytes.data(), bytes.size(), out);
+  if (decoder.Run(reason, true)) return true;
+  out = cBmpImage{};
   return false;
 }
 

@@ -44,4 +44,9 @@ bool DecodeBmp(const uint8_t* data, size_t size, cBmpImage& out, std::string* wh
 // Reads and decodes a BMP file named the game's way (Shift-JIS, backslashes).
 bool LoadBmpFile(std::string_view gamePath, cBmpImage& out, std::string* why = nullptr);
 
+// Reads a BMP file's headers only: its size, depth and colour table, checked as
+// LoadBmpFile checks them, with no pixel decoded (out.pixels and out.indices stay
+// empty). For a picture's size before it is loaded.
+bool LoadBmpHeader(std::string_view gamePath, cBmpImage& out);
+
 }  // namespace plat

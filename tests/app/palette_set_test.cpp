@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/svc/menu_colors.h"
@@ -83,6 +84,26 @@ TEST_F(PaletteSets, AMissingBlendTableOrPalettePictureFails) {
   std::remove("bmp/plt/Palette.bmp");
   EXPECT_FALSE(SetPaletteSet(7));
   EXPECT_TRUE(Traced("DDLoadPaletteFromFile失敗"));
+}
+
+// A blend table shorter than its 65,536 bytes: the game plays on with the bytes
+// read, the rest of the table mixes nothing (the colour drawn over stays as it
+// was), and the report log says how much was read. An empty file too.
+TEST_F(PaletteSets, AShortBlendTableIsUsedAsFarAsItGoes) {
+  ASSERT_TRUE(StartLayer({0, 8, 0}));
+  for (size_t size : {size_t(1000), size_t(0)}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(draw_tool::WriteBytes("bmp/hbt/hbt04.dat", std::vector<uint8_t>(size, 77)));
+    std::fill(std::begin(BlendTable), std::end(BlendTable), uint8_t(5));
+    EXPECT_TRUE(SetPaletteSet(4));
+    EXPECT_TRUE(Reported(("bmp\\hbt\\hbt04.dat holds " + std::to_string(size) +
+                          " of 65536 bytes: the rest of the blend table mixes nothing")
+                             .c_str()));
+    int wrong = 0;
+    for (size_t i = 0; i < 65536; ++i) wrong += BlendTable[i] != (i < size ? 77 : i / 256);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(Reported("MessageBox"));
+  }
 }
 
 // Outside 8-bit DirectDraw nothing is read: true at once.

@@ -208,4 +208,26 @@ TEST(BmpDecoder, AMissingFileIsRefused) {
   EXPECT_EQ(why, "file not found");
 }
 
+// The size of a picture from its headers alone: pixels that would be refused
+// are not looked at (nothing is decoded), while damaged headers are refused as
+// the full read refuses them.
+TEST(BmpDecoder, TheHeadersAloneGiveThePicturesSize) {
+  cTempDir dir;
+  cBmpFixture badPixels;
+  badPixels.pixelData = {1, 9, 3, 0, 0, 1, 2, 0};  // index 9 of a 4-colour table
+  dir.Write("bad-pixels.bmp", badPixels.Build());
+  cBmpFixture badHeader;
+  badHeader.planes = 2;
+  dir.Write("bad-header.bmp", badHeader.Build());
+  plat::cBmpImage img;
+  EXPECT_FALSE(plat::LoadBmpFile("bad-pixels.bmp", img));
+  ASSERT_TRUE(plat::LoadBmpHeader("bad-pixels.bmp", img));
+  EXPECT_EQ(img.width, 3);
+  EXPECT_EQ(img.height, 2);
+  EXPECT_EQ(img.bitCount, 8);
+  EXPECT_TRUE(img.indices.empty() && img.pixels.empty());
+  EXPECT_FALSE(plat::LoadBmpHeader("bad-header.bmp", img));
+  EXPECT_FALSE(plat::LoadBmpHeader("nothing.bmp", img));
+}
+
 }  // namespace

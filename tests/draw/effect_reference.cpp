@@ -76,6 +76,76 @@ bool LensReference(DDSURFACEDATA* lpDstSD, int cx, int cy, int nRadius, int nDep
   return true;
 }
 
+namespace {
+
+// Whether a position lies on a locked surface's picture (and its storage).
+bool OnPicture(const cSurfaceLock& lock, int64_t c, int64_t r) {
+  return c >= 0 && r >= 0 && c < lock.m_lpSD->nWidth && r < lock.m_lpSD->nHeight && c < lock.m_nWidth &&
+         r < lock.m_nHeight;
+}
+
+// A source pixel of the mosaic, when it lies inside the source surface.
+bool MosaicSample(cSurfaceLock& src, int64_t c, int64_t r, int bytes, uint32_t* p) {
+  if (!OnPicture(src, c, r)) return false;
+  *p = plat::ReadPixel(src.Row(static_cast<int>(r)) + c * bytes, bytes);
+  return true;
+}
+
+// Whether a source pixel counts as transparent, told from the format alone:
+// Direct3D by its alpha (16 bits: 0xA000 clear; 32 bits: alpha byte 0), DirectDraw
+// by the colour key.
+bool MosaicTransparent(uint32_t p, int bytes, bool d3d) {
+  if (!d3d) return p == dwColorKey;
+  return bytes == 2 ? (p & 0xA000u) == 0 : (p >> 24) == 0;
+}
+
+// The colour of the block whose top-left corner is (bx, by) in the rectangle, as
+// the rule names it: the top-left source pixel under Direct3D and at 8 bits, else
+// the average of the block's counted pixels (channels widened to 0..255 first at
+// 16 bits). False when the block is not drawn. *keepTop: the destination's fourth
+// byte stays (32-bit DirectDraw).
+bool MosaicBlockColour(cSurfaceLock& src, int64_t sx, int64_t sy, int64_t bx, int64_t by, int64_t bw, int64_t bh,
+                       int bytes, bool d3d, bool keyed, uint32_t* colour, bool* keepTop) {
+  *keepTop = false;
+  if (d3d || bytes == 1) {
+    uint32_t p;
+    if (!MosaicSample(src, sx + bx, sy + by, bytes, &p)) return false;
+    if (keyed && MosaicTransparent(p, bytes, d3d)) return false;
+    if (d3d && bytes == 4) p |= 0xFF000000u;
+    *colour = p;
+    return true;
+  }
+  const DDCOLORMASK& m = PixelColorMask;
+  const int shift[3] = {m.nShiftR, m.nShiftG, m.nShiftB};
+  const uint32_t top[3] = {uint32_t(m.nMaskR), uint32_t(m.nMaskG), uint32_t(m.nMaskB)};
+  uint64_t sum[3] = {0, 0, 0}, count = 0;
+  for (int64_t j = 0; j < bh; ++j)
+    for (int64_t i = 0; i < bw; ++i) {
+      uint32_t p;
+      if (!MosaicSample(src, sx + bx + i, sy + by + j, bytes, &p)) continue;
+      if (keyed && p == dwColorKey) continue;
+      for (int k = 0; k < 3; ++k) {
+        if (bytes == 2)
+          sum[k] += ((p >> shift[k]) & top[k]) * 255 / top[k];
+        else
+          sum[k] += (p >> (16 - 8 * k)) & 255;
+      }
+      ++count;
+    }
+  if (count == 0) return false;
+  uint32_t c = 0;
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t average = static_cast<uint32_t>(sum[k] / count);
+    c |= bytes == 2 ? (average * top[k] / 255) << shift[k] : average << (16 - 8 * k);
+  }
+  if (keyed && c == dwColorKey) return false;
+  *colour = c;
+  *keepTop = bytes == 4;
+  return true;
+}
+
+}  // namespace
+
 bool MosaicReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int nBlock, DDSURFACEDATA* lpSrcSD,
                      int sx, int sy, int nKey) {
   if (nBlock == 0) return true;
@@ -90,69 +160,22 @@ bool MosaicReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeig
   if (!supported || dstLock.m_nBytesPerPixel != bytes || srcLock.m_nBytesPerPixel != bytes) return true;
   if (nBlock < 0 || nWidth <= 0 || nHeight <= 0) return true;
 
-  const DDLockArea dstArea = DDAreaOf(dstLock), srcArea = DDAreaOf(srcLock);
-  const bool keyed = nKey == 1;
   const bool toScreen = d3d && bytes == 2 && DDIsFullScreenBack(dstLock.m_lpSD);
-  const DDCOLORMASK& m = PixelColorMask;
-  const DDChannelScale scaleR(m.nMaskR), scaleG(m.nMaskG), scaleB(m.nMaskB);
-  const int64_t w = nWidth, h = nHeight, block = nBlock;
-  auto sourceAt = [&](int64_t c, int64_t r, uint32_t* p) {
-    if (!srcArea.Inside(sx + c, sy + r)) return false;
-    *p = plat::ReadPixel(srcLock.Row(static_cast<int>(sy + r)) + (sx + c) * bytes, bytes);
-    return true;
-  };
-  // Only the blocks that reach into the destination are worked out.
-  const int64_t firstRow = std::max<int64_t>(0, -int64_t(y)) / block * block;
-  const int64_t endRow = std::min<int64_t>(h, dstArea.nHeight - int64_t(y));
-  const int64_t firstCol = std::max<int64_t>(0, -int64_t(x)) / block * block;
-  const int64_t endCol = std::min<int64_t>(w, dstArea.nWidth - int64_t(x));
-  for (int64_t by = firstRow; by < endRow; by += block) {
-    const int64_t bh = std::min(block, h - by);
-    for (int64_t bx = firstCol; bx < endCol; bx += block) {
-      const int64_t bw = std::min(block, w - bx);
-      uint32_t colour = 0;
-      bool keepTop = false;  // 32-bit DirectDraw: the destination's fourth byte stays
-      if (d3d || bytes == 1) {
-        if (!sourceAt(bx, by, &colour)) continue;
-        if (keyed && DDIsTransparentPixel(colour, bytes)) continue;
-        if (bytes == 4 && d3d) colour |= 0xFF000000u;
-        if (toScreen) colour = DDSurfaceToScreen16(colour);
-      } else {
-        uint64_t sr = 0, sg = 0, sb = 0, n = 0;
-        for (int64_t j = 0; j < bh; ++j) {
-          for (int64_t i = 0; i < bw; ++i) {
-            uint32_t p;
-            if (!sourceAt(bx + i, by + j, &p) || (keyed && p == dwColorKey)) continue;
-            if (bytes == 2) {
-              sr += scaleR.Widen(DDChannel(p, m.nShiftR, m.nMaskR));
-              sg += scaleG.Widen(DDChannel(p, m.nShiftG, m.nMaskG));
-              sb += scaleB.Widen(DDChannel(p, m.nShiftB, m.nMaskB));
-            } else {
-              sr += (p >> 16) & 255, sg += (p >> 8) & 255, sb += p & 255;
-            }
-            ++n;
-          }
-        }
-        if (n == 0) continue;
-        const uint32_t r = uint32_t(sr / n), g = uint32_t(sg / n), b = uint32_t(sb / n);
-        if (bytes == 2) {
-          colour = scaleR.Narrow(r) << m.nShiftR | scaleG.Narrow(g) << m.nShiftG | scaleB.Narrow(b) << m.nShiftB;
-        } else {
-          colour = r << 16 | g << 8 | b;
-          keepTop = true;
-        }
-        if (keyed && colour == dwColorKey) continue;
-      }
-      for (int64_t j = 0; j < bh; ++j) {
-        const int64_t dy = y + by + j;
-        if (dy < 0 || dy >= dstArea.nHeight) continue;
-        uint8_t* row = dstLock.Row(static_cast<int>(dy));
-        const int64_t i0 = std::max<int64_t>(0, -(x + bx)), i1 = std::min<int64_t>(bw, dstArea.nWidth - (x + bx));
-        for (int64_t i = i0; i < i1; ++i) {
-          uint8_t* d = row + (x + bx + i) * bytes;
-          plat::WritePixel(d, bytes, keepTop ? (plat::Load32(d) & 0xFF000000u) | colour : colour);
-        }
-      }
+  const int64_t block = nBlock;
+  // Every pixel of the rectangle on its own: the block it belongs to, that block's
+  // colour worked out afresh, and the pixel written when it lies on the target.
+  for (int64_t r = 0; r < nHeight; ++r) {
+    for (int64_t c = 0; c < nWidth; ++c) {
+      const int64_t dx = x + c, dy = y + r;
+      if (!OnPicture(dstLock, dx, dy)) continue;
+      const int64_t bx = c - c % block, by = r - r % block;
+      const int64_t bw = std::min<int64_t>(block, nWidth - bx), bh = std::min<int64_t>(block, nHeight - by);
+      uint32_t colour;
+      bool keepTop;
+      if (!MosaicBlockColour(srcLock, sx, sy, bx, by, bw, bh, bytes, d3d, nKey == 1, &colour, &keepTop)) continue;
+      if (toScreen) colour = DDSurfaceToScreen16(colour);
+      uint8_t* d = dstLock.Row(static_cast<int>(dy)) + dx * bytes;
+      plat::WritePixel(d, bytes, keepTop ? (plat::Load32(d) & 0xFF000000u) | colour : colour);
     }
   }
   return true;

@@ -45,4 +45,32 @@ TEST_F(FontDeviceLoss, EveryFontIsToldAndARefusalDoesNotStopTheRestore) {
   EXPECT_GT(CountNot(after, ReadPixels(&BackBuffer, 200, 200, 1, 1)[0]), 0);
 }
 
+// The digit sheets are render targets made empty again by the reset: the fonts'
+// restore draws "0123456789" into each anew, as they were at start-up.
+TEST_F(FontDeviceLoss, DigitSheetsAreDrawnAgainAfterAReset) {
+  for (int bpp : {16, 32}) {
+    SCOPED_TRACE(bpp);
+    Start(1, bpp);
+    ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
+    DDSetFontRestoreHooks({&LoseFontDevices, &RestoreGameFonts});
+    std::vector<std::vector<uint32_t>> sheets;
+    for (DDSURFACEDATA& sheet : Off_Num) {
+      sheets.push_back(ReadPixels(&sheet, 0, 0, sheet.nWidth, sheet.nHeight));
+      ASSERT_GT(CountNot(sheets.back(), sheets.back()[0]), 10 * 5);
+    }
+
+    plat::DisplayControl().LoseDevice();
+    EXPECT_EQ(DDPresent(60, 0, nullptr), 0);
+    plat::DisplayControl().RegainDevice();
+    EXPECT_EQ(DDRestoreSurface(), 1);
+    for (int i = 0; i < FONT_COUNT; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(ReadPixels(&Off_Num[i], 0, 0, Off_Num[i].nWidth, Off_Num[i].nHeight), sheets[size_t(i)]);
+      EXPECT_FALSE(Off_Num[i].bLost);
+    }
+    ReleaseGameFonts();
+    draw_tool::StopDrawing();
+  }
+}
+
 }  // namespace

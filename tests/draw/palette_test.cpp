@@ -186,9 +186,14 @@ TEST_F(Palettes, BlendTables) {
   ASSERT_TRUE(InitDrawLayer(0, 8));
   ASSERT_TRUE(DDLoadBlendTable(BlendTable, "hbt00.dat"));
   EXPECT_EQ(std::memcmp(BlendTable, table.data(), table.size()), 0);
-  EXPECT_FALSE(DDLoadBlendTable(BlendTable, "short.dat"));  // refused, the table unchanged
+  // A short table: what it holds, then row a gives a (nothing mixed).
+  EXPECT_TRUE(DDLoadBlendTable(BlendTable, "short.dat"));
+  int wrong = 0;
+  for (size_t i = 0; i < table.size(); ++i) wrong += BlendTable[i] != (i < 100 ? 1 : i >> 8);
+  EXPECT_EQ(wrong, 0);
+  ASSERT_TRUE(DDLoadBlendTable(BlendTable, "hbt00.dat"));
+  EXPECT_FALSE(DDLoadBlendTable(BlendTable, "missing.dat"));  // refused, the table unchanged
   EXPECT_EQ(std::memcmp(BlendTable, table.data(), table.size()), 0);
-  EXPECT_FALSE(DDLoadBlendTable(BlendTable, "missing.dat"));
   DDRelease();
   ASSERT_TRUE(InitDrawLayer(1, 32));
   EXPECT_TRUE(DDLoadBlendTable(BlendTable, "missing.dat"));  // Direct3D reads none

@@ -136,6 +136,34 @@ TEST_F(RotatedBlit, TransparentPixelsAndTheSixteenBitBackBuffer) {
   DDReleaseSurface(&sheet);
 }
 
+// DirectDraw at 8 bits: palette numbers are copied as they are, turned about the
+// pivot pixel; with the key flag the key's number is left out, without it drawn.
+TEST_F(RotatedBlit, EightBitPicturesTurnNumberForNumber) {
+  ASSERT_TRUE(StartLayer({0, 8, 0}));
+  const uint32_t key = dwColorKey;
+  DDSURFACEDATA sheet;
+  ASSERT_TRUE(MakeSurface(&sheet, 4, 2, 1));
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c) Put(&sheet, c, r, uint32_t(20 + c + 4 * r));
+  Put(&sheet, 3, 1, key);
+  for (int keyed : {1, 0}) {
+    SCOPED_TRACE(keyed);
+    FillAll(&BackBuffer, 7);
+    ASSERT_TRUE(DDBltRotate(&BackBuffer, 100, 100, 4, 2, 2, 1, 90, &sheet, 0, 0, keyed));
+    // 90 degrees: picture pixel (c, r) lands at (100 + 1 - r, 100 + c - 2).
+    int drawn = 0;
+    for (int y = 90; y < 110; ++y)
+      for (int x = 90; x < 110; ++x) drawn += Get(&BackBuffer, x, y) != 7;
+    EXPECT_EQ(drawn, keyed ? 7 : 8);
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 4; ++c) {
+        const uint32_t want = (c == 3 && r == 1) ? (keyed ? 7u : key) : uint32_t(20 + c + 4 * r);
+        EXPECT_EQ(Get(&BackBuffer, 101 - r, 98 + c), want) << c << "," << r;
+      }
+  }
+  DDReleaseSurface(&sheet);
+}
+
 // Turned pictures cut at the target's corners touch only the target; missing
 // surfaces draw nothing and succeed; a failed lock fails.
 TEST_F(RotatedBlit, EdgesMissingSurfacesAndFailedLocks) {

@@ -312,21 +312,39 @@ TEST_F(StageInit, LayersOfTheStageFillTheEightSlotsAndNoMore) {
     scene.Init();
     for (int i = 55; i <= 62; ++i) EXPECT_STREQ(SysBmpInfo[i].szFileName, "") << i;
   }
-  // Twelve layers, the first a picture larger than the screen, the second a fill.
-  std::vector<uint8_t> big(700 * 500, 3);
+  // Twelve layers, the first a picture larger than the screen, the second a fill,
+  // the third a picture of the screen's size.
+  std::vector<uint8_t> big(700 * 500, 3), screen(640 * 480, 4);
   m_dir->Write("big.bmp", draw_tool::EncodeBmp8(700, 500, big, draw_tool::SheetPalette()));
+  m_dir->Write("screen.bmp", draw_tool::EncodeBmp8(640, 480, screen, draw_tool::SheetPalette()));
   StageData.Layers.resize(12);
   for (int i = 0; i < 12; ++i) StageData.Layers.At(i).bFill = 0;
   StageData.Layers.At(0).strPicture = "big.bmp";
   StageData.Layers.At(1).bFill = 1;
   StageData.Layers.At(1).strPicture = "big.bmp";
-  for (int i = 2; i < 12; ++i) StageData.Layers.At(i).strPicture = "";
+  StageData.Layers.At(2).strPicture = "screen.bmp";
+  for (int i = 3; i < 12; ++i) StageData.Layers.At(i).strPicture = "";
   cStageScene scene;
   scene.Init();
   EXPECT_STREQ(SysBmpInfo[55].szFileName, "big.bmp");
-  EXPECT_EQ(scene.m_bLayerLarge[0], 1);
   EXPECT_STREQ(SysBmpInfo[56].szFileName, "");  // a fill layer has no picture
   EXPECT_EQ(Off_Sys[55].nWidth, 700);
+  EXPECT_EQ(Off_Sys[57].nWidth, 640);
+  // The picture larger than the screen lives in system memory, out of the video
+  // budget, and keeps its pixels through a loss; the one of the screen's size
+  // lives in video memory.
+  ASSERT_NE(StorageOf(&Off_Sys[55]), nullptr);
+  ASSERT_NE(StorageOf(&Off_Sys[57]), nullptr);
+  EXPECT_EQ(StorageOf(&Off_Sys[55])->Pool(), plat::MemoryPool::kSystem);
+  EXPECT_FALSE(StorageOf(&Off_Sys[55])->UsesVideoMemory());
+  EXPECT_EQ(StorageOf(&Off_Sys[57])->Pool(), plat::MemoryPool::kVideo);
+  const uint32_t bigPixel = StorageOf(&Off_Sys[55])->GetPixel(699, 499);
+  ASSERT_NE(bigPixel, 0u);
+  ASSERT_NE(StorageOf(&Off_Sys[57])->GetPixel(639, 479), 0u);
+  plat::DisplayControl().LoseSurfaces();
+  EXPECT_EQ(StorageOf(&Off_Sys[55])->GetPixel(699, 499), bigPixel);
+  EXPECT_EQ(StorageOf(&Off_Sys[57])->GetPixel(639, 479), 0u);
+  for (int i : {55, 57}) StorageOf(&Off_Sys[i])->Restore();
   EXPECT_EQ(FailureExitCode(), 0);
 }
 
