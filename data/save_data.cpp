@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/base/record_dump.h"
+#include "app/base/report_log.h"
 #include "data/project_globals.h"
 #include "data/record_lists.h"
 
@@ -107,6 +108,15 @@ void cSaveData::Reset() {
   Name = "aaa";
 }
 
+void cSaveData::StartLives(int category) {
+  if (SystemData.InfiniteLives.At(category)) {
+    nLivesAtStart = nLives = kUnlimitedLives;
+    return;
+  }
+  nLivesAtStart = SystemData.StartLives.At(category);
+  nLives = static_cast<int32_t>(std::max<int64_t>(int64_t{nLivesAtStart} - 1, INT32_MIN));
+}
+
 bool cSaveData::Read(cDataFile& file) {
   const uint32_t version = file.Version();
   // A newer program's layout is unknown here: reading it as this one's would
@@ -118,7 +128,7 @@ bool cSaveData::Read(cDataFile& file) {
       !ReadIntList(file, Flags, "Flags") || !ReadIntList(file, CommonVars, "CommonVars"))
     return false;
   if (version < kDataVersion) Upgrade(version);
-  Validate();
+  Validate(file.Path());
   return true;
 }
 
@@ -145,11 +155,23 @@ bool cSaveData::Write(cDataFile& file) {
   return true;
 }
 
-void cSaveData::Validate() {
+void cSaveData::Validate(const std::string& source) {
   // A negative position lies outside the map as much as one beyond it.
+  auto outside = [](int32_t col, int32_t row) {
+    return col < 0 || col >= WorldMap.nWidth || row < 0 || row >= WorldMap.nHeight;
+  };
   if (nMapX < 0 || nMapX >= WorldMap.nWidth) nMapX = WorldMap.nStartX;
   if (nMapY < 0 || nMapY >= WorldMap.nHeight) nMapY = WorldMap.nStartY;
-  const int stages = std::max(0, SystemData.nChallengeStages);
+  // A miss puts the figure back on this cell: one the map does not hold leaves it
+  // where it stands.
+  if (outside(nMapPrevX, nMapPrevY)) {
+    if (!source.empty())
+      ReportLog("%s : world-map cell before the last move (%d, %d) is outside the %d x %d map; (%d, %d) is used",
+                source.c_str(), nMapPrevX, nMapPrevY, WorldMap.nWidth, WorldMap.nHeight, nMapX, nMapY);
+    nMapPrevX = nMapX;
+    nMapPrevY = nMapY;
+  }
+  const int stages = std::clamp(SystemData.nChallengeStages, 0, int{cEdSystem::kMaxChallengeStages});
   ChallengeRecords.resize(static_cast<size_t>(stages));
   nChallengeOpen = std::min(nChallengeOpen, stages);
   // Stage flags, common variables, carry flags and the carried player are indexed

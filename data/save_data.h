@@ -126,9 +126,13 @@ class cSaveData : public cRecord {
 
   // The state of a new game (the save time is left as it is).
   void Reset();
+  // The lives of a start of play in the category: unlimited when its lives are,
+  // else its starting lives and one fewer left (held at the lowest int).
+  void StartLives(int category);
   // The world-map position inside the world map, as many challenge records as the
   // game has challenge stages, lists long enough for their users.
-  void Validate();
+  // Values read from a file (source names it) that had to be held are reported.
+  void Validate(const std::string& source = std::string());
   // StageName and bParted from a stage file's path: cut at the last "-1" (a part
   // suffix; a dot follows) or just after the last dot.
   void SetFileName(const std::string& path);

@@ -28,6 +28,10 @@ enum eCarry {
 // Whether the game-wide carry-over switch of item k is on.
 bool CarryOn(int k) { return k < SystemData.CarryFlags.Count() && SystemData.CarryFlags[static_cast<size_t>(k)] != 0; }
 
+// A total counted in 64 bits, held at the ends of the int that stores it: results
+// come from the player's files and may be any int.
+int32_t HeldTotal(int64_t total) { return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)); }
+
 // The stage name of a world-map entry's stage file: its extension removed, cut at
 // its last "-1" part suffix, ending in a dot (as SetFileName makes it).
 std::string WorldStageName(const std::string& file) {
@@ -65,7 +69,7 @@ void cSaveData::AddStageResult(const std::string& name, int value) {
   for (cStageResult& r : StageResults) {
     if (r.strName != name) continue;
     if (r.nValue < value) {
-      nTotal = static_cast<int32_t>(int64_t{nTotal} + value - r.nValue);
+      nTotal = HeldTotal(int64_t{nTotal} + value - r.nValue);
       r.nValue = value;
     }
     return;
@@ -74,7 +78,7 @@ void cSaveData::AddStageResult(const std::string& name, int value) {
   r.strName = name;
   r.nValue = value;
   StageResults.push_back(r);
-  nTotal = static_cast<int32_t>(int64_t{nTotal} + value);
+  nTotal = HeldTotal(int64_t{nTotal} + value);
 }
 
 int32_t* cSaveData::StageFlag(int stageNo) {
@@ -97,11 +101,11 @@ void cSaveData::SumWorldMapResults() {
   int64_t total = 0;
   for (const cStageResult& r : StageResults)
     if (WorldMap.HasStage(r.strName)) total += r.nValue;
-  nTotal = static_cast<int32_t>(total);
+  nTotal = HeldTotal(total);
 }
 
 void cSaveData::StartNewRound() {
-  ++nRound;
+  if (nRound < INT32_MAX) ++nRound;
   Flags.assign(static_cast<size_t>(std::max(Flags.Count(), kStageFlags)), 0);
   nMapX = WorldMap.nStartX;
   nMapY = WorldMap.nStartY;

@@ -100,6 +100,7 @@ bool cEdSystem::Read(cDataFile& f) {
   if (!ok) return false;
   if (v < 752) Upgrade(v);
   PadShortLists(f.Path());
+  HoldRanges(f.Path());
   Validate();
   return true;
 }
@@ -201,6 +202,14 @@ void Pad(cVector<T>& list, const cVector<T>& defaults, const char* name, const s
   for (int i = list.Count(); i < defaults.Count(); ++i) list.push_back(defaults[i]);
 }
 }  // namespace
+
+void cEdSystem::HoldRanges(const std::string& path) {
+  const int32_t stages = std::clamp(nChallengeStages, 0, kMaxChallengeStages);
+  if (stages == nChallengeStages) return;
+  ReportLog("%s : challenge stage count %d is outside 0 to %d; %d is used", path.c_str(), nChallengeStages,
+            kMaxChallengeStages, stages);
+  nChallengeStages = stages;
+}
 
 void cEdSystem::PadShortLists(const std::string& path) {
   // The game indexes these lists by fixed positions (play category, scene, text

@@ -24,6 +24,10 @@ class cEdSystem : public cRecord {
     kTitleMenu = 7, kWorldMapMenu = 4, kOptionMenu = 6, kRankModes = 4, kIniKeys = 10
   };
 
+  // Challenge stages are named by two-digit numbers ("c01-1" to "c99-1"): a count
+  // beyond them names no file and would size the challenge record without end.
+  static constexpr int kMaxChallengeStages = 99;
+
   cEdSystem() { SetDefault(); }
 
   // --- registered fields, in file order (the version that introduced each) ---
@@ -132,6 +136,8 @@ class cEdSystem : public cRecord {
   void Upgrade(uint32_t version);
   // Lists shorter than their fixed size get the default entries they lack.
   void PadShortLists(const std::string& path);
+  // Counts held to what the game can name and hold, each change in the report log.
+  void HoldRanges(const std::string& path);
   // The widest of the texts first .. first+count-1 in characters, one more when indented.
   int TextBlockChars(int first, int count, int indent) const;
 };

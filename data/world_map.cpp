@@ -5,6 +5,7 @@
 
 #include "app/base/message_box.h"
 #include "app/base/record_dump.h"
+#include "app/base/report_log.h"
 #include "data/record_lists.h"
 #include "data/save_data.h"
 #include "platform/sjis.h"
@@ -159,7 +160,7 @@ bool cEdWorldMap::Read(cDataFile& file) {
   if (static_cast<uint64_t>(Cells.size()) != cells)
     return file.FailAt(cellsAt, "Cells: %zu cells, a map of %d x %d needs %llu", Cells.size(), nWidth, nHeight,
                        static_cast<unsigned long long>(cells));
-  Validate();
+  Validate(file.Path());
   return true;
 }
 
@@ -170,10 +171,21 @@ bool cEdWorldMap::Write(cDataFile& file) {
   return WriteRecordList(file, Events) && WriteRecordList(file, Templates);
 }
 
-void cEdWorldMap::Validate() {
-  if (nStartX >= nWidth) nStartX = nWidth - 1;
-  if (nStartY >= nHeight) nStartY = nHeight - 1;
-  std::erase_if(Events, [this](const cEdWorldEvent& e) { return e.nCol >= nWidth || e.nRow >= nHeight; });
+void cEdWorldMap::Validate(const std::string& source) {
+  // Held from both sides: a new story puts the figure on the start cell, and an
+  // event off the map would be drawn, and met, off it.
+  const int32_t startX = std::clamp(nStartX, 0, std::max(0, nWidth - 1));
+  const int32_t startY = std::clamp(nStartY, 0, std::max(0, nHeight - 1));
+  if ((startX != nStartX || startY != nStartY) && !source.empty())
+    ReportLog("%s : start cell (%d, %d) is outside the %d x %d map; (%d, %d) is used", source.c_str(), nStartX,
+              nStartY, nWidth, nHeight, startX, startY);
+  nStartX = startX;
+  nStartY = startY;
+  const size_t removed = std::erase_if(Events, [this](const cEdWorldEvent& e) {
+    return e.nCol < 0 || e.nCol >= nWidth || e.nRow < 0 || e.nRow >= nHeight;
+  });
+  if (removed && !source.empty())
+    ReportLog("%s : %zu events stand outside the %d x %d map; removed", source.c_str(), removed, nWidth, nHeight);
   for (cEdWorldEvent& e : Events) e.Validate();
   for (cEdWorldEvent& e : Templates) e.Validate();
 }

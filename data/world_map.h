@@ -97,8 +97,9 @@ class cEdWorldMap : public cRecord {
   bool Read(cDataFile& file) override;
   bool Write(cDataFile& file) override;
   void Dump(cDumpWriter& out) override;
-  // The start cell inside the map, events outside it removed.
-  void Validate();
+  // The start cell inside the map, events outside it removed; when read from a
+  // file (source names it) what had to change is reported.
+  void Validate(const std::string& source = std::string());
   // A new size, keeping the cells that both sizes hold: 1, or 0 when a size is 0.
   int SetSize(int width, int height);
   // The first event standing on the cell, or null.

@@ -151,12 +151,7 @@ int cChallengeScene::SelectStage() {
     SaveData.SetFileName(StageData.strFilePath);
     SaveData.nPart = 1;
     SaveData.nStageNo = row + 1;
-    if (SystemData.InfiniteLives.At(cEdSystem::kChallenge)) {
-      SaveData.nLivesAtStart = SaveData.nLives = kUnlimitedLives;
-    } else {
-      SaveData.nLivesAtStart = SystemData.StartLives.At(cEdSystem::kChallenge);
-      SaveData.nLives = SaveData.nLivesAtStart - 1;
-    }
+    SaveData.StartLives(cEdSystem::kChallenge);
     SaveData.bParted = 1;
     ModeManager.m_nChallengeCursor = row;
     ModeManager.m_nChallengeListPos = m_nFirst;

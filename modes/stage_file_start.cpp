@@ -22,11 +22,10 @@ int StartFromFile(const std::string& path, int newest, int closeOnRefusal) {
   if (!LoadStageForPlay(path, newest, &PlayStageData, closeOnRefusal)) return 0;
   SaveData.nStageNo = 1;
   SaveData.nPart = 1;
-  if (bStartupStage || SystemData.InfiniteLives.At(cEdSystem::kStageFile)) {
+  if (bStartupStage) {
     SaveData.nLivesAtStart = SaveData.nLives = kUnlimitedLives;
   } else {
-    SaveData.nLivesAtStart = SystemData.StartLives.At(cEdSystem::kStageFile);
-    SaveData.nLives = SaveData.nLivesAtStart - 1;
+    SaveData.StartLives(cEdSystem::kStageFile);
   }
   // The loader keeps the path of the file it found, relative to the project.
   SaveData.SetFileName(StageData.strFilePath);

@@ -15,12 +15,7 @@ void StartNewStory() {
   SaveData.nMapX = WorldMap.nStartX;
   SaveData.nMapY = WorldMap.nStartY;
   SaveData.nRound = 0;
-  if (SystemData.InfiniteLives.At(cEdSystem::kStory)) {
-    SaveData.nLivesAtStart = SaveData.nLives = kUnlimitedLives;
-  } else {
-    SaveData.nLivesAtStart = SystemData.StartLives.At(cEdSystem::kStory);
-    SaveData.nLives = SaveData.nLivesAtStart - 1;
-  }
+  SaveData.StartLives(cEdSystem::kStory);
 }
 
 void ScanSaveSlots(cVector<cSaveSlotInfo>& slots) {

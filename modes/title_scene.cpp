@@ -137,7 +137,9 @@ void cTitleScene::Choose(int item) {
       if (!SaveData.LoadChallenge()) {
         // No record yet: the challenge starts from a fresh one.
         SaveData.Reset();
-        SaveData.ChallengeRecords.assign(static_cast<size_t>(std::max(0, SystemData.nChallengeStages)), cIntPair());
+        SaveData.ChallengeRecords.assign(
+            static_cast<size_t>(std::clamp(SystemData.nChallengeStages, 0, int{cEdSystem::kMaxChallengeStages})),
+            cIntPair());
       }
       ModeManager.m_nNextMode = MODE_CHALLENGE;
       m_nPhase = kFadeOut;

@@ -1,6 +1,7 @@
 // The drawing of the world map: the map surface (background, chips, events), the
 // figure, the lives, the stage's title and best result, and the ranking window.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/base/number_format.h"
@@ -30,6 +31,13 @@ constexpr int kMapRankingX = 367;
 constexpr int kMapRankingY = 64;
 
 int gMarkerClock = 0;
+
+// The top of a 32-dot cell `row` of a picture sheet, or -1 when the sheet does not
+// reach it: a picture number is any int, and such a cell has nothing to draw.
+int SheetCellTop(const DDSURFACEDATA& sheet, int row) {
+  const int64_t top = int64_t{32} * std::max(0, row);
+  return top < sheet.nHeight ? static_cast<int>(top) : -1;
+}
 
 // The figure's picture by facing (down, up, left, right).
 constexpr int kMarkerCell[4][2] = {{0, 64}, {64, 64}, {64, 96}, {0, 96}};
@@ -65,19 +73,24 @@ void cWorldMapScene::RenderChips(DDSURFACEDATA* target) {
       const int chip = WorldMap.Cells[static_cast<size_t>(cell)];
       if (chip < 0 || chip >= WorldMap.Chips.Count()) continue;
       const int n = std::max(0, WorldMap.Chips[static_cast<size_t>(chip)].nPicture);
-      DDBltFast(target, 32 * c, 32 * r, 32, 32, &Off_Sys[kChipSheet], 32 * (n % 5), 32 * (n / 5), 1);
+      const int top = SheetCellTop(Off_Sys[kChipSheet], n / 5);
+      if (top >= 0) DDBltFast(target, 32 * c, 32 * r, 32, 32, &Off_Sys[kChipSheet], 32 * (n % 5), top, 1);
     }
   }
 }
 
 void cWorldMapScene::RenderEvents(DDSURFACEDATA* target) {
   for (const cEdWorldEvent& e : WorldMap.Events) {
-    const int c = e.nCol - m_nViewX, r = e.nRow - m_nViewY;
+    // In 64 bits: the map's events are held to it when read, but this draws
+    // whatever the list holds.
+    const int64_t c = int64_t{e.nCol} - m_nViewX, r = int64_t{e.nRow} - m_nViewY;
     if (c < 0 || c >= kViewColumns || r < 0 || r >= kViewRows) continue;
     const cEdWorldStage* entry = FindActiveStage(WorldMap, SaveData, e.nCol, e.nRow);
     if (!entry) continue;
-    DDBltFast(target, 32 * c, 32 * r, 32, 32, &Off_Sys[kEventSheet], IsStageCleared(*entry, SaveData) ? 32 : 0,
-              32 * std::max(0, entry->nSymbolRow), 1);
+    const int top = SheetCellTop(Off_Sys[kEventSheet], entry->nSymbolRow);
+    if (top < 0) continue;
+    DDBltFast(target, static_cast<int>(32 * c), static_cast<int>(32 * r), 32, 32, &Off_Sys[kEventSheet],
+              IsStageCleared(*entry, SaveData) ? 32 : 0, top, 1);
   }
 }
 

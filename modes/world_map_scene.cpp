@@ -159,9 +159,12 @@ int cWorldMapScene::FadeIn() {
   m_nPhase = kMoveCursor;
   if (!m_pEntry || m_pEntry->nPassage != kWorldEntryStage) return 0;
   if (SaveData.bMapStepBack) {
-    // Back from a lost life: off the stage that was not cleared.
+    // Back from a lost life: off the stage that was not cleared, onto the cell the
+    // figure came from when the map holds it (as the position itself is checked).
     SaveData.bMapStepBack = 0;
-    if (!IsStageCleared(*m_pEntry, SaveData)) {
+    const bool onMap = SaveData.nMapPrevX >= 0 && SaveData.nMapPrevX < WorldMap.nWidth && SaveData.nMapPrevY >= 0 &&
+                       SaveData.nMapPrevY < WorldMap.nHeight;
+    if (onMap && !IsStageCleared(*m_pEntry, SaveData)) {
       MenuCursor.Cur().nColumn = SaveData.nMapPrevX;
       MenuCursor.Cur().nRow = SaveData.nMapPrevY;
       SetViewOrigin();

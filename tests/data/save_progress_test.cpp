@@ -59,6 +59,39 @@ TEST_F(SaveProgress, TheWorldMapTotalCountsOnlyStagesStillOnTheMap) {
   EXPECT_EQ(save.nTotal, 120);
 }
 
+// A story slot may hold any int in its counters: the totals and the play-through
+// count hold at the int's ends rather than wrapping to the other end.
+TEST_F(SaveProgress, TotalsAndPlayThroughsHoldAtTheEndsOfTheInt) {
+  constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+  cEdWorldEvent event;
+  cEdWorldStage entry;
+  for (const char* file : {"data\\stg4\\w01.stg4", "data\\stg4\\w02.stg4"}) {
+    entry.strFile = file;
+    event.Stages.push_back(entry);
+  }
+  WorldMap.Events.push_back(event);
+  struct Case {
+    int first, second, total;
+  };
+  const Case cases[] = {{kMax, kMax, kMax}, {kMax, 1, kMax}, {kMin, kMin, kMin}, {kMin, -1, kMin}, {kMax, kMin, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " + " + std::to_string(c.second));
+    save.StageResults.clear();
+    save.nTotal = 0;
+    save.AddStageResult("data\\stg4\\w01.", c.first);
+    save.AddStageResult("data\\stg4\\w02.", c.second);
+    EXPECT_EQ(save.nTotal, c.total);
+    save.SumWorldMapResults();
+    EXPECT_EQ(save.nTotal, c.total);
+  }
+  save.nTotal = kMax - 5;
+  save.AddStageResult("data\\stg4\\w03.", 10);
+  EXPECT_EQ(save.nTotal, kMax);
+  save.nRound = kMax;
+  save.StartNewRound();
+  EXPECT_EQ(save.nRound, kMax);
+}
+
 TEST_F(SaveProgress, RetryCheckpointByPlayCategory) {
   SystemData.bStoryCheckpoint = 1;
   SystemData.bChallengeCheckpoint = 0;

@@ -141,20 +141,39 @@ TEST_F(SaveSlots, ASlotOfANewerVersionIsRefused) {
 }
 
 TEST_F(SaveSlots, OutOfRangeValuesAreNormalisedAfterAGoodRead) {
-  ASSERT_TRUE(SaveData.Save("user_data\\story\\Story07.dat"));
-  // The field section starts after the version word and the field count.
-  auto bytes = dir.Read("user_data/story/Story07.dat");
-  auto put = [&](size_t pos, int32_t v) {
-    for (int k = 0; k < 4; ++k) bytes[8 + pos + k] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * k));
+  constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+  // The cell before the figure's last move, where a miss puts it back: one outside
+  // the map (20 x 15) becomes the figure's own cell, (4, 5).
+  struct Case {
+    int prevX, prevY, heldX, heldY;
   };
-  put(76, 9);    // map direction
-  put(96, 150);  // slot
-  put(108, -3);  // ranking genre
-  dir.Write("user_data/story/Story07.dat", bytes);
-  ASSERT_EQ(SaveData.LoadSlot(6), 1);
-  EXPECT_EQ(SaveData.nSlot, -1);
-  EXPECT_EQ(SaveData.nMapDir, 0);
-  EXPECT_EQ(SaveData.nRankGenre, 0);
+  const Case cases[] = {{kMin, 3, 4, 5}, {3, kMax, 4, 5}, {20, 14, 4, 5}, {-1, -1, 4, 5}, {19, 14, 19, 14}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.prevX) + ", " + std::to_string(c.prevY));
+    SaveData = cSaveData();
+    SaveData.nMapX = 4;
+    SaveData.nMapY = 5;
+    ASSERT_TRUE(SaveData.Save("user_data\\story\\Story07.dat"));
+    // The field section starts after the version word and the field count.
+    auto bytes = dir.Read("user_data/story/Story07.dat");
+    auto put = [&](size_t pos, int32_t v) {
+      for (int k = 0; k < 4; ++k) bytes[8 + pos + k] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * k));
+    };
+    put(76, 9);    // map direction
+    put(84, c.prevX);
+    put(88, c.prevY);
+    put(96, 150);  // slot
+    put(108, -3);  // ranking genre
+    dir.Write("user_data/story/Story07.dat", bytes);
+    ASSERT_EQ(SaveData.LoadSlot(6), 1);
+    EXPECT_EQ(SaveData.nSlot, -1);
+    EXPECT_EQ(SaveData.nMapDir, 0);
+    EXPECT_EQ(SaveData.nRankGenre, 0);
+    EXPECT_EQ(SaveData.nMapPrevX, c.heldX);
+    EXPECT_EQ(SaveData.nMapPrevY, c.heldY);
+    // The player's file stays as it was.
+    EXPECT_EQ(dir.Read("user_data/story/Story07.dat"), bytes);
+  }
 }
 
 TEST_F(SaveSlots, TheChallengeRecord) {
@@ -202,6 +221,23 @@ TEST_F(SaveSlots, ANewStoryStartsOnTheMapsStartCell) {
   SystemData.InfiniteLives[cEdSystem::kStory] = 1;
   StartNewStory();
   EXPECT_EQ(SaveData.nLives, 999999);
+}
+
+// The lives left at a start are one fewer than the starting lives, held at the
+// int's lowest value rather than wrapping to the highest.
+TEST_F(SaveSlots, TheLivesLeftAtAStartHoldAtTheLowestInt) {
+  constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+  struct Case {
+    int start, left;
+  };
+  const Case cases[] = {{5, 4}, {1, 0}, {0, -1}, {kMin + 1, kMin}, {kMin, kMin}, {kMax, kMax - 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    SystemData.StartLives[cEdSystem::kStory] = c.start;
+    StartNewStory();
+    EXPECT_EQ(SaveData.nLivesAtStart, c.start);
+    EXPECT_EQ(SaveData.nLives, c.left);
+  }
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ Value Stored(uint32_t v) {
 Value Expected(uint32_t v) {
   Value e = Stored(std::min<uint32_t>(v, 752));
   e.fields.erase("m30");  // a dropped field: never written again
+  e.F("m13", 99);          // the challenge stage count 1013 is held at the 99 stages that can be named
   for (const Member& m : kMembers)
     if (v < m.gate) e.F(m.name, m.old);
   // Palette rotation follows the colour mode in files before 289 (the stored

@@ -98,6 +98,28 @@ TEST(SystemRules, ShortListsArePaddedWithTheDefaultsAndLogged) {
   EXPECT_FALSE(dir.ReportContains("err V["));
 }
 
+// The challenge stage count sizes the challenge record and names two-digit stage
+// files: a count beyond them is held at its end when the file is read, and said so.
+TEST(SystemRules, TheChallengeStageCountIsHeldToTheStagesThatCanBeNamed) {
+  struct Case {
+    int32_t stored, read;
+  };
+  const Case cases[] = {{2147483647, 99}, {100, 99}, {99, 99}, {40, 40}, {0, 0}, {-1, 0}, {-2147483647 - 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    cTempDir dir;
+    fix::Value stored = sysfix::Stored(752);
+    stored.F("m13", c.stored);
+    dir.Write("System.dat", fix::RecordFile(752, fix::SystemLayout(), stored));
+    cEdSystem r;
+    ASSERT_EQ(r.Load("System.dat"), 1);
+    EXPECT_EQ(r.nChallengeStages, c.read);
+    const std::string line = "System.dat : challenge stage count " + std::to_string(c.stored) + " is outside 0 to 99; " +
+                             std::to_string(c.read) + " is used";
+    EXPECT_EQ(dir.ReportContains(line), c.stored != c.read);
+  }
+}
+
 TEST(SystemRules, AnOldFileWithFewRankingSettingsDoesNotIndexPastThem) {
   cTempDir dir;
   fix::Value stored = sysfix::Stored(200);

@@ -73,6 +73,7 @@ TEST_F(SystemVersions, AVersion160FileGetsItsCarryFlagsAndTextsInserted) {
 TEST_F(SystemVersions, Version751GetsOnlyTheLastStepAnd752None) {
   fix::Value stored = sysfix::Stored(752);
   for (int m : {29, 31, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49}) stored.F("m" + std::to_string(m), 0);
+  stored.F("m13", 40);  // a challenge stage count inside its range, kept as it is
   cEdSystem at751, at752;
   ASSERT_TRUE(ReadInto(at751, fix::RecordFile(751, fix::SystemLayout(), stored)));
   ASSERT_TRUE(ReadInto(at752, fix::RecordFile(752, fix::SystemLayout(), stored)));

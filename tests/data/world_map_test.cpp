@@ -54,12 +54,38 @@ TEST(WorldMapFile, VersionsBeforeTheResultTotalReadItAsZero) {
   }
 }
 
+// Held inside the map from both sides: a start cell or an event beyond either edge
+// would put the figure, or an event's symbol, off the map.
 TEST(WorldMapFile, TheStartCellAndTheEventsStayInsideTheMap) {
-  Value stored = Map({MapEvent(25, 1), MapEvent(2, 3), MapEvent(4, 15), MapEvent(19, 14), MapEvent(20, 0)});
-  stored.F("start column", 30).F("start row", 15);
-  Value expected = Map({MapEvent(2, 3), MapEvent(19, 14)});
-  expected.F("start column", 19).F("start row", 14);
-  palfix::ExpectUpgrade<cEdWorldMap>(fix::WorldMapLayout(), 752, stored, expected);
+  constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+  struct Case {
+    int startCol, startRow, heldCol, heldRow;
+    const char* report;  // a line of the report log, or null when nothing is held
+  };
+  const Case cases[] = {
+      {30, 15, 19, 14, "start cell (30, 15) is outside the 20 x 15 map; (19, 14) is used"},
+      {-1, 3, 0, 3, "start cell (-1, 3) is outside the 20 x 15 map; (0, 3) is used"},
+      {kMin, kMax, 0, 14, "start cell (-2147483648, 2147483647) is outside the 20 x 15 map; (0, 14) is used"},
+      {0, 14, 0, 14, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startCol);
+    cTempDir dir;
+    Value stored = Map({MapEvent(25, 1), MapEvent(2, 3), MapEvent(4, 15), MapEvent(-1, 2), MapEvent(19, 14),
+                        MapEvent(20, 0), MapEvent(kMin, kMin), MapEvent(3, -1)});
+    stored.F("start column", c.startCol).F("start row", c.startRow);
+    Value expected = Map({MapEvent(2, 3), MapEvent(19, 14)});
+    expected.F("start column", c.heldCol).F("start row", c.heldRow);
+    palfix::ExpectUpgrade<cEdWorldMap>(fix::WorldMapLayout(), 752, stored, expected);
+    dir.Write("data/WorldMap.dat", fix::RecordFile(752, fix::WorldMapLayout(), stored));
+    cEdWorldMap map;
+    ASSERT_EQ(map.Load("data\\WorldMap.dat"), 1);
+    if (c.report) {
+      EXPECT_TRUE(dir.ReportContains(std::string("data\\WorldMap.dat : ") + c.report));
+    }
+    EXPECT_EQ(dir.ReportContains("is outside the 20 x 15 map"), c.report != nullptr);
+    EXPECT_TRUE(dir.ReportContains("data\\WorldMap.dat : 6 events stand outside the 20 x 15 map; removed"));
+  }
 }
 
 TEST(WorldMapFile, DamagedFilesAreRefused) {

@@ -74,4 +74,61 @@ TEST_F(WorldMapReturn, FromTheMenuNothingIsSaved) {
   EXPECT_FALSE(m_dir->Exists("user_data/story/Story03.dat"));
 }
 
+// Back from a miss on a stage not cleared, the figure steps back to the cell it came
+// from; a cell the map does not hold keeps it where it is.
+TEST_F(WorldMapReturn, BackFromAMissTheFigureStepsBackOnlyOntoTheMap) {
+  constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+  struct Case {
+    int prevX, prevY, col, row;
+  };
+  const Case cases[] = {{8, 7, 8, 7}, {kMin, 7, 9, 7}, {9, kMax, 9, 7}, {20, 7, 9, 7}, {-1, -1, 9, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.prevX) + ", " + std::to_string(c.prevY));
+    SaveData.Flags[1] = 0;
+    SaveData.bAutoSave = 0;
+    SaveData.nMapX = 9;
+    SaveData.nMapY = 7;
+    SaveData.bMapStepBack = 1;
+    SaveData.nMapPrevX = c.prevX;
+    SaveData.nMapPrevY = c.prevY;
+    ModeManager.m_nPrevMode = MODE_STAGE;
+    ModeManager.m_nFadeStep = 10;
+    cWorldMapScene scene;
+    for (int f = 0; f < 200 && scene.m_nPhase != cWorldMapScene::kMoveCursor; ++f) scene.Run();
+    ASSERT_EQ(scene.m_nPhase, cWorldMapScene::kMoveCursor);
+    EXPECT_EQ(scene.Col(), c.col);
+    EXPECT_EQ(scene.Row(), c.row);
+    EXPECT_EQ(scene.m_nViewX, c.col - 9);
+  }
+}
+
+// Picture numbers at the ends of the int: the chip's picture, the event symbol's
+// row and an event far off the map draw nothing, the background shows.
+TEST_F(WorldMapReturn, PicturesBeyondTheirSheetsDrawNothing) {
+  constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+  for (int picture : {kMax, kMax - 4, 335544320}) {
+    SCOPED_TRACE(picture);
+    WorldMap.Chips[0].nPicture = picture;
+    WorldMap.Events[0].Stages[0].nSymbolRow = picture;
+    cEdWorldEvent far = WorldMap.Events[1];
+    far.nCol = kMin;
+    far.nRow = kMax;
+    WorldMap.Events.push_back(far);
+    // The view then starts at column 6 and row -5: the rows above the map show the
+    // background alone.
+    SaveData.nMapX = 15;
+    SaveData.nMapY = 2;
+    ModeManager.m_nPrevMode = MODE_WORLDMAP_MENU;
+    cWorldMapScene scene;
+    scene.Run();
+    ASSERT_EQ(scene.m_nViewX, 6);
+    DDSURFACEDATA* map = &Off_Sys[67];
+    const uint32_t back = PixelAt(map, 5, 5);
+    const int cells[][2] = {{3, 12}, {5, 12}, {0, 5}, {19, 14}};  // the two events, two chips
+    for (const auto& cell : cells)
+      EXPECT_EQ(PixelAt(map, 32 * cell[0] + 16, 32 * cell[1] + 16), back) << cell[0] << ", " << cell[1];
+    WorldMap.Events.pop_back();
+  }
+}
+
 }  // namespace
