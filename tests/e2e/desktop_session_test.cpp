@@ -373,7 +373,7 @@ TEST_F(DesktopSession, ASecondCopyEndsAFirstStartedWithClosedDescriptors) {
   EXPECT_EQ(BytesAsText(m_dir.Read("game.lock")), std::to_string(first->Pid()) + "\n");
   const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_ANSWERS=yes", "KORVANE_FRAMES=3"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(first->Wait(5000), 0) << "the first copy closed in order when asked";
+  EXPECT_EQ(first->Wait(kSessionPatienceMs), 0) << "the first copy closed in order when asked";
   EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
   EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
