@@ -253,7 +253,7 @@ int cStageScene::CollideFeetAndHead(cChara& c) {
 int cStageScene::KeepInScreenX(cPlayer& p) {
   if (!m_ScrollX.m_bAuto && !p.m_bFlying) return 0;
   p.UpdateScreenRect();
-  if (p.m_nScreenLeft + p.m_nDrawOffsetX < 0) {
+  if (static_cast<long long>(p.m_nScreenLeft) + p.m_nDrawOffsetX < 0) {
     p.LRUD[0] = 1;
     p.m_dX = m_ScrollX.m_dPos;
   }
@@ -269,7 +269,7 @@ int cStageScene::KeepInScreenY(cPlayer& p) {
   if (!m_ScrollY.m_bAuto && !p.m_bFlying) return 0;
   p.UpdateScreenRect();
   int result = 0;
-  if (p.m_nScreenTop + p.m_nDrawOffsetY < 0) {
+  if (static_cast<long long>(p.m_nScreenTop) + p.m_nDrawOffsetY < 0) {
     p.LRUD[2] = 1;
     p.m_dY = m_ScrollY.m_dPos;
   }
