@@ -148,6 +148,37 @@ TEST_F(StageSetUp, ExtremeBodySizesStillStandEveryoneOnTheirCells) {
     p.ChangeFlight(1);
     EXPECT_EQ(p.m_nDrawOffsetX, c.offsetX);
     EXPECT_EQ(p.m_nDrawOffsetY, c.offsetY);
+    // Played a second with them, walking and flying, nobody is lost.
+    for (int step = 0; step < 120; ++step) {
+      if (step == 60) p.ChangeFlight(0);
+      m_Scene->RunLogicStep(step % StageData.Timing().nSteps);
+    }
+    EXPECT_EQ(Player.size(), 1u);
+    EXPECT_EQ(StageChara.size(), 1u);
+    EXPECT_EQ(ItemList.size(), 1u);
+  }
+}
+
+// Outer values at the ends of the int range: the placed character and item are
+// made and stay through a second of play, with the body sizes at their extremes too.
+TEST_F(StageSetUp, OuterValuesAtTheEndsOfTheIntRangeKeepThePlacements) {
+  for (int outer : {INT_MAX, INT_MAX - 640}) {
+    for (int size : {16, INT_MIN}) {
+      SCOPED_TRACE(testing::Message() << "outer " << outer << " size " << size);
+      cEdStage s = Field().Build();
+      s.nScrollOffsetX = s.nScrollOffsetY = outer;
+      for (int32_t* f : {&s.nPlayerBodyW1, &s.nPlayerBodyH1, &s.nCharaBodyW1, &s.nCharaBodyH1, &s.nItemBoxW,
+                         &s.nItemBoxH})
+        *f = size;
+      s.Items.push_back(PlacedItem(5, 10));
+      Load(s);
+      EXPECT_EQ(StageChara.size(), 1u);
+      EXPECT_EQ(ItemList.size(), 1u);
+      for (int step = 0; step < 120; ++step) m_Scene->RunLogicStep(step % StageData.Timing().nSteps);
+      EXPECT_EQ(Player.size(), 1u);
+      EXPECT_EQ(StageChara.size(), 1u);
+      EXPECT_EQ(ItemList.size(), 1u);
+    }
   }
 }
 
