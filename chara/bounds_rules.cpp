@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
+#include "app/base/int_range.h"
 #include "stage/scroll_axis.h"
 
 namespace {
@@ -43,6 +45,10 @@ void DistanceInterval(int& low, int& high, int start, int size, int reachLow, in
 }
 
 double ToStepAcceleration(double value, double steps) { return value / steps / 60.0; }
+
+int BodyOffsetX(int w) { return ClampToInt((32 - int64_t{w}) >> 1); }
+
+int BodyOffsetY(int h, bool bottom) { return ClampToInt(bottom ? 32 - int64_t{h} : (32 - int64_t{h}) >> 1); }
 
 int32_t ScaleDots(int32_t value, int scale) {
   const long long v = static_cast<long long>(value) * scale;

@@ -118,3 +118,10 @@ double ToStepAcceleration(double value, double steps);
 
 // value x scale for the sizes and offsets of a rescale, kept within the int range.
 int32_t ScaleDots(int32_t value, int scale);
+
+// The drawing offsets of a body of size w x h in the 32-dot drawing cell:
+// (32 - w) >> 1 across, and 32 - h or (32 - h) >> 1 down as the body stands on the
+// cell's floor or in its middle. The stage's body sizes are any numbers: taken in
+// 64 bits and held inside int.
+int BodyOffsetX(int w);
+int BodyOffsetY(int h, bool bottom);

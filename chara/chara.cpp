@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
+#include "app/base/int_range.h"
 #include "chara/bounds_rules.h"
 #include "chara/jump_rules.h"
 #include "chara/play_objects.h"
@@ -165,8 +167,9 @@ void cChara::Reset(const cEdChara* def, double placeX, double placeY, int16_t cl
 
 void cChara::SetBodyHitBox(bool bottom, int width, int height) {
   cHitBox& b = m_BodyBox;
-  b.nOffsetX = 16 - m_nDrawOffsetX - (width >> 1);
-  b.nOffsetY = bottom ? 32 - m_nDrawOffsetY - height : 16 - m_nDrawOffsetY - (height >> 1);
+  // Sizes and offsets from the stage can be any numbers: taken in 64 bits.
+  b.nOffsetX = ClampToInt(int64_t{16} - m_nDrawOffsetX - (width >> 1));
+  b.nOffsetY = ClampToInt(bottom ? int64_t{32} - m_nDrawOffsetY - height : int64_t{16} - m_nDrawOffsetY - (height >> 1));
   b.nWidth = width;
   b.nHeight = height;
   b.nBaseOffsetX = b.nOffsetX;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
+#include "app/base/int_range.h"
 #include "app/svc/menu_colors.h"
 #include "app/svc/mode_manager.h"
 #include "chara/chara.h"
@@ -136,11 +138,11 @@ void cChara::Draw(DDSURFACEDATA* target, int held) {
   CalcScreenRect();
   if (m_bScreenFixedX) {
     m_nScreenLeft = m_nScreenFixedLeft;
-    m_nScreenRight = m_nScreenLeft + m_nDrawWidth - 1;
+    m_nScreenRight = ClampToInt(int64_t{m_nScreenLeft} + m_nDrawWidth - 1);
   }
   if (m_bScreenFixedY) {
     m_nScreenTop = m_nScreenFixedTop;
-    m_nScreenBottom = m_nScreenTop + m_nDrawHeight - 1;
+    m_nScreenBottom = ClampToInt(int64_t{m_nScreenTop} + m_nDrawHeight - 1);
   }
   GRAPHICSOURCE source;
   SetDrawSource(source, frame);

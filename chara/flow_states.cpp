@@ -192,7 +192,9 @@ void cChara::StartFlowAnimes() {
       cAnimeOverlay o;
       o.Anime.m_Sequences.assign(1, AnimeSequences[static_cast<size_t>(e.nAnime)]);
       o.Anime.Set(0, 1);
-      o.Anime.m_nTimer += e.nSkip;
+      // Frame counts from the animation file reach the top of the int range: the
+      // timer and the held frame saturate there instead of wrapping round.
+      o.Anime.m_nTimer = ClampToInt(int64_t{o.Anime.m_nTimer} + e.nSkip);
       o.bLeadIn = 1;
       o.nCountdown = e.nLength;
       o.nFrames = e.nCommandFrames;
@@ -200,7 +202,7 @@ void cChara::StartFlowAnimes() {
       if (e.nCommandFrames > 1 && e.bHold) {
         for (ANIMESTEP& s : o.Anime.m_Sequences[0]) {
           if (!s.bNoInterrupt) continue;
-          s.nFrames += e.nCommandFrames - 1;
+          s.nFrames = ClampToInt(int64_t{s.nFrames} + e.nCommandFrames - 1);
           break;
         }
       }

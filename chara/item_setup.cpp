@@ -1,6 +1,9 @@
 // An item object made from its definition and put on a cell of the stage.
 #include "chara/item.h"
 
+#include <cstdint>
+
+#include "app/base/int_range.h"
 #include "chara/flow_run.h"
 #include "data/project_globals.h"
 #include "stage/scroll_axis.h"
@@ -11,8 +14,11 @@ namespace {
 constexpr ANIMETABLESTEP kItemSteps[] = {{0, 15, 0}, {1, 15, 0}, {kAnimeLoop, 0, 0}};
 constexpr const ANIMETABLESTEP* kItemAnime[] = {kItemSteps, nullptr};
 
-// Halves rounded toward minus infinity.
-int HalfDown(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+// Halves rounded toward minus infinity, in 64 bits: a box size may be any int.
+int HalfDown(int v) {
+  const int64_t w = v;
+  return static_cast<int>(w >= 0 ? w / 2 : -((-w + 1) / 2));
+}
 
 }  // namespace
 
@@ -22,7 +28,8 @@ void cItem::Setup(int identity, cEdItem& def, int carried) {
   m_Def.RegisterFields(kDataVersion);
   const int w = StageData.nItemBoxW, h = StageData.nItemBoxH;
   // Items fly: gravity never pulls them, blocks never stop them.
-  Init(identity, 0, 0, 0, m_Def.nGraphic, kItemAnime, 0, 16 - HalfDown(w), 16 - HalfDown(h), w, h, 32, 32, 0, 1, 0);
+  Init(identity, 0, 0, 0, m_Def.nGraphic, kItemAnime, 0, ClampToInt(int64_t{16} - HalfDown(w)),
+       ClampToInt(int64_t{16} - HalfDown(h)), w, h, 32, 32, 0, 1, 0);
   m_bScrollSync = 0;
   m_bCarried = carried;
   if (!carried) SetScale(m_Def.nSize, 1);

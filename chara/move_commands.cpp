@@ -112,13 +112,13 @@ void cChara::AvoidOffscreenStep(cCommandRun& run, const cEdMove&, double& x, dou
   }
   // With the view scrolling by itself a character off its back edge keeps up.
   const double vx = ax.m_dAutoSpeed, vy = ay.m_dAutoSpeed;
-  if (wantL && m_nScreenLeft > 608 - std::fabs(vx + 1) && ax.m_dPos > 0 && vx + ax.m_dPos <= ax.m_nOuterLimit - 640)
+  if (wantL && m_nScreenLeft > 608 - std::fabs(vx + 1) && ax.m_dPos > 0 && vx + ax.m_dPos <= ax.m_nOuterLimit - 640.0)
     x = vx - s;
-  else if (wantR && m_nScreenRight < std::fabs(vx + 1) + 32 && vx + ax.m_dPos > 0 && ax.m_nOuterLimit - 640 > ax.m_dPos)
+  else if (wantR && m_nScreenRight < std::fabs(vx + 1) + 32 && vx + ax.m_dPos > 0 && ax.m_nOuterLimit - 640.0 > ax.m_dPos)
     x = vx + s;
-  if (wantU && m_nScreenTop > 448 - std::fabs(vy + 1) && ay.m_dPos > 0 && vy + ay.m_dPos <= ay.m_nOuterLimit - 480)
+  if (wantU && m_nScreenTop > 448 - std::fabs(vy + 1) && ay.m_dPos > 0 && vy + ay.m_dPos <= ay.m_nOuterLimit - 480.0)
     y = vy - s;
-  else if (wantD && m_nScreenBottom < std::fabs(vy + 1) + 32 && vy + ay.m_dPos > 0 && ay.m_nOuterLimit - 480 > ay.m_dPos)
+  else if (wantD && m_nScreenBottom < std::fabs(vy + 1) + 32 && vy + ay.m_dPos > 0 && ay.m_nOuterLimit - 480.0 > ay.m_dPos)
     y = vy + s;
 }
 

@@ -118,9 +118,9 @@ void cObject::KeepCentreX(int scale, int oldScale) {
 
 int cObject::CalcScreenRect() {
   m_nScreenLeft = TruncToInt(m_dX - m_nDrawOffsetX - TruncToInt(PlayAxisX().m_dPos));
-  m_nScreenRight = m_nScreenLeft + m_nDrawWidth - 1;
+  m_nScreenRight = ClampToInt(int64_t{m_nScreenLeft} + m_nDrawWidth - 1);
   m_nScreenTop = TruncToInt(m_dY - m_nDrawOffsetY - TruncToInt(PlayAxisY().m_dPos));
-  m_nScreenBottom = m_nScreenTop + m_nDrawHeight - 1;
+  m_nScreenBottom = ClampToInt(int64_t{m_nScreenTop} + m_nDrawHeight - 1);
   return m_nScreenTop;
 }
 
@@ -177,7 +177,7 @@ bool cObject::IsOutOfRange(const cEdQuadSet& r, const cScrollAxis& h, const cScr
   if (r.bRight && m_dX >= TruncToInt(s + 32.0 * r.nRight + 640)) return true;
   if (r.bBottom && m_dY >= TruncToInt(32.0 * r.nBottom + t + 480)) return true;
   if (r.bTop && TruncToInt(t - 32.0 * r.nTop) >= m_dBottom) return true;
-  return m_dX <= 0 || m_dRight >= h.m_nOuterLimit - 1 || m_dY <= 0 || m_dBottom >= v.m_nOuterLimit - 1;
+  return m_dX <= 0 || m_dRight >= h.m_nOuterLimit - 1.0 || m_dY <= 0 || m_dBottom >= v.m_nOuterLimit - 1.0;
 }
 
 bool cObject::OverlapsStrip(int start, int size, int otherStart, int otherEnd, int otherOffset, int reachLow,

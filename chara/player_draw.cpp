@@ -1,7 +1,9 @@
 // The player's drawing entry points: its screen rectangle, its picture, and the
 // sight mask cut around it.
 #include <algorithm>
+#include <cstdint>
 
+#include "app/base/int_range.h"
 #include "chara/bounds_rules.h"
 #include "chara/player.h"
 #include "draw/dd_blit.h"
@@ -13,12 +15,12 @@ void cPlayer::UpdateScreenRect() {
   const cScrollAxis& ay = PlayAxisY();
   // With auto-scroll the position and the view are truncated apart, so that the
   // player keeps still on screen while both move by fractions.
-  m_nScreenLeft = ax.m_bAuto ? TruncToInt(m_dX) - TruncToInt(ax.m_dPos) - m_nDrawOffsetX
+  m_nScreenLeft = ax.m_bAuto ? ClampToInt(int64_t{TruncToInt(m_dX)} - TruncToInt(ax.m_dPos) - m_nDrawOffsetX)
                              : TruncToInt(m_dX - ax.m_dPos - m_nDrawOffsetX);
-  m_nScreenRight = m_nScreenLeft + m_nDrawWidth - 1;
-  m_nScreenTop = ay.m_bAuto ? TruncToInt(m_dY) - TruncToInt(ay.m_dPos) - m_nDrawOffsetY
+  m_nScreenRight = ClampToInt(int64_t{m_nScreenLeft} + m_nDrawWidth - 1);
+  m_nScreenTop = ay.m_bAuto ? ClampToInt(int64_t{TruncToInt(m_dY)} - TruncToInt(ay.m_dPos) - m_nDrawOffsetY)
                             : TruncToInt(m_dY - ay.m_dPos - m_nDrawOffsetY);
-  m_nScreenBottom = m_nScreenTop + m_nDrawHeight - 1;
+  m_nScreenBottom = ClampToInt(int64_t{m_nScreenTop} + m_nDrawHeight - 1);
 }
 
 void cPlayer::Draw(DDSURFACEDATA* target, int held) {

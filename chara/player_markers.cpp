@@ -1,5 +1,6 @@
 // The player's markers: the outlines of its body and of its three hit boxes that a
 // stage may show while it is being made, blinking through four palette colours.
+#include "app/base/int_range.h"
 #include "app/svc/menu_colors.h"
 #include "chara/player.h"
 #include "data/project_globals.h"
@@ -25,7 +26,8 @@ void cPlayer::DrawMarkers(DDSURFACEDATA* target) {
   const int colours[kMarkers] = {StageData.nColorPlayerBody, StageData.nColorPlayerHit, StageData.nColorPlayerBox2,
                                  StageData.nColorPlayerBox3};
   const cHitBox* boxes[kMarkers] = {nullptr, &m_BodyBox, &m_ItemBox, &m_ShotBox};
-  const int bodyX = m_nScreenLeft + m_nDrawOffsetX, bodyY = m_nScreenTop + m_nDrawOffsetY;
+  const int bodyX = ClampToInt(int64_t{m_nScreenLeft} + m_nDrawOffsetX);
+  const int bodyY = ClampToInt(int64_t{m_nScreenTop} + m_nDrawOffsetY);
   for (int i = 0; i < kMarkers; ++i) {
     // The first byte of each entry is the marker's blink phase, 0 to 31.
     uint8_t& phase = m_Markers[i][0];

@@ -1,7 +1,9 @@
 // The player character: set-up, flight changes and the body and boxes they
 // rebuild, the camera follow in its limits and its moves.
 #include <algorithm>
+#include <cstdint>
 
+#include "app/base/int_range.h"
 #include "app/svc/input.h"
 #include "chara/bounds_rules.h"
 #include "chara/player.h"
@@ -23,8 +25,8 @@ cPlayerSizes PlayerSizesFor(const cEdStage& s, bool flying) {
 
 // A box of the given size centred on the 32-dot cell, current and at scale 1.
 void CentreBox(cHitBox& b, int w, int h, int drawOffsetX, int drawOffsetY) {
-  b.nOffsetX = b.nBaseOffsetX = 16 - (w >> 1) - drawOffsetX;
-  b.nOffsetY = b.nBaseOffsetY = 16 - (h >> 1) - drawOffsetY;
+  b.nOffsetX = b.nBaseOffsetX = ClampToInt(int64_t{16} - (w >> 1) - drawOffsetX);
+  b.nOffsetY = b.nBaseOffsetY = ClampToInt(int64_t{16} - (h >> 1) - drawOffsetY);
   b.nWidth = b.nBaseWidth = w;
   b.nHeight = b.nBaseHeight = h;
 }
@@ -37,7 +39,7 @@ void cPlayer::Setup(int identity, const cEdChara& def, double x, double y) {
   Reset(&d, x, y, 0);
   const cPlayerSizes z = PlayerSizesFor(StageData, false);
   const int w = z.bodyW, h = z.bodyH;
-  const int ox = (32 - w) >> 1, oy = z.bodyBottom ? 32 - h : (32 - h) >> 1;
+  const int ox = BodyOffsetX(w), oy = BodyOffsetY(h, z.bodyBottom != 0);
   Init(identity, m_Def.nOperator, m_Def.nInputPlayer, m_Def.nPassValue, m_Def.nGraphic, nullptr, 0, ox, oy, w, h, 32,
        32, 1, 0, 0);
   m_pInput = m_nInput >= 0 && m_nInput < Input.Count() ? &Input.At(m_nInput) : nullptr;
@@ -67,8 +69,8 @@ void cPlayer::ChangeFlight(int option) {
   const cPlayerSizes z = PlayerSizesFor(s, m_bFlying != 0);
   m_nWidth = m_nBaseWidth = z.bodyW;
   m_nHeight = m_nBaseHeight = z.bodyH;
-  m_nDrawOffsetX = m_nBaseDrawOffsetX = (32 - z.bodyW) >> 1;
-  m_nDrawOffsetY = m_nBaseDrawOffsetY = z.bodyBottom ? 32 - z.bodyH : (32 - z.bodyH) >> 1;
+  m_nDrawOffsetX = m_nBaseDrawOffsetX = BodyOffsetX(z.bodyW);
+  m_nDrawOffsetY = m_nBaseDrawOffsetY = BodyOffsetY(z.bodyH, z.bodyBottom != 0);
   m_nDrawWidth = m_nBaseDrawWidth = 32;
   m_nDrawHeight = m_nBaseDrawHeight = 32;
   switch (m_Def.nBoxKind) {

@@ -50,8 +50,10 @@ void PlaceEffect(int w, int h, int position, int x, int y, int dx, int dy, const
   const cStageScene* scene = StageScene();
   const double scrollX = scene ? scene->m_ScrollX.m_dPos : 0, scrollY = scene ? scene->m_ScrollY.m_dPos : 0;
   auto centreOf = [&](const cChara& c) {
-    outX = c.m_nScreenLeft + c.m_nDrawWidth / 2 + scrollX - w / 2 + dx;
-    outY = c.m_nScreenTop + c.m_nDrawHeight / 2 + scrollY - h / 2 + dy;
+    // In doubles from the start: a screen place held at the end of the int range
+    // plus half a width would wrap in int.
+    outX = static_cast<double>(c.m_nScreenLeft) + c.m_nDrawWidth / 2 + scrollX - w / 2 + dx;
+    outY = static_cast<double>(c.m_nScreenTop) + c.m_nDrawHeight / 2 + scrollY - h / 2 + dy;
   };
   switch (position) {
     case 1:

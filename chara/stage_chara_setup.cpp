@@ -1,7 +1,10 @@
 // A stage character: set-up from its definition and placement, its place in the
 // block grid, the activity tests and its moves of one step.
 #include <algorithm>
+#include <cstdint>
 
+#include "app/base/int_range.h"
+#include "chara/bounds_rules.h"
 #include "chara/stage_chara.h"
 #include "data/project_globals.h"
 #include "stage/scroll_axis.h"
@@ -37,8 +40,8 @@ void cStageChara::Setup(int identity, const cEdChara& def, const cItem* item, do
   if (!m_Def.bFullCell) {
     w = z.bodyW;
     h = z.bodyH;
-    ox = (32 - w) >> 1;
-    oy = z.bodyBottom ? 32 - h : (32 - h) >> 1;
+    ox = BodyOffsetX(w);
+    oy = BodyOffsetY(h, z.bodyBottom != 0);
   }
   Init(identity, m_Def.nOperator, m_Def.nInputPlayer, m_Def.nPassValue, m_Def.nGraphic, nullptr, 0, ox, oy, w, h, 32,
        32, m_Def.nFacing, m_Def.nFlight, clone);
@@ -56,8 +59,8 @@ void cStageChara::Setup(int identity, const cEdChara& def, const cItem* item, do
     }
     const int sw = s.nCharaBox2W, sh = s.nCharaBox2H;
     cHitBox& b = m_ShotBox;
-    b.nOffsetX = b.nBaseOffsetX = 16 - (sw >> 1) - m_nDrawOffsetX;
-    b.nOffsetY = b.nBaseOffsetY = 16 - (sh >> 1) - m_nDrawOffsetY;
+    b.nOffsetX = b.nBaseOffsetX = ClampToInt(int64_t{16} - (sw >> 1) - m_nDrawOffsetX);
+    b.nOffsetY = b.nBaseOffsetY = ClampToInt(int64_t{16} - (sh >> 1) - m_nDrawOffsetY);
     b.nWidth = b.nBaseWidth = sw;
     b.nHeight = b.nBaseHeight = sh;
   }

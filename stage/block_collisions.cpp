@@ -48,7 +48,7 @@ int cStageScene::FindStrongestCell(cChara& c, int x1, int y1, int x2, int y2) {
   const int shift = m_ScrollX.m_nStrideShift;
   auto cellAt = [&](long long x, long long y) { return CellIndexAt(x >> 5, y >> 5, shift); };
   if (x1 == x2) {
-    const long long step = std::max(c.m_nBaseHeight - 1, 0);
+    const long long step = std::max(static_cast<long long>(c.m_nBaseHeight) - 1, 0LL);
     int best = cellAt(x1, y1), bestKind = Kind(best, c);
     for (int i = 1; i < probes; ++i) {
       const int cell = cellAt(x1, y1 + step * i);
@@ -58,7 +58,7 @@ int cStageScene::FindStrongestCell(cChara& c, int x1, int y1, int x2, int y2) {
     return best;
   }
   if (y1 == y2) {
-    const long long step = std::max(c.m_nBaseWidth - 1, 0);
+    const long long step = std::max(static_cast<long long>(c.m_nBaseWidth) - 1, 0LL);
     const long long mid = (static_cast<long long>(x1) + x2) / 2;
     int best = cellAt(x1, y1), bestKind = Kind(best, c);
     long long bestGap = std::llabs(x1 - mid);
@@ -253,7 +253,7 @@ int cStageScene::CollideFeetAndHead(cChara& c) {
 int cStageScene::KeepInScreenX(cPlayer& p) {
   if (!m_ScrollX.m_bAuto && !p.m_bFlying) return 0;
   p.UpdateScreenRect();
-  if (p.m_nScreenLeft + p.m_nDrawOffsetX < 0) {
+  if (static_cast<long long>(p.m_nScreenLeft) + p.m_nDrawOffsetX < 0) {
     p.LRUD[0] = 1;
     p.m_dX = m_ScrollX.m_dPos;
   }
@@ -269,7 +269,7 @@ int cStageScene::KeepInScreenY(cPlayer& p) {
   if (!m_ScrollY.m_bAuto && !p.m_bFlying) return 0;
   p.UpdateScreenRect();
   int result = 0;
-  if (p.m_nScreenTop + p.m_nDrawOffsetY < 0) {
+  if (static_cast<long long>(p.m_nScreenTop) + p.m_nDrawOffsetY < 0) {
     p.LRUD[2] = 1;
     p.m_dY = m_ScrollY.m_dPos;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "app/base/text_util.h"
 #include "app/svc/system_ini.h"
 #include "chara/object.h"
@@ -45,8 +46,8 @@ void HitEffectPlace(const cHitBox& a, const cHitBox& b, int width, int height, i
   double left = std::max(a.dLeft, b.dLeft), right = std::min(a.dRight, b.dRight);
   double top = std::max(a.dTop, b.dTop), bottom = std::min(a.dBottom, b.dBottom);
   if (!a.Overlaps(b)) left = right = top = bottom = 0;
-  x = TruncToInt(left) + TruncToInt(right - left + 1) / 2 - width / 2;
-  y = TruncToInt(top) + TruncToInt(bottom - top + 1) / 2 - height / 2;
+  x = ClampToInt(int64_t{TruncToInt(left)} + TruncToInt(right - left + 1) / 2 - width / 2);
+  y = ClampToInt(int64_t{TruncToInt(top)} + TruncToInt(bottom - top + 1) / 2 - height / 2);
 }
 
 void cEffect::cEffectAtHit(int number, const cHitBox& a, const cHitBox& b, int scale) {

@@ -173,8 +173,8 @@ bool cMessage::CalcPosition(int& x, int& y) {
     x = TruncToIntNanLow((double(m_nBlockX) + PlayAxisX().m_nMargin) * 32 + m_nOffsetX - PlayScrollX());
     y = TruncToIntNanLow((double(m_nBlockY) + PlayAxisY().m_nMargin) * 32 + m_nOffsetY - PlayScrollY());
   } else {
-    x = 320 - w / 2 + m_nOffsetX;
-    y = 240 - h / 2 + m_nOffsetY;
+    x = ClampToInt(int64_t{320} - w / 2 + m_nOffsetX);
+    y = ClampToInt(int64_t{240} - h / 2 + m_nOffsetY);
   }
   return true;
 }
@@ -245,7 +245,9 @@ int cMessage::Draw(DDSURFACEDATA* target, int held) {
     if (t < 1.0) {
       if (m_bWindow) {
         const int ow = static_cast<int>(m_nWidth * t), oh = static_cast<int>(m_nHeight * t);
-        Fonts[1].DrawWindow(target, x + m_nWidth / 2 - ow / 2, y + m_nHeight / 2 - oh / 2, ow, oh);
+        // A window held at the end of the int range opens there, off the screen.
+        Fonts[1].DrawWindow(target, ClampToInt(int64_t{x} + m_nWidth / 2 - ow / 2),
+                            ClampToInt(int64_t{y} + m_nHeight / 2 - oh / 2), ow, oh);
       }
       return 0;
     }

@@ -2,6 +2,9 @@
 // removed with its surface when its time runs out.
 #include "stage/picture.h"
 
+#include <cstdint>
+
+#include "app/base/int_range.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_pixel_ops.h"
 #include "draw/dd_surface.h"
@@ -15,6 +18,11 @@ void ScrollOf(int& sx, int& sy) {
   sx = scene ? TruncToInt(scene->m_ScrollX.m_dPos) : 0;
   sy = scene ? TruncToInt(scene->m_ScrollY.m_dPos) : 0;
 }
+
+// A stage position on the screen. A picture far beyond the view on one side stays
+// there: the difference holds at the end of the int range instead of wrapping round
+// onto the screen.
+int ScreenPlace(double pos, int scroll) { return ClampToInt(int64_t{TruncToInt(pos)} - scroll); }
 
 }  // namespace
 
@@ -36,8 +44,8 @@ void cPicture::Set(int number, double x, double y, int width, int height, int fi
   if (fixedToScreen) {
     int sx, sy;
     ScrollOf(sx, sy);
-    m_nScreenX = TruncToInt(x) - sx;
-    m_nScreenY = TruncToInt(y) - sy;
+    m_nScreenX = ScreenPlace(x, sx);
+    m_nScreenY = ScreenPlace(y, sy);
     m_bScreenTaken = 1;
   }
 }
@@ -51,8 +59,8 @@ int cPicture::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int held) {
   if (!m_bFixed) {
     int sx, sy;
     ScrollOf(sx, sy);
-    x = TruncToInt(m_dX) - sx;
-    y = TruncToInt(m_dY) - sy;
+    x = ScreenPlace(m_dX, sx);
+    y = ScreenPlace(m_dY, sy);
   }
   // A size of 0 or below (a scale of 0 or below) draws nothing.
   if (!surface || m_nWidth <= 0 || m_nHeight <= 0) return 0;

@@ -1,11 +1,17 @@
 #include "stage/scroll_axis.h"
 
+#include <cstdint>
+
+#include "app/base/int_range.h"
+
 void cScrollAxis::Setup(int axis, int viewSize, int blocks, int outer) {
   m_nAxis = axis;
   m_nViewSize = viewSize;
   m_nMargin = kMargin;
-  m_nCells = blocks + 2 * kMargin;
-  m_nOuterLimit = outer + 640;
+  m_nCells = ClampToInt(int64_t{blocks} + 2 * kMargin);
+  // The outer value is any number of dots: a limit past the int range holds at its
+  // end rather than wrapping below the stage and leaving every object out of it.
+  m_nOuterLimit = ClampToInt(int64_t{outer} + 640);
   m_nBaseMin = kMargin * kCell;
   const long long baseMax = (static_cast<long long>(m_nCells) - kMargin) * kCell;
   m_nBaseMax = baseMax < 0 ? 0 : baseMax > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(baseMax);

@@ -27,7 +27,7 @@ class cScrollAxis {
 
   // The axis of a stage `blocks` columns (rows) wide, as stage set-up builds it:
   // cells = blocks + 20, base range 320 .. (blocks + 10) * 32 (0 when negative),
-  // the outer limit outer + 640. The stride is set by the caller.
+  // the outer limit outer + 640 (held inside int). The stride is set by the caller.
   void Setup(int axis, int viewSize, int blocks, int outer);
 
   // Keeps the position inside the range (see the .cpp for the rule at the far edge).

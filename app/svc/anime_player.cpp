@@ -1,5 +1,7 @@
 #include "app/svc/anime_player.h"
 
+#include <climits>
+
 namespace {
 const ANIMESTEP kNoStep{};
 }
@@ -40,7 +42,9 @@ int cAnimePlayer::Change(int n, int force) {
 
 int cAnimePlayer::Update() {
   if (m_Sequences.empty()) return 0;
-  ++m_nTimer;
+  // A timer at the top of the int range (a lead-in can start it there) stays there
+  // and ends the step, however long the step is.
+  if (m_nTimer < INT_MAX) ++m_nTimer;
   if (m_nTimer >= CurrentStep().nFrames) {
     m_nTimer = 0;
     // A caller that goes on past an end step stays on it instead of leaving the sequence.

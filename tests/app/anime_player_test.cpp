@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "app/base/shell_globals.h"
@@ -74,6 +75,24 @@ TEST_F(AnimePlayer, SetAndChangeWithTheNoInterruptFlag) {
   EXPECT_EQ(p.Set(0, 1), 1);  // forced
   EXPECT_EQ(p.m_nSequence, 0);
   EXPECT_EQ(p.m_nTimer, 0);
+}
+
+// A step as long as an int can count still ends, however close to the end of the
+// int range its timer already stands (a lead-in can start it there).
+TEST(AnimePlayerLongSteps, TheTimerEndsAStepAtTheTopOfTheIntRange) {
+  const ANIMETABLESTEP kLong[] = {{1, INT_MAX, 0}, {2, 2, 0}, {-4, 0, 0}};
+  const ANIMETABLESTEP* const tables[] = {kLong, nullptr};
+  const struct {
+    int timer, shown;
+  } cases[] = {{0, 1}, {INT_MAX - 2, 1}, {INT_MAX - 1, 2}, {INT_MAX, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timer);
+    cAnimePlayer p;
+    p.Create(tables);
+    p.Set(0, 1);
+    p.m_nTimer = c.timer;
+    EXPECT_EQ(p.Update(), c.shown);
+  }
 }
 
 TEST_F(AnimePlayer, EndValueIsReturnedAndStaysWhenCalledAgain) {

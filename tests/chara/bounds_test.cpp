@@ -2,10 +2,13 @@
 // objects on a stage with fixed ranges.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "chara/bounds_rules.h"
+#include "data/stage.h"
 #include "data/stage_parts.h"
+#include "stage/scroll_setup.h"
 #include "tests/chara/play_field.h"
 
 namespace {
@@ -123,6 +126,34 @@ TEST_F(Bounds, OutOfRangeFollowsTheSwitchedSides) {
   m_Scene->m_ScrollX.m_dPos = 1280;
   Place(o, 1888, 500);
   EXPECT_FALSE(o.IsOutOfRange(none));
+}
+
+// A stage whose outer value sits at the top of the int range keeps its objects: the
+// outer limit holds there instead of wrapping below the stage, which would put
+// every object out of range and clamp it to the far end from the first frame.
+TEST_F(Bounds, AnOuterValueAtTheEndOfTheIntRangeKeepsObjectsInPlay) {
+  const struct {
+    int outer;
+    bool out;  // an object off the view, inside the stage, is out of range
+  } cases[] = {{0, true}, {1500, false}, {INT_MAX - 640, false}, {INT_MAX - 639, false}, {INT_MAX, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outer);
+    cEdStage s;
+    s.nWidth = 50;  // base range 320..1920
+    s.nHeight = 40;
+    s.nScrollOffsetX = s.nScrollOffsetY = c.outer;
+    SetUpScrollAxes(s, 1, m_Scene->m_ScrollX, m_Scene->m_ScrollY);
+    m_Scene->m_ScrollX.m_dPos = m_Scene->m_ScrollY.m_dPos = 320;
+    cObject o;
+    Place(o, 1500, 1000);
+    EXPECT_EQ(o.IsOutOfRange(cEdQuadSet()), c.out);
+    EXPECT_EQ(o.IsInsideArea(true), !c.out);
+    if (c.out) continue;
+    EXPECT_EQ(o.ClampX(2), 0);
+    EXPECT_EQ(o.ClampY(2), 0);
+    EXPECT_EQ(o.m_dX, 1500);
+    EXPECT_EQ(o.m_dY, 1000);
+  }
 }
 
 TEST_F(Bounds, MovesAreLimitedAndGravityAndFrictionApply) {

@@ -115,6 +115,38 @@ TEST_F(FlowSchedule, AnimationLeadInsEndAsTheirCommandStarts) {
   BuildAnimeSequences(AnimeSequences);
 }
 
+// Durations at the top of a frame count's range: a lead-in that skips a first
+// picture of 357,913,942 tenths (2,147,483,652 frames, more than an int holds)
+// shows the second picture after its first frame, and the hold frame lengthened by
+// its command's frames stays the longest a step can be.
+TEST_F(FlowSchedule, ALeadInPastAPictureTooLongForAnIntMovesOn) {
+  StageData.SetHitLevel(12);
+  ASSERT_EQ(StageData.Timing().nSteps, 2);
+  cEdAnime anime;
+  anime.Frames.resize(3);
+  for (int i = 0; i < 3; ++i) anime.Frames[static_cast<size_t>(i)].nPicture = i + 1;
+  anime.Frames[0].nDuration = 357913942;
+  anime.Frames[1].nDuration = 1;
+  anime.Frames[2].nDuration = 357913942;
+  anime.Frames[2].bNoInterrupt = 1;
+  Database.AnimeList.assign(2, anime);
+  BuildAnimeSequences(AnimeSequences);
+  cEdCommand animated = MakeCommand(1, 5, false);
+  animated.nAnime = 1;
+  cStageChara& c = Chara({MakeFlow(0, {MakeCommand(1, 1), animated})});
+  SetCurrentActor(&c);
+  c.m_FlowStates[0].Start();
+  c.StartFlowAnimes();
+  SetCurrentActor(nullptr);
+  ASSERT_EQ(c.m_Overlays.Count(), 1);
+  EXPECT_EQ(c.m_Overlays[0].Anime.m_Sequences[0][2].nFrames, INT_MAX);
+  std::vector<int> shown;
+  for (int frame = 0; frame < 8; ++frame) shown.push_back(c.AnimateFrame(0));
+  EXPECT_EQ(shown, (std::vector<int>{2, 2, 2, 2, 2, 2, 3, 3}));
+  Database.AnimeList.clear();
+  BuildAnimeSequences(AnimeSequences);
+}
+
 TEST_F(FlowSchedule, CommandTimesScaleWithTheStepsOfAFrame) {
   for (int level : {1, 15}) {
     StageData.SetHitLevel(level);

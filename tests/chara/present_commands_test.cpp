@@ -3,6 +3,7 @@
 // commands hand over to the stage, and their bad inputs.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "app/svc/mode_manager.h"
@@ -91,6 +92,13 @@ TEST_F(PresentCommands, PlacingTable) {
     EXPECT_DOUBLE_EQ(x, c.x) << c.position;
     EXPECT_DOUBLE_EQ(y, c.y) << c.position;
   }
+  // A character whose screen place is held at the end of the int range: its centre
+  // lies beyond it, not wrapped round to the far side of the stage.
+  m_actor.m_nScreenLeft = m_actor.m_nScreenTop = INT_MAX;
+  double x = 0, y = 0;
+  PlaceEffect(11, 5, 1, 2, 1, 3, 4, m_actor, x, y);
+  EXPECT_DOUBLE_EQ(x, 2147483647.0 + 16 + 64.5 - 5 + 3);
+  EXPECT_DOUBLE_EQ(y, 2147483647.0 + 16 + 32 - 2 + 4);
 }
 
 TEST_F(PresentCommands, EffectsAreScaledRoundedAndNumberZeroRemovesThemAll) {

@@ -202,6 +202,24 @@ TEST_P(EffectPicture, AFixedPictureKeepsItsScreenPlaceAndScaleZeroDrawsNothing) 
   m_scene->ClearPictures();
 }
 
+// A picture far beyond the view on one side stays there: its place on the screen
+// holds at the end of the int range instead of wrapping round onto the screen.
+TEST_P(EffectPicture, APictureFarBeyondTheViewDrawsNothing) {
+  const struct {
+    double scroll, x;
+    int fixed;
+  } cases[] = {{2147483047.0, -3e9, 0}, {2147483047.0, -3e9, 1}, {-2147483648.0, 3e9, 0}, {-2147483648.0, 3e9, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scroll " << c.scroll << " x " << c.x << " fixed " << c.fixed);
+    m_scene->m_ScrollX.m_dPos = c.scroll;
+    AddPicture(0, c.x, 60, 100, 0, 0, c.fixed);
+    Clear();
+    m_scene->DrawPictures(&BackBuffer, 0, 0);
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(At(x, 10), SheetColor(5)) << x;
+    m_scene->ClearPictures();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(At32Bits, EffectPicture, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& info) { return info.param ? "D3D" : "DDraw"; });
 

@@ -2,6 +2,7 @@
 // the player's camera follow; the probe prints the same numbers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,30 @@ TEST(ScrollAxis, IsSetUpFromTheStageSize) {
   EXPECT_EQ(v.m_nOuterLimit, 647);  // 640 on both axes
   EXPECT_EQ(1 << CellStrideShift(109), 256);  // 109 + 19 = 128: the stride must be above it
   EXPECT_EQ(1 << CellStrideShift(108), 128);
+}
+
+// The outer value is a free number of dots: the limit it gives holds at the ends
+// of the int range instead of wrapping to the far end.
+TEST(ScrollAxis, TheOuterLimitHoldsAtTheEndsOfTheIntRange) {
+  const struct {
+    int outer, limit;
+  } cases[] = {{0, 640},
+               {-640, 0},
+               {INT_MAX - 640, INT_MAX},
+               {INT_MAX - 639, INT_MAX},
+               {INT_MAX, INT_MAX},
+               {INT_MIN, INT_MIN + 640}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outer);
+    cEdStage s;
+    s.nWidth = 100;
+    s.nHeight = 30;
+    s.nScrollOffsetX = s.nScrollOffsetY = c.outer;
+    cScrollAxis h, v;
+    SetUpScrollAxes(s, 1, h, v);
+    EXPECT_EQ(h.m_nOuterLimit, c.limit);
+    EXPECT_EQ(v.m_nOuterLimit, c.limit);
+  }
 }
 
 TEST(ScrollAxis, ClampCases) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -658,6 +659,13 @@ TEST_P(StageDraw, MessagesStandByTheirPositionModeAndKeepInside) {
       {7, 19, 5, 15, 0, 1, 16, 16, 624, 160},   // 623 + 16 reaches 639 too
       {7, -1, 0, 4, 6, 1, 16, 16, 0, 20},       // above the status bar's bottom
       {7, 5, 14, 4, 6, 1, 16, 40, 164, 440},    // 454 + 40 reaches 479: 480 - 40
+      // Offsets at the ends of the int range stay on their side of the screen.
+      {0, 0, 0, INT_MAX, INT_MAX, 1, 16, 16, 624, 464},
+      {0, 0, 0, INT_MIN, INT_MIN, 1, 16, 16, 0, 20},
+      {0, 0, 0, INT_MAX - 300, 0, 1, 16, 16, 624, 240 - 8},
+      {7, INT_MAX, 0, INT_MAX, 0, 1, 16, 16, 624, 20},
+      {8, 0, 0, INT_MIN, INT_MAX, 1, 16, 16, 0, 464},
+      {0, 0, 0, INT_MAX, 0, 0, 16, 16, -1, -1},  // off the screen, not wrapped onto it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " block " << c.blockX << "," << c.blockY);

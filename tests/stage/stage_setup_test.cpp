@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -102,6 +103,83 @@ TEST_F(StageSetUp, ThePlayerStandsOnItsCellWithTheViewCentredAndClamped) {
   EXPECT_EQ(StageChara.front().m_nId, 1);
   EXPECT_EQ(m_Scene->m_CharaGroups.At(1).size(), 2u);
   EXPECT_EQ(m_Scene->m_nNextCharaId, 2);
+}
+
+// Body and item box sizes are free numbers of the stage: whatever they are, the
+// player, the other characters and the items are drawn on the cells they are
+// placed on (position less drawing offset), the offsets taken in full, however far
+// a size lies below zero. A flight change takes the flying sizes the same way.
+TEST_F(StageSetUp, ExtremeBodySizesStillStandEveryoneOnTheirCells) {
+  const struct {
+    int size;
+    int offsetX, offsetY;  // the drawing offset of a body of that width and height, bottom-aligned
+    int itemOffset;        // 16 less half the item box, rounded down
+  } cases[] = {{16, 8, 16, 8},
+               {0, 16, 32, 16},
+               {-1, 16, 33, 17},
+               {-2147483647, 1073741839, 2147483647, 1073741840},
+               {INT_MIN, 1073741840, 2147483647, 1073741840}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    cEdStage s = Field().Build();
+    for (int32_t* f : {&s.nPlayerBodyW1, &s.nPlayerBodyH1, &s.nPlayerBodyW2, &s.nPlayerBodyH2, &s.nCharaBodyW1,
+                       &s.nCharaBodyH1, &s.nCharaBodyW2, &s.nCharaBodyH2, &s.nItemBoxW, &s.nItemBoxH})
+      *f = c.size;
+    s.nPlayerBodyAlign1 = s.nPlayerBodyAlign2 = s.nCharaBodyAlign1 = s.nCharaBodyAlign2 = 1;
+    s.Items.push_back(PlacedItem(5, 10));
+    Load(s);
+    ASSERT_EQ(Player.size(), 1u);
+    ASSERT_EQ(StageChara.size(), 1u);
+    ASSERT_EQ(ItemList.size(), 1u);
+    cPlayer& p = Player.front();
+    EXPECT_EQ(p.m_nDrawOffsetX, c.offsetX);
+    EXPECT_EQ(p.m_nDrawOffsetY, c.offsetY);
+    EXPECT_EQ(p.m_dX - p.m_nDrawOffsetX, 12 * 32 + 0.5);  // column 2, row 18
+    EXPECT_EQ(p.m_dY - p.m_nDrawOffsetY, 28 * 32);
+    const cStageChara& e = StageChara.front();
+    EXPECT_EQ(e.m_nDrawOffsetX, c.offsetX);
+    EXPECT_EQ(e.m_dX - e.m_nDrawOffsetX, 18 * 32 + 0.5);  // column 8, row 18
+    EXPECT_EQ(e.m_dY - e.m_nDrawOffsetY, 28 * 32);
+    const cItem& i = ItemList.front();
+    EXPECT_EQ(i.m_nDrawOffsetX, c.itemOffset);
+    EXPECT_EQ(i.m_nDrawOffsetY, c.itemOffset);
+    EXPECT_EQ(i.m_dX - i.m_nDrawOffsetX, 15 * 32 + 0.5);
+    EXPECT_EQ(i.m_dY - i.m_nDrawOffsetY, 20 * 32);
+    p.ChangeFlight(1);
+    EXPECT_EQ(p.m_nDrawOffsetX, c.offsetX);
+    EXPECT_EQ(p.m_nDrawOffsetY, c.offsetY);
+    // Played a second with them, walking and flying, nobody is lost.
+    for (int step = 0; step < 120; ++step) {
+      if (step == 60) p.ChangeFlight(0);
+      m_Scene->RunLogicStep(step % StageData.Timing().nSteps);
+    }
+    EXPECT_EQ(Player.size(), 1u);
+    EXPECT_EQ(StageChara.size(), 1u);
+    EXPECT_EQ(ItemList.size(), 1u);
+  }
+}
+
+// Outer values at the ends of the int range: the placed character and item are
+// made and stay through a second of play, with the body sizes at their extremes too.
+TEST_F(StageSetUp, OuterValuesAtTheEndsOfTheIntRangeKeepThePlacements) {
+  for (int outer : {INT_MAX, INT_MAX - 640}) {
+    for (int size : {16, INT_MIN}) {
+      SCOPED_TRACE(testing::Message() << "outer " << outer << " size " << size);
+      cEdStage s = Field().Build();
+      s.nScrollOffsetX = s.nScrollOffsetY = outer;
+      for (int32_t* f : {&s.nPlayerBodyW1, &s.nPlayerBodyH1, &s.nCharaBodyW1, &s.nCharaBodyH1, &s.nItemBoxW,
+                         &s.nItemBoxH})
+        *f = size;
+      s.Items.push_back(PlacedItem(5, 10));
+      Load(s);
+      EXPECT_EQ(StageChara.size(), 1u);
+      EXPECT_EQ(ItemList.size(), 1u);
+      for (int step = 0; step < 120; ++step) m_Scene->RunLogicStep(step % StageData.Timing().nSteps);
+      EXPECT_EQ(Player.size(), 1u);
+      EXPECT_EQ(StageChara.size(), 1u);
+      EXPECT_EQ(ItemList.size(), 1u);
+    }
+  }
 }
 
 TEST_F(StageSetUp, CopiesTakeTheirOffsetsAndThoseOutsideTheStageAreNotMade) {
