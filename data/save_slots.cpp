@@ -2,6 +2,8 @@
 // the user's files, with the lives rule of each play category.
 #include <cstdio>
 
+#include "app/base/data_file.h"
+#include "app/base/message_box.h"
 #include "app/base/report_log.h"
 #include "data/damaged_copies.h"
 #include "data/data_folders.h"
@@ -10,6 +12,7 @@
 #include "data/unwritten_file.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/sjis.h"
 
 cVector<cSaveSlotInfo> SlotInfos(kStorySlots);
 
@@ -61,8 +64,19 @@ int cSaveData::LoadSlot(int n) {
   return 1;
 }
 
+bool ChallengeRecordOfANewerVersion() {
+  const DataFilePtr file = OpenDataFile(PathTable[kPathChallengeRecord]);
+  return file && file->Version() > kDataVersion;
+}
+
 int cSaveData::SaveChallenge() {
   const char* path = PathTable[kPathChallengeRecord];
+  if (ChallengeRecordOfANewerVersion()) {
+    // The player's progress in the newer program outweighs this run's clear.
+    ReportLog("%s : written by a newer version; left as it is, this record is not saved", path);
+    PlayErrorBoxf(SJ("チャレンジの記録 %s の保存に失敗しました！"), path);
+    return 0;
+  }
   if (Save(path)) return 1;
   TellFileNotWritten(eUserFile::kChallengeRecord, path);
   return 0;
@@ -73,6 +87,11 @@ int cSaveData::LoadChallenge() {
   if (Load(path)) {
     ApplyLivesRule(*this, cEdSystem::kChallenge);
     return 1;
+  }
+  // A newer program's record is not damaged: it is left for that program.
+  if (ChallengeRecordOfANewerVersion()) {
+    PlayErrorBoxf(SJ("チャレンジの記録 %s は新しいバージョンで保存されているため読み込めません！"), path);
+    return 0;
   }
   // A record that is there but cannot be read is moved aside before the challenge
   // starts a fresh one that will be written over its name.

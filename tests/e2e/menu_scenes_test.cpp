@@ -266,6 +266,26 @@ TEST_F(MenuScenesRun, ChallengeRecordsWithoutEntriesOpenTheList) {
   EXPECT_TRUE(Traced(R"({"f":91,"ev":"mode","from":3,"to":4})"));
 }
 
+// A challenge record of a newer program is refused as a story slot of one is: the
+// title stays, the player is told, and the file stays as it was.
+TEST_F(MenuScenesRun, AChallengeRecordOfANewerVersionKeepsTheTitle) {
+  cSaveData record;
+  record.Reset();
+  WriteSave(record, "user_data\\challenge\\Challenge.dat");
+  std::vector<unsigned char> bytes = m_dir.Read("user_data/challenge/Challenge.dat");
+  bytes[0] = 753 & 0xFF;
+  bytes[1] = 753 >> 8;
+  m_dir.Write("user_data/challenge/Challenge.dat", bytes);
+  cProcessResult r = Run(kToChallenge, 100);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Traced(R"({"f":40,"ev":"se","n":3})"));
+  EXPECT_FALSE(Traced(R"("to":3)"));
+  EXPECT_TRUE(m_dir.ReportContains(
+      SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat は新しいバージョンで保存されているため読み込めません！")));
+  EXPECT_EQ(m_dir.Read("user_data/challenge/Challenge.dat"), bytes);
+  EXPECT_FALSE(m_dir.Exists("user_data/challenge/Challenge.dat.bak"));
+}
+
 TEST_F(MenuScenesRun, OptionsChangeTheVolumeCancelAndKeepItAndTakeTheName) {
   const char* script =
       // up twice from the first item wraps to the options
