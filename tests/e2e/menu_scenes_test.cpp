@@ -307,6 +307,20 @@ TEST_F(MenuScenesRun, OptionsChangeTheVolumeCancelAndKeepItAndTakeTheName) {
     EXPECT_NE(dump.output.find(field), std::string::npos) << field << "\n" << dump.output;
 }
 
+TEST_F(MenuScenesRun, UpAndDownHeldTogetherLeaveAnOptionValueAsItWas) {
+  const char* script =
+      "20 UP=1\n21 UP=0\n30 UP=1\n31 UP=0\n40 Z=1\n41 Z=0\n"
+      // the volume (7): up and down pressed in the same frame, kept; then back
+      "70 DOWN=1\n71 DOWN=0\n80 DOWN=1\n81 DOWN=0\n90 Z=1\n91 Z=0\n100 UP=1\n100 DOWN=1\n101 UP=0\n"
+      "101 DOWN=0\n110 Z=1\n111 Z=0\n120 X=1\n121 X=0\n";
+  cProcessResult r = Run(script, 160);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Traced(R"({"f":131,"ev":"mode","from":5,"to":0})"));
+  cProcessResult dump = RunProgram("korvane-data", {"dump", "user_data/Option.dat"}, m_dir.Path());
+  EXPECT_EQ(dump.exitCode, 0) << dump.output;
+  EXPECT_NE(dump.output.find("nVolume = 7"), std::string::npos) << dump.output;
+}
+
 // Continue from slot 1 (the title's second item, the first slot).
 constexpr const char* kContinueSlot1 = "20 DOWN=1\n21 DOWN=0\n30 Z=1\n31 Z=0\n40 Z=1\n41 Z=0\n";
 
