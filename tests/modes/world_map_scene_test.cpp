@@ -1,10 +1,14 @@
 // The world-map scene in-process, back from stage play: the auto-save of the
-// progress the stage left, and the stage that progress opens.
+// progress the stage left, the stage that progress opens, the way back after a
+// lost life, and the figure's two pictures.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "app/base/shell_globals.h"
 #include "app/svc/mode_manager.h"
 #include "data/project_globals.h"
+#include "draw/sys_bmp_table.h"
 #include "modes/world_map_rules.h"
 #include "modes/world_map_scene.h"
 #include "platform/files.h"
@@ -72,6 +76,31 @@ TEST_F(WorldMapReturn, FromTheMenuNothingIsSaved) {
     scene.Run();
   }
   EXPECT_FALSE(m_dir->Exists("user_data/story/Story03.dat"));
+}
+
+// The figure's two pictures take turns, 40 draws each.
+TEST_F(WorldMapReturn, TheFiguresPicturesShowFortyDrawsEach) {
+  ModeManager.m_nPrevMode = MODE_WORLDMAP_MENU;
+  cWorldMapScene scene;
+  scene.Run();
+  scene.m_nFacing = 0;  // down: (0, 64) and (32, 64) of the accessory sheet
+  const uint32_t first = PixelAt(&Off_Sys[kSysAccessorySheet], 3, 74);
+  const uint32_t second = PixelAt(&Off_Sys[kSysAccessorySheet], 35, 74);
+  ASSERT_NE(first, second);
+  std::vector<int> runs;  // lengths of the runs of one picture
+  uint32_t last = 0;
+  for (int draw = 0; draw < 400; ++draw) {
+    scene.DrawMarker();
+    const uint32_t shown = PixelAt(&BackBuffer, 288 + 3, 224 + 10);
+    ASSERT_TRUE(shown == first || shown == second) << draw;
+    if (draw == 0 || shown != last) runs.push_back(0);
+    ++runs.back();
+    last = shown;
+  }
+  // The first and last runs are cut by the test's window.
+  ASSERT_GE(runs.size(), 6u);
+  const std::vector<int> whole(runs.begin() + 1, runs.end() - 1);
+  EXPECT_EQ(whole, std::vector<int>(whole.size(), 40));
 }
 
 }  // namespace
