@@ -78,6 +78,36 @@ TEST_F(WorldMapReturn, FromTheMenuNothingIsSaved) {
   EXPECT_FALSE(m_dir->Exists("user_data/story/Story03.dat"));
 }
 
+// Back from a lost life (the miss menu's way to the map): off an uncleared stage
+// onto the cell the figure came from, even for a stage that starts without a
+// question; a cleared stage keeps the figure where it stands.
+TEST_F(WorldMapReturn, AfterALostLifeTheFigureStepsBackOffAnUnclearedStage) {
+  WorldMap.Events[1].Stages[0].bNoAutoStart = 0;
+  ModeManager.m_nFadeStep = 10;
+  for (bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "cleared" : "not cleared");
+    SaveData.Flags[2] = cleared ? 1 : 0;
+    SaveData.nMapX = 11;
+    SaveData.nMapY = 7;
+    SaveData.nMapPrevX = 10;
+    SaveData.nMapPrevY = 6;
+    SaveData.bMapStepBack = 1;
+    SaveData.bAutoSave = 0;
+    ModeManager.m_nPrevMode = MODE_STAGE;
+    ModeManager.m_nNextMode = MODE_WORLDMAP;
+    cWorldMapScene scene;
+    for (int i = 0; i < 100 && scene.m_nPhase <= cWorldMapScene::kFadeIn; ++i) scene.Run();
+    EXPECT_EQ(scene.m_nPhase, cWorldMapScene::kMoveCursor);
+    EXPECT_EQ(ModeManager.m_nNextMode, MODE_WORLDMAP);  // no stage entered
+    EXPECT_EQ(SaveData.bMapStepBack, 0);
+    EXPECT_EQ(scene.Col(), cleared ? 11 : 10);
+    EXPECT_EQ(scene.Row(), cleared ? 7 : 6);
+    EXPECT_EQ(scene.m_nViewX, scene.Col() - 9);  // the map drawn around the figure
+    EXPECT_EQ(scene.m_nViewY, scene.Row() - 7);
+  }
+  EXPECT_FALSE(Reported("MessageBox"));
+}
+
 // The figure's two pictures take turns, 40 draws each.
 TEST_F(WorldMapReturn, TheFiguresPicturesShowFortyDrawsEach) {
   ModeManager.m_nPrevMode = MODE_WORLDMAP_MENU;
