@@ -1,8 +1,8 @@
 // The story slots and the challenge record: the save data written to and read from
 // the user's files, with the lives rule of each play category.
+#include <cstdint>
 #include <cstdio>
 
-#include "app/base/data_file.h"
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
 #include "data/damaged_copies.h"
@@ -65,8 +65,16 @@ int cSaveData::LoadSlot(int n) {
 }
 
 bool ChallengeRecordOfANewerVersion() {
-  const DataFilePtr file = OpenDataFile(PathTable[kPathChallengeRecord]);
-  return file && file->Version() > kDataVersion;
+  // Only the version word is looked at, quietly: a file too short or unreadable
+  // is no newer program's.
+  FILE* file = plat::OpenFile(PathTable[kPathChallengeRecord], "rb");
+  if (!file) return false;
+  unsigned char word[4] = {};
+  const bool whole = std::fread(word, 1, sizeof word, file) == sizeof word;
+  std::fclose(file);
+  const uint32_t version =
+      uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
+  return whole && version > kDataVersion;
 }
 
 int cSaveData::SaveChallenge() {
