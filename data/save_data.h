@@ -185,12 +185,14 @@ class cSaveData : public cRecord {
   // slot outside 0..98 or a file that is missing or damaged.
   int LoadSlot(int n);
   // "user_data\challenge\Challenge.dat" read and the challenge's lives rule
-  // applied; 0 (the record untouched) when it is missing or damaged. A damaged
-  // record is moved aside as its next damaged copy ("Challenge.dat.bak",
-  // "Challenge.dat.1.bak", ...).
+  // applied; 0 (the record untouched) when it is missing, damaged or of a newer
+  // data version. A damaged record is moved aside as its next damaged copy
+  // ("Challenge.dat.bak", "Challenge.dat.1.bak", ...); a newer one is the newer
+  // program's: it stays where it is and the player is told.
   int LoadChallenge();
   // The record written to "user_data\challenge\Challenge.dat"; 1 when it was,
-  // otherwise the player is told.
+  // otherwise the player is told. A record of a newer data version there is never
+  // written over.
   int SaveChallenge();
 
  private:
@@ -207,6 +209,10 @@ int CurrentPlayCategory();
 // Story slots: 99 files, slot n is "user_data\story\Story" + (n + 1) in two digits + ".dat".
 constexpr int kStorySlots = 99;
 std::string MakeSaveSlotPath(int n);
+
+// Whether "user_data\challenge\Challenge.dat" was written by a program of a newer
+// data version: this one can neither read it nor write over it.
+bool ChallengeRecordOfANewerVersion();
 
 // The summary of a story slot that the slot lists show: used, and when it was saved.
 class cSaveSlotInfo : public cRecord {

@@ -1,7 +1,9 @@
 // The story slots and the challenge record: the save data written to and read from
 // the user's files, with the lives rule of each play category.
+#include <cstdint>
 #include <cstdio>
 
+#include "app/base/message_box.h"
 #include "app/base/report_log.h"
 #include "data/damaged_copies.h"
 #include "data/data_folders.h"
@@ -10,6 +12,7 @@
 #include "data/unwritten_file.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/sjis.h"
 
 cVector<cSaveSlotInfo> SlotInfos(kStorySlots);
 
@@ -61,8 +64,27 @@ int cSaveData::LoadSlot(int n) {
   return 1;
 }
 
+bool ChallengeRecordOfANewerVersion() {
+  // Only the version word is looked at, quietly: a file too short or unreadable
+  // is no newer program's.
+  FILE* file = plat::OpenFile(PathTable[kPathChallengeRecord], "rb");
+  if (!file) return false;
+  unsigned char word[4] = {};
+  const bool whole = std::fread(word, 1, sizeof word, file) == sizeof word;
+  std::fclose(file);
+  const uint32_t version =
+      uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
+  return whole && version > kDataVersion;
+}
+
 int cSaveData::SaveChallenge() {
   const char* path = PathTable[kPathChallengeRecord];
+  if (ChallengeRecordOfANewerVersion()) {
+    // The player's progress in the newer program outweighs this run's clear.
+    ReportLog("%s : written by a newer version; left as it is, this record is not saved", path);
+    PlayErrorBoxf(SJ("チャレンジの記録 %s の保存に失敗しました！"), path);
+    return 0;
+  }
   if (Save(path)) return 1;
   TellFileNotWritten(eUserFile::kChallengeRecord, path);
   return 0;
@@ -73,6 +95,11 @@ int cSaveData::LoadChallenge() {
   if (Load(path)) {
     ApplyLivesRule(*this, cEdSystem::kChallenge);
     return 1;
+  }
+  // A newer program's record is not damaged: it is left for that program.
+  if (ChallengeRecordOfANewerVersion()) {
+    PlayErrorBoxf(SJ("チャレンジの記録 %s は新しいバージョンで保存されているため読み込めません！"), path);
+    return 0;
   }
   // A record that is there but cannot be read is moved aside before the challenge
   // starts a fresh one that will be written over its name.

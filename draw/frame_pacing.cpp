@@ -56,6 +56,11 @@ bool FramePacing(int rate, bool bStats, DDSURFACEDATA* lpCharSD) {
   return true;
 }
 
+void RestartFramePacing() {
+  gPacingStarted = false;
+  gPresentsThisSecond = 0;
+}
+
 void ResetFramePacing() {
   gPacingStarted = false;
   gPresentSecondStart = 0;

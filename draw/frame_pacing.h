@@ -10,3 +10,8 @@ bool FramePacing(int rate, bool bStats, DDSURFACEDATA* lpCharSD);
 
 // Forgets the pacing state (tests, and a new run of the frame loop).
 void ResetFramePacing();
+
+// A new frame rate: the next frame goes at once and starts a new run, so that the
+// run of the old rate neither holds it back nor lets frames through unpaced. The
+// statistics go on.
+void RestartFramePacing();

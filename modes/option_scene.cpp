@@ -170,9 +170,11 @@ int cOptionScene::Menu() {
     DrawCursor16(MenuCursor.Cur().nX, MenuCursor.Cur().nY);
     return 0;
   }
-  // Editing: up and down change the value at once.
+  // Editing: up and down change the value at once. Up adds one, then down takes
+  // one, each with the wrap, so both held together leave the value as it was.
   if (in.m_wDirection & (kDirUp | kDirDown)) {
-    *m_pValue = StepOptionValue(*m_pValue, in.m_wDirection & kDirUp ? 1 : -1, m_nMin, m_nMax);
+    if (in.m_wDirection & kDirUp) *m_pValue = StepOptionValue(*m_pValue, 1, m_nMin, m_nMax);
+    if (in.m_wDirection & kDirDown) *m_pValue = StepOptionValue(*m_pValue, -1, m_nMin, m_nMax);
     ApplyEdit();
     if (!Off_Scene.empty()) RenderOptions(&Off_Scene[0]);
   }

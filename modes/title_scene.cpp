@@ -135,6 +135,12 @@ void cTitleScene::Choose(int item) {
     case kChallenge:
       SetCategory(cEdSystem::kChallenge);
       if (!SaveData.LoadChallenge()) {
+        // A newer program's record is refused as a newer story slot is: the title
+        // stays (the player has been told why) and the file is left alone.
+        if (ChallengeRecordOfANewerVersion()) {
+          PlaySE(3);
+          break;
+        }
         // No record yet: the challenge starts from a fresh one.
         SaveData.Reset();
         SaveData.ChallengeRecords.assign(

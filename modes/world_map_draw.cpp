@@ -105,9 +105,12 @@ void cWorldMapScene::Draw(bool info) {
 }
 
 void cWorldMapScene::DrawMarker() {
-  if (++gMarkerClock >= 80) gMarkerClock = 0;
+  // The clock runs 1..80: the picture is chosen before it restarts, so each of
+  // the two shows for 40 draws.
+  ++gMarkerClock;
   const int* cell = kMarkerCell[std::clamp(m_nFacing, 0, 3)];
   const int x = cell[0] + (gMarkerClock > 40 ? 32 : 0);
+  if (gMarkerClock >= 80) gMarkerClock = 0;
   DDBltFast(&BackBuffer, 288, 224, 32, 32, &Off_Sys[kSysAccessorySheet], x, cell[1], 1);
 }
 

@@ -11,6 +11,7 @@
 #include "draw/dd_fade.h"
 #include "draw/dd_frame.h"
 #include "draw/dd_globals.h"
+#include "draw/frame_pacing.h"
 #include "platform/messages.h"
 #include "stage/replay_keys.h"
 #include "stage/stage_hooks.h"
@@ -72,6 +73,7 @@ int cStageScene::FadeOut() {
     if (!StartStageFileAgain(path)) RequestClose();
   }
   ModeManager.m_nFrameRate = 60;
+  RestartFramePacing();  // as at the stage's start, for the menus' rate
   ModeManager.m_nMode = ModeManager.m_nNextMode;
   ModeManager.m_nPrevMode = MODE_STAGE;
   m_nPhase = -1;

@@ -19,6 +19,7 @@
 #include "data/project_globals.h"
 #include "draw/dd_globals.h"
 #include "draw/dd_vir_back.h"
+#include "draw/frame_pacing.h"
 #include "platform/sjis.h"
 #include "platform/clock.h"
 #include "platform/rand.h"
@@ -293,6 +294,10 @@ void SetStage(int restart, int music) {
     if (lpDDPalette) lpDDPalette->SetEntries(0, 256, ScreenPalette);
   }
   ModeManager.m_nFrameRate = StageData.nFrameRate;
+  // The present's pacing starts a new run at the stage's rate: a run of the old
+  // rate would hold the first frames back (a lower rate) or let them through
+  // unpaced (a higher one).
+  RestartFramePacing();
 
   RunStartFlows(scene);
   scene.UpdateActivity();

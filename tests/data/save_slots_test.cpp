@@ -2,10 +2,13 @@
 // damaged and out-of-range slots, and the kept copy of a damaged challenge record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/data_folders.h"
 #include "data/project_globals.h"
 #include "modes/story_slots.h"
 #include "platform/files.h"
+#include "platform/sjis.h"
 #include "tests/data/stage_fixtures.h"
 #include "tests/support/dump_text.h"
 #include "tests/support/temp_dir.h"
@@ -204,6 +207,40 @@ TEST_F(SaveSlots, TheChallengeRecord) {
   // Read again, nothing is there: no further copy.
   EXPECT_EQ(SaveData.LoadChallenge(), 0);
   EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat.2.bak"));
+}
+
+// A record of a newer program is no damage: it stays where it is, is not copied
+// aside, and no later clear of this program writes over it.
+TEST_F(SaveSlots, AChallengeRecordOfANewerVersionIsLeftForThatVersion) {
+  SaveData.ChallengeRecords.assign(3, cIntPair());
+  SaveData.ChallengeRecords[2] = cIntPair(1, 700);
+  ASSERT_TRUE(SaveData.Save(PathTable[kPathChallengeRecord]));
+  auto bytes = dir.Read("user_data/challenge/Challenge.dat");
+  bytes[0] = 753 & 0xFF;
+  bytes[1] = 753 >> 8;
+  dir.Write("user_data/challenge/Challenge.dat", bytes);
+  SaveData = cSaveData();
+  const std::string live = DumpText(SaveData);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(SaveData.LoadChallenge(), 0);
+    EXPECT_EQ(DumpText(SaveData), live);
+    EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat"), bytes);
+    EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat.bak"));
+  }
+  EXPECT_TRUE(dir.ReportContains("Challenge.dat : offset 0 : version 753 is newer than 752"));
+  EXPECT_TRUE(dir.ReportContains(SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat は新しいバージョンで保存されているため読み込めません！")));
+  // A clear of this program's challenge: the newer record is not written over.
+  SaveData.ChallengeRecords.assign(3, cIntPair());
+  SaveData.ChallengeRecords[0] = cIntPair(1, 100);
+  EXPECT_EQ(SaveData.SaveChallenge(), 0);
+  EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat"), bytes);
+  EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat.bak"));
+  EXPECT_TRUE(dir.ReportContains(SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat の保存に失敗しました！")));
+  // Once it is gone, this program's record is written again.
+  std::remove("user_data/challenge/Challenge.dat");
+  EXPECT_EQ(SaveData.SaveChallenge(), 1);
+  EXPECT_EQ(SaveData.LoadChallenge(), 1);
+  EXPECT_EQ(SaveData.ChallengeRecords[0].nSecond, 100);
 }
 
 TEST_F(SaveSlots, ANewStoryStartsOnTheMapsStartCell) {

@@ -266,6 +266,26 @@ TEST_F(MenuScenesRun, ChallengeRecordsWithoutEntriesOpenTheList) {
   EXPECT_TRUE(Traced(R"({"f":91,"ev":"mode","from":3,"to":4})"));
 }
 
+// A challenge record of a newer program is refused as a story slot of one is: the
+// title stays, the player is told, and the file stays as it was.
+TEST_F(MenuScenesRun, AChallengeRecordOfANewerVersionKeepsTheTitle) {
+  cSaveData record;
+  record.Reset();
+  WriteSave(record, "user_data\\challenge\\Challenge.dat");
+  std::vector<unsigned char> bytes = m_dir.Read("user_data/challenge/Challenge.dat");
+  bytes[0] = 753 & 0xFF;
+  bytes[1] = 753 >> 8;
+  m_dir.Write("user_data/challenge/Challenge.dat", bytes);
+  cProcessResult r = Run(kToChallenge, 100);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Traced(R"({"f":40,"ev":"se","n":3})"));
+  EXPECT_FALSE(Traced(R"("to":3)"));
+  EXPECT_TRUE(m_dir.ReportContains(
+      SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat は新しいバージョンで保存されているため読み込めません！")));
+  EXPECT_EQ(m_dir.Read("user_data/challenge/Challenge.dat"), bytes);
+  EXPECT_FALSE(m_dir.Exists("user_data/challenge/Challenge.dat.bak"));
+}
+
 TEST_F(MenuScenesRun, OptionsChangeTheVolumeCancelAndKeepItAndTakeTheName) {
   const char* script =
       // up twice from the first item wraps to the options
@@ -285,6 +305,20 @@ TEST_F(MenuScenesRun, OptionsChangeTheVolumeCancelAndKeepItAndTakeTheName) {
   EXPECT_EQ(dump.exitCode, 0) << dump.output;
   for (const char* field : {"nVolume = 6", "strName = \"KOR\"", "nPaletteSet = 0", "bMusic = 1"})
     EXPECT_NE(dump.output.find(field), std::string::npos) << field << "\n" << dump.output;
+}
+
+TEST_F(MenuScenesRun, UpAndDownHeldTogetherLeaveAnOptionValueAsItWas) {
+  const char* script =
+      "20 UP=1\n21 UP=0\n30 UP=1\n31 UP=0\n40 Z=1\n41 Z=0\n"
+      // the volume (7): up and down pressed in the same frame, kept; then back
+      "70 DOWN=1\n71 DOWN=0\n80 DOWN=1\n81 DOWN=0\n90 Z=1\n91 Z=0\n100 UP=1\n100 DOWN=1\n101 UP=0\n"
+      "101 DOWN=0\n110 Z=1\n111 Z=0\n120 X=1\n121 X=0\n";
+  cProcessResult r = Run(script, 160);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Traced(R"({"f":131,"ev":"mode","from":5,"to":0})"));
+  cProcessResult dump = RunProgram("korvane-data", {"dump", "user_data/Option.dat"}, m_dir.Path());
+  EXPECT_EQ(dump.exitCode, 0) << dump.output;
+  EXPECT_NE(dump.output.find("nVolume = 7"), std::string::npos) << dump.output;
 }
 
 // Continue from slot 1 (the title's second item, the first slot).

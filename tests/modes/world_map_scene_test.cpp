@@ -1,10 +1,14 @@
 // The world-map scene in-process, back from stage play: the auto-save of the
-// progress the stage left, and the stage that progress opens.
+// progress the stage left, the stage that progress opens, the way back after a
+// lost life, and the figure's two pictures.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "app/base/shell_globals.h"
 #include "app/svc/mode_manager.h"
 #include "data/project_globals.h"
+#include "draw/sys_bmp_table.h"
 #include "modes/world_map_rules.h"
 #include "modes/world_map_scene.h"
 #include "platform/files.h"
@@ -129,6 +133,61 @@ TEST_F(WorldMapReturn, PicturesBeyondTheirSheetsDrawNothing) {
       EXPECT_EQ(PixelAt(map, 32 * cell[0] + 16, 32 * cell[1] + 16), back) << cell[0] << ", " << cell[1];
     WorldMap.Events.pop_back();
   }
+}
+
+// Back from a lost life (the miss menu's way to the map): off an uncleared stage
+// onto the cell the figure came from, even for a stage that starts without a
+// question; a cleared stage keeps the figure where it stands.
+TEST_F(WorldMapReturn, AfterALostLifeTheFigureStepsBackOffAnUnclearedStage) {
+  WorldMap.Events[1].Stages[0].bNoAutoStart = 0;
+  ModeManager.m_nFadeStep = 10;
+  for (bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "cleared" : "not cleared");
+    SaveData.Flags[2] = cleared ? 1 : 0;
+    SaveData.nMapX = 11;
+    SaveData.nMapY = 7;
+    SaveData.nMapPrevX = 10;
+    SaveData.nMapPrevY = 6;
+    SaveData.bMapStepBack = 1;
+    SaveData.bAutoSave = 0;
+    ModeManager.m_nPrevMode = MODE_STAGE;
+    ModeManager.m_nNextMode = MODE_WORLDMAP;
+    cWorldMapScene scene;
+    for (int i = 0; i < 100 && scene.m_nPhase <= cWorldMapScene::kFadeIn; ++i) scene.Run();
+    EXPECT_EQ(scene.m_nPhase, cWorldMapScene::kMoveCursor);
+    EXPECT_EQ(ModeManager.m_nNextMode, MODE_WORLDMAP);  // no stage entered
+    EXPECT_EQ(SaveData.bMapStepBack, 0);
+    EXPECT_EQ(scene.Col(), cleared ? 11 : 10);
+    EXPECT_EQ(scene.Row(), cleared ? 7 : 6);
+    EXPECT_EQ(scene.m_nViewX, scene.Col() - 9);  // the map drawn around the figure
+    EXPECT_EQ(scene.m_nViewY, scene.Row() - 7);
+  }
+  EXPECT_FALSE(Reported("MessageBox"));
+}
+
+// The figure's two pictures take turns, 40 draws each.
+TEST_F(WorldMapReturn, TheFiguresPicturesShowFortyDrawsEach) {
+  ModeManager.m_nPrevMode = MODE_WORLDMAP_MENU;
+  cWorldMapScene scene;
+  scene.Run();
+  scene.m_nFacing = 0;  // down: (0, 64) and (32, 64) of the accessory sheet
+  const uint32_t first = PixelAt(&Off_Sys[kSysAccessorySheet], 3, 74);
+  const uint32_t second = PixelAt(&Off_Sys[kSysAccessorySheet], 35, 74);
+  ASSERT_NE(first, second);
+  std::vector<int> runs;  // lengths of the runs of one picture
+  uint32_t last = 0;
+  for (int draw = 0; draw < 400; ++draw) {
+    scene.DrawMarker();
+    const uint32_t shown = PixelAt(&BackBuffer, 288 + 3, 224 + 10);
+    ASSERT_TRUE(shown == first || shown == second) << draw;
+    if (draw == 0 || shown != last) runs.push_back(0);
+    ++runs.back();
+    last = shown;
+  }
+  // The first and last runs are cut by the test's window.
+  ASSERT_GE(runs.size(), 6u);
+  const std::vector<int> whole(runs.begin() + 1, runs.end() - 1);
+  EXPECT_EQ(whole, std::vector<int>(whole.size(), 40));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,9 @@
 
 #include "app/sound/music_player.h"
 #include "app/sound/sound_requests.h"
+#include "app/svc/mode_manager.h"
+#include "data/project_globals.h"
+#include "modes/option_scene.h"
 #include "platform/audio_output.h"
 #include "platform/midi_synth.h"
 #include "platform/sjis.h"
@@ -42,6 +46,41 @@ class MusicPlayerThread : public ::testing::Test {
   }
   cTempDir dir;
 };
+
+// Leaving the option scene: music off releases the player, on sets it up again
+// with the scene tracks' own names (a name a stage wrote over is put back); a
+// change lets the next menu scene ask for its music again, no change touches
+// nothing.
+TEST_F(MusicPlayerThread, TheMusicOptionReleasesOrSetsUpThePlayer) {
+  const int32_t music = OptionData.bMusic;
+  dir.Write("bgm/Title.ogg", MakeOggSine(22050, 5512, 441.0, 0.5));
+  ModeManager.m_nMenuBgm = 3;
+  OptionData.bMusic = 1;
+  ApplyMusicOption();
+  EXPECT_TRUE(BgmPlayer.IsInit());
+  EXPECT_EQ(ModeManager.m_nMenuBgm, 3);
+  OptionData.bMusic = 0;
+  ApplyMusicOption();
+  EXPECT_FALSE(BgmPlayer.IsInit());
+  EXPECT_EQ(ModeManager.m_nMenuBgm, 0);
+  ModeManager.m_nMenuBgm = 2;
+  ApplyMusicOption();
+  EXPECT_FALSE(BgmPlayer.IsInit());
+  EXPECT_EQ(ModeManager.m_nMenuBgm, 2);
+  std::snprintf(BgmOggNames[0], kBgmOggRow, "bgm\\Tone.ogg");
+  std::snprintf(BgmMidiNames[4], kBgmMidiRow, "bgm\\Boss.mid");
+  OptionData.bMusic = 1;
+  ApplyMusicOption();
+  EXPECT_TRUE(BgmPlayer.IsInit());
+  EXPECT_EQ(ModeManager.m_nMenuBgm, 0);
+  EXPECT_STREQ(BgmOggNames[0], "bgm\\Title.ogg");
+  EXPECT_STREQ(BgmOggNames[4], "bgm\\Stage.ogg");
+  EXPECT_STREQ(BgmMidiNames[4], "bgm\\Stage.mid");
+  ASSERT_EQ(BgmPlayer.Play(0, 0, 0, 1), 1);  // the title's track plays
+  EXPECT_TRUE(OggPlaying());
+  OptionData.bMusic = music;
+  ModeManager.m_nMenuBgm = 0;
+}
 
 TEST_F(MusicPlayerThread, GeneratedOggPlaysOnceOrLoops) {
   ASSERT_EQ(BgmPlayer.SetTrack(0, "bgm\\Tone.ogg"), 1);

@@ -2,6 +2,7 @@
 
 #include "app/sound/sound_effects.h"
 #include "app/sound/sound_requests.h"
+#include "modes/option_scene.h"
 #include "platform/audio_output.h"
 #include "platform/sjis.h"
 #include "tests/sound/sound_fixtures.h"
@@ -108,6 +109,23 @@ TEST_F(SoundEffects, VolumeScaleGivesTheseSamples) {
   }
   EXPECT_EQ(SoundVolumeFromLevel(-3), -10000);
   EXPECT_EQ(SoundVolumeFromLevel(42), 0);
+}
+
+// The option scene's volume: every buffer of every entry that loaded takes the
+// level's attenuation, and later plays sound at it.
+TEST_F(SoundEffects, TheOptionVolumeReachesEveryBufferOfEveryEntry) {
+  dir.Write("a.wav", MakeWav16(22050, {16384}));
+  LoadTable({"a.wav", "missing.wav", "a.wav"}, 2);
+  for (int level : {3, 0, 10, 7}) {
+    SCOPED_TRACE(level);
+    SetAllSoundVolumes(level);
+    for (int entry : {0, 2})
+      for (int buffer : {0, 1}) EXPECT_EQ(DS_GetVolume(SoundTable.At(entry), buffer), SoundVolumeFromLevel(level));
+  }
+  SetAllSoundVolumes(3);
+  DS_Play(SoundTable.At(2), 0);
+  DS_Play(SoundTable.At(2), 0);  // the second buffer, overlapping the first
+  EXPECT_EQ(Render(1)[0], 2 * 3668);
 }
 
 TEST_F(SoundEffects, VolumeIsClampedAndRelative) {
