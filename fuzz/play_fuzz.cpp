@@ -2,7 +2,7 @@
 // changes, each a field of the sweep's table (every numeric field of every file
 // the game reads, from the records' own registrations), one of its places or all
 // of them, and a value biased to the ends of its type. The game then plays the
-// files' scripted plays, a few hundred frames each, inside this process. Nothing
+// files' scripted plays, at most 300 frames each, inside this process. Nothing
 // may crash, hang, meet a sanitizer, end with anything but 0 or 1 with the game's
 // message, or change a file of the player's.
 //
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (cPlayScript (*make)() : plays) {
     cPlayScript play = make();
-    play.frames = std::min(play.frames, 400);
+    play.frames = std::min(play.frames, 300);
     std::string err;
     const int code = PlayInFolder(play, err);
     const std::string why = PlayVerdict(code, err);

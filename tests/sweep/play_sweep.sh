@@ -17,8 +17,9 @@
 # sanitizer's report halts it) or never ends fails, and the worker starts again
 # after it.
 #
-#   tests/sweep/play_sweep.sh BUILD_DIR [--every N] [--jobs N] [--allow FILE] [--list]
+#   tests/sweep/play_sweep.sh BUILD_DIR [--every N] [--jobs N] [--from I] [--allow FILE] [--list]
 #     --every N   only every N-th case of the table (a sample, for slow builds)
+#     --from I    only the cases from position I of the table on
 #     --jobs N    workers side by side (default: the processors)
 #     --allow F   cases known to fail, one "FILE FIELD VALUE" a line as the report
 #                 names them ('#' starts a comment): counted apart, not failures.
@@ -31,17 +32,19 @@
 # game printed.
 set -uo pipefail
 
-build="${1:?usage: play_sweep.sh BUILD_DIR [--every N] [--jobs N] [--allow FILE] [--list]}"
+build="${1:?usage: play_sweep.sh BUILD_DIR [--every N] [--jobs N] [--from I] [--allow FILE] [--list]}"
 shift
 every=1
 jobs=$(nproc)
 allow=""
 list=0
+first=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --every) every="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --allow) allow="$2"; shift 2 ;;
+    --from) first="$2"; shift 2 ;;
     --list) list=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -67,7 +70,7 @@ if ! "$sweep" cases "$project" >"$work/cases" 2>"$work/cases.err"; then
 fi
 if [ "$list" = 1 ]; then cat "$work/cases"; exit 0; fi
 total=$(wc -l <"$work/cases")
-chosen=$(( (total + every - 1) / every ))
+chosen=$(awk -v f="$first" -v e="$every" '$1 >= f && $1 % e == 0' "$work/cases" | wc -l)
 kinds=$(cut -d' ' -f2 "$work/cases" | sort -u | wc -l)
 fields=$(cut -d' ' -f2,3 "$work/cases" | sort -u | wc -l)
 echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every), $jobs workers"
@@ -76,7 +79,7 @@ case_name() { sed -n "$(($1 + 1))p" "$work/cases" | cut -d' ' -f2-; }
 
 # One worker, started again after every case that takes it down.
 worker() {  # worker W
-  local w="$1" from=0 out="$work/worker-$1" code last folder
+  local w="$1" from="$first" out="$work/worker-$1" code last folder
   : >"$out.results"
   while :; do
     "$sweep" run "$project" --worker "$w" --workers "$jobs" --every "$every" --from "$from" >"$out.log" 2>"$out.stderr"

@@ -77,6 +77,23 @@ void Watchdog(long limit) {
   }
 }
 
+// A file the game cannot read may be set aside as a damaged copy (NAME.bak,
+// NAME.N.bak) and replaced by a fresh one, as the rankings are: nothing of it is
+// lost. The name of the copy that holds the bytes, or empty.
+std::string KeptAside(const std::string& relative, const std::vector<uint8_t>& bytes) {
+  const fs::path file(relative);
+  std::error_code ec;
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(file.filename().string() + ".", 0) != 0 || name.size() < 4 ||
+        name.compare(name.size() - 4, 4, ".bak") != 0)
+      continue;
+    std::vector<uint8_t> kept;
+    if (ReadBytes(it->path().string(), kept) && kept == bytes) return (file.parent_path() / name).generic_string();
+  }
+  return "";
+}
+
 int RunCases(const std::string& dir, int worker, int workers, int every, long from, long only) {
   std::string error;
   if (chdir(dir.c_str()) != 0) return 2;
@@ -116,13 +133,18 @@ int RunCases(const std::string& dir, int worker, int workers, int every, long fr
       const int code = PlayInFolder(play, err);
       why = PlayVerdict(code, err);
       // The changed file is the player's or the project's: it stays as it was.
+      std::vector<std::string> ignored = kWrittenByDesign;
+      ignored.push_back(relative);
       std::vector<uint8_t> after;
       if (why.empty() && std::find(kWrittenByDesign.begin(), kWrittenByDesign.end(), relative) ==
                              kWrittenByDesign.end() &&
-          (!ReadBytes(relative, after) || after != bytes))
-        why = relative + " changed";
-      std::vector<std::string> ignored = kWrittenByDesign;
-      ignored.push_back(relative);
+          (!ReadBytes(relative, after) || after != bytes)) {
+        const std::string aside = KeptAside(relative, bytes);
+        if (aside.empty())
+          why = relative + " changed";
+        else
+          ignored.push_back(aside);
+      }
       // Leaving the options writes them, by design.
       if (play.name == "title") ignored.push_back("user_data/Option.dat");
       const std::vector<std::string> changed = pristine.Restore(".", ignored);
