@@ -141,17 +141,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int code = PlayInFolder(play, err);
     const std::string why = PlayVerdict(code, err);
     std::vector<std::string> ignored = kWrittenByDesign;
-    for (const auto& [file, bytes] : changed) ignored.push_back(RelativeOf(file->path));
-    if (play.name == "title") ignored.push_back("user_data/Option.dat");
+    ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
     bool kept = true;
     for (const auto& [file, bytes] : changed) {
       std::vector<uint8_t> now;
       const std::string path = RelativeOf(file->path);
-      if (std::find(kWrittenByDesign.begin(), kWrittenByDesign.end(), path) == kWrittenByDesign.end() &&
+      if (std::find(ignored.begin(), ignored.end(), path) == ignored.end() &&
           (!ReadBytes(path, now) || now != bytes))
         kept = false;
       WriteBytes(path, bytes);
     }
+    for (const auto& [file, bytes] : changed) ignored.push_back(RelativeOf(file->path));
     const std::vector<std::string> others = gPristine.Restore(".", ignored);
     for (const auto& [file, bytes] : changed) WriteBytes(RelativeOf(file->path), bytes);
     if (!why.empty() || !kept || !others.empty()) {

@@ -134,10 +134,11 @@ int RunCases(const std::string& dir, int worker, int workers, int every, long fr
       why = PlayVerdict(code, err);
       // The changed file is the player's or the project's: it stays as it was.
       std::vector<std::string> ignored = kWrittenByDesign;
+      ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
+      const bool written = std::find(ignored.begin(), ignored.end(), relative) != ignored.end();
       ignored.push_back(relative);
       std::vector<uint8_t> after;
-      if (why.empty() && std::find(kWrittenByDesign.begin(), kWrittenByDesign.end(), relative) ==
-                             kWrittenByDesign.end() &&
+      if (why.empty() && !written &&
           (!ReadBytes(relative, after) || after != bytes)) {
         const std::string aside = KeptAside(relative, bytes);
         if (aside.empty())
@@ -145,8 +146,6 @@ int RunCases(const std::string& dir, int worker, int workers, int every, long fr
         else
           ignored.push_back(aside);
       }
-      // Leaving the options writes them, by design.
-      if (play.name == "title") ignored.push_back("user_data/Option.dat");
       const std::vector<std::string> changed = pristine.Restore(".", ignored);
       if (why.empty() && !changed.empty()) why = changed.front() + " changed";
       if (code == -1) {

@@ -90,7 +90,7 @@ cPlayScript TitleMenusPlay() {
   k.Tap("DOWN").Tap("DOWN").Tap("Z", 40);
   const int s = k.TapIntoStage();
   ChallengeStage(k, s);
-  return {"title", {}, k.Text(), "", s + 300};
+  return {"title", {}, k.Text(), "", s + 300, {"user_data/Option.dat"}};
 }
 
 cPlayScript StoryContinuePlay() {

@@ -11,6 +11,9 @@ struct cPlayScript {
   std::string keys;               // the KORVANE_INPUT text
   std::string answers;            // KORVANE_ANSWERS
   int frames = 0;                 // KORVANE_FRAMES
+  // Files the play writes by the player's own choice (relative, with '/'): leaving
+  // the options screen saves the options as it shows them.
+  std::vector<std::string> writes = {};
 };
 
 // The demo's first stage from the command line: walking right past its signpost's
