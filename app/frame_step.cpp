@@ -12,6 +12,7 @@
 #include "app/base/shell_globals.h"
 #include "app/base/timing.h"
 #include "app/display_setup.h"
+#include "app/frame_reset.h"
 #include "app/main_window.h"
 #include "app/svc/input.h"
 #include "app/svc/key_config.h"
@@ -88,6 +89,11 @@ uint32_t StartFrameNumber() {
 }
 
 uint32_t FrameNumber() { return gFrameNumber.load(); }
+
+void ResetFrameNumber() {
+  gFrameNumber.store(0);
+  plat::SetFrameNumber(0);
+}
 
 bool RestoreLostSurface(DDSURFACEDATA& sd) { return DDRestoreLostSurface(&sd); }
 

@@ -2,6 +2,7 @@
 // of equal values, and the log's part of a replay file.
 #include <cstdint>
 
+#include "app/base/read_watcher.h"
 #include "app/base/record_dump.h"
 #include "data/record_lists.h"
 #include "data/user_records.h"
@@ -36,6 +37,7 @@ bool ReadWordList(cDataFile& file, cVector<uint16_t>& list, const char* what) {
   uint32_t n = 0;
   if (!file.ReadCount(n, 2, kMaxLogEntries, what)) return false;
   cVector<uint16_t> fresh(static_cast<int>(n));
+  if (pReadWatcher) pReadWatcher->NumberListRead(file, file.Offset(), n, 2, eFieldKind::kUnsigned, what);
   if (!file.ReadBytes(fresh.data(), static_cast<size_t>(n) * 2, what)) return false;
   list.swap(fresh);
   return true;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/base/read_watcher.h"
 #include "app/base/record_dump.h"
 #include "app/base/text_util.h"
 
@@ -35,6 +36,7 @@ bool ReadByteList(cDataFile& file, cVector<uint8_t>& list, const char* what, uin
   uint32_t n = 0;
   if (!file.ReadCount(n, 1, maxCount, what)) return false;
   cVector<uint8_t> fresh(static_cast<int>(n));
+  if (pReadWatcher) pReadWatcher->NumberListRead(file, file.Offset(), n, 1, eFieldKind::kUnsigned, what);
   if (!file.ReadBytes(fresh.data(), n, what)) return false;
   list.swap(fresh);
   return true;
@@ -44,6 +46,7 @@ bool ReadIntList(cDataFile& file, cVector<int32_t>& list, const char* what, uint
   uint32_t n = 0;
   if (!file.ReadCount(n, 4, maxCount, what)) return false;
   cVector<int32_t> fresh(static_cast<int>(n));
+  if (pReadWatcher) pReadWatcher->NumberListRead(file, file.Offset(), n, 4, eFieldKind::kSigned, what);
   if (!file.ReadBytes(fresh.data(), static_cast<size_t>(n) * 4, what)) return false;
   list.swap(fresh);
   return true;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a build for its time, as many side by side as
 # the machine has processors: the record reader, under every file, a minute;
-# each file kind's own reader KORVANE_FUZZ_SECONDS (default 20). Each starts
-# from its seed corpus in fuzz/corpus/NAME.
+# the play fuzzer (the demo played with fuzzed values in its files)
+# KORVANE_PLAY_FUZZ_SECONDS (default 120); each file kind's own reader
+# KORVANE_FUZZ_SECONDS (default 20). Each starts from its seed corpus in
+# fuzz/corpus/NAME.
 #
 #   fuzz/run_fuzzers.sh BUILD_DIR
 #
@@ -30,7 +32,14 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-fuzz_seconds() { if [ "$1" = record ]; then echo 60; else echo "$seconds"; fi; }
+play_seconds="${KORVANE_PLAY_FUZZ_SECONDS:-120}"
+fuzz_seconds() {
+  case "$1" in
+    record) echo 60 ;;
+    play) echo "$play_seconds" ;;
+    *) echo "$seconds" ;;
+  esac
+}
 
 run_one() {  # run_one NAME TARGET SECONDS: its output, findings and exit code under $work/NAME
   local name="$1" target="$2" secs="$3" dir="$work/$1"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/base/read_watcher.h"
 #include "app/base/record.h"
 #include "app/base/report_log.h"
 #include "platform/files.h"
@@ -45,6 +46,7 @@ bool cDataFile::Skip(size_t n, const char* what) {
 
 bool cDataFile::ReadCount(uint32_t& count, size_t minElementSize, uint32_t maxCount, const char* what) {
   size_t at = m_pos;
+  if (pReadWatcher) pReadWatcher->CountRead(*this, at, what);
   uint32_t n = 0;
   if (!ReadU32(n, what)) return false;
   if (n > maxCount) return FailAt(at, "%s: count %u is above the limit %u", what, n, maxCount);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/base/read_watcher.h"
 #include "app/base/record_dump.h"
 #include "app/base/text_util.h"
 #include "app/base/report_log.h"
@@ -10,6 +11,7 @@ uint32_t nDataVersion = kDataVersion;
 thread_local uint32_t nReadVersion = 0;
 int bStripCR = 1;
 thread_local int32_t nDiscardField = 0;
+thread_local cReadWatcher* pReadWatcher = nullptr;
 
 void cRecord::RegisterNoFields() {
   m_Fields.clear();
@@ -57,6 +59,7 @@ bool cRecord::Read(cDataFile& file) {
   for (uint32_t i = 0; i < n; ++i) {
     FIELDREF& f = m_Fields.At(static_cast<int>(i));
     size_t bytes = static_cast<size_t>(f.size) * static_cast<size_t>(f.count);
+    if (pReadWatcher) pReadWatcher->FieldRead(file, file.Offset(), f, ClassName());
     if (!file.ReadBytes(f.member, bytes, f.name)) return false;
   }
   if (!ReadStrings(file)) return false;

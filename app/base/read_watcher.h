@@ -1,0 +1,22 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "app/base/record.h"
+
+// Told of every value a file's readers take by its registered name, with where
+// its bytes start in the file: the play sweep and the play fuzzer learn a file's
+// fields this way, from the records' own registrations, so that a field added to
+// a record later is found too. One per thread; nothing watches in the game.
+class cReadWatcher {
+ public:
+  virtual ~cReadWatcher() = default;
+  // A registered scalar member of a record (count elements of field.size bytes).
+  virtual void FieldRead(const cDataFile& file, size_t offset, const FIELDREF& field, const char* recordClass) = 0;
+  // A u32 count of elements, read by cDataFile::ReadCount.
+  virtual void CountRead(const cDataFile& file, size_t offset, const char* what) = 0;
+  // A list of count plain numbers of elementSize bytes each (a map, a log's runs).
+  virtual void NumberListRead(const cDataFile& file, size_t offset, uint32_t count, uint8_t elementSize,
+                              eFieldKind kind, const char* what) = 0;
+};
+extern thread_local cReadWatcher* pReadWatcher;

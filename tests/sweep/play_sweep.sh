@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The play sweep: every numeric field of every file the game reads (the project's
+# System.ini, System.dat, the ten database files, the common palette, a stage,
+# WorldMap.dat; the player's story slot, challenge record, rankings, replay,
+# options, keys, Window.dat and Boot.dat), found from the records' own
+# registrations, set in turn to the ends of its type (its minimum, its maximum,
+# -1, 0; a count also huge) and played by the game long enough that the value is
+# used: the first stage with its characters, shots, items and message, the title
+# with the options and the challenge, Continue onto the world map and into a
+# stage, and a replay. A case passes when every play ends by itself, with no
+# sanitizer report, exit code 0 (or 1 with the game's own message on standard
+# error), and no file of the player's or the project's changed.
+#
+# The cases play inside one korvane-playsweep process per job, each in a project
+# folder of its own that is put back after every case; the game's own start and
+# shut-down reset its state between them. A case that takes a worker down (a
+# sanitizer's report halts it) or never ends fails, and the worker starts again
+# after it.
+#
+#   tests/sweep/play_sweep.sh BUILD_DIR [--every N] [--jobs N] [--from I] [--allow FILE] [--list]
+#     --every N   only every N-th case of the table (a sample, for slow builds)
+#     --from I    only the cases from position I of the table on
+#     --jobs N    workers side by side (default: the processors)
+#     --allow F   cases known to fail, one "FILE FIELD VALUE" a line as the report
+#                 names them ('#' starts a comment): counted apart, not failures.
+#                 Meant for work in progress only, never in CI
+#     --list      print the table and stop
+#   KORVANE_SWEEP_TIMEOUT   seconds a case may take (default 60)
+#   KORVANE_PLAY_SWEEP_FRAMES  frames of play of the first stage (default 600)
+#
+# Exit code 0 when every case passed; the failures are listed with what the
+# game printed.
+set -uo pipefail
+
+build="${1:?usage: play_sweep.sh BUILD_DIR [--every N] [--jobs N] [--from I] [--allow FILE] [--list]}"
+shift
+every=1
+jobs=$(nproc)
+allow=""
+list=0
+first=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --every) every="$2"; shift 2 ;;
+    --jobs) jobs="$2"; shift 2 ;;
+    --allow) allow="$2"; shift 2 ;;
+    --from) first="$2"; shift 2 ;;
+    --list) list=1; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+bin="$(cd "$build/bin" && pwd)"
+sweep="$bin/korvane-playsweep"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+project="$work/project"
+start=$SECONDS
+if ! "$bin/korvane-mkdemo" "$project" >/dev/null 2>"$work/mkdemo.err"; then
+  echo "play sweep: korvane-mkdemo failed" >&2; cat "$work/mkdemo.err" >&2
+  exit 1
+fi
+if ! "$sweep" prepare "$project" >/dev/null 2>"$work/prepare.err"; then
+  echo "play sweep: the project could not be prepared" >&2; tail -n 40 "$work/prepare.err" >&2
+  exit 1
+fi
+if ! "$sweep" cases "$project" >"$work/cases" 2>"$work/cases.err"; then
+  echo "play sweep: no table" >&2; cat "$work/cases.err" >&2
+  exit 1
+fi
+if [ "$list" = 1 ]; then cat "$work/cases"; exit 0; fi
+total=$(wc -l <"$work/cases")
+chosen=$(awk -v f="$first" -v e="$every" '$1 >= f && $1 % e == 0' "$work/cases" | wc -l)
+kinds=$(cut -d' ' -f2 "$work/cases" | sort -u | wc -l)
+fields=$(cut -d' ' -f2,3 "$work/cases" | sort -u | wc -l)
+echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every), $jobs workers"
+
+case_name() { sed -n "$(($1 + 1))p" "$work/cases" | cut -d' ' -f2-; }
+
+# One worker, started again after every case that takes it down.
+worker() {  # worker W
+  local w="$1" from="$first" out="$work/worker-$1" code last folder
+  : >"$out.results"
+  while :; do
+    "$sweep" run "$project" --worker "$w" --workers "$jobs" --every "$every" --from "$from" >"$out.log" 2>"$out.stderr"
+    code=$?
+    grep -E '^(PASS|FAIL) ' "$out.log" >>"$out.results"
+    folder="$(sed -n 's/^FOLDER //p' "$out.log" | head -n1)"
+    [ "$code" = 0 ] && break
+    last="$(grep -E '^BEGIN ' "$out.log" | tail -n1 | cut -d' ' -f2)"
+    if [ -z "$last" ] || grep -qE "^(PASS|FAIL) $last " "$out.log"; then
+      { echo "FAIL worker $w: ended with exit code $code outside a case"; tail -n 20 "$out.stderr"; } >>"$out.results"
+      [ -n "$folder" ] && rm -rf "$folder"
+      break
+    fi
+    {
+      if grep -q "^TIMEOUT $last" "$out.log"; then
+        echo "FAIL $last $(case_name "$last"): $(sed -n "s/^TIMEOUT $last: //p" "$out.log")"
+      else
+        echo "FAIL $last $(case_name "$last"): the worker ended (exit code $code)"
+      fi
+      # What the game and the sanitizers printed.
+      [ -n "$folder" ] && [ -f "$folder/case.err" ] &&
+        grep -m 12 -E 'runtime error|ERROR: |SUMMARY|#[0-9] ' "$folder/case.err" | sed 's/^/    /'
+    } >>"$out.results"
+    [ -n "$folder" ] && rm -rf "$folder"
+    from=$((last + 1))
+  done
+}
+
+for ((w = 0; w < jobs; ++w)); do worker "$w" & done
+wait
+
+cat "$work"/worker-*.results >"$work/results"
+passed=$(grep -c '^PASS ' "$work/results")
+known=0
+failed=0
+: >"$work/failures"
+while IFS= read -r line; do
+  case "$line" in
+    "FAIL worker"*) failed=$((failed + 1)); echo "$line" >>"$work/failures" ;;
+    FAIL*)
+      name="$(sed -E 's/^FAIL [0-9]+ //; s/: .*$//' <<<"$line")"
+      if [ -n "$allow" ] && grep -v '^#' "$allow" | grep -qxF "$name"; then
+        known=$((known + 1))
+        echo "KNOWN ${line#FAIL }" >>"$work/failures"
+      else
+        failed=$((failed + 1))
+        echo "$line" >>"$work/failures"
+      fi ;;
+    *) echo "$line" >>"$work/failures" ;;
+  esac
+done < <(grep -v '^PASS ' "$work/results")
+cat "$work/failures"
+echo "play sweep: $fields fields of $kinds files, $chosen of $total cases (every $every), $passed passed," \
+  "$failed failures, $known known (allow-list), $((SECONDS - start))s"
+[ "$failed" = 0 ] && [ $((passed + known)) = "$chosen" ]

@@ -1,0 +1,209 @@
+// korvane-playsweep: the play sweep's worker. Every numeric field of every file
+// the game reads, set in turn to the ends of its type, played by the game inside
+// this process (one process per core; the game's own start and shut-down reset
+// its state between cases).
+//
+//   korvane-playsweep prepare DIR   plays the demo project in DIR so that it holds
+//                                   every file of the player's (a story slot, the
+//                                   challenge record, rankings, a replay, options,
+//                                   keys, Window.dat, Boot.dat)
+//   korvane-playsweep cases DIR     prints the table: "N FILE FIELD VALUE"
+//   korvane-playsweep run DIR [--worker W --workers N] [--every K] [--from I] [--only I]
+//                                   plays the cases whose position in the table
+//                                   is a multiple of K, the W-th of every N of
+//                                   them, from position I on (--only: that case
+//                                   alone, to replay one); prints "BEGIN I" before
+//                                   each and "PASS I NAME" or "FAIL I NAME: WHY"
+//                                   after it. A case that takes longer than
+//                                   KORVANE_SWEEP_TIMEOUT seconds (60) ends the
+//                                   process with exit code 3; a sanitizer's report
+//                                   ends it too: tests/sweep/play_sweep.sh starts
+//                                   it again after the case.
+// A game's standard error of the case is in the worker's folder as case.err
+// (printed on the FAIL line's next lines).
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/play_sweep/in_process_game.h"
+#include "tools/play_sweep/project_copy.h"
+#include "tools/play_sweep/sweep_cases.h"
+#include "tools/play_sweep/sweep_play.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+
+int ListCases(const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) return 2;
+  std::string error;
+  const std::vector<cSweepCase> cases = SweepCases(error);
+  if (cases.empty()) {
+    std::fprintf(stderr, "cases: %s\n", error.c_str());
+    return 1;
+  }
+  for (size_t i = 0; i < cases.size(); ++i) std::printf("%zu %s\n", i, cases[i].Name().c_str());
+  return 0;
+}
+
+std::atomic<long> gCaseStarted{0};  // steady-clock seconds when the current case began; 0 between cases
+std::atomic<long> gCaseIndex{-1};
+
+long NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A case that never ends ends the worker (the driver goes on after it).
+void Watchdog(long limit) {
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long started = gCaseStarted.load();
+    if (started && NowSeconds() - started > limit) {
+      std::printf("TIMEOUT %ld: no end within %lds\n", gCaseIndex.load(), limit);
+      std::fflush(stdout);
+      _exit(3);
+    }
+  }
+}
+
+// A file the game cannot read may be set aside as a damaged copy (NAME.bak,
+// NAME.N.bak) and replaced by a fresh one, as the rankings are: nothing of it is
+// lost. The name of the copy that holds the bytes, or empty.
+std::string KeptAside(const std::string& relative, const std::vector<uint8_t>& bytes) {
+  const fs::path file(relative);
+  std::error_code ec;
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(file.filename().string() + ".", 0) != 0 || name.size() < 4 ||
+        name.compare(name.size() - 4, 4, ".bak") != 0)
+      continue;
+    std::vector<uint8_t> kept;
+    if (ReadBytes(it->path().string(), kept) && kept == bytes) return (file.parent_path() / name).generic_string();
+  }
+  return "";
+}
+
+int RunCases(const std::string& dir, int worker, int workers, int every, long from, long only) {
+  std::string error;
+  if (chdir(dir.c_str()) != 0) return 2;
+  const std::vector<cSweepCase> cases = SweepCases(error);
+  if (cases.empty()) {
+    std::fprintf(stderr, "run: %s\n", error.c_str());
+    return 2;
+  }
+  cProjectCopy pristine;
+  if (!pristine.ReadFrom(".")) return 2;
+  // A folder of this worker's own, where every case plays.
+  char folder[] = "/tmp/korvane-playsweep-XXXXXX";
+  if (!mkdtemp(folder) || !pristine.WriteTo(folder) || chdir(folder) != 0) return 2;
+  std::printf("FOLDER %s\n", folder);
+  PrepareInProcessGame();
+  const char* limitText = std::getenv("KORVANE_SWEEP_TIMEOUT");
+  std::thread(Watchdog, limitText && std::atol(limitText) > 0 ? std::atol(limitText) : 60L).detach();
+  long chosen = -1;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (i % static_cast<size_t>(every) != 0) continue;
+    ++chosen;
+    if (chosen % workers != worker || static_cast<long>(i) < from) continue;
+    if (only >= 0 && static_cast<long>(i) != only) continue;
+    const cSweepCase& c = cases[i];
+    const std::string relative = RelativeOf(c.file->path);
+    std::vector<uint8_t> bytes = *pristine.Find(relative);
+    SetSweepValue(bytes, c.field, c.value);
+    std::printf("BEGIN %zu\n", i);
+    std::fflush(stdout);
+    gCaseIndex = static_cast<long>(i);
+    gCaseStarted = NowSeconds();
+    std::string why;
+    for (cPlayScript (*make)() : c.file->plays) {
+      WriteBytes(relative, bytes);
+      const cPlayScript play = make();
+      std::string err;
+      const int code = PlayInFolder(play, err);
+      why = PlayVerdict(code, err);
+      // The changed file is the player's or the project's: it stays as it was.
+      std::vector<std::string> ignored = kWrittenByDesign;
+      ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
+      const bool written = std::find(ignored.begin(), ignored.end(), relative) != ignored.end();
+      ignored.push_back(relative);
+      std::vector<uint8_t> after;
+      if (why.empty() && !written &&
+          (!ReadBytes(relative, after) || after != bytes)) {
+        const std::string aside = KeptAside(relative, bytes);
+        if (aside.empty())
+          why = relative + " changed";
+        else
+          ignored.push_back(aside);
+      }
+      const std::vector<std::string> changed = pristine.Restore(".", ignored);
+      if (why.empty() && !changed.empty()) why = changed.front() + " changed";
+      if (code == -1) {
+        std::printf("FAIL %zu %s: %s (%s)\n", i, c.Name().c_str(), why.c_str(), play.name.c_str());
+        std::fflush(stdout);
+        return 3;
+      }
+      if (!why.empty()) {
+        why += " (" + play.name + ")";
+        if (!err.empty()) why += "\n" + err.substr(0, 2000);
+        break;
+      }
+    }
+    gCaseStarted = 0;
+    if (why.empty())
+      std::printf("PASS %zu %s\n", i, c.Name().c_str());
+    else
+      std::printf("FAIL %zu %s: %s\n", i, c.Name().c_str(), why.c_str());
+    std::fflush(stdout);
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  return 0;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: korvane-playsweep prepare DIR\n"
+               "       korvane-playsweep cases DIR\n"
+               "       korvane-playsweep run DIR [--worker W --workers N] [--every K] [--from I] [--only I]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 2) return Usage();
+  const std::string dir = fs::absolute(args[1]).string();
+  if (args[0] == "prepare") {
+    std::string error;
+    if (PrepareSweepProject(dir, error)) return 0;
+    std::fprintf(stderr, "prepare: %s\n", error.c_str());
+    return 1;
+  }
+  if (args[0] == "cases") return ListCases(dir);
+  if (args[0] != "run") return Usage();
+  int worker = 0, workers = 1, every = 1;
+  long from = 0, only = -1;
+  for (size_t i = 2; i + 1 < args.size(); i += 2) {
+    const long v = std::atol(args[i + 1].c_str());
+    if (args[i] == "--worker") worker = static_cast<int>(v);
+    else if (args[i] == "--workers") workers = static_cast<int>(v);
+    else if (args[i] == "--every") every = static_cast<int>(v);
+    else if (args[i] == "--from") from = v;
+    else if (args[i] == "--only") only = v;
+    else return Usage();
+  }
+  if (workers < 1 || every < 1 || worker < 0 || worker >= workers) return Usage();
+  return RunCases(dir, worker, workers, every, from, only);
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The scripted plays of the sweep and the fuzzer: each a command line, a key
+// script and the answers to the dialogs it meets, long enough that what a file
+// holds is used.
+struct cPlayScript {
+  std::string name;
+  std::vector<std::string> args;  // the stage file played from the command line, if any
+  std::string keys;               // the KORVANE_INPUT text
+  std::string answers;            // KORVANE_ANSWERS
+  int frames = 0;                 // KORVANE_FRAMES
+  // Files the play writes by the player's own choice (relative, with '/'): leaving
+  // the options screen saves the options as it shows them.
+  std::vector<std::string> writes = {};
+};
+
+// The demo's first stage from the command line: walking right past its signpost's
+// message, its walkers and pits, jumping and shooting, for `playFrames` frames of
+// play.
+cPlayScript StagePlay(int playFrames);
+// The title: the options entered and left, then the challenge list (which reads
+// the challenge record and the first stage's ranking) and its first stage played.
+cPlayScript TitleMenusPlay();
+// The title's Continue: story slot 1 loaded onto the world map, a walk on the map,
+// the stage under the figure entered and played a while.
+cPlayScript StoryContinuePlay();
+// The title's replay item: the prepared replay played back.
+cPlayScript ReplayPlay();
+
+// The plays that write the player's files the sweep then reads: a story played
+// through its first stage and saved to slot 1, the challenge stage cleared and
+// both rankings registered (Story01.dat, w01.rkg, c01.rkg, Challenge.dat), and the
+// first stage saved as the replay kReplayName.
+std::vector<cPlayScript> PreparingPlays();
+extern const char* const kReplayName;  // in user_data\rpl4

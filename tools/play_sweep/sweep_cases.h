@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/play_sweep/play_scripts.h"
+#include "tools/play_sweep/sweep_fields.h"
+
+// The files the play sweep changes (game paths), each with the plays that use
+// what it holds.
+struct cSweptFile {
+  std::string path;
+  std::vector<cPlayScript (*)()> plays;
+};
+const std::vector<cSweptFile>& SweptFiles();
+
+// One case of the table: a field of a file set to one value.
+struct cSweepCase {
+  const cSweptFile* file = nullptr;
+  cSweepField field;
+  cSweepValue value;
+  // "FILE FIELD VALUE", as the report and the allow-list name it.
+  std::string Name() const;
+};
+
+// Every case of the project in the current folder, in a fixed order (files, their
+// fields in file order, the values); error names a file that cannot be read.
+std::vector<cSweepCase> SweepCases(std::string& error);
+
+// How many frames of the first stage the stage play takes (default 600;
+// KORVANE_PLAY_SWEEP_FRAMES changes it).
+int StagePlayFrames();

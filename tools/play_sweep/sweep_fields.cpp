@@ -1,0 +1,196 @@
+#include "tools/play_sweep/sweep_fields.h"
+
+#include <cfloat>
+#include <climits>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "app/base/read_watcher.h"
+#include "app/base/record.h"
+#include "app/svc/key_config.h"
+#include "app/svc/system_ini.h"
+#include "data/project_globals.h"
+#include "platform/files.h"
+#include "tools/data_tool/data_tool.h"
+
+namespace {
+
+std::string BaseNameOf(const std::string& path) {
+  const size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// Collects the values read from the one file being read (a kind's reading also
+// reads the project files its records are checked against: those are left out).
+class cFieldCollector : public cReadWatcher {
+ public:
+  cFieldCollector(std::string gamePath) : m_path(std::move(gamePath)), m_name(BaseNameOf(m_path)) {}
+
+  void FieldRead(const cDataFile& file, size_t offset, const FIELDREF& f, const char* recordClass) override {
+    if (!Ours(file)) return;
+    const eSweepKind kind = f.kind == eFieldKind::kReal       ? eSweepKind::kReal
+                            : f.kind == eFieldKind::kUnsigned ? eSweepKind::kUnsigned
+                                                              : eSweepKind::kSigned;
+    for (int i = 0; i < f.count; ++i) {
+      std::string name = std::string(recordClass) + "." + f.name;
+      if (f.count > 1) name += "[" + std::to_string(i) + "]";
+      Add(name, f.size, kind, offset + static_cast<size_t>(i) * f.size);
+    }
+  }
+  void CountRead(const cDataFile& file, size_t offset, const char* what) override {
+    if (Ours(file)) Add(std::string("count ") + what, 4, eSweepKind::kCount, offset);
+  }
+  void NumberListRead(const cDataFile& file, size_t offset, uint32_t count, uint8_t size, eFieldKind kind,
+                      const char* what) override {
+    if (!Ours(file)) return;
+    const eSweepKind k = kind == eFieldKind::kSigned ? eSweepKind::kSigned : eSweepKind::kUnsigned;
+    for (uint32_t i = 0; i < count; ++i) Add(std::string("list ") + what + "[]", size, k, offset + size * i);
+  }
+
+  std::vector<cSweepField> Fields() const {
+    std::vector<cSweepField> out;
+    for (const std::string& name : m_order) out.push_back(m_fields.at(name));
+    return out;
+  }
+
+ private:
+  bool Ours(const cDataFile& file) const { return SameName(BaseNameOf(file.Path()), m_name); }
+  void Add(const std::string& name, uint8_t size, eSweepKind kind, size_t offset) {
+    auto it = m_fields.find(name);
+    if (it == m_fields.end()) {
+      cSweepField f;
+      f.file = m_path;
+      f.name = name;
+      f.size = size;
+      f.kind = kind;
+      it = m_fields.emplace(name, f).first;
+      m_order.push_back(name);
+    }
+    it->second.offsets.push_back(offset);
+  }
+
+  std::string m_path, m_name;
+  std::map<std::string, cSweepField> m_fields;
+  std::vector<std::string> m_order;
+};
+
+// The key configuration is a fixed block of members, not a record.
+std::vector<cSweepField> KeyConfigFields(const std::string& gamePath) {
+  std::vector<cSweepField> out;
+  auto add = [&](const std::string& name, uint8_t size, eSweepKind kind, size_t offset) {
+    out.push_back(cSweepField{gamePath, name, size, kind, {offset}});
+  };
+  for (int i = 0; i < kKeyConfigEntries; ++i) {
+    const size_t at = static_cast<size_t>(i) * sizeof(KEYCONFIGENTRY);
+    const std::string e = "KEYCONFIGDATA.Entry[" + std::to_string(i) + "].";
+    add(e + "nDevice", 4, eSweepKind::kSigned, at + offsetof(KEYCONFIGENTRY, nDevice));
+    add(e + "wCode", 2, eSweepKind::kUnsigned, at + offsetof(KEYCONFIGENTRY, wCode));
+    add(e + "wUnused", 2, eSweepKind::kUnsigned, at + offsetof(KEYCONFIGENTRY, wUnused));
+  }
+  add("KEYCONFIGDATA.nCount", 4, eSweepKind::kSigned, offsetof(KEYCONFIGDATA, nCount));
+  add("KEYCONFIGDATA.nJoyCount", 4, eSweepKind::kSigned, offsetof(KEYCONFIGDATA, nJoyCount));
+  add("KEYCONFIGDATA.bUse", 4, eSweepKind::kSigned, offsetof(KEYCONFIGDATA, bUse));
+  return out;
+}
+
+// The integer keys of System.ini, as the project's settings list them.
+std::vector<cSweepField> SystemIniFields(const std::string& gamePath) {
+  cEdSystem settings;
+  settings.Load("data\\System.dat");
+  std::vector<cSweepField> out;
+  for (const SYSTEMINIKEY& k : SystemIniKeysOf(settings))
+    if (k.nKind == 0) out.push_back(cSweepField{gamePath, k.strName, 4, eSweepKind::kIniNumber, {}});
+  return out;
+}
+
+}  // namespace
+
+std::vector<cSweepField> SweepFieldsOf(const std::string& gamePath, std::string& error) {
+  const std::string name = BaseNameOf(gamePath);
+  if (SameName(name, "System.ini")) return SystemIniFields(gamePath);
+  if (SameName(name, "KeyConfig.dat")) return KeyConfigFields(gamePath);
+  const cDataKind* kind = FindDataKind(DataKinds(), gamePath, "");
+  if (!kind) {
+    error = gamePath + ": no kind of data file";
+    return {};
+  }
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  cFieldCollector collector(gamePath);
+  cReadWatcher* before = pReadWatcher;
+  pReadWatcher = &collector;
+  const int code = DumpDataFile(*kind, gamePath, sink, sink);
+  pReadWatcher = before;
+  std::fclose(sink);
+  if (code != 0) {
+    error = gamePath + ": cannot be read";
+    return {};
+  }
+  return collector.Fields();
+}
+
+std::vector<cSweepValue> SweepValuesOf(const cSweepField& f) {
+  switch (f.kind) {
+    case eSweepKind::kReal: return {{"min", 0, -DBL_MAX}, {"max", 0, DBL_MAX}, {"-1", 0, -1.0}, {"0", 0, 0.0}};
+    case eSweepKind::kCount: return {{"0", 0, 0}, {"huge", 0x7fffffff, 0}, {"max", 0xffffffffLL, 0}};
+    case eSweepKind::kUnsigned: return {{"0", 0, 0}, {"max", static_cast<long long>((1ULL << (8 * f.size)) - 1), 0}};
+    case eSweepKind::kIniNumber: return {{"min", INT_MIN, 0}, {"max", INT_MAX, 0}, {"-1", -1, 0}, {"0", 0, 0}};
+    case eSweepKind::kSigned: break;
+  }
+  const long long top = static_cast<long long>((1ULL << (8 * f.size - 1)) - 1);
+  return {{"min", -top - 1, 0}, {"max", top, 0}, {"-1", -1, 0}, {"0", 0, 0}};
+}
+
+namespace {
+
+// System.ini: "Name=value" replaced, or added before the "Exit" line.
+void SetIniValue(std::vector<uint8_t>& bytes, const std::string& key, const std::string& value) {
+  std::string text(bytes.begin(), bytes.end());
+  std::string out;
+  bool done = false;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(at, end - at);
+    const size_t eq = line.find('=');
+    if (!done && eq != std::string::npos && SameName(line.substr(0, eq), key)) {
+      line = key + "=" + value + (line.find('\r') != std::string::npos ? "\r\n" : "\n");
+      done = true;
+    } else if (!done && line.rfind("Exit", 0) == 0) {
+      out += key + "=" + value + "\n";
+      done = true;
+    }
+    out += line;
+    at = end;
+  }
+  if (!done) out += key + "=" + value + "\n";
+  bytes.assign(out.begin(), out.end());
+}
+
+}  // namespace
+
+void SetRawValue(std::vector<uint8_t>& bytes, const cSweepField& field, size_t place, uint64_t raw) {
+  if (place >= field.offsets.size()) return;
+  const size_t at = field.offsets[place];
+  if (at + field.size > bytes.size()) return;
+  for (uint8_t i = 0; i < field.size; ++i) bytes[at + i] = static_cast<uint8_t>(raw >> (8 * i));
+}
+
+void SetSweepValue(std::vector<uint8_t>& bytes, const cSweepField& field, const cSweepValue& value) {
+  if (field.kind == eSweepKind::kIniNumber) {
+    SetIniValue(bytes, field.name, std::to_string(value.whole));
+    return;
+  }
+  uint64_t raw = static_cast<uint64_t>(value.whole);
+  if (field.kind == eSweepKind::kReal) std::memcpy(&raw, &value.real, 8);
+  for (size_t i = 0; i < field.offsets.size(); ++i) SetRawValue(bytes, field, i, raw);
+}
