@@ -17,8 +17,10 @@
 # sanitizer's report halts it) or never ends fails, and the worker starts again
 # after it.
 #
-#   tests/sweep/play_sweep.sh BUILD_DIR [--every N] [--jobs N] [--from I] [--allow FILE] [--list]
+#   tests/sweep/play_sweep.sh BUILD_DIR [--every N [--offset O]] [--jobs N] [--from I] [--allow FILE] [--list]
 #     --every N   only every N-th case of the table (a sample, for slow builds)
+#     --offset O  with --every: the cases O past each N-th (0 to N-1), so that N
+#                 runs with the N offsets play the whole table between them
 #     --from I    only the cases from position I of the table on
 #     --jobs N    workers side by side (default: the processors)
 #     --allow F   cases known to fail, one "FILE FIELD VALUE" a line as the report
@@ -32,9 +34,10 @@
 # game printed.
 set -uo pipefail
 
-build="${1:?usage: play_sweep.sh BUILD_DIR [--every N] [--jobs N] [--from I] [--allow FILE] [--list]}"
+build="${1:?usage: play_sweep.sh BUILD_DIR [--every N [--offset O]] [--jobs N] [--from I] [--allow FILE] [--list]}"
 shift
 every=1
+offset=0
 jobs=$(nproc)
 allow=""
 list=0
@@ -42,6 +45,7 @@ first=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --every) every="$2"; shift 2 ;;
+    --offset) offset="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --allow) allow="$2"; shift 2 ;;
     --from) first="$2"; shift 2 ;;
@@ -70,10 +74,10 @@ if ! "$sweep" cases "$project" >"$work/cases" 2>"$work/cases.err"; then
 fi
 if [ "$list" = 1 ]; then cat "$work/cases"; exit 0; fi
 total=$(wc -l <"$work/cases")
-chosen=$(awk -v f="$first" -v e="$every" '$1 >= f && $1 % e == 0' "$work/cases" | wc -l)
+chosen=$(awk -v f="$first" -v e="$every" -v o="$offset" '$1 >= f && $1 % e == o' "$work/cases" | wc -l)
 kinds=$(cut -d' ' -f2 "$work/cases" | sort -u | wc -l)
 fields=$(cut -d' ' -f2,3 "$work/cases" | sort -u | wc -l)
-echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every), $jobs workers"
+echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every from $offset), $jobs workers"
 
 case_name() { sed -n "$(($1 + 1))p" "$work/cases" | cut -d' ' -f2-; }
 
@@ -82,7 +86,7 @@ worker() {  # worker W
   local w="$1" from="$first" out="$work/worker-$1" code last folder
   : >"$out.results"
   while :; do
-    "$sweep" run "$project" --worker "$w" --workers "$jobs" --every "$every" --from "$from" >"$out.log" 2>"$out.stderr"
+    "$sweep" run "$project" --worker "$w" --workers "$jobs" --every "$every" --offset "$offset" --from "$from" >"$out.log" 2>"$out.stderr"
     code=$?
     grep -E '^(PASS|FAIL) ' "$out.log" >>"$out.results"
     folder="$(sed -n 's/^FOLDER //p' "$out.log" | head -n1)"
@@ -132,6 +136,6 @@ while IFS= read -r line; do
   esac
 done < <(grep -v '^PASS ' "$work/results")
 cat "$work/failures"
-echo "play sweep: $fields fields of $kinds files, $chosen of $total cases (every $every), $passed passed," \
+echo "play sweep: $fields fields of $kinds files, $chosen of $total cases (every $every from $offset), $passed passed," \
   "$failed failures, $known known (allow-list), $((SECONDS - start))s"
 [ "$failed" = 0 ] && [ $((passed + known)) = "$chosen" ]

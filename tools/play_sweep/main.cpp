@@ -8,9 +8,9 @@
 //                                   challenge record, rankings, a replay, options,
 //                                   keys, Window.dat, Boot.dat)
 //   korvane-playsweep cases DIR     prints the table: "N FILE FIELD VALUE"
-//   korvane-playsweep run DIR [--worker W --workers N] [--every K] [--from I] [--only I]
+//   korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I]
 //                                   plays the cases whose position in the table
-//                                   is a multiple of K, the W-th of every N of
+//                                   is O more than a multiple of K, the W-th of every N of
 //                                   them, from position I on (--only: that case
 //                                   alone, to replay one); prints "BEGIN I" before
 //                                   each and "PASS I NAME" or "FAIL I NAME: WHY"
@@ -94,7 +94,7 @@ std::string KeptAside(const std::string& relative, const std::vector<uint8_t>& b
   return "";
 }
 
-int RunCases(const std::string& dir, int worker, int workers, int every, long from, long only) {
+int RunCases(const std::string& dir, int worker, int workers, int every, int offset, long from, long only) {
   std::string error;
   if (chdir(dir.c_str()) != 0) return 2;
   const std::vector<cSweepCase> cases = SweepCases(error);
@@ -113,7 +113,7 @@ int RunCases(const std::string& dir, int worker, int workers, int every, long fr
   std::thread(Watchdog, limitText && std::atol(limitText) > 0 ? std::atol(limitText) : 60L).detach();
   long chosen = -1;
   for (size_t i = 0; i < cases.size(); ++i) {
-    if (i % static_cast<size_t>(every) != 0) continue;
+    if (i % static_cast<size_t>(every) != static_cast<size_t>(offset)) continue;
     ++chosen;
     if (chosen % workers != worker || static_cast<long>(i) < from) continue;
     if (only >= 0 && static_cast<long>(i) != only) continue;
@@ -175,7 +175,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: korvane-playsweep prepare DIR\n"
                "       korvane-playsweep cases DIR\n"
-               "       korvane-playsweep run DIR [--worker W --workers N] [--every K] [--from I] [--only I]\n");
+               "       korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I]\n");
   return 2;
 }
 
@@ -193,17 +193,18 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "cases") return ListCases(dir);
   if (args[0] != "run") return Usage();
-  int worker = 0, workers = 1, every = 1;
+  int worker = 0, workers = 1, every = 1, offset = 0;
   long from = 0, only = -1;
   for (size_t i = 2; i + 1 < args.size(); i += 2) {
     const long v = std::atol(args[i + 1].c_str());
     if (args[i] == "--worker") worker = static_cast<int>(v);
     else if (args[i] == "--workers") workers = static_cast<int>(v);
     else if (args[i] == "--every") every = static_cast<int>(v);
+    else if (args[i] == "--offset") offset = static_cast<int>(v);
     else if (args[i] == "--from") from = v;
     else if (args[i] == "--only") only = v;
     else return Usage();
   }
-  if (workers < 1 || every < 1 || worker < 0 || worker >= workers) return Usage();
-  return RunCases(dir, worker, workers, every, from, only);
+  if (workers < 1 || every < 1 || worker < 0 || worker >= workers || offset < 0 || offset >= every) return Usage();
+  return RunCases(dir, worker, workers, every, offset, from, only);
 }
