@@ -11,7 +11,8 @@ void ReportBadIndex(char kind, int index, int count, int elementSize) {
     FormatString(text, "err L[%d] ( %d , %d )", index, count, elementSize);
   else
     FormatString(text, "err V[%d] ( %d , %d )", index, count, elementSize);
-  ECLog(text.c_str());
-  ReportLog("%s", text.c_str());
+  // The game closes on it: a failure the player hears of (standard error and the
+  // report log), not a line only the log holds.
+  if (!ReportFailureLine(text)) ECLog(text.c_str());
   RequestClose();
 }

@@ -27,12 +27,17 @@ struct Big {
   char bytes[48];
 };
 
+// The close is a failure the player hears of: its line goes to standard error too.
 TEST_F(WindowFixture, BadVectorIndexIsReportedClosesAndGivesElementZero) {
   cVector<int> v{10, 20, 30};
+  testing::internal::CaptureStderr();
   for (int bad : {-1, 3, 1000000}) {
     int& got = v.At(bad);
     EXPECT_EQ(&got, &v[0]);
   }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("korvane: err V[-1] ( 3 , 4 )\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("korvane: err V[1000000] ( 3 , 4 )\n"), std::string::npos) << said;
   auto lines = dir.ReportLines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "err V[-1] ( 3 , 4 )");
@@ -40,6 +45,7 @@ TEST_F(WindowFixture, BadVectorIndexIsReportedClosesAndGivesElementZero) {
   EXPECT_EQ(CloseRequests(), 3);
   EXPECT_EQ(v.At(2), 30);
   EXPECT_EQ(CloseRequests(), 0);
+  ClearFailure();
 }
 
 TEST_F(WindowFixture, EmptyVectorGivesADefaultElementInsteadOfAnAbort) {

@@ -33,7 +33,7 @@ TEST(RunCodeProbe, PrintsChangesResultAndMessages) {
       {{"--set", "C3=2", "C3 = C3 * 7"}, {"C3=14", "return=1"}},
       {{"x.v1 = 1"}, {"return=0", "message=4"}},
       {{"v1 = rand(1)", "--target"}, {"return=0", "message=3"}},
-      {{"C256 = 1"}, {"return=1"}},
+      {{"C256 = 1"}, {"korvane: err V[256] ( 256 , 4 )", "return=1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
