@@ -34,6 +34,12 @@ constexpr int kFailure = 1;
 // rather than asked about.
 constexpr uint32_t kClosingCopyWaitMs = 500;
 
+// The running copy that a "Yes" ends is asked to close first, and an orderly close
+// keeps its window placement and finishes what it writes; on a loaded machine that
+// takes more than half a second. Only a copy that has not closed by then is ended
+// by force (and waited for as long again).
+constexpr uint32_t kOrderlyCloseWaitMs = 3000;
+
 // One copy at a time: a second copy asks whether to end the running one. False
 // when this copy must end (exitCode says how).
 bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
@@ -60,7 +66,7 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
     exitCode = 0;
     return false;
   }
-  switch (plat::EndRunningCopy(500)) {
+  switch (plat::EndRunningCopy(kOrderlyCloseWaitMs)) {
     case plat::EndCopy::kEnded:
     case plat::EndCopy::kForced:
     case plat::EndCopy::kNoCopy: return true;
