@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/display_loss.h"
+#include "platform/frame_presenter.h"
 #include "platform/key_state.h"
 #include "platform/present_slot.h"
 #include "platform/scripted_input.h"
@@ -29,9 +31,8 @@ struct GameWindowState {
   bool minimised = false, maximised = false, fullScreen = false;
   // The real window.
   SDL_Window* sdl = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureWidth = 0, textureHeight = 0;
+  // Shows the frames (and the dialogs' picture) in the window.
+  std::unique_ptr<FramePresenter> presenter;
   PresentedFrame frame;
   // The style bits the window was given (user.h).
   uint32_t style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
@@ -41,7 +42,7 @@ struct GameWindowState {
   std::vector<uint32_t> dialogPicture;
   int pictureWidth = 0, pictureHeight = 0;
   bool pictureFresh = false;
-  bool textureHoldsPicture = false;
+  bool presenterHoldsPicture = false;
   bool warpPending = false;
   int warpX = 0, warpY = 0;
   int cursorX = 0, cursorY = 0;
@@ -78,32 +79,22 @@ void PostMove() {
   PostToGameWindow(WM_MOVE, 0, MakeLong(x, y));
 }
 
-// Shows the newest presented frame; with force the last one again (after an expose).
+// Shows the dialogs' newest picture; with force the last one again (after an expose).
 void ShowPicture(bool force) {
   GameWindowState& w = *gWin;
   if (!w.pictureFresh && !force) return;
   w.pictureFresh = false;
   if (w.pictureWidth <= 0 || w.pictureHeight <= 0) return;
-  if (!w.texture || w.textureWidth != w.pictureWidth || w.textureHeight != w.pictureHeight) {
-    if (w.texture) SDL_DestroyTexture(w.texture);
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w.pictureWidth,
-                                  w.pictureHeight);
-    w.textureWidth = w.pictureWidth;
-    w.textureHeight = w.pictureHeight;
-    SDL_RenderSetLogicalSize(w.renderer, w.pictureWidth, w.pictureHeight);
-  }
-  if (!w.texture) return;
-  SDL_UpdateTexture(w.texture, nullptr, w.dialogPicture.data(), w.pictureWidth * 4);
-  w.textureHoldsPicture = true;
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);
-  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-  SDL_RenderPresent(w.renderer);
+  w.presenter->Upload(w.dialogPicture.data(), w.pictureWidth, w.pictureHeight);
+  w.presenterHoldsPicture = true;
+  w.presenter->Show(force);
 }
 
+// Shows the newest presented frame; with force the last one again, bars and all
+// (after an expose).
 void ShowFrame(bool force) {
   GameWindowState& w = *gWin;
-  if (!w.renderer) return;
+  if (!w.presenter) return;
   // While a dialog is open its picture is shown; new frames wait in their slot.
   if (w.dialogInput) {
     ShowPicture(force);
@@ -111,33 +102,18 @@ void ShowFrame(bool force) {
   }
   bool fresh = TakeFrame(w.frame);
   if (!fresh && !force) return;
-  // After a dialog the texture holds its picture: the frame goes back in.
-  if (w.textureHoldsPicture) {
-    w.textureHoldsPicture = false;
-    if (!w.frame.pixels.empty()) {
+  // After a dialog the presenter holds its picture: the frame goes back in.
+  if (w.presenterHoldsPicture) {
+    w.presenterHoldsPicture = false;
+    if (!w.frame.pixels.empty())
       fresh = true;
-    } else if (w.texture) {
-      SDL_DestroyTexture(w.texture);
-      w.texture = nullptr;
-      w.textureWidth = w.textureHeight = 0;
-    }
+    else
+      w.presenter->Drop();
   }
-  if (fresh && w.frame.width > 0 && w.frame.height > 0) {
-    if (!w.texture || w.textureWidth != w.frame.width || w.textureHeight != w.frame.height) {
-      if (w.texture) SDL_DestroyTexture(w.texture);
-      w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w.frame.width,
-                                    w.frame.height);
-      w.textureWidth = w.frame.width;
-      w.textureHeight = w.frame.height;
-      // Letterboxed scaling keeps the aspect in full screen and in a resized window.
-      SDL_RenderSetLogicalSize(w.renderer, w.frame.width, w.frame.height);
-    }
-    if (w.texture) SDL_UpdateTexture(w.texture, nullptr, w.frame.pixels.data(), w.frame.width * 4);
-  }
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);
-  if (w.texture) SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-  SDL_RenderPresent(w.renderer);
+  if (fresh && w.frame.width > 0 && w.frame.height > 0 &&
+      w.frame.pixels.size() >= static_cast<size_t>(w.frame.width) * static_cast<size_t>(w.frame.height))
+    w.presenter->Upload(w.frame.pixels.data(), w.frame.width, w.frame.height);
+  w.presenter->Show(force);
 }
 
 // Key messages name the Shift, Control and Alt keys without their side, as the
@@ -151,8 +127,7 @@ int WindowMessageKey(int vk) {
 // its aspect kept).
 void FrameToWindow(int x, int y, int* wx, int* wy) {
   *wx = x, *wy = y;
-  if (gWin->renderer && gWin->textureWidth > 0)
-    SDL_RenderLogicalToWindow(gWin->renderer, static_cast<float>(x), static_cast<float>(y), wx, wy);
+  if (gWin->presenter) gWin->presenter->FrameToWindow(x, y, wx, wy);
 }
 
 void ApplyPendingWarp() {
@@ -264,6 +239,9 @@ void Translate(const SDL_Event& e) {
         break;
       gWin->cursorX = motion ? e.motion.x : e.button.x;
       gWin->cursorY = motion ? e.motion.y : e.button.y;
+      // Where the server scales the picture the events come in window pixels.
+      if (gWin->presenter && !gWin->presenter->MouseInFrameCoordinates())
+        gWin->presenter->WindowPointToFrame(gWin->cursorX, gWin->cursorY, &gWin->cursorX, &gWin->cursorY);
       gWin->cursorKnown = true;
       int button = motion ? 0 : e.button.button;
       if (!motion && !IsScriptedInput()) {
@@ -341,29 +319,13 @@ SDL_Rect UsableBounds() {
 void FreeWindow() {
   if (!gWin) return;
   SetFrameWake(nullptr);
-  if (gWin->texture) SDL_DestroyTexture(gWin->texture);
-  if (gWin->renderer) SDL_DestroyRenderer(gWin->renderer);
+  gWin->presenter.reset();
   if (gWin->sdl) SDL_DestroyWindow(gWin->sdl);
   delete gWin;
   gWin = nullptr;
   gWindowHandle.store(0);
   gWindowThread.store(0);
   SetEventPump(nullptr);
-}
-
-// The renderer that shows the finished frames. Every frame is drawn in software:
-// on X it is shown the same way, through the window system's own library, whose
-// lost connection display_loss.h handles; a GPU driver's library there would
-// crash on it instead. Elsewhere (Wayland) the renderer SDL finds best.
-SDL_Renderer* CreateFrameRenderer(SDL_Window* window) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string(driver) == "x11") {
-    // The window's pixels go to the server as they are, not through an OpenGL texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace
@@ -426,9 +388,9 @@ HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height) {
       // Typed text is taken only while a dialog's edit field has the focus: an
       // input method must not catch the game's keys.
       SDL_StopTextInput();
-      w->renderer = CreateFrameRenderer(w->sdl);
+      w->presenter = CreateFramePresenter(w->sdl);
     }
-    if (!w->sdl || !w->renderer) {
+    if (!w->sdl || !w->presenter) {
       if (w->sdl) SDL_DestroyWindow(w->sdl);
       delete w;
       return 0;
@@ -564,7 +526,7 @@ void SetDialogInput(bool on) {
     if (gWin->sdl) {
       SDL_StopTextInput();
       // The game's frame again: the one shown before, or a newer one.
-      if (gWin->renderer) ShowFrame(true);
+      if (gWin->presenter) ShowFrame(true);
     }
   }
 }
@@ -587,7 +549,7 @@ void ShowDialogPicture(const std::vector<uint32_t>& pixels, int width, int heigh
   gWin->pictureWidth = width;
   gWin->pictureHeight = height;
   gWin->pictureFresh = true;
-  if (gWin->renderer) ShowPicture(false);
+  if (gWin->presenter) ShowPicture(false);
 }
 
 void SetTextInput(bool on, const RECT& caret) {
