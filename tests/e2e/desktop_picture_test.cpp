@@ -303,7 +303,7 @@ class DesktopPicture : public testing::TestWithParam<cServerKind> {
     }
     return result;
   }
-  // The whole screen is the frame letterboxed into `client`, shown where on it.
+  // What of `client` is on the screen shows the frame letterboxed into it.
   ::testing::AssertionResult GrabShowsFrame(const cXServer& x, const cPngFrame& frame, const cArea& client,
                                             const std::string& name = "") {
     return GrabUntil(
@@ -321,13 +321,15 @@ class DesktopPicture : public testing::TestWithParam<cServerKind> {
 
 constexpr const char* kWindowIni = "Direct3D=0\nWindowMode=1\n";
 constexpr const char* kFullScreenIni = "Direct3D=0\nWindowMode=0\n";
-// A window the player may resize: the Direct3D back end's window mode 2.
+// A window the player may resize: the Direct3D back end's window mode 2. Its frames
+// are paced by the clock (VSync=0): with vsync on, nothing here waits for a
+// vertical blank, and they would come as fast as they are drawn.
 constexpr const char* kResizableIni = "Direct3D=1\nWindowMode=2\nVSync=0\n";
 
 // A 640x480 window shows the frame pixel for pixel.
 TEST_P(DesktopPicture, AWindowShowsTheFrameAsItIs) {
   auto x = StartServer(1280, 1024);
-  ASSERT_TRUE(x);
+  ASSERT_TRUE(x) << "Xvfb did not start";
   auto game = StartGame(*x, kWindowIni);
   const cPngFrame title = StillTitle();
   const cWindowPlace window = GameWindow(*x, *game);
@@ -350,7 +352,7 @@ TEST_P(DesktopPicture, FullScreenScalesTheFrameWithItsAspectKept) {
     const cArea client{0, 0, c.width, c.height};
     EXPECT_EQ(Describe(Letterboxed(client)), Describe(c.picture));
     auto x = StartServer(c.width, c.height);
-    ASSERT_TRUE(x);
+    ASSERT_TRUE(x) << "Xvfb did not start";
     auto game = StartGame(*x, kFullScreenIni);
     const cPngFrame title = StillTitle();
     EXPECT_TRUE(GrabShowsFrame(*x, title, client, "full-screen-" + screen));
@@ -364,7 +366,7 @@ TEST_P(DesktopPicture, FullScreenScalesTheFrameWithItsAspectKept) {
 // screen, the part on the screen).
 TEST_P(DesktopPicture, AResizedWindowLetterboxesTheFrameAndTheGameRunsOn) {
   auto x = StartServer(1280, 1024);
-  ASSERT_TRUE(x);
+  ASSERT_TRUE(x) << "Xvfb did not start";
   auto game = StartGame(*x, kResizableIni);
   const cPngFrame title = StillTitle();
   cWindowPlace window = GameWindow(*x, *game);
@@ -375,7 +377,9 @@ TEST_P(DesktopPicture, AResizedWindowLetterboxesTheFrameAndTheGameRunsOn) {
     int width, height;
     bool checked;  // too small to show a picture: only that the game runs
   } sizes[] = {{1000, 600, true}, {1, 1, false}, {5000, 5000, true}, {600, 1000, true}, {1000, 600, true}};
+  int step = 0;
   for (const auto& s : sizes) {
+    ++step;
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     SCOPED_TRACE(size);
     Xdotool(*x, "windowsize --sync " + window.id + " " + std::to_string(s.width) + " " + std::to_string(s.height));
@@ -384,7 +388,7 @@ TEST_P(DesktopPicture, AResizedWindowLetterboxesTheFrameAndTheGameRunsOn) {
     ASSERT_FALSE(window.id.empty()) << Errors();
     EXPECT_EQ(Describe(window.client), size + " at 0,0");
     if (s.checked) {
-      EXPECT_TRUE(GrabShowsFrame(*x, title, window.client, "resized-" + size));
+      EXPECT_TRUE(GrabShowsFrame(*x, title, window.client, "resized-" + std::to_string(step) + "-" + size));
     }
   }
   ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
@@ -408,7 +412,7 @@ TEST_P(DesktopPicture, BoxesOverTheFullScreenGameAreShownOverItsScaledFrame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto x = StartServer(1920, 1080);
-    ASSERT_TRUE(x);
+    ASSERT_TRUE(x) << "Xvfb did not start";
     auto game = StartGame(*x, kFullScreenIni, c.keys);
     const cPngFrame under = Dumped(c.under);
     EXPECT_EQ(under.pixels, Dumped(c.under - kDumpEvery).pixels) << "the frame under the box was not still";
@@ -435,7 +439,7 @@ TEST_P(DesktopPicture, TheDisplayEndingUnderAScaledPresentEndsTheGameWithItsReas
   for (const int signal : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal));
     auto x = StartServer(3840, 2160);
-    ASSERT_TRUE(x);
+    ASSERT_TRUE(x) << "Xvfb did not start";
     auto game = StartGame(*x, kFullScreenIni);
     const cPngFrame title = StillTitle();
     ASSERT_TRUE(GrabShowsFrame(*x, title, {0, 0, 3840, 2160}));
