@@ -7,8 +7,16 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
-cXServer::cXServer() {
+cXServer::cXServer(int width, int height, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0",
+                                   std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                   "-nolisten", "tcp", "-noreset"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   int ready[2];
   if (pipe2(ready, O_CLOEXEC) != 0) return;
   const pid_t pid = fork();
@@ -21,8 +29,7 @@ cXServer::cXServer() {
       dup2(quiet, 1);
       dup2(quiet, 2);
     }
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(ready[1]);

@@ -1,11 +1,14 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // An X server of the test's own (Xvfb, with a free display number it picks), so
-// that a test may end it under the game. Not started when Xvfb is missing.
+// that a test may end it under the game. Not started when Xvfb is missing. Its
+// one screen is width x height at 24 bits; extra arguments go to the server as
+// they are (e.g. "-extension", "RENDER" for a server without it).
 class cXServer {
  public:
-  cXServer();
+  explicit cXServer(int width = 1280, int height = 1024, const std::vector<std::string>& extra = {});
   ~cXServer();  // ends the server when it still runs
   cXServer(const cXServer&) = delete;
   cXServer& operator=(const cXServer&) = delete;
