@@ -6,6 +6,7 @@
 #include "platform/display/bmp_decoder.h"
 #include "platform/display/display_control.h"
 #include "platform/display/display_window.h"
+#include "platform/display/vertical_blank.h"
 
 namespace plat {
 namespace {
@@ -342,6 +343,11 @@ HResult cD3DDevice::UpdateSurface(cSurface* system, cSurface* destination) {
 HResult cD3DDevice::Present() {
   if (DisplayControl().DeviceLost()) return kErrDeviceLost;
   if (m_inScene || !m_backBuffer) return kErrInvalidCall;
+  // With vsync the frame goes at the display's next blank: the game counts on this
+  // wait to run at the display's rate, and paces itself only without it.
+  if (m_params.presentInterval != kIntervalImmediate)
+    WaitForVerticalBlank(!m_params.windowed && m_params.refreshRate > 0 ? m_params.refreshRate
+                                                                        : DisplayControl().Machine().desktopRefresh);
   m_backBuffer->Present();
   return kOk;
 }

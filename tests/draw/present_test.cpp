@@ -61,11 +61,14 @@ TEST_F(Presenting, Direct3DPacesInRunsOfRateFrames) {
   EXPECT_EQ(at[13], 217u);
 }
 
-TEST_F(Presenting, NoPacingWithVSyncARateOf0OrDirectDraw) {
+TEST_F(Presenting, NoGateWithVSyncARateOf0OrDirectDraw) {
+  // With vsync the display's blanks pace the frames (60 a second), not the gate:
+  // at a rate of 30 the gate would let 60 frames take two seconds.
   ASSERT_TRUE(StartLayer({1, 32, 0}, /*vsync=*/1));
-  for (int frame = 0; frame < 100; ++frame) ASSERT_EQ(DDPresent(60, 0, nullptr), 1);
-  EXPECT_EQ(plat::TimeGetTime(), 0u);
+  for (int frame = 0; frame < 60; ++frame) ASSERT_EQ(DDPresent(30, 0, nullptr), 1);
+  EXPECT_EQ(plat::TimeGetTime(), 1000u);
   DDRelease();
+  UseTestClock(true);  // from 0 again
   ASSERT_TRUE(StartLayer({1, 32, 0}, 0));
   for (int frame = 0; frame < 100; ++frame) ASSERT_EQ(DDPresent(0, 0, nullptr), 1);
   EXPECT_EQ(plat::TimeGetTime(), 0u);

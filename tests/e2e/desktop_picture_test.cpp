@@ -321,10 +321,9 @@ class DesktopPicture : public testing::TestWithParam<cServerKind> {
 
 constexpr const char* kWindowIni = "Direct3D=0\nWindowMode=1\n";
 constexpr const char* kFullScreenIni = "Direct3D=0\nWindowMode=0\n";
-// A window the player may resize: the Direct3D back end's window mode 2. Its frames
-// are paced by the clock (VSync=0): with vsync on, nothing here waits for a
-// vertical blank, and they would come as fast as they are drawn.
-constexpr const char* kResizableIni = "Direct3D=1\nWindowMode=2\nVSync=0\n";
+// A window the player may resize: the Direct3D back end's window mode 2, its
+// frames paced by the display's blanks (the default vsync).
+constexpr const char* kResizableIni = "Direct3D=1\nWindowMode=2\n";
 
 // A 640x480 window shows the frame pixel for pixel.
 TEST_P(DesktopPicture, AWindowShowsTheFrameAsItIs) {
