@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "app/win_main.h"
+#include "platform/audio_output.h"
 #include "platform/clock.h"
 #include "platform/present_slot.h"
 #include "platform/sjis.h"
@@ -59,6 +60,9 @@ double gCpuAtWarm = 0, gCpuAtLast = 0;
 int gXServerPid = 0;
 size_t gLastFrame = 0;  // KORVANE_FRAMES, 0 when unset
 double gXCpuAtWarm = -1, gXCpuAtLast = -1;
+// Whether a sound device plays the mix (in a real window on a machine without
+// one nothing is mixed, which lowers the game's figure).
+plat::AudioOutput gSoundAtWarm = plat::AudioOutput::kClosed;
 
 int64_t NowNs(clockid_t clock) {
   timespec ts{};
@@ -96,7 +100,10 @@ void OnFrame(const plat::PresentedFrame&) {
   if (n == 0) gFirstFrameRealtimeNs = NowNs(CLOCK_REALTIME);
   gPresentedNs.push_back(NowNs(CLOCK_MONOTONIC));
   const double cpu = ProcessCpuSeconds();
-  if (n + 1 == kWarmFrames) gCpuAtWarm = cpu;
+  if (n + 1 == kWarmFrames) {
+    gCpuAtWarm = cpu;
+    gSoundAtWarm = plat::CurrentAudioOutput();
+  }
   gCpuAtLast = cpu;
   if (gXServerPid > 0 && (n + 1 == kWarmFrames || n + 1 == gLastFrame)) {
     const double x = OtherProcessCpuSeconds(gXServerPid);
@@ -133,6 +140,10 @@ void PrintIdle() {
   std::printf("interval_mean_ms=%.3f\n", mean);
   std::printf("cpu_ms_per_frame=%.3f\n", (gCpuAtLast - gCpuAtWarm) * 1000.0 / static_cast<double>(measured));
   std::printf("interval_sd_ms=%.3f\n", sd);
+  // Headless, the mix is pulled unheard; in a window without a device nothing mixes.
+  std::printf("sound=%s\n", gSoundAtWarm == plat::AudioOutput::kDevice ? "device"
+                             : plat::IsHeadless()                       ? "headless"
+                                                                        : "none");
   if (gXServerPid <= 0) return;
   if (gXCpuAtWarm < 0 || gXCpuAtLast < 0 || n != gLastFrame) {
     std::printf("error=the X server's CPU time was not read at frames %zu and %zu\n", kWarmFrames, gLastFrame);

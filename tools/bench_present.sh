@@ -13,8 +13,12 @@
 #   ROW.game_cpu_ms_per_frame  the CPU time of the whole game process per frame
 #   ROW.x_cpu_ms_per_frame     the CPU time of the X server per frame (utime+stime
 #                              from /proc/PID/stat, in clock ticks of 10 ms)
-#   ROW.interval_mean_ms       the mean interval between presented frames (16.7 when
-#                              the game keeps its pace)
+#   ROW.interval_mean_ms       the mean interval between presented frames (about 16
+#                              when the game keeps its pace)
+#   ROW.sound                  device when a sound device plays the mix, none when
+#                              there is none (then nothing is mixed and the game's
+#                              figure is lower by the mix: SDL_AUDIODRIVER=dummy
+#                              gives a device that mixes unheard)
 # then memcpy.ms (one plain copy of the 640x480 XRGB8888 picture, 1.2 MB, warm in
 # the cache) and last the ratios of the game's CPU: full1080/window and
 # full2160/window, at the title and in the stage.
@@ -55,6 +59,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
+trap 'exit 141' PIPE
 
 # Starts Xvfb with a screen of $1 (WxH) and a free display number the server picks;
 # sets xpid and display.
@@ -124,6 +129,7 @@ run_row() {
   echo "$name.interval_mean_ms=$interval"
   echo "$name.game_cpu_ms_per_frame=$game"
   echo "$name.x_cpu_ms_per_frame=$x"
+  echo "$name.sound=$(sed -n 's/^sound=//p' "$work/out")"
   cpu[$name]=$game
   rm -rf "$dir"
 }
