@@ -1,7 +1,8 @@
-# Sourced by the game benchmarks (bench_idle.sh, bench_startup.sh): checks the
-# build folder given as $1, makes a fresh demo project in a temporary folder and
-# goes into it. Sets bin (the build's programs) and work (removed on exit).
-# Every run of the game under it is headless on the real clock, with its own lock.
+# Sourced by the game benchmarks (bench_idle.sh, bench_startup.sh,
+# bench_present.sh): checks the build folder given as $1, makes a fresh demo
+# project in a temporary folder and goes into it. Sets bin (the build's programs)
+# and work (removed on exit). run_game runs the game headless on the real clock,
+# with its own lock (bench_present.sh runs it in real windows of its own).
 bin="$(cd "$1" && pwd)/bin"
 [ -x "$bin/bench_game_timing" ] || { echo "no $bin/bench_game_timing (Google Benchmark missing?)" >&2; exit 1; }
 work="$(mktemp -d)"
