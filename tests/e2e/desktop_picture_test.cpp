@@ -3,7 +3,8 @@
 // by the largest factor that fits, its aspect kept, centred between black bars, each
 // screen pixel the frame's pixel under it (nearest pixel); the boxes and dialogs over
 // a full-screen game are shown over the scaled frame. Every case runs on a server
-// with the Render extension and on one without it, each its own Xvfb.
+// with the Render extension (with and without shared memory) and on one without it,
+// each its own Xvfb.
 //
 // The frame to compare with is the title's still picture, as the game dumped it
 // (KORVANE_DUMP): without the frame-rate counter (ShowFps=0) the title does not
@@ -183,7 +184,11 @@ struct cServerKind {
 // Test names and failures name the kind of server.
 void PrintTo(const cServerKind& kind, std::ostream* out) { *out << kind.name; }
 
-const cServerKind kServerKinds[] = {{"WithRender", {}, true}, {"WithoutRender", {"-extension", "RENDER"}, false}};
+// With Render the server scales the frame; without shared memory it gets the frame
+// through the connection instead; without Render the media library scales it.
+const cServerKind kServerKinds[] = {{"WithRender", {}, true},
+                                   {"WithRenderWithoutSharedMemory", {"-extension", "MIT-SHM"}, true},
+                                   {"WithoutRender", {"-extension", "RENDER"}, false}};
 
 // The game's window on a screen, as X places it.
 struct cWindowPlace {
