@@ -35,10 +35,8 @@ class FramePresenter {
   virtual void Show(bool whole) = 0;
   // A point of the picture held in window coordinates.
   virtual void FrameToWindow(int x, int y, int* wx, int* wy) = 0;
-  // Whether the mouse events' coordinates come in frame coordinates already.
-  virtual bool MouseInFrameCoordinates() const = 0;
-  // A point of the window in the coordinates of the picture held.
-  virtual void WindowPointToFrame(int wx, int wy, int* fx, int* fy) = 0;
+  // A mouse event's point in the coordinates of the picture held.
+  virtual void MouseEventToFrame(int* x, int* y) = 0;
 };
 
 // The presenter for the window: on an X display with the Render extension the

@@ -64,13 +64,8 @@ class SdlFramePresenter : public FramePresenter {
     if (m_width > 0) SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(x), static_cast<float>(y), wx, wy);
   }
 
-  // The renderer turns the mouse events' coordinates into its logical ones.
-  bool MouseInFrameCoordinates() const override { return true; }
-  void WindowPointToFrame(int wx, int wy, int* fx, int* fy) override {
-    float x = static_cast<float>(wx), y = static_cast<float>(wy);
-    if (m_width > 0) SDL_RenderWindowToLogical(m_renderer, wx, wy, &x, &y);
-    *fx = static_cast<int>(x), *fy = static_cast<int>(y);
-  }
+  // The renderer has turned the events' points into its logical ones already.
+  void MouseEventToFrame(int*, int*) override {}
 
  private:
   SDL_Renderer* m_renderer;

@@ -239,9 +239,7 @@ void Translate(const SDL_Event& e) {
         break;
       gWin->cursorX = motion ? e.motion.x : e.button.x;
       gWin->cursorY = motion ? e.motion.y : e.button.y;
-      // Where the server scales the picture the events come in window pixels.
-      if (gWin->presenter && !gWin->presenter->MouseInFrameCoordinates())
-        gWin->presenter->WindowPointToFrame(gWin->cursorX, gWin->cursorY, &gWin->cursorX, &gWin->cursorY);
+      if (gWin->presenter) gWin->presenter->MouseEventToFrame(&gWin->cursorX, &gWin->cursorY);
       gWin->cursorKnown = true;
       int button = motion ? 0 : e.button.button;
       if (!motion && !IsScriptedInput()) {

@@ -175,9 +175,9 @@ class XRenderPresenter : public FramePresenter {
     *wy = r.y + static_cast<int>(static_cast<int64_t>(y) * r.height / FrameHeight());
   }
 
-  bool MouseInFrameCoordinates() const override { return false; }
-  void WindowPointToFrame(int wx, int wy, int* fx, int* fy) override {
-    WindowToFrame(ShownRect(), FrameWidth(), FrameHeight(), wx, wy, fx, fy);
+  // The events come in window pixels.
+  void MouseEventToFrame(int* x, int* y) override {
+    WindowToFrame(ShownRect(), FrameWidth(), FrameHeight(), *x, *y, x, y);
   }
 
  private:
