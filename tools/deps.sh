@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfluidsynth-dev libvorbis-dev libpng-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont
-  libx11-dev libxrender-dev
+  libx11-dev libxrender-dev libxext-dev
   # The tests' own X servers; the core fonts let them show the desktop's message box.
   xvfb xauth xdotool xfonts-base
 )
