@@ -48,7 +48,12 @@ void SubmitFrame(std::vector<uint32_t>& xrgb, int width, int height) {
 bool TakeFrame(PresentedFrame& out) {
   std::lock_guard<std::mutex> lock(gSlotMutex);
   if (!gSlotFull) return false;
-  out = gSlot;
+  // The pixels change hands instead of being copied: the slot keeps the buffer
+  // `out` held, which the next frame is written or swapped into.
+  out.width = gSlot.width;
+  out.height = gSlot.height;
+  out.number = gSlot.number;
+  out.pixels.swap(gSlot.pixels);
   gSlotFull = false;
   return true;
 }

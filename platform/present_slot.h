@@ -24,7 +24,8 @@ void SubmitFrame(const uint32_t* xrgb, int width, int height);
 // and comes back holding a buffer of no set size or content to draw the next one into.
 void SubmitFrame(std::vector<uint32_t>& xrgb, int width, int height);
 
-// Window side: takes the newest frame when there is one not yet taken.
+// Window side: takes the newest frame when there is one not yet taken (the
+// buffer `out` held goes back to the slot).
 bool TakeFrame(PresentedFrame& out);
 
 // The number of frames submitted so far.
