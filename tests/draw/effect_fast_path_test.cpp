@@ -113,10 +113,30 @@ TEST_P(EffectFastPath, MosaicGivesThePixelsOfThePlainForm) {
 // The plain form itself against pixels worked out by hand, so that the fast
 // path is compared with the rule and not with a copy of itself: a 5 x 3 picture
 // in blocks of 2 (columns 2, 2, 1; rows 2, 1) mosaicked at (1, 1), keyed.
-class MosaicRule : public cDrawTest {};
+class MosaicRule : public cDrawTest {
+ protected:
+  static constexpr uint32_t kUntouched = 0xAB111111u;
+  // The plain form and the fast path mosaic src into a 7 x 5 target at (1, 1) in
+  // blocks of 2, keyed: each target pixel (c, r) must be want(c, r, inside).
+  template <class Want>
+  void ExpectMosaic(DDSURFACEDATA* src, Want want) {
+    DDSURFACEDATA dst;
+    ASSERT_TRUE(MakeSurface(&dst, 7, 5));
+    for (auto* mosaic : {&MosaicReference, &DDMosaic}) {
+      FillAll(&dst, kUntouched);
+      ASSERT_TRUE(mosaic(&dst, 1, 1, 5, 3, 2, src, 0, 0, 1));
+      for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 7; ++c) {
+          const bool inside = c >= 1 && c <= 5 && r >= 1 && r <= 3;
+          EXPECT_EQ(Get(&dst, c, r), want(c, r, inside))
+              << (mosaic == &DDMosaic ? "fast " : "plain ") << c << "," << r;
+        }
+    }
+    DDReleaseSurface(&dst);
+  }
+};
 
 TEST_F(MosaicRule, ThePlainFormGivesTheBlocksTheRuleNames) {
-  const uint32_t kUntouched = 0xAB111111u;
   // DirectDraw 32 bits: the average of each block's opaque pixels, the target's
   // fourth byte kept; a block of key pixels only is not drawn.
   {
@@ -131,50 +151,31 @@ TEST_F(MosaicRule, ThePlainFormGivesTheBlocksTheRuleNames) {
     // (0,2): (12/2, 12/2, 12/2); (2,2): the one opaque pixel; (4,2): itself.
     const uint32_t blocks[2][3] = {{Rgb32(15, 30, 22), 0, Rgb32(50, 25, 8)},
                                    {Rgb32(6, 6, 6), Rgb32(200, 100, 0), Rgb32(1, 2, 3)}};
-    DDSURFACEDATA src, dst;
+    DDSURFACEDATA src;
     ASSERT_TRUE(MakeSurface(&src, 5, 3));
-    ASSERT_TRUE(MakeSurface(&dst, 7, 5));
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 5; ++c) Put(&src, c, r, picture[r][c]);
-    for (auto* mosaic : {&MosaicReference, &DDMosaic}) {
-      FillAll(&dst, kUntouched);
-      ASSERT_TRUE(mosaic(&dst, 1, 1, 5, 3, 2, &src, 0, 0, 1));
-      for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 7; ++c) {
-          const bool inside = c >= 1 && c <= 5 && r >= 1 && r <= 3;
-          const uint32_t block = inside ? blocks[(r - 1) / 2][(c - 1) / 2] : 0;
-          EXPECT_EQ(Get(&dst, c, r), block ? (kUntouched & 0xFF000000u) | block : kUntouched)
-              << (mosaic == &DDMosaic ? "fast " : "plain ") << c << "," << r;
-        }
-    }
+    ExpectMosaic(&src, [&](int c, int r, bool inside) {
+      const uint32_t block = inside ? blocks[(r - 1) / 2][(c - 1) / 2] : 0;
+      return block ? (kUntouched & 0xFF000000u) | block : kUntouched;
+    });
     DDReleaseSurface(&src);
-    DDReleaseSurface(&dst);
     DDRelease();
   }
   // Direct3D 32 bits: each block's top-left texel with its alpha made whole; a
   // block whose top-left texel has no alpha is not drawn.
   {
     ASSERT_TRUE(StartLayer({1, 32, 0}));
-    DDSURFACEDATA src, dst;
+    DDSURFACEDATA src;
     ASSERT_TRUE(MakeSurface(&src, 5, 3));
-    ASSERT_TRUE(MakeSurface(&dst, 7, 5));
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 5; ++c) Put(&src, c, r, Argb32(0x40, 10 * c, 10 * r, 5));
     Put(&src, 2, 0, Rgb32(1, 1, 1));  // the corner of block (2, 0): transparent
-    for (auto* mosaic : {&MosaicReference, &DDMosaic}) {
-      FillAll(&dst, kUntouched);
-      ASSERT_TRUE(mosaic(&dst, 1, 1, 5, 3, 2, &src, 0, 0, 1));
-      for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 7; ++c) {
-          const bool inside = c >= 1 && c <= 5 && r >= 1 && r <= 3;
-          const int bc = (c - 1) / 2 * 2, br = (r - 1) / 2 * 2;
-          const uint32_t want =
-              !inside || (bc == 2 && br == 0) ? kUntouched : Argb32(0xFF, 10 * uint32_t(bc), 10 * uint32_t(br), 5);
-          EXPECT_EQ(Get(&dst, c, r), want) << (mosaic == &DDMosaic ? "fast " : "plain ") << c << "," << r;
-        }
-    }
+    ExpectMosaic(&src, [](int c, int r, bool inside) {
+      const int bc = (c - 1) / 2 * 2, br = (r - 1) / 2 * 2;
+      return !inside || (bc == 2 && br == 0) ? kUntouched : Argb32(0xFF, 10 * uint32_t(bc), 10 * uint32_t(br), 5);
+    });
     DDReleaseSurface(&src);
-    DDReleaseSurface(&dst);
   }
 }
 

@@ -37,7 +37,7 @@
 #include "stage/stage_scene.h"
 #include "tools/draw_tool/bmp_writer.h"
 #include "tools/draw_tool/sheet_project.h"
-#include "tests/draw/font_fixture.h"
+#include "tests/stage/stage_run_fixture.h"
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/test_clock.h"
@@ -45,25 +45,16 @@
 
 namespace {
 
-class HeldPlayThread : public cFontTest {
+class HeldPlayThread : public cStageRunTest {
  protected:
   cFreshInput m_input;
   void SetUp() override {
-    cFontTest::SetUp();
-    Start(0);
-    ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
-    UseTestClock(true);
-    OpenStandInWindow();
-    bStartupStage = 0;
-    bTestPlay = 0;
-    StageData = cEdStage();
-    PlayStageData = cEdStage();
-    SaveData.Reset();
-    SaveData.Validate();
+    cStageRunTest::SetUp();
+    StartStageRun(0);
+    if (HasFatalFailure()) return;
     ModeManager.m_nFrameRate = 60;
     ModeManager.m_nPlayKind = 3;
     ModeManager.m_nPlayCategory = cEdSystem::kStageFile;
-    m_dir->Write("data/stg4/.keep", "");
     cPlayStage stage(20, 15);
     stage.Map({"", "..P"});
     ASSERT_TRUE(stage.Write("data\\stg4\\held.stg4_752"));
@@ -88,9 +79,7 @@ class HeldPlayThread : public cFontTest {
     StageChara.clear();
     Player.clear();
     ItemList.clear();
-    CloseStandInWindow();
-    UseTestClock(false);
-    cFontTest::TearDown();
+    cStageRunTest::TearDown();
   }
 
   // Key changes by held frame: (1, "Z=1") is the first frame the loop runs.

@@ -34,7 +34,7 @@
 #include "platform/scripted_input.h"
 #include "platform/test_controls.h"
 #include "stage/stage_scene.h"
-#include "tests/draw/font_fixture.h"
+#include "tests/stage/stage_run_fixture.h"
 #include "tests/support/fake_input.h"
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
@@ -43,23 +43,14 @@
 
 namespace {
 
-class StageClear : public cFontTest {
+class StageClear : public cStageRunTest {
  protected:
   cFreshInput m_input;
   void SetUp() override {
-    cFontTest::SetUp();
-    Start(0);
-    ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
-    // The held loops of the clear screen wait for their frames' time.
-    UseTestClock(true);
-    OpenStandInWindow();
-    bStartupStage = 0;
-    bTestPlay = 0;
-    StageData = cEdStage();
-    PlayStageData = cEdStage();
+    cStageRunTest::SetUp();
+    StartStageRun(0);
+    if (HasFatalFailure()) return;
     Database.BmpCharaExcList.clear();
-    SaveData.Reset();
-    SaveData.Validate();
     SystemData.bExtraLife = 0;
     SystemData.nExtraLifeScore = 0;
     SystemData.RankSettings.resize(cEdSystem::kCategories);
@@ -76,7 +67,6 @@ class StageClear : public cFontTest {
     ModeManager.m_nFadeStep = 10;
     ModeManager.m_bRanking = 1;
     MenuCursor.Reset();
-    m_dir->Write("data/stg4/.keep", "");
     m_trace = m_dir->Path() + "/trace.txt";
     PlayTraceRedirect(m_trace);
     // The ranking window after a registration runs until a fresh confirm: the
@@ -95,11 +85,8 @@ class StageClear : public cFontTest {
     PlayTraceRedirect("");
     ModeManager.m_pStage = nullptr;
     m_scene.reset();
-    CloseStandInWindow();
-    bStartupStage = 0;
-    UseTestClock(false);
     BuildSysBmpInfo();
-    cFontTest::TearDown();
+    cStageRunTest::TearDown();
   }
 
   // A stage file with the player in it, as the game names it on disk.

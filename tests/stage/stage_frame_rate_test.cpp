@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "stage/stage_scene.h"
 #include "stage/stage_setup.h"
-#include "tests/draw/font_fixture.h"
+#include "tests/stage/stage_run_fixture.h"
 #include "tests/support/fresh_input.h"
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
@@ -25,38 +25,27 @@
 
 namespace {
 
-class StageFrameRate : public cFontTest {
+class StageFrameRate : public cStageRunTest {
  protected:
   cFreshInput m_input;
   void SetUp() override {
-    cFontTest::SetUp();
-    Start(1);  // Direct3D: the present paces the frames
-    ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
-    UseTestClock(true);
-    OpenStandInWindow();
-    bStartupStage = 0;
-    bTestPlay = 0;
-    StageData = cEdStage();
-    PlayStageData = cEdStage();
-    SaveData.Reset();
-    SaveData.Validate();
+    cStageRunTest::SetUp();
+    StartStageRun(1);  // Direct3D: the present paces the frames
+    if (HasFatalFailure()) return;
     ModeManager.m_nPlayKind = 0;
     ModeManager.m_nPlayCategory = cEdSystem::kStory;
     ModeManager.m_nPrevMode = MODE_WORLDMAP;
     ModeManager.m_nNextMode = MODE_WORLDMAP;
     ModeManager.m_nFadeStep = 10;
     ModeManager.m_nFrameRate = 60;
-    m_dir->Write("data/stg4/.keep", "");
   }
   void TearDown() override {
     ModeManager.m_pStage = nullptr;
     CurrentStage.store(nullptr);
     m_scene.reset();
     ModeManager.m_nFrameRate = 60;
-    CloseStandInWindow();
-    UseTestClock(false);
     BuildSysBmpInfo();
-    cFontTest::TearDown();
+    cStageRunTest::TearDown();
   }
   // The stage is loaded and set up, as the scene's first Init does it.
   void BeginStage(int rate) {

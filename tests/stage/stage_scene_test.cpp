@@ -64,6 +64,16 @@ class StagePlayKinds : public testing::Test {
       if (m.message == plat::WM_CLOSE) ++n;
     return n > 0;
   }
+  // The pause menu of stage stageNo offers no retry (resume, quit: two rows), and
+  // quitting fades out with the game going on.
+  void QuitFromAPauseMenuWithoutRetry(int stageNo) {
+    SaveData.nStageNo = stageNo;
+    m_scene->m_nPhase = cStageScene::kPauseMenu;
+    m_scene->m_nPhaseStep = 0;
+    Frame(&cStageScene::PauseMenu, kDirDown, kConfirmButton);
+    EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
+    EXPECT_FALSE(WasClosed());
+  }
   std::unique_ptr<cStageScene> m_scene;
 };
 
@@ -185,13 +195,8 @@ TEST_F(StagePlayKinds, AStoryStageNumberBeyondTheFlagsOffersNoRetryAndPlaysOn) {
   SaveData.Flags.Fill(1);
   for (int stageNo : {1000, 5000, -1}) {
     SCOPED_TRACE(stageNo);
-    SaveData.nStageNo = stageNo;
-    m_scene->m_nPhase = cStageScene::kPauseMenu;
-    m_scene->m_nPhaseStep = 0;
-    Frame(&cStageScene::PauseMenu, kDirDown, kConfirmButton);  // resume -> quit: two rows
-    EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
+    QuitFromAPauseMenuWithoutRetry(stageNo);
     EXPECT_EQ(ModeManager.m_nNextMode, MODE_TITLE);
-    EXPECT_FALSE(WasClosed());
   }
 }
 
@@ -204,12 +209,7 @@ TEST_F(StagePlayKinds, AChallengeStageWithoutARecordOffersNoRetryAndPlaysOn) {
   for (cIntPair& record : SaveData.ChallengeRecords) record.nFirst = 1;
   for (int stageNo : {3, 0, -2147483647 - 1}) {
     SCOPED_TRACE(stageNo);
-    SaveData.nStageNo = stageNo;
-    m_scene->m_nPhase = cStageScene::kPauseMenu;
-    m_scene->m_nPhaseStep = 0;
-    Frame(&cStageScene::PauseMenu, kDirDown, kConfirmButton);  // resume -> quit: two rows
-    EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
-    EXPECT_FALSE(WasClosed());
+    QuitFromAPauseMenuWithoutRetry(stageNo);
   }
   // A recorded stage cleared before still offers it.
   SaveData.nStageNo = 2;
