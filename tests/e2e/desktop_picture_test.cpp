@@ -36,6 +36,7 @@
 #include "tests/support/png_reader.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -48,12 +49,7 @@ constexpr int kFrameWidth = 640, kFrameHeight = 480;
 constexpr int kDumpEvery = 30;
 
 bool WaitForPicture(const std::function<bool()>& done, int ms = kPicturePatienceMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
+  return WaitUntil(done, ms, 50);
 }
 
 struct cArea {

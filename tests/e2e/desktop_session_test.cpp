@@ -22,6 +22,7 @@
 #include "platform/sjis.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -30,12 +31,7 @@ namespace {
 constexpr int kSessionPatienceMs = 60000;
 
 bool WaitInSession(const std::function<bool()>& done, int ms = kSessionPatienceMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return WaitUntil(done, ms, 20);
 }
 
 // A digest of UserFiles without the line of the window placement (a run that
