@@ -13,15 +13,22 @@ constexpr uint32_t kReservedValueVersion = 153;
 class cEdBmpCharaExc : public cRecord {
   RECORD_CLASS(cEdBmpCharaExc)
  public:
+  // A sheet row is 16 units wide: a cell of 16 units leaves one frame per row,
+  // and a wider one would leave none.
+  static constexpr int kMaxCellUnits = 16;
+
   cEdBmpCharaExc() { ResetFields(); nCellSize = 2; }
   int32_t nReserved = 0;     // 152
   int32_t bOwnCellSize = 0;  // 172: nCellSize applies; else cells are 32 dots wide
-  int32_t nCellSize = 2;     // 172: cell width in units of 32 dots
+  int32_t nCellSize = 2;     // 172: cell width in units of 32 dots, 1 to 16 (held when read)
   std::string strName;
   std::string strFile;
 
   void RegisterFields(uint32_t version) override;
   bool Read(cDataFile& file) override;
+  // The width of one cell in dots: 32, or the own cell size (held to 1 to 16
+  // units) times 32.
+  int CellWidth() const;
 };
 
 // The layout shared by pictures, sound effects and music: the reserved value

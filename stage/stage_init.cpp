@@ -165,7 +165,7 @@ void cStageScene::LoadCharaExcImages() {
       }
       continue;
     }
-    const int cell = entry.bOwnCellSize ? entry.nCellSize * 32 : 32;
+    const int cell = entry.CellWidth();
     const size_t first = Off_CharaExc.size();
     bool failed = false;
     for (int k = 0; k < 4; ++k) {

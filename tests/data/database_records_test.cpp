@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "data/database_file.h"
 #include "data/project_globals.h"
 #include "tests/support/database_layout.h"
 #include "tests/support/dump_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -111,6 +114,33 @@ TEST(DatabaseRecords, SpecialBitmapsKeepTheirCellSizeBefore172) {
     return e;
   };
   ExpectVersions(&cEdDatabase::BmpCharaExcList, fix::BmpCharaExcLayout(), {152, 153, 172}, stored, expected);
+}
+
+// A sheet row holds 16 units: an own cell size outside 1 to 16 is held there when
+// read, and said so (the mirrored copies are made cell by cell at that width).
+TEST(DatabaseRecords, SpecialBitmapCellSizesAreHeldToTheSheet) {
+  struct Case {
+    int32_t stored, read;
+  };
+  const Case cases[] = {{2, 2}, {16, 16}, {17, 16}, {1 << 26, 16}, {2147483647, 16}, {1, 1}, {0, 1},
+                        {-1, 1}, {-2147483647 - 1, 1}};
+  Values stored;
+  for (const Case& c : cases)
+    stored.push_back(Value().F("own cell size", 1).F("cell size", c.stored).S("name", "B" + std::to_string(c.stored)));
+  cTempDir dir;
+  cVector<cEdBmpCharaExc> list;
+  DataFilePtr in = DataFileFromBytes(fix::ListFile(752, fix::BmpCharaExcLayout(), stored), "Bmp_CharaExc.dat");
+  ASSERT_TRUE(ReadDatabaseList(*in, list, "entries")) << in->Error();
+  ASSERT_EQ(list.Count(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(list[i].nCellSize, c.read);
+    EXPECT_EQ(list[i].CellWidth(), 32 * c.read);
+    const std::string line = "Bmp_CharaExc.dat : special bitmap B" + std::to_string(c.stored) + ": cell size " +
+                             std::to_string(c.stored) + " is outside 1 to 16; " + std::to_string(c.read) + " is used";
+    EXPECT_EQ(dir.ReportContains(line), c.stored != c.read);
+  }
 }
 
 Value SwordFrame(int base, int mirrorX, int mirrorY) {

@@ -2,7 +2,9 @@
 // play, the menus' choices by play kind, the lives rule, and Init's surfaces.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "app/svc/input.h"
@@ -363,6 +365,33 @@ TEST_F(StageInit, AMissingCharacterPictureIsReportedAndPlayGoesOn) {
   EXPECT_EQ(CharaExcInfo.At(6).nDDMemKind, DDMEMKIND_SYSTEM);
   EXPECT_GT(Off_CharaExc.At(4).nWidth, 0);
   EXPECT_EQ(Off_CharaExc.At(0).nWidth, 0);
+  EXPECT_EQ(FailureExitCode(), 0);
+}
+
+// The mirrored copies are made cell by cell: an own cell size far beyond the
+// sheet's sixteen units (or below one) is held there, as drawing holds it.
+TEST_F(StageInit, ASpecialPictureMirrorsByItsCellWidthHeldToItsSheet) {
+  struct Case {
+    int own, units, width;
+  };
+  const Case cases[] = {{1, 2, 64},        {1, 16, 512}, {1, 17, 512}, {1, 1 << 26, 512}, {1, INT_MAX, 512},
+                        {1, 1, 32},        {1, 0, 32},   {1, -1, 32},  {1, INT_MIN, 32}, {0, INT_MAX, 32},
+                        {0, INT_MIN, 32}};
+  Database.BmpCharaExcList.resize(1);
+  for (const Case& c : cases) {
+    cEdBmpCharaExc e;
+    e.strFile = "bmp\\Character1.bmp";
+    e.bOwnCellSize = c.own;
+    e.nCellSize = c.units;
+    Database.BmpCharaExcList.push_back(e);
+  }
+  cStageScene scene;
+  scene.Init();
+  ASSERT_EQ(CharaExcInfo.Count(), 4 * static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << cases[i].own << " " << cases[i].units);
+    EXPECT_EQ(CharaExcInfo.At(static_cast<int>(4 * i + 1)).nMirrorCellWidth, cases[i].width);
+  }
   EXPECT_EQ(FailureExitCode(), 0);
 }
 
