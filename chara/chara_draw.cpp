@@ -86,10 +86,13 @@ int cChara::AnimateFrame(int held) {
 
 int cChara::GetGraphicBase(GRAPHICSOURCE& source) {
   const cEdAnimeSet& set = AnimeSetOf(m_Def.nAnimeSet);
-  int base = m_Def.nGraphicSub;
-  if (m_Def.nFlight != 0) base += set.nFlightRow;
-  if (m_Def.bFullCell) base += set.nFullCellRow;
-  if (m_Def.nInvincible != 0) base += set.nInvincibleRow;
+  // The set's rows are any ints: their sum is taken in 64 bits and held inside
+  // the int range (a row beyond the sheet then shows the sheet's first cell).
+  int64_t row = m_Def.nGraphicSub;
+  if (m_Def.nFlight != 0) row += set.nFlightRow;
+  if (m_Def.bFullCell) row += set.nFullCellRow;
+  if (m_Def.nInvincible != 0) row += set.nInvincibleRow;
+  const int base = ClampToInt(row);
   source.bColor = 0;
   source.dwDiffuse = source.dwColorOp = 0;
   if (m_Def.nInvincible != 0 && lpDTCon && SystemData.bInvincibleTint && m_Def.nInvincibleColor != 0) {

@@ -315,6 +315,45 @@ TEST_F(Characters, AnimationSetsFromTheDatabase) {
   Database.AnimeSetList.resize(1);
 }
 
+// The graphic row: the graphic sub plus the set's row of each state the
+// character is in (flying, full cell, invincible), any of them at the ends of
+// the int range held there instead of wrapping.
+TEST_F(Characters, TheGraphicRowAddsTheSetsRowOfEachState) {
+  struct Case {
+    int sub, flight, fullCell, invincible;
+    int flightRow, fullCellRow, invincibleRow;
+    int row;
+  };
+  const Case cases[] = {
+      {3, 0, 0, 0, 100, 200, 400, 3},
+      {3, 1, 0, 0, 100, 200, 400, 103},
+      {3, 0, 1, 0, 100, 200, 400, 203},
+      {3, 0, 0, 2, 100, 200, 400, 403},
+      {3, 3, 1, 1, 100, 200, 400, 703},
+      {1, 1, 1, 1, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {0, 1, 0, 0, INT_MAX, 0, 0, INT_MAX},
+      {-1, 1, 1, 1, INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+      {32767, 1, 1, 0, INT_MAX, INT_MIN, 0, 32766},
+  };
+  Database.AnimeSetList.resize(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sub << " " << c.flight << c.fullCell << c.invincible);
+    cEdAnimeSet& set = Database.AnimeSetList[1];
+    set.nFlightRow = c.flightRow;
+    set.nFullCellRow = c.fullCellRow;
+    set.nInvincibleRow = c.invincibleRow;
+    cStageChara ch;
+    ch.m_Def.nAnimeSet = 1;
+    ch.m_Def.nGraphicSub = static_cast<int16_t>(c.sub);
+    ch.m_Def.nFlight = static_cast<int8_t>(c.flight);
+    ch.m_Def.bFullCell = static_cast<int8_t>(c.fullCell);
+    ch.m_Def.nInvincible = static_cast<int8_t>(c.invincible);
+    GRAPHICSOURCE source;
+    EXPECT_EQ(ch.GetGraphicBase(source), c.row);
+  }
+  Database.AnimeSetList.resize(1);
+}
+
 // The activity modes tell which axes must meet the view (400..1039 x 400..879):
 // both, x only, y only or none. Placed in view, right of it, below it and both.
 TEST_F(Characters, ActivityModesTellWhichAxesMustMeetTheView) {
