@@ -158,14 +158,15 @@ void Circle(cEffectFrame& f) {
 }
 
 void Grow(cEffectFrame& f) {
-  int e = TruncToInt(f.e.dValue - 32);
-  if (f.scaled) {
-    // The growth is counted in drawn dots, whatever the scale.
-    const int grown = TruncToInt((f.e.dValue - 32) * f.scale);
-    e = grown >= 0 ? grown / 2 : -((-grown + 1) / 2);
-  }
-  const int half = e >= 0 ? e / 2 : -((-e + 1) / 2);
-  DDBlt(f.target, f.left - half, f.top - half, f.w + e, f.h + e, f.src, f.sx, f.sy, f.w, f.h, 1);
+  // A width may lie anywhere in the int range: the growth is halved in 64 bits and
+  // the drawn rectangle held inside the int range.
+  auto halve = [](long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };
+  long long e = TruncToInt(f.e.dValue - 32);
+  // The growth is counted in drawn dots, whatever the scale.
+  if (f.scaled) e = halve(TruncToInt((f.e.dValue - 32) * f.scale));
+  const long long half = halve(e);
+  DDBlt(f.target, ClampToInt(f.left - half), ClampToInt(f.top - half), ClampToInt(f.w + e), ClampToInt(f.h + e), f.src,
+        f.sx, f.sy, f.w, f.h, 1);
 }
 
 void Lens(cEffectFrame& f) {

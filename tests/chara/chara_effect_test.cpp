@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/svc/menu_colors.h"
 #include "chara/chara.h"
@@ -306,6 +308,30 @@ TEST_P(CharaEffectDraw, GrowthIsInDrawnDotsWhateverTheScale) {
   EXPECT_EQ(At(291, 160), Back());
   EXPECT_EQ(At(371, 160), Body());
   EXPECT_EQ(At(372, 160), Back());
+}
+
+// Widths at the ends of the int range: the lowest shrinks the character to
+// nothing, the highest covers the screen (DirectDraw's scaler takes no part of
+// the picture for a rectangle millions of times its size, and draws nothing);
+// neither wraps to the other side.
+TEST_P(CharaEffectDraw, GrowthToTheEndsOfTheIntRangeShrinksToNothingOrCoversTheScreen) {
+  for (const int width : {INT_MIN, INT_MAX}) {
+    for (const int scale : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << width << " at scale " << scale);
+      UseEffects({CharaEffectDef(11, {10, width, width, 0, 0})});
+      DDFillRectPal(&BackBuffer, 0, 0, 640, 480, kBack);
+      cChara c;
+      Place(c, 200, 150, scale);
+      c.StartCharaEffect(1, 0, 0);
+      Draw(c);
+      if (width == INT_MIN || !lpDTCon) {
+        EXPECT_EQ(At(200 + 16, 150 + 24), Back());
+        continue;
+      }
+      for (const auto& [x, y] : {std::pair{200 + 16, 150 + 24}, std::pair{0, 0}, std::pair{639, 479}})
+        EXPECT_NE(At(x, y), Back()) << x << "," << y;
+    }
+  }
 }
 
 // Turn A and turn B draw alike, except on a scaled character under DirectDraw:
