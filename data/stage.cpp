@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
 #include "app/base/record_dump.h"
+#include "app/base/report_log.h"
 #include "data/palette.h"
 #include "data/palette_links.h"
 #include "data/project_globals.h"
@@ -196,8 +199,21 @@ bool cEdStage::Read(cDataFile& file) {
   uint32_t trailer = 0;
   if (version >= 173 && !file.ReadU32(trailer, "trailer")) return false;
   if (version < kDataVersion) Upgrade(version);
+  HoldScrollLimits(file.Path());
   Validate();
   return true;
+}
+
+void cEdStage::HoldScrollLimits(const std::string& path) {
+  const struct {
+    int32_t& limit;
+    const char* side;
+  } limits[] = {{nLimitLeft, "left"}, {nLimitRight, "right"}, {nLimitTop, "top"}, {nLimitBottom, "bottom"}};
+  for (const auto& l : limits) {
+    if (l.limit >= 0) continue;
+    ReportLog("%s : scroll limit %s %d lies before the stage's first cell; 0 is used", path.c_str(), l.side, l.limit);
+    l.limit = 0;
+  }
 }
 
 void cEdStage::Upgrade(uint32_t v) {
@@ -267,6 +283,9 @@ void cEdStage::Validate() {
   lower(nLimitRight, int64_t{nWidth} - 1);
   lower(nLimitTop, int64_t{nHeight} - 15);
   lower(nLimitBottom, int64_t{nHeight} - 1);
+  // A stage smaller than the screen: its limits stay on its first cell, so that a
+  // view held by them never starts before the stage.
+  for (int32_t* limit : {&nLimitLeft, &nLimitRight, &nLimitTop, &nLimitBottom}) *limit = std::max(*limit, 0);
   SetHitLevel(nHitLevel);
   if (IndexBeyond(nMusic, Database.BgmList.Count())) nMusic = 0;
   PadPaletteList(PaletteBlocks);

@@ -165,6 +165,9 @@ class cEdStage : public cRecord {
   // Scroll limits inside the stage, the derived fields, a known music number, two
   // entries at least in each palette list, every definition checked.
   void Validate();
+  // Scroll limits before the stage's first cell (below 0) held at it, each in the
+  // report log with the file's path.
+  void HoldScrollLimits(const std::string& path);
   // Stores the level as given and the per-step constants of the level that plays
   // (below 1 plays as 1, above 19 as 19) and the gravity.
   void SetHitLevel(int level);

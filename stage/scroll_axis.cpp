@@ -26,7 +26,9 @@ void cScrollAxis::Clamp() {
   } else if (m_dPos + m_nViewSize >= m_nMax) {
     // Reaching the far edge exactly counts as clamped; a stage smaller than the view
     // stays at its near edge.
-    m_dPos = m_nMax - m_nViewSize;
+    // In doubles: a limit at the bottom of the int range less the view's size
+    // lies below it.
+    m_dPos = static_cast<double>(m_nMax) - m_nViewSize;
     if (m_dPos < m_nMin) m_dPos = m_nMin;
     m_bClamped = 1;
   } else {
@@ -68,7 +70,7 @@ void cScrollAxis::Follow(double pos, int size) {
   if (m_dPos < m_nMin) {
     m_dPos = m_nMin;
   } else if (m_dPos + m_nViewSize > m_nMax) {
-    m_dPos = m_nMax - m_nViewSize;
+    m_dPos = static_cast<double>(m_nMax) - m_nViewSize;
     // A range smaller than the view: its near edge, as Clamp holds it.
     if (m_dPos < m_nMin) m_dPos = m_nMin;
   }

@@ -7,6 +7,7 @@
 
 #include "data/stage.h"
 #include "tests/data/stage_fixtures.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -145,9 +146,16 @@ TEST_F(StageVersions, ValidationLimitsScrollMusicAndPadsThePalette) {
                                                   .F("height", 15).F("limit top", 3).F("limit bottom", 20),
        Value(base).F("width", 40).F("limit left", 20).F("limit right", 39).F("height", 15).F("limit top", 0)
            .F("limit bottom", 14)},
+      // A stage smaller than the screen keeps its limits on its first cell.
       {"size at the bottom of the int range", Value(base).F("width", INT32_MIN).F("height", INT32_MIN + 3),
-       Value(base).F("width", INT32_MIN).F("limit left", INT32_MIN).F("limit right", INT32_MIN)
-           .F("height", INT32_MIN + 3).F("limit top", INT32_MIN).F("limit bottom", INT32_MIN + 2)},
+       Value(base).F("width", INT32_MIN).F("height", INT32_MIN + 3)},
+      {"size smaller than the screen", Value(base).F("width", 12).F("limit left", 5).F("height", 9).F("limit top", 2),
+       Value(base).F("width", 12).F("height", 9)},
+      // A limit before the stage's first cell is held at it.
+      {"limits at the bottom of the int range",
+       Value(base).F("width", 40).F("limit left", INT32_MIN).F("limit right", -1).F("height", 15)
+           .F("limit top", INT32_MIN).F("limit bottom", -7),
+       Value(base).F("width", 40).F("height", 15)},
       {"unknown music", Value(base).F("music", 7), Value(base).F("music", 0)},
       {"known music", Value(base).F("music", 4), Value(base).F("music", 4)},
       {"one palette entry", Value(base).Recs("palette blocks", {DefaultBlock()}).Recs("palette items", {}),
@@ -174,6 +182,20 @@ TEST_F(StageVersions, ValidationLimitsScrollMusicAndPadsThePalette) {
   EXPECT_EQ(s.nSteps6, 30);
   EXPECT_DOUBLE_EQ(s.dSpeedLimit, 60.0);
   EXPECT_DOUBLE_EQ(s.dSpeedLimitPerStep, 12.0);
+}
+
+// Each scroll limit held at the stage's first cell is said, with the file's path.
+TEST_F(StageVersions, ALimitBeforeTheFirstCellIsHeldAndSaid) {
+  cTempDir dir;
+  dir.Write("s.stg4_752", StageFile(752, SmallStage().F("width", 40).F("limit left", INT32_MIN).F("limit bottom", -2)));
+  cEdStage s;
+  ASSERT_EQ(s.Load("s.stg4_752"), 1);
+  EXPECT_EQ(s.nLimitLeft, 0);
+  EXPECT_EQ(s.nLimitBottom, 0);
+  EXPECT_TRUE(dir.ReportContains("s.stg4_752 : scroll limit left -2147483648 lies before the stage's first cell; 0 is used"));
+  EXPECT_TRUE(dir.ReportContains("s.stg4_752 : scroll limit bottom -2 lies before the stage's first cell; 0 is used"));
+  EXPECT_FALSE(dir.ReportContains("scroll limit right"));
+  EXPECT_FALSE(dir.ReportContains("scroll limit top"));
 }
 
 TEST_F(StageVersions, APlacedCharacterInheritsFromTheStagePaletteBeingRead) {

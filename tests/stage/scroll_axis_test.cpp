@@ -94,6 +94,9 @@ TEST(ScrollAxis, ClampCases) {
       {"a range to column 50", Horizontal(100, 5, 50, 1, 1), 3000, 320 + 51 * 32 - 640, 1},
       {"a range whose last column lies before its first", Horizontal(100, 40, 10, 1, 1), 3000, 320 + 40 * 32, 1},
       {"only the far limit", Horizontal(100, 40, 60, 0, 1), 100, 320, 1},
+      // Set up past reading's hold: the range less the view lies below the int range.
+      {"a range at the bottom of the int range", Horizontal(100, INT_MIN, INT_MIN, 1, 1), 0, -INT_MAX, 1},
+      {"a range at the top of the int range", Horizontal(100, INT_MAX, INT_MAX, 1, 1), 0, INT_MAX, 1},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,6 +142,9 @@ TEST(ScrollAxis, TheFollowCentresThePlayerInsideTheRange) {
   cScrollAxis narrow = Horizontal(10);
   narrow.Follow(900, 32);
   EXPECT_EQ(narrow.m_dPos, 320);
+  cScrollAxis lowest = Horizontal(100, INT_MIN, INT_MIN, 1, 1);
+  lowest.Follow(1000, 32);
+  EXPECT_EQ(lowest.m_dPos, -INT_MAX);
 }
 
 std::vector<std::string> ProbeLines(const std::vector<std::string>& args, int* code = nullptr) { return RunProbe(args, code); }
