@@ -117,6 +117,7 @@ void SetUpPlayer(cStageScene& scene) {
 void SpawnPlacements(cStageScene& scene) {
   const int itemCount = StageData.Items.Count();
   std::vector<char> used(static_cast<size_t>(itemCount), 0);
+  int charasLeftOut = 0, itemsLeftOut = 0;
   Trace("11");
   for (const cEdChara& placed : StageData.Charas) {
     if (placed.nOperator != 1) continue;
@@ -141,7 +142,9 @@ void SpawnPlacements(cStageScene& scene) {
                   placed.nCarriedItem, itemCount);
       }
     }
+    const size_t before = StageChara.size();
     scene.SpawnStageChara(StageChara, placed.nCol, placed.nRow, scene.m_nNextCharaId, placed, item);
+    if (StageChara.size() == before) ++charasLeftOut;
   }
   Trace("12");
   for (int i = 0; i < itemCount; ++i) {
@@ -152,8 +155,15 @@ void SpawnPlacements(cStageScene& scene) {
                 placed.nRow);
       continue;
     }
+    const size_t before = ItemList.size();
     scene.SpawnItem(ItemList, placed.nCol, placed.nRow, scene.m_nNextItemId, placed);
+    if (ItemList.size() == before) ++itemsLeftOut;
   }
+  // The stage's outer values bound where objects may be (an outer value of -640
+  // or less leaves no room at all): what lies beyond them is left out, and said.
+  if (charasLeftOut || itemsLeftOut)
+    ReportLog("%d placed characters and %d placed items lie beyond the stage's outer limits (%d, %d): left out",
+              charasLeftOut, itemsLeftOut, scene.m_ScrollX.m_nOuterLimit, scene.m_ScrollY.m_nOuterLimit);
   Trace("C");
   Trace("D");
 }

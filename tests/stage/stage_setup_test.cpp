@@ -182,6 +182,35 @@ TEST_F(StageSetUp, OuterValuesAtTheEndsOfTheIntRangeKeepThePlacements) {
   }
 }
 
+// Outer values that leave no room for the placements (-640 or less leaves none at
+// all): what lies beyond them is left out, and the report says so.
+TEST_F(StageSetUp, PlacementsBeyondTheOuterLimitsAreLeftOutAndSaid) {
+  struct Case {
+    int outer;
+    size_t charas, items;
+    const char* report;  // null: nothing left out
+  };
+  const Case cases[] = {
+      {(30 + 20) * 32 - 640, 1, 1, nullptr},
+      {-640, 0, 0, "1 placed characters and 1 placed items lie beyond the stage's outer limits (0, 0): left out"},
+      {INT_MIN, 0, 0,
+       "1 placed characters and 1 placed items lie beyond the stage's outer limits (-2147483008, -2147483008): left "
+       "out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outer);
+    cTempDir dir;
+    cEdStage s = Field().Build();
+    s.nScrollOffsetX = s.nScrollOffsetY = c.outer;
+    s.Items.push_back(PlacedItem(5, 10));
+    Load(s);
+    EXPECT_EQ(StageChara.size(), c.charas);
+    EXPECT_EQ(ItemList.size(), c.items);
+    if (c.report) EXPECT_TRUE(dir.ReportContains(c.report));
+    EXPECT_EQ(dir.ReportContains("beyond the stage's outer limits"), c.report != nullptr);
+  }
+}
+
 TEST_F(StageSetUp, CopiesTakeTheirOffsetsAndThoseOutsideTheStageAreNotMade) {
   cEdStage s = Field().Build();
   cEdChara& enemy = s.Charas.At(1);
