@@ -4,9 +4,8 @@
 #include "data/shot_def.h"
 
 namespace demo {
-namespace {
 
-cEdCommand Command(int type, int tenths = 0, std::vector<int32_t> values = {}) {
+cEdCommand Command(int type, int tenths, std::vector<int32_t> values) {
   cEdCommand c;
   c.nType = static_cast<uint8_t>(type);
   c.nTime = static_cast<int16_t>(tenths);
@@ -23,8 +22,6 @@ cEdCommand Move(int type, int direction, int speed, int tenths) {
   c.pMove->bTimeFromDistance = 0;
   return c;
 }
-
-}  // namespace
 
 cEdFlow KeyFlow(std::initializer_list<int> keys, bool repeat, std::vector<cEdCommand> commands) {
   cEdFlow f;

@@ -18,6 +18,12 @@ enum : int { kAlways = 0, kDamaged = 1, kDied = 3, kTouchedChara = 4, kBeforeSta
 // Directions of a movement: 2 left, 3 right, 6 up, 7 down.
 enum : int { kLeft = 2, kRight = 3, kUp = 6, kDown = 7 };
 
+// A command by its type, duration (tenths of a second) and parameters.
+cEdCommand Command(int type, int tenths = 0, std::vector<int32_t> values = {});
+// A movement command of `type` toward a direction, `speed` tenths of a dot a
+// frame, for `tenths` tenths of a second.
+cEdCommand Move(int type, int direction, int speed, int tenths);
+
 // A flow that runs its commands while any of `keys` is held (every step when
 // `repeat`, else once a press).
 cEdFlow KeyFlow(std::initializer_list<int> keys, bool repeat, std::vector<cEdCommand> commands);

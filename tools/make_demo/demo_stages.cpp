@@ -6,19 +6,6 @@
 namespace demo {
 namespace {
 
-// A definition placed at a cell that takes every group from a palette entry
-// (link kind 1 the common palette, 2 the stage's own).
-template <class T>
-T Linked(int kind, int index, int col, int row) {
-  T def;
-  def.nLinkKind = static_cast<int8_t>(kind);
-  def.nLinkIndex = static_cast<int16_t>(index);
-  def.InheritFlags.assign(T::kGroups, 1);
-  def.nCol = static_cast<int16_t>(col);
-  def.nRow = static_cast<int16_t>(row);
-  return def;
-}
-
 // The stage palette's own block: a solid brick on sheet cell 2.
 cEdBlock StagePaletteBrick() {
   cEdBlock b;

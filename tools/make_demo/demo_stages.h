@@ -18,6 +18,19 @@ struct cStagePlan {
   std::vector<std::string> rows;
 };
 
+// A definition placed at a cell that takes every group from a palette entry
+// (link kind 1 the common palette, 2 the stage's own).
+template <class T>
+T Linked(int kind, int index, int col, int row) {
+  T def;
+  def.nLinkKind = static_cast<int8_t>(kind);
+  def.nLinkIndex = static_cast<int16_t>(index);
+  def.InheritFlags.assign(T::kGroups, 1);
+  def.nCol = static_cast<int16_t>(col);
+  def.nRow = static_cast<int16_t>(row);
+  return def;
+}
+
 // The stages in play order: story stages 1, 2 (two parts) and 3, then the
 // challenge stage.
 const std::vector<cStagePlan>& DemoStages();

@@ -54,10 +54,8 @@ bool Save(cRecord& record, const std::string& path) {
   return false;
 }
 
-// A stage as the game and the editor keep it: the groups a definition inherits
-// from a palette are stored as they were copied at reading. Written, read (which
-// copies them) and written again, the file is what any later rewrite gives, byte
-// for byte.
+}  // namespace
+
 bool SaveStage(cEdStage& stage, const std::string& path) {
   if (!Save(stage, path)) return false;
   cEdStage again;
@@ -67,8 +65,6 @@ bool SaveStage(cEdStage& stage, const std::string& path) {
   }
   return Save(again, path);
 }
-
-}  // namespace
 
 bool WriteWorldAndStages() {
   // The stage's definitions are checked against the project, as the game reads them.

@@ -1,26 +1,34 @@
-// korvane-mkdemo DIR: writes the demo game project that ./play.sh plays. Every
-// picture, sound, tune and data file of it is made here, by our own code.
+// korvane-mkdemo [--sweep] DIR: writes the demo game project that ./play.sh
+// plays; with --sweep, the play sweep's base project: the demo with the entries,
+// characters, items, blocks and stages that use everything the files can say
+// (sweep_base.h). Every picture, sound, tune and data file of them is made here,
+// by our own code.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "tools/make_demo/demo.h"
 #include "tools/make_demo/demo_palette.h"
 #include "tools/make_demo/demo_world.h"
+#include "tools/make_demo/sweep_base.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: korvane-mkdemo DIR\n");
+  const bool sweep = argc == 3 && std::string(argv[1]) == "--sweep";
+  if (argc != 2 && !sweep) {
+    std::fprintf(stderr, "usage: korvane-mkdemo [--sweep] DIR\n");
     return 2;
   }
+  const char* dir = argv[argc - 1];
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::create_directories(fs::path(argv[1]) / "user_data", ec);
-  if (!ec) fs::current_path(argv[1], ec);
+  fs::create_directories(fs::path(dir) / "user_data", ec);
+  if (!ec) fs::current_path(dir, ec);
   if (ec) {
-    std::fprintf(stderr, "korvane-mkdemo: %s: %s\n", argv[1], ec.message().c_str());
+    std::fprintf(stderr, "korvane-mkdemo: %s: %s\n", dir, ec.message().c_str());
     return 1;
   }
   bool ok = demo::WriteSystemIni() && demo::WriteProjectData() && demo::WriteDemoPalette(".") &&
-            demo::WriteWorldAndStages() && demo::WritePictures() && demo::WriteSounds() && demo::WriteMusic();
+            demo::WriteWorldAndStages() && demo::WritePictures() && demo::WriteSounds() && demo::WriteMusic() &&
+            (!sweep || demo::WriteSweepBase());
   return ok ? 0 : 1;
 }
