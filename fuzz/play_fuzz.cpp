@@ -37,12 +37,14 @@ struct cFuzzField {
 };
 
 std::vector<cFuzzField> gFields;
+// Each play's report log on the unchanged project, at the fuzzer's length.
+std::map<cPlayScript (*)(), cPlayBase> gBases;
 cProjectCopy gPristine;
 std::string gFolder;
 std::string gStart;  // the folder the fuzzer started in
 std::string gProject;
 
-// The demo project made by korvane-mkdemo beside this program, prepared once.
+// The sweep's base project made by korvane-mkdemo beside this program, prepared once.
 void MakeProject() {
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) std::abort();
@@ -52,7 +54,7 @@ void MakeProject() {
   gFolder = folder;
   gStart = fs::current_path().string();
   gProject = gFolder + "/project";
-  const std::string mkdemo = (bin / "korvane-mkdemo").string() + " '" + gFolder + "/project' >/dev/null 2>&1";
+  const std::string mkdemo = (bin / "korvane-mkdemo").string() + " --sweep '" + gFolder + "/project' >/dev/null 2>&1";
   if (std::system(mkdemo.c_str()) != 0) {
     std::fprintf(stderr, "play fuzzer: korvane-mkdemo failed\n");
     std::abort();
@@ -67,6 +69,14 @@ void MakeProject() {
     for (const cSweepField& field : SweepFieldsOf(f.path, why)) gFields.push_back({&f, field});
   }
   if (gFields.empty() || !gPristine.ReadFrom(".")) std::abort();
+  for (const cSweptFile& f : SweptFiles()) {
+    cPlayScript (*make)() = f.plays.front();
+    if (gBases.count(make)) continue;
+    cPlayScript play = make();
+    play.frames = std::min(play.frames, 300);
+    gBases[make] = BaseOf(PlayInFolder(play));
+    gPristine.Restore(".", {});
+  }
   // Inputs named on the command line are relative to where the fuzzer started.
   if (chdir(gStart.c_str()) != 0) std::abort();
   std::atexit([] {
@@ -137,9 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (cPlayScript (*make)() : plays) {
     cPlayScript play = make();
     play.frames = std::min(play.frames, 300);
-    std::string err;
-    const int code = PlayInFolder(play, err);
-    const std::string why = PlayVerdict(code, err);
+    const cPlayOutcome out = PlayInFolder(play);
+    const std::string why = PlayVerdict(out, &gBases.at(make));
+    const std::string& err = out.err;
     std::vector<std::string> ignored = kWrittenByDesign;
     ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
     bool kept = true;

@@ -60,7 +60,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 project="$work/project"
 start=$SECONDS
-if ! "$bin/korvane-mkdemo" "$project" >/dev/null 2>"$work/mkdemo.err"; then
+if ! "$bin/korvane-mkdemo" --sweep "$project" >/dev/null 2>"$work/mkdemo.err"; then
   echo "play sweep: korvane-mkdemo failed" >&2; cat "$work/mkdemo.err" >&2
   exit 1
 fi

@@ -8,6 +8,13 @@
 //                                   challenge record, rankings, a replay, options,
 //                                   keys, Window.dat, Boot.dat)
 //   korvane-playsweep cases DIR     prints the table: "N FILE FIELD VALUE"
+//   korvane-playsweep plays         prints each play's command line, frames,
+//                                   answers and key script
+//   korvane-playsweep base DIR      plays each play of the table once on the
+//                                   unchanged project and judges it as a case
+//                                   ("PASS PLAY" or "FAIL PLAY: WHY"); the
+//                                   coverage of the base's plays is measured so
+//                                   (tools/sweep_coverage.sh)
 //   korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I]
 //                                   plays the cases whose position in the table
 //                                   is O more than a multiple of K, the W-th of every N of
@@ -30,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +102,19 @@ std::string KeptAside(const std::string& relative, const std::vector<uint8_t>& b
   return "";
 }
 
+// The base of each play (its report log on the unchanged project), made when a
+// case first needs it: only a play whose stage lost every character or whose view
+// left it is judged against it. The folder holds the unchanged project then.
+const cPlayBase* BaseFor(cPlayScript (*make)(), const cPlayOutcome& out, const cProjectCopy& pristine) {
+  static std::map<cPlayScript (*)(), cPlayBase> bases;
+  if (out.stage.lost.empty() && out.stage.viewLeft.empty()) return nullptr;
+  auto it = bases.find(make);
+  if (it != bases.end()) return &it->second;
+  const cPlayOutcome base = PlayInFolder(make());
+  pristine.Restore(".", {});
+  return &bases.emplace(make, BaseOf(base)).first->second;
+}
+
 int RunCases(const std::string& dir, int worker, int workers, int every, int offset, long from, long only) {
   std::string error;
   if (chdir(dir.c_str()) != 0) return 2;
@@ -120,7 +141,7 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
     const cSweepCase& c = cases[i];
     const std::string relative = RelativeOf(c.file->path);
     std::vector<uint8_t> bytes = *pristine.Find(relative);
-    SetSweepValue(bytes, c.field, c.value);
+    c.Apply(bytes);
     std::printf("BEGIN %zu\n", i);
     std::fflush(stdout);
     gCaseIndex = static_cast<long>(i);
@@ -129,33 +150,33 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
     for (cPlayScript (*make)() : c.file->plays) {
       WriteBytes(relative, bytes);
       const cPlayScript play = make();
-      std::string err;
-      const int code = PlayInFolder(play, err);
-      why = PlayVerdict(code, err);
+      const cPlayOutcome out = PlayInFolder(play);
       // The changed file is the player's or the project's: it stays as it was.
       std::vector<std::string> ignored = kWrittenByDesign;
       ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
       const bool written = std::find(ignored.begin(), ignored.end(), relative) != ignored.end();
       ignored.push_back(relative);
       std::vector<uint8_t> after;
-      if (why.empty() && !written &&
-          (!ReadBytes(relative, after) || after != bytes)) {
+      std::string changedWhy;
+      if (!written && (!ReadBytes(relative, after) || after != bytes)) {
         const std::string aside = KeptAside(relative, bytes);
         if (aside.empty())
-          why = relative + " changed";
+          changedWhy = relative + " changed";
         else
           ignored.push_back(aside);
       }
       const std::vector<std::string> changed = pristine.Restore(".", ignored);
-      if (why.empty() && !changed.empty()) why = changed.front() + " changed";
-      if (code == -1) {
+      if (changedWhy.empty() && !changed.empty()) changedWhy = changed.front() + " changed";
+      why = PlayVerdict(out, BaseFor(make, out, pristine));
+      if (why.empty()) why = changedWhy;
+      if (out.code == -1) {
         std::printf("FAIL %zu %s: %s (%s)\n", i, c.Name().c_str(), why.c_str(), play.name.c_str());
         std::fflush(stdout);
         return 3;
       }
       if (!why.empty()) {
         why += " (" + play.name + ")";
-        if (!err.empty()) why += "\n" + err.substr(0, 2000);
+        if (!out.err.empty()) why += "\n" + out.err.substr(0, 2000);
         break;
       }
     }
@@ -171,10 +192,63 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
   return 0;
 }
 
+// Every play of the table once, on the project as it was prepared.
+int PlayBase(const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) return 2;
+  cProjectCopy pristine;
+  if (!pristine.ReadFrom(".")) return 2;
+  PrepareInProcessGame();
+  std::vector<cPlayScript (*)()> plays;
+  for (const cSweptFile& f : SweptFiles())
+    for (cPlayScript (*make)() : f.plays)
+      if (std::find(plays.begin(), plays.end(), make) == plays.end()) plays.push_back(make);
+  int failed = 0;
+  for (cPlayScript (*make)() : plays) {
+    const cPlayScript play = make();
+    const cPlayOutcome out = PlayInFolder(play);
+    // The base may not lose its stages' characters or view at all, nor end
+    // otherwise than by its last frame.
+    std::string why = PlayVerdict(out, nullptr);
+    if (why.empty() && (out.code != 0 || !out.err.empty())) why = "exit code " + std::to_string(out.code);
+    std::vector<std::string> ignored = kWrittenByDesign;
+    ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
+    const std::vector<std::string> changed = pristine.Restore(".", ignored);
+    if (why.empty() && !changed.empty()) why = changed.front() + " changed";
+    if (why.empty()) {
+      std::printf("PASS %s (%d logic steps of stage play)\n", play.name.c_str(), out.stage.steps);
+    } else {
+      ++failed;
+      std::printf("FAIL %s: %s\n%s\n", play.name.c_str(), why.c_str(), out.err.substr(0, 2000).c_str());
+    }
+    std::fflush(stdout);
+    if (out.code == -1) return 3;
+  }
+  return failed ? 1 : 0;
+}
+
+// The plays of the table: each one's command line, frames, answers and key script
+// (to play one again by hand with the game's test controls).
+int ShowPlays() {
+  std::vector<cPlayScript (*)()> plays;
+  for (const cSweptFile& f : SweptFiles())
+    for (cPlayScript (*make)() : f.plays)
+      if (std::find(plays.begin(), plays.end(), make) == plays.end()) plays.push_back(make);
+  for (cPlayScript (*make)() : plays) {
+    const cPlayScript p = make();
+    std::printf("== %s: KORVANE_FRAMES=%d%s%s", p.name.c_str(), p.frames, p.answers.empty() ? "" : " KORVANE_ANSWERS=",
+                p.answers.c_str());
+    for (const std::string& a : p.args) std::printf(" '%s'", a.c_str());
+    std::printf("\n%s", p.keys.c_str());
+  }
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: korvane-playsweep prepare DIR\n"
                "       korvane-playsweep cases DIR\n"
+               "       korvane-playsweep base DIR\n"
+               "       korvane-playsweep plays\n"
                "       korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I]\n");
   return 2;
 }
@@ -183,6 +257,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "plays") return ShowPlays();
   if (args.size() < 2) return Usage();
   const std::string dir = fs::absolute(args[1]).string();
   if (args[0] == "prepare") {
@@ -192,6 +267,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (args[0] == "cases") return ListCases(dir);
+  if (args[0] == "plays") return ShowPlays();
+  if (args[0] == "base") return PlayBase(dir);
   if (args[0] != "run") return Usage();
   int worker = 0, workers = 1, every = 1, offset = 0;
   long from = 0, only = -1;

@@ -44,12 +44,45 @@ cPlayScript StagePlay(int playFrames) {
   return {"stage", {"data\\stg4\\w01-1.stg4"}, k.Text(), "", kCommandLinePlay + playFrames};
 }
 
+namespace {
+
+// A stage of the base from the command line, walked through to the right for
+// `playFrames` frames of play: jumps every so often, shots, and the sweep
+// player's other keys (sword, fan, height-by-speed jump, flight on and off, warp
+// and summon, down with a shot, up then a jump) in turn.
+cPlayScript WalkThrough(const char* name, const char* stage, int playFrames) {
+  cKeyScript k;
+  const int s = kCommandLinePlay;
+  k.Key(s + 10, "RIGHT", playFrames - 20);
+  for (int at = 60; at < playFrames - 30; at += 75) Jump(k, s + at);
+  Shots(k, s, s + playFrames - 10, 17);
+  const char* const keys[] = {"C", "V", "A", "S", "D", "F"};
+  int n = 0;
+  for (int at = 40; at < playFrames - 20; at += 37) k.Key(s + at, keys[n++ % 6], 3);
+  for (int at = 100; at < playFrames - 20; at += 200) {
+    k.Key(s + at, "DOWN", 6);
+    k.Key(s + at + 2, "X", 3);
+    k.Key(s + at + 20, "UP", 2);
+    k.Key(s + at + 24, "Z", 2);
+  }
+  return {name, {stage}, k.Text(), "", s + playFrames};
+}
+
+}  // namespace
+
+cPlayScript HallPlay() { return WalkThrough("hall", "data\\stg4\\s01-1.stg4", 1000); }
+cPlayScript TowerPlay() { return WalkThrough("tower", "data\\stg4\\s02-1.stg4", 900); }
+cPlayScript ForestPlay() { return WalkThrough("forest", "data\\stg4\\w02-1.stg4", 700); }
+cPlayScript ForestTwoPlay() { return WalkThrough("forest 2", "data\\stg4\\w02-2.stg4", 600); }
+cPlayScript CastlePlay() { return WalkThrough("castle", "data\\stg4\\w03-1.stg4", 800); }
+
 cPlayScript TitleMenusPlay() {
   cKeyScript k;
   // The options (up twice from the first item) entered and left.
   k.Wait(20).Tap("UP").Tap("UP").Tap("Z", 30).Tap("X", 40);
-  // Back on the first item: the challenge list (down twice), its first stage.
-  k.Tap("DOWN").Tap("DOWN").Tap("Z", 40);
+  // Back on the options item (the title's cursor keeps the last choice): the
+  // challenge list three items up, its first stage.
+  k.Tap("UP").Tap("UP").Tap("UP").Tap("Z", 40);
   const int s = k.TapIntoStage();
   ChallengeStage(k, s);
   return {"title", {}, k.Text(), "", s + 300, {"user_data/Option.dat"}};

@@ -20,6 +20,14 @@ struct cPlayScript {
 // message, its walkers and pits, jumping and shooting, for `playFrames` frames of
 // play.
 cPlayScript StagePlay(int playFrames);
+// The other stages of the sweep's base from the command line, walked through to
+// the right with every key of the sweep's player: the hall and the tower (the
+// base's own, sweep_base.h), the forest's two parts and the castle.
+cPlayScript HallPlay();
+cPlayScript TowerPlay();
+cPlayScript ForestPlay();
+cPlayScript ForestTwoPlay();
+cPlayScript CastlePlay();
 // The title: the options entered and left, then the challenge list (which reads
 // the challenge record and the first stage's ranking) and its first stage played.
 cPlayScript TitleMenusPlay();

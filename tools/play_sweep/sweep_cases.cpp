@@ -1,6 +1,9 @@
 #include "tools/play_sweep/sweep_cases.h"
 
 #include <cstdlib>
+#include <utility>
+
+#include "tools/play_sweep/sweep_pairs.h"
 
 namespace {
 
@@ -17,19 +20,28 @@ int StagePlayFrames() {
 const std::vector<cSweptFile>& SweptFiles() {
   static const std::vector<cSweptFile> files = {
       {"System.ini", {TitleMenusPlay}},
-      {"data\\System.dat", {Stage, TitleMenusPlay, StoryContinuePlay}},
-      {"data\\database\\AnimeSet.dat", {Stage}},
-      {"data\\database\\Anime.dat", {Stage}},
-      {"data\\database\\Bmp_CharaExc.dat", {Stage}},
-      {"data\\database\\SwordType.dat", {Stage}},
-      {"data\\database\\Effect.dat", {Stage}},
-      {"data\\database\\CharaEffect.dat", {Stage}},
-      {"data\\database\\ScrEffect.dat", {Stage}},
-      {"data\\database\\Picture.dat", {Stage}},
-      {"data\\database\\Sound.dat", {Stage}},
-      {"data\\database\\Bgm.dat", {Stage}},
-      {"data\\CommonPalette.cplt4", {Stage}},
+      {"data\\System.dat", {Stage, HallPlay, TitleMenusPlay, StoryContinuePlay}},
+      // The database's entries are used on the hall and the tower; the demo's
+      // first stage uses the few the demo names.
+      {"data\\database\\AnimeSet.dat", {HallPlay, Stage}},
+      {"data\\database\\Anime.dat", {HallPlay}},
+      {"data\\database\\Bmp_CharaExc.dat", {HallPlay, TowerPlay}},
+      {"data\\database\\SwordType.dat", {HallPlay}},
+      {"data\\database\\Effect.dat", {HallPlay}},
+      {"data\\database\\CharaEffect.dat", {HallPlay}},
+      {"data\\database\\ScrEffect.dat", {HallPlay, Stage}},
+      {"data\\database\\Picture.dat", {HallPlay}},
+      {"data\\database\\Sound.dat", {Stage, HallPlay}},
+      {"data\\database\\Bgm.dat", {Stage, HallPlay}},
+      {"data\\CommonPalette.cplt4", {Stage, HallPlay, TowerPlay}},
+      // Every stage of the base, each with its own play.
       {"data\\stg4\\w01-1.stg4_752", {Stage}},
+      {"data\\stg4\\w02-1.stg4_752", {ForestPlay}},
+      {"data\\stg4\\w02-2.stg4_752", {ForestTwoPlay}},
+      {"data\\stg4\\w03-1.stg4_752", {CastlePlay}},
+      {"data\\stg4\\s01-1.stg4_752", {HallPlay}},
+      {"data\\stg4\\s02-1.stg4_752", {TowerPlay}},
+      {"data\\stg4\\c01-1.stg4_752", {TitleMenusPlay}},
       {"data\\WorldMap.dat", {StoryContinuePlay}},
       {"user_data\\story\\Story01.dat", {StoryContinuePlay}},
       {"user_data\\story\\w01.rkg", {StoryContinuePlay}},
@@ -44,7 +56,37 @@ const std::vector<cSweptFile>& SweptFiles() {
   return files;
 }
 
-std::string cSweepCase::Name() const { return file->path + " " + field.name + " " + value.label; }
+std::string cSweepCase::Name() const {
+  std::string name = file->path + " " + field.name + " " + value.label;
+  for (const cAlso& a : also) name += std::string(" with ") + a.field.name + " " + a.value.label;
+  return name;
+}
+
+void cSweepCase::Apply(std::vector<uint8_t>& bytes) const {
+  SetSweepValue(bytes, field, value);
+  for (const cAlso& a : also) SetSweepValue(bytes, a.field, a.value);
+}
+
+namespace {
+
+const cSweepField* Find(const std::vector<cSweepField>& fields, const std::string& name) {
+  for (const cSweepField& f : fields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+// The switch of a field turned on, when it has one.
+void TurnSwitchOn(cSweepCase& c, const std::vector<cSweepField>& fields, const cSweepField& field) {
+  const cSwitch* s = SwitchOf(field.name, fields);
+  if (!s) return;
+  const cSweepField* toggle = Find(fields, s->toggle);
+  if (!toggle) return;
+  for (const cSweepCase::cAlso& a : c.also)
+    if (a.field.name == toggle->name) return;
+  c.also.push_back({*toggle, {s->on ? "on" : "off", s->on, static_cast<double>(s->on)}});
+}
+
+}  // namespace
 
 std::vector<cSweepCase> SweepCases(std::string& error) {
   std::vector<cSweepCase> cases;
@@ -54,8 +96,26 @@ std::vector<cSweepCase> SweepCases(std::string& error) {
       if (error.empty()) error = f.path + ": no fields found";
       return {};
     }
-    for (const cSweepField& field : fields)
-      for (const cSweepValue& v : SweepValuesOf(field)) cases.push_back({&f, field, v});
+    for (const cSweepField& field : fields) {
+      for (const cSweepValue& v : SweepValuesOf(field)) {
+        cSweepCase c{&f, field, v, {}};
+        TurnSwitchOn(c, fields, field);
+        cases.push_back(c);
+      }
+    }
+    // Each bound at the four corners of its two ranges, the switches on.
+    for (const cBound& b : BoundTable()) {
+      const cSweepField* first = Find(fields, b.first);
+      const cSweepField* second = Find(fields, b.second);
+      if (!first || !second) continue;
+      const std::vector<cSweepValue> a = SweepValuesOf(*first), z = SweepValuesOf(*second);
+      for (const auto& [i, j] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}, std::pair{1, 1}}) {
+        cSweepCase c{&f, *first, a[static_cast<size_t>(i)], {{*second, z[static_cast<size_t>(j)]}}};
+        TurnSwitchOn(c, fields, *first);
+        TurnSwitchOn(c, fields, *second);
+        cases.push_back(c);
+      }
+    }
   }
   return cases;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,23 @@ struct cSweptFile {
 };
 const std::vector<cSweptFile>& SweptFiles();
 
-// One case of the table: a field of a file set to one value.
+// One case of the table: a field of a file set to one value, with the switch
+// it takes effect under turned on, or with the field that bounds it at one of
+// its ends (tools/play_sweep/sweep_pairs.h).
 struct cSweepCase {
   const cSweptFile* file = nullptr;
   cSweepField field;
   cSweepValue value;
-  // "FILE FIELD VALUE", as the report and the allow-list name it.
+  struct cAlso {
+    cSweepField field;
+    cSweepValue value;
+  };
+  std::vector<cAlso> also;
+  // "FILE FIELD VALUE", then " with FIELD VALUE" for each further field, as the
+  // report and the allow-list name it.
   std::string Name() const;
+  // Sets the case's values into the file's bytes.
+  void Apply(std::vector<uint8_t>& bytes) const;
 };
 
 // Every case of the project in the current folder, in a fixed order (files, their

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <filesystem>
 
 #include "app/svc/key_config.h"
@@ -12,11 +14,13 @@
 #include "tools/play_sweep/in_process_game.h"
 #include "tools/play_sweep/project_copy.h"
 #include "tools/play_sweep/sweep_cases.h"
+#include "tools/play_sweep/stage_watch.h"
 
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kWrittenByDesign = {"Report_Game.txt", "EC_Game.txt", "user_data/Window.dat",
-                                                   "user_data/Boot.dat", "game.lock", "play.keys", "case.err"};
+                                                   "user_data/Boot.dat", "game.lock", "play.keys", "case.err",
+                                                   "play.trace"};
 
 namespace {
 
@@ -28,13 +32,38 @@ bool SanitizerReport(const std::string& err) {
          Contains(err, "SUMMARY: UndefinedBehavior") || Contains(err, "ERROR: LeakSanitizer");
 }
 
+std::vector<std::string> LinesOf(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::vector<std::string> lines;
+  if (!ReadBytes(path, bytes)) return lines;
+  std::string line;
+  for (uint8_t b : bytes) {
+    if (b == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(b);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The "NAME" of a "NAME : VALUE" line; empty for another line.
+std::string KeyOf(const std::string& line) {
+  const size_t at = line.find(" : ");
+  return at == std::string::npos ? std::string() : line.substr(0, at);
+}
+
 }  // namespace
 
-// One play of the game in the current folder, its standard error in case.err.
-int PlayInFolder(const cPlayScript& play, std::string& err) {
+cPlayOutcome PlayInFolder(const cPlayScript& play) {
   WriteBytes("play.keys", std::vector<uint8_t>(play.keys.begin(), play.keys.end()));
   cInProcessRun run;
-  run.env = {"KORVANE_FRAMES=" + std::to_string(play.frames), "KORVANE_INPUT=play.keys", "KORVANE_LOCK=game.lock"};
+  // The trace gives the deaths the stage watch checks against.
+  run.env = {"KORVANE_FRAMES=" + std::to_string(play.frames), "KORVANE_INPUT=play.keys", "KORVANE_LOCK=game.lock",
+             "KORVANE_TRACE=play.trace"};
   if (!play.answers.empty()) run.env.push_back("KORVANE_ANSWERS=" + play.answers);
   run.args = play.args;
   std::fflush(stderr);
@@ -42,23 +71,47 @@ int PlayInFolder(const cPlayScript& play, std::string& err) {
   const int file = open("case.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(file, 2);
   close(file);
-  const int code = RunGameInProcess(run);
+  std::remove("Report_Game.txt");
+  StartStageWatch();
+  cPlayOutcome out;
+  out.code = RunGameInProcess(run);
+  out.stage = StopStageWatch();
   std::fflush(stderr);
   dup2(saved, 2);
   close(saved);
   std::vector<uint8_t> bytes;
   ReadBytes("case.err", bytes);
-  err.assign(bytes.begin(), bytes.end());
-  return code;
+  out.err.assign(bytes.begin(), bytes.end());
+  out.report = LinesOf("Report_Game.txt");
+  std::set<int> deaths;
+  for (const std::string& line : LinesOf("play.trace")) {
+    const size_t at = line.find("\"ev\":\"dead\",\"id\":");
+    if (at != std::string::npos) deaths.insert(std::atoi(line.c_str() + at + 17));
+  }
+  FinishStageWatch(out.stage, deaths);
+  return out;
 }
 
-// The verdict on one play; empty when it passed.
-std::string PlayVerdict(int code, const std::string& err) {
-  if (SanitizerReport(err)) return "sanitizer report";
-  if (code == -1) return "a thread of the game would not end";
-  if (code != 0 && code != 1) return "exit code " + std::to_string(code);
-  if (code == 1 && err.empty()) return "exit code 1 and nothing on standard error";
-  return "";
+cPlayBase BaseOf(const cPlayOutcome& base) {
+  cPlayBase b;
+  for (const std::string& line : base.report) {
+    b.lines.insert(line);
+    if (const std::string key = KeyOf(line); !key.empty()) b.keys.insert(key);
+  }
+  return b;
+}
+
+std::string PlayVerdict(const cPlayOutcome& out, const cPlayBase* base) {
+  if (SanitizerReport(out.err)) return "sanitizer report";
+  if (out.code == -1) return "a thread of the game would not end";
+  if (out.code != 0 && out.code != 1) return "exit code " + std::to_string(out.code);
+  if (out.code == 1 && out.err.empty()) return "exit code 1 and nothing on standard error";
+  if (out.stage.lost.empty() && out.stage.viewLeft.empty()) return "";
+  // Said in the report log: a line that the base's play does not write.
+  if (base)
+    for (const std::string& line : out.report)
+      if (!base->lines.count(line) && !base->keys.count(KeyOf(line))) return "";
+  return (out.stage.lost.empty() ? out.stage.viewLeft : out.stage.lost) + ", with nothing in the report log";
 }
 
 bool PrepareSweepProject(const std::string& dir, std::string& error) {
@@ -67,16 +120,16 @@ bool PrepareSweepProject(const std::string& dir, std::string& error) {
     return false;
   }
   PrepareInProcessGame();
-  std::string err;
   // The files of a first start (folders, Window.dat).
-  if (const std::string v = PlayVerdict(PlayInFolder({"first", {}, "", "", 2}, err), err); !v.empty()) {
-    error = "the first start failed: " + v + "\n" + err;
+  const cPlayOutcome first = PlayInFolder({"first", {}, "", "", 2});
+  if (const std::string v = PlayVerdict(first, nullptr); !v.empty()) {
+    error = "the first start failed: " + v + "\n" + first.err;
     return false;
   }
   for (const cPlayScript& play : PreparingPlays()) {
-    const int code = PlayInFolder(play, err);
-    if (const std::string v = PlayVerdict(code, err); !v.empty()) {
-      error = play.name + " failed: " + v + "\n" + err;
+    const cPlayOutcome out = PlayInFolder(play);
+    if (const std::string v = PlayVerdict(out, nullptr); !v.empty()) {
+      error = play.name + " failed: " + v + "\n" + out.err;
       return false;
     }
   }
