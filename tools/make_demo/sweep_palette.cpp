@@ -451,6 +451,15 @@ cEdChara StatusKeeper() {
   run.push_back(StatusOp2(0, 1, 0));
   run.push_back(StatusOp2(0, 5, 1));
   run.push_back(StatusOp2(2, 0, 0));
+  // Run-code lines: every object, statuses, system values, variables, brackets
+  // and the random function.
+  for (const char* code :
+       {"my.v1 = ( my.v2 + 3 ) * 2 % 7", "tg.v2 = tg.hp - my.power", "pl.sp = pl.sp + rand(1, 3)",
+        "sys.score = sys.score + ( 10 / 3 )", "C5 = rand(2, 9) + S2", "S3 = C5 - 1", "my.mark = 3",
+        "my.sight = my.sight + 1", "my.z = 4", "my.cid = 7", "my.stop = 12", "my.getsc = my.getsc + 1",
+        "my.imp = 2", "my.def = 1", "my.impd = 3", "my.mhp = my.mhp", "my.msp = 30", "my.v8 = sys.time + sys.scrlx",
+        "my.v7 = sys.scrly + sys.life"})
+    run.push_back(RunCode(code));
   run.push_back(Command(24, 0, {1, 1, 0}));  // the other side's shots in view
   run.push_back(Command(25, 0, {0, kCoin}));
   run.push_back(Command(25, 0, {1, 1}));

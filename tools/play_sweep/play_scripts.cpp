@@ -70,8 +70,29 @@ cPlayScript WalkThrough(const char* name, const char* stage, int playFrames) {
 
 }  // namespace
 
-cPlayScript HallPlay() { return WalkThrough("hall", "data\\stg4\\s01-1.stg4", 1000); }
-cPlayScript TowerPlay() { return WalkThrough("tower", "data\\stg4\\s02-1.stg4", 900); }
+cPlayScript HallPlay() { return WalkThrough("hall", "data\\stg4\\s01-1.stg4", 1100); }
+cPlayScript TowerPlay() {
+  cPlayScript p = WalkThrough("tower", "data\\stg4\\s02-1.stg4", 900);
+  // The pause menu: opened and cancelled, then opened and left by "resume".
+  cKeyScript k;
+  k.Key(kCommandLinePlay + 300, "SPACE", 2);
+  k.Key(kCommandLinePlay + 320, "X", 2);
+  k.Key(kCommandLinePlay + 500, "SPACE", 2);
+  k.Key(kCommandLinePlay + 520, "DOWN", 2);
+  k.Key(kCommandLinePlay + 540, "Z", 2);
+  p.keys += k.Text();
+  return p;
+}
+cPlayScript HallDirect3DPlay() {
+  cPlayScript p = WalkThrough("hall, Direct3D", "data\\stg4\\s01-1.stg4", 700);
+  p.ini = {{"Direct3D", "1"}, {"Bpp", "16"}, {"WindowMode", "0"}, {"ShowFps", "1"}, {"VSync", "1"}, {"English", "1"}};
+  return p;
+}
+cPlayScript TowerEightBitPlay() {
+  cPlayScript p = WalkThrough("tower, 8 bits", "data\\stg4\\s02-1.stg4", 500);
+  p.ini = {{"Direct3D", "0"}, {"Bpp", "8"}, {"DD_VideoStretch", "1"}, {"WindowMode", "0"}};
+  return p;
+}
 cPlayScript ForestPlay() { return WalkThrough("forest", "data\\stg4\\w02-1.stg4", 700); }
 cPlayScript ForestTwoPlay() { return WalkThrough("forest 2", "data\\stg4\\w02-2.stg4", 600); }
 cPlayScript CastlePlay() { return WalkThrough("castle", "data\\stg4\\w03-1.stg4", 800); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 // The scripted plays of the sweep and the fuzzer: each a command line, a key
@@ -14,6 +15,8 @@ struct cPlayScript {
   // Files the play writes by the player's own choice (relative, with '/'): leaving
   // the options screen saves the options as it shows them.
   std::vector<std::string> writes = {};
+  // System.ini's keys set for this play alone (the drawing back end and depth).
+  std::vector<std::pair<std::string, std::string>> ini = {};
 };
 
 // The demo's first stage from the command line: walking right past its signpost's
@@ -28,6 +31,11 @@ cPlayScript TowerPlay();
 cPlayScript ForestPlay();
 cPlayScript ForestTwoPlay();
 cPlayScript CastlePlay();
+// The hall drawn by the Direct3D back end at 16 bits with the frame rate shown,
+// and the tower by DirectDraw at 8 bits with stretching in video memory: the
+// display settings of System.ini each met by a play.
+cPlayScript HallDirect3DPlay();
+cPlayScript TowerEightBitPlay();
 // The title: the options entered and left, then the challenge list (which reads
 // the challenge record and the first stage's ranking) and its first stage played.
 cPlayScript TitleMenusPlay();

@@ -19,7 +19,7 @@ int StagePlayFrames() {
 
 const std::vector<cSweptFile>& SweptFiles() {
   static const std::vector<cSweptFile> files = {
-      {"System.ini", {TitleMenusPlay}},
+      {"System.ini", {TitleMenusPlay, HallDirect3DPlay, TowerEightBitPlay}},
       {"data\\System.dat", {Stage, HallPlay, TitleMenusPlay, StoryContinuePlay}},
       // The database's entries are used on the hall and the tower; the demo's
       // first stage uses the few the demo names.

@@ -149,8 +149,6 @@ std::vector<cSweepValue> SweepValuesOf(const cSweepField& f) {
   return {{"min", -top - 1, 0}, {"max", top, 0}, {"-1", -1, 0}, {"0", 0, 0}};
 }
 
-namespace {
-
 // System.ini: "Name=value" replaced, or added before the "Exit" line.
 void SetIniValue(std::vector<uint8_t>& bytes, const std::string& key, const std::string& value) {
   std::string text(bytes.begin(), bytes.end());
@@ -175,8 +173,6 @@ void SetIniValue(std::vector<uint8_t>& bytes, const std::string& key, const std:
   if (!done) out += key + "=" + value + "\n";
   bytes.assign(out.begin(), out.end());
 }
-
-}  // namespace
 
 void SetRawValue(std::vector<uint8_t>& bytes, const cSweepField& field, size_t place, uint64_t raw) {
   if (place >= field.offsets.size()) return;

@@ -35,5 +35,7 @@ std::vector<cSweepValue> SweepValuesOf(const cSweepField& field);
 // Writes the value into every place of the field in the file's bytes (for
 // System.ini: the key's line, added before "Exit" when the file lacks it).
 void SetSweepValue(std::vector<uint8_t>& bytes, const cSweepField& field, const cSweepValue& value);
+// System.ini's line "key=value", replacing the key's line or added before "Exit".
+void SetIniValue(std::vector<uint8_t>& bytes, const std::string& key, const std::string& value);
 // The same with any value of the field's size (the fuzzer's raw values).
 void SetRawValue(std::vector<uint8_t>& bytes, const cSweepField& field, size_t place, uint64_t raw);

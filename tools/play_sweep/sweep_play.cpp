@@ -14,6 +14,7 @@
 #include "tools/play_sweep/in_process_game.h"
 #include "tools/play_sweep/project_copy.h"
 #include "tools/play_sweep/sweep_cases.h"
+#include "tools/play_sweep/sweep_fields.h"
 #include "tools/play_sweep/stage_watch.h"
 
 namespace fs = std::filesystem;
@@ -72,10 +73,19 @@ cPlayOutcome PlayInFolder(const cPlayScript& play) {
   dup2(file, 2);
   close(file);
   std::remove("Report_Game.txt");
+  // The play's own display settings, put back after it.
+  std::vector<uint8_t> ini;
+  const bool ownIni = !play.ini.empty() && ReadBytes("System.ini", ini);
+  if (ownIni) {
+    std::vector<uint8_t> changed = ini;
+    for (const auto& [key, value] : play.ini) SetIniValue(changed, key, value);
+    WriteBytes("System.ini", changed);
+  }
   StartStageWatch();
   cPlayOutcome out;
   out.code = RunGameInProcess(run);
   out.stage = StopStageWatch();
+  if (ownIni) WriteBytes("System.ini", ini);
   std::fflush(stderr);
   dup2(saved, 2);
   close(saved);
