@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "data/database_file.h"
 
 // The parts of the demo project, each written into the current folder (the
 // project's folder) by its own function. Each returns false after printing what
@@ -30,6 +33,14 @@ struct cTune {
   const char* file;
 };
 const std::vector<cTune>& DemoTunes();
+
+// Writes a database list to its file; prints a line when it cannot.
+template <class T>
+bool SaveList(const char* path, cVector<T>& list) {
+  if (SaveDatabaseList(path, list)) return true;
+  std::fprintf(stderr, "korvane-mkdemo: cannot write %s\n", path);
+  return false;
+}
 
 // Writes bytes to a game path (folders must exist); prints a line when it fails.
 bool WriteGameFile(const std::string& gamePath, const std::vector<uint8_t>& bytes);

@@ -14,13 +14,6 @@ namespace demo {
 namespace {
 
 template <class T>
-bool SaveList(const char* path, cVector<T>& list) {
-  if (SaveDatabaseList(path, list)) return true;
-  std::fprintf(stderr, "korvane-mkdemo: cannot write %s\n", path);
-  return false;
-}
-
-template <class T>
 T FileEntry(const char* name, const std::string& file) {
   T e;
   e.strName = name;

@@ -3,21 +3,14 @@
 
 #include "data/chara_effect_kinds.h"
 #include "data/database.h"
-#include "data/database_file.h"
 #include "data/project_globals.h"
 #include "data/scr_effect_kinds.h"
+#include "tools/make_demo/demo.h"
 #include "tools/make_demo/demo_art.h"
 #include "tools/make_demo/sweep_base.h"
 
 namespace demo {
 namespace {
-
-template <class T>
-bool SaveList(const char* path, cVector<T>& list) {
-  if (SaveDatabaseList(path, list)) return true;
-  std::fprintf(stderr, "korvane-mkdemo: cannot write %s\n", path);
-  return false;
-}
 
 // A sheet of numbered cells of `cell` dots, each cell its own colour with a dark
 // frame, so that a wrong cell shows as a wrong colour.

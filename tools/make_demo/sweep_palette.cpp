@@ -14,7 +14,7 @@
 namespace demo {
 namespace {
 
-cEdChara Chara(const char* name, int graphic, int force) {
+cEdChara SweepChara(const char* name, int graphic, int force) {
   cEdChara c;
   c.strName = name;
   c.nOperator = 1;
@@ -42,8 +42,8 @@ cEdCommand StraightTo(int tenths, int x, int y, int coordRef) {
 // Runs with the stick, jumps (a held key, then by its run's speed), fires along
 // its facing, swings a sword, fans shots that leave coins, flies and lands, warps
 // ahead and summons a helper: each on a key of its own.
-cEdChara Player() {
-  cEdChara c = Chara("sweep player", 1, kPlayerForce);
+cEdChara SweepPlayerChara() {
+  cEdChara c = SweepChara("sweep player", 1, kPlayerForce);
   c.nOperator = 0;
   c.nInvincible = 0;
   c.nFacing = 1;
@@ -120,8 +120,8 @@ cEdChara Player() {
 
 // A special picture: 64-dot cells (own cell size) or 32-dot ones, every row flag
 // of its animation set on.
-cEdChara Special(const char* name, int picture, int set) {
-  cEdChara c = Chara(name, picture, kPlatformForce);
+cEdChara SpecialChara(const char* name, int picture, int set) {
+  cEdChara c = SweepChara(name, picture, kPlatformForce);
   c.nGraphicKind = 4;
   c.nAnimeSet = static_cast<int16_t>(set);
   c.nFlight = 1;
@@ -136,7 +136,7 @@ cEdChara Special(const char* name, int picture, int set) {
 }
 
 cEdChara RowsChara() {
-  cEdChara c = Chara("rows", 6, kPlatformForce);
+  cEdChara c = SweepChara("rows", 6, kPlatformForce);
   c.nAnimeSet = kRowsAnimeSet;
   c.nGraphicSub = 2;
   c.nFlight = 1;
@@ -147,8 +147,8 @@ cEdChara RowsChara() {
   return c;
 }
 
-cEdChara Look(const char* name, int kind, int graphic) {
-  cEdChara c = Chara(name, graphic, kPlatformForce);
+cEdChara LookChara(const char* name, int kind, int graphic) {
+  cEdChara c = SweepChara(name, graphic, kPlatformForce);
   c.nGraphicKind = static_cast<int8_t>(kind);
   c.nFlight = 1;
   c.nGiant = 2;
@@ -158,7 +158,7 @@ cEdChara Look(const char* name, int kind, int graphic) {
 // All sixteen character effects on itself in turn, in the three modes, with the
 // animation and picture changes between them.
 cEdChara EffectShow() {
-  cEdChara c = Chara("effects", 3, kPlatformForce);
+  cEdChara c = SweepChara("effects", 3, kPlatformForce);
   c.nFlight = 1;
   c.nGiant = 2;
   std::vector<cEdCommand> run;
@@ -183,7 +183,7 @@ cEdChara EffectShow() {
 // The thirteen screen effects, the colour, background, picture, effect, sound,
 // music and message commands, each in its ways.
 cEdChara ScreenShow() {
-  cEdChara c = Chara("screen", 4, kPlatformForce);
+  cEdChara c = SweepChara("screen", 4, kPlatformForce);
   c.nFlight = 1;
   std::vector<cEdCommand> run;
   for (int k = 0; k < kScrEffectEntries; ++k) {
@@ -230,7 +230,7 @@ cEdChara ScreenShow() {
 // Straight to a point (on the placement, relative, absolute, on the screen), a
 // circle, a charge and homing on its target.
 cEdChara MoverA() {
-  cEdChara c = Chara("mover A", 3, kEnemyForce);
+  cEdChara c = SweepChara("mover A", 3, kEnemyForce);
   c.nFlight = 1;
   c.nInvincible = 0;
   c.mhp = 999;
@@ -270,7 +270,7 @@ cEdChara MoverA() {
 // A walker that turns at ledges, keeps on screen, stops, warps three ways and
 // turns six ways, and jumps.
 cEdChara MoverB() {
-  cEdChara c = Chara("mover B", 2, kEnemyForce);
+  cEdChara c = SweepChara("mover B", 2, kEnemyForce);
   c.nInvincible = 0;
   c.mhp = 999;
   c.bFixedFacing = 1;
@@ -305,11 +305,13 @@ cEdChara MoverB() {
 
 // Every firing pattern with every movement type, with the shots' options in turn.
 cEdChara Shooter() {
-  cEdChara c = Chara("shooter", 4, kEnemyForce);
+  cEdChara c = SweepChara("shooter", 4, kEnemyForce);
   c.nFlight = 1;
   std::vector<cEdCommand> run = {SetTarget(0, 0, 0)};
-  for (int i = 0; i < 10; ++i) {
-    const int formation = i % 6, move = i;
+  // Each pattern toward every direction choice, turned with its angle or not,
+  // aimed or not; the movement types in turn.
+  for (int i = 0; i < 26; ++i) {
+    const int formation = i % 6, move = i % 10;
     run.push_back(WithShot(11, 0, [&](cEdShot& s) {
       s.nCount = static_cast<int8_t>(1 + i % 3);
       s.nFormation = static_cast<int8_t>(formation);
@@ -317,12 +319,18 @@ cEdChara Shooter() {
       s.nFormationParam[1] = 2;
       s.nFormationParam[2] = 3;
       s.nFormationTarget = static_cast<int8_t>(i % 3);
-      s.nShotDirection = static_cast<int8_t>(i);
-      s.bAim = i % 2;
+      s.nShotDirection = static_cast<int8_t>(i % 13);
+      s.bAim = i / 13 % 2;
       s.nSpreadAngle = static_cast<int16_t>(i % 4 * 5);
-      s.bRotateFormation = i % 2;
+      s.bRotateFormation = i / 6 % 2;
+      s.nAngleOffset = static_cast<int16_t>(i % 5 * 20);
+      s.nAngleOffsetClone = 5;
+      s.nOffsetXClone = 2;
+      s.nOffsetYClone = -2;
+      s.nSpeedClone = 3;
+      s.bMirrorOffsetY = i % 2;
       s.nClonesPerShot = static_cast<int8_t>(i % 2);
-      s.nGraphic = static_cast<int16_t>(1 + i);
+      s.nGraphic = static_cast<int16_t>(1 + i % 10);
       s.nZ = static_cast<int8_t>(i % 8);
       s.nSize = static_cast<int8_t>(1 + i % 2);
       s.nMoveType = static_cast<int8_t>(move);
@@ -352,14 +360,14 @@ cEdChara Shooter() {
       s.nOffsetX = 8;
       s.nOffsetY = -4;
     }));
-    run.push_back(Wait(4));
+    run.push_back(Wait(2));
   }
   c.Flows.push_back(TriggerFlow(kAlways, run));
   return c;
 }
 
 cEdChara Sworder() {
-  cEdChara c = Chara("sworder", 5, kEnemyForce);
+  cEdChara c = SweepChara("sworder", 5, kEnemyForce);
   c.nInvincible = 0;
   c.mhp = 999;
   for (int sword : {kSweepSword, kMirrorSword})
@@ -374,7 +382,7 @@ cEdChara Sworder() {
 }
 
 cEdChara Summoner() {
-  cEdChara c = Chara("summoner", 7, kPlatformForce);
+  cEdChara c = SweepChara("summoner", 7, kPlatformForce);
   c.nFlight = 1;
   std::vector<cEdCommand> run;
   for (int mode = 0; mode <= 2; ++mode)
@@ -411,7 +419,7 @@ cEdChara Summoner() {
 // Flows by ID and group started, ended, paused, resumed, deleted and stopped for
 // good; an arrange before a shot; a loop.
 cEdChara FlowKeeper() {
-  cEdChara c = Chara("flows", 8, kPlatformForce);
+  cEdChara c = SweepChara("flows", 8, kPlatformForce);
   c.Flows.push_back(IdFlow(kNoTrigger, 5, 1, {RunCode("v3 = v3 + 1"), Wait(2)}));
   c.Flows.push_back(IdFlow(kNoTrigger, 6, 2, {RunCode("v4 = v4 + 1"), Wait(2)}));
   cEdCommand arrange = Command(38, 0, {11, 0, 0, 2, 1});
@@ -431,7 +439,7 @@ cEdChara FlowKeeper() {
 // Targets of every kind, status operations on variables, statuses and the system
 // values, the second status operation's items, vanish, take item.
 cEdChara StatusKeeper() {
-  cEdChara c = Chara("status", 2, kEnemyForce);
+  cEdChara c = SweepChara("status", 2, kEnemyForce);
   c.nInvincible = 0;
   c.mhp = 999;
   c.msp = 20;
@@ -470,7 +478,7 @@ cEdChara StatusKeeper() {
 
 // A flow for every trigger; the one of no trigger is started by the others.
 cEdChara Triggered() {
-  cEdChara c = Chara("triggers", 2, kEnemyForce);
+  cEdChara c = SweepChara("triggers", 2, kEnemyForce);
   c.nInvincible = 0;
   c.mhp = 999;
   c.Flows.push_back(TriggerFlow(kAlways, {GroundWalk(10, 10), Jump(0, 3)}));
@@ -486,7 +494,7 @@ cEdChara Triggered() {
 
 // Conditions of every kind, comparison and right side, held once or every time.
 cEdChara Conditional() {
-  cEdChara c = Chara("conditions", 3, kPlatformForce);
+  cEdChara c = SweepChara("conditions", 3, kPlatformForce);
   for (int kind = 1; kind <= 7; ++kind) {
     for (int compare = 0; compare <= 7; ++compare) {
       cEdFlow f = TriggerFlow(kAlways, {RunCode("v6 = v6 + 1"), Wait(1)});
@@ -511,7 +519,7 @@ cEdChara Conditional() {
 
 // A full-cell block character that carries and pushes; ridden, it counts.
 cEdChara BlockRider() {
-  cEdChara c = Chara("block", 6, kPlatformForce);
+  cEdChara c = SweepChara("block", 6, kPlatformForce);
   c.bFullCell = 1;
   c.nFlight = 1;
   c.Flows.push_back(TriggerFlow(kAlways, {Straight(kLeft, 10, 20), Straight(kRight, 10, 20)}));
@@ -521,7 +529,7 @@ cEdChara BlockRider() {
 }
 
 cEdChara Fragile() {
-  cEdChara c = Chara("fragile", 3, kEnemyForce);
+  cEdChara c = SweepChara("fragile", 3, kEnemyForce);
   c.nInvincible = 0;
   c.mhp = 1;
   c.getsc = 10;
@@ -536,15 +544,15 @@ cEdChara Fragile() {
   return c;
 }
 
-cEdChara Goal() {
-  cEdChara c = Chara("sweep goal", 8, kPlatformForce);
+cEdChara SweepGoalChara() {
+  cEdChara c = SweepChara("sweep goal", 8, kPlatformForce);
   c.Flows.push_back(NearPlayerFlow(2, {StageClear()}));
   return c;
 }
 
 // One of sixteen characters, each started with its effect kind, repeating.
-cEdChara StartEffect(int k) {
-  cEdChara c = Chara("effect", 1 + k % 8, kPlatformForce);
+cEdChara StartEffectChara(int k) {
+  cEdChara c = SweepChara("effect", 1 + k % 8, kPlatformForce);
   c.nFlight = 1;
   c.nStartEffect = static_cast<int16_t>(kFirstCharaEffect + k);
   c.nStartEffectParam1 = static_cast<int8_t>(k % 3);
@@ -553,7 +561,7 @@ cEdChara StartEffect(int k) {
   return c;
 }
 
-cEdBlock Block(const char* name, int graphic, int hitKind) {
+cEdBlock SweepBlock(const char* name, int graphic, int hitKind) {
   cEdBlock b;
   b.strName = name;
   b.nGraphic = static_cast<int16_t>(graphic);
@@ -561,14 +569,14 @@ cEdBlock Block(const char* name, int graphic, int hitKind) {
   return b;
 }
 
-cEdBlock Floor(const char* name, int effect, int value) {
-  cEdBlock b = Block(name, 1, 1);
+cEdBlock FloorBlock(const char* name, int effect, int value) {
+  cEdBlock b = SweepBlock(name, 1, 1);
   b.nFloorEffect = static_cast<int8_t>(effect);
   b.nFloorValue = value;
   return b;
 }
 
-cEdItem Item(const char* name, int graphic, std::vector<cEdCommand> commands) {
+cEdItem SweepItem(const char* name, int graphic, std::vector<cEdCommand> commands) {
   cEdItem i;
   i.strName = name;
   i.nGraphicKind = 2;
@@ -619,56 +627,56 @@ bool WriteSweepPalette() {
   }
   palette.Charas.resize(kSweepPlayer);
   for (const cEdChara& c :
-       {Player(), Special("special own", kOwnCellSpecial, kRowsAnimeSet),
-        Special("special plain", kPlainSpecial, kSecondAnimeSet), RowsChara(), Look("block look", 0, 2),
-        Look("item look", 2, 1), Look("shot look", 3, 6), EffectShow(), ScreenShow(), MoverA(), MoverB(), Shooter(),
+       {SweepPlayerChara(), SpecialChara("special own", kOwnCellSpecial, kRowsAnimeSet),
+        SpecialChara("special plain", kPlainSpecial, kSecondAnimeSet), RowsChara(), LookChara("block look", 0, 2),
+        LookChara("item look", 2, 1), LookChara("shot look", 3, 6), EffectShow(), ScreenShow(), MoverA(), MoverB(), Shooter(),
         Sworder(), Summoner(), FlowKeeper(), StatusKeeper(), Triggered(), Conditional(), BlockRider(), Fragile(),
-        Goal()})
+        SweepGoalChara()})
     palette.Charas.push_back(c);
-  for (int k = 0; k < kStartEffectCharas; ++k) palette.Charas.push_back(StartEffect(k));
+  for (int k = 0; k < kStartEffectCharas; ++k) palette.Charas.push_back(StartEffectChara(k));
 
   palette.Blocks.resize(kFloorJump);
-  palette.Blocks.push_back(Floor("jump floor", 1, 6));
-  palette.Blocks.push_back(Floor("no jump floor", 2, 0));
-  palette.Blocks.push_back(Floor("speed floor", 3, 15));
-  palette.Blocks.push_back(Floor("left floor", 4, 5));
-  palette.Blocks.push_back(Floor("right floor", 5, 5));
-  palette.Blocks.push_back(Block("fatal", 3, 2));
-  cEdBlock latch = Block("latched", 2, 1);
+  palette.Blocks.push_back(FloorBlock("jump floor", 1, 6));
+  palette.Blocks.push_back(FloorBlock("no jump floor", 2, 0));
+  palette.Blocks.push_back(FloorBlock("speed floor", 3, 15));
+  palette.Blocks.push_back(FloorBlock("left floor", 4, 5));
+  palette.Blocks.push_back(FloorBlock("right floor", 5, 5));
+  palette.Blocks.push_back(SweepBlock("fatal", 3, 2));
+  cEdBlock latch = SweepBlock("latched", 2, 1);
   latch.Conditions.push_back(Condition(2, 2, 0, 1));
   latch.bCondLatch = 1;
   palette.Blocks.push_back(latch);
-  cEdBlock overlay = Block("overlay", 2, 1);
+  cEdBlock overlay = SweepBlock("overlay", 2, 1);
   overlay.bOverlay = 1;
   overlay.nOverlayCell = 3;
   palette.Blocks.push_back(overlay);
-  cEdBlock hidden = Block("hidden", 2, 1);
+  cEdBlock hidden = SweepBlock("hidden", 2, 1);
   hidden.bHidden = 1;
   palette.Blocks.push_back(hidden);
-  cEdBlock front = Block("in front", 2, 0);
+  cEdBlock front = SweepBlock("in front", 2, 0);
   front.nLayer = 1;
   palette.Blocks.push_back(front);
-  cEdBlock holder = Block("holder", 2, 1);
+  cEdBlock holder = SweepBlock("holder", 2, 1);
   holder.nItemLinkKind = 1;
   holder.nItemLinkIndex = kCoin;
   palette.Blocks.push_back(holder);
-  cEdBlock kept = Block("kept", 1, 1);
+  cEdBlock kept = SweepBlock("kept", 1, 1);
   kept.bKeep = 1;
   palette.Blocks.push_back(kept);
-  cEdBlock pass = Block("pass", 2, 1);
+  cEdBlock pass = SweepBlock("pass", 2, 1);
   pass.nPassValue = kPlayerForce;
   palette.Blocks.push_back(pass);
-  cEdBlock charaLook = Block("chara look", 3, 1);
+  cEdBlock charaLook = SweepBlock("chara look", 3, 1);
   charaLook.nGraphicKind = 1;
   palette.Blocks.push_back(charaLook);
-  cEdBlock specialLook = Block("special look", kPlainSpecial, 1);
+  cEdBlock specialLook = SweepBlock("special look", kPlainSpecial, 1);
   specialLook.nGraphicKind = 4;
   specialLook.nGraphicSub = 3;
   palette.Blocks.push_back(specialLook);
 
   palette.Items.resize(kFirstCommandItem);
   for (int t = 1; t <= kItemCommandItems; ++t) {
-    cEdItem i = Item("command", 1 + t % 2, {ItemCommand(t)});
+    cEdItem i = SweepItem("command", 1 + t % 2, {ItemCommand(t)});
     i.nTakeMode = 0;
     if (t % 5 == 0) {
       i.bOverlay = 1;
@@ -678,17 +686,17 @@ bool WriteSweepPalette() {
     i.nOffsetX = static_cast<int16_t>(t % 3 - 1);
     palette.Items.push_back(i);
   }
-  cEdItem again = Item("again", 1, {ItemCode("score = score + 2")});
+  cEdItem again = SweepItem("again", 1, {ItemCode("score = score + 2")});
   again.nTakeMode = 1;
   palette.Items.push_back(again);
-  cEdItem never = Item("never", 2, {});
+  cEdItem never = SweepItem("never", 2, {});
   never.nTakeMode = 2;
   never.Conditions.push_back(Condition(1, 2, 0, 3));
   palette.Items.push_back(never);
-  cEdItem window = Item("window", 2, {ItemCode("v10 = 1")});
+  cEdItem window = SweepItem("window", 2, {ItemCode("v10 = 1")});
   window.bItemWindow = 1;
   palette.Items.push_back(window);
-  cEdItem special = Item("special look", kOwnCellSpecial, {});
+  cEdItem special = SweepItem("special look", kOwnCellSpecial, {});
   special.nGraphicKind = 4;
   special.nPriority = 2;
   palette.Items.push_back(special);

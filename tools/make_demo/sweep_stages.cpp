@@ -38,6 +38,9 @@ cLegend CommonLegend() {
       {'p', {cPlace::kBlock, 1, kPassBlock}},     {'y', {cPlace::kBlock, 1, kCharaLookBlock}},
       {'z', {cPlace::kBlock, 1, kSpecialLookBlock}},
       {'P', {cPlace::kChara, 1, kSweepPlayer}},   {'W', {cPlace::kChara, 1, kWalker}},
+      {'Y', {cPlace::kChara, 1, kPlayer}},        {'Z', {cPlace::kChara, 1, kShooter}},
+      {'X', {cPlace::kChara, 1, kBoss}},          {'I', {cPlace::kChara, 1, kSign}},
+      {'J', {cPlace::kChara, 1, kGoal}},
       {'F', {cPlace::kChara, 1, kFlyer}},         {'L', {cPlace::kChara, 1, kPlatform}},
       {'1', {cPlace::kChara, 1, kSpecialOwn}},    {'2', {cPlace::kChara, 1, kSpecialPlain}},
       {'3', {cPlace::kChara, 1, kRowsChara}},     {'4', {cPlace::kChara, 1, kBlockLook}},
@@ -58,7 +61,7 @@ cLegend CommonLegend() {
 // A stage from its map (letters of CommonLegend) and a second map over it whose
 // letters 'A' to 'W' place the items of item commands 1 to 23 and 'a' to 'p' the
 // sixteen characters started with an effect each.
-cEdStage Build(const char* name, const std::vector<std::string>& rows, const std::vector<std::string>& itemRows) {
+cEdStage BuildSweepStage(const char* name, const std::vector<std::string>& rows, const std::vector<std::string>& itemRows) {
   cEdStage s;
   s.strName = plat::Utf8ToSjis(name);
   s.nWidth = static_cast<int>(rows.front().size());
@@ -103,7 +106,7 @@ cEdStage Build(const char* name, const std::vector<std::string>& rows, const std
   return s;
 }
 
-cEdBgLayer Layer(int fill, const char* picture, double fx, double fy, int autoX, int autoY, int shown, int depth) {
+cEdBgLayer SweepLayer(int fill, const char* picture, double fx, double fy, int autoX, int autoY, int shown, int depth) {
   cEdBgLayer l;
   l.bShown = shown;
   l.bFill = fill;
@@ -121,7 +124,7 @@ cEdBgLayer Layer(int fill, const char* picture, double fx, double fy, int autoX,
 // effects on the first screen, the movers, shooters and summoners on the second,
 // the flows, statuses, triggers and conditions on the third; an item of every
 // item command lies on the way.
-cEdStage Hall() {
+cEdStage HallStage() {
   const std::vector<std::string> rows = {
       "B..............................................................B",
       "B..............................................................B",
@@ -133,7 +136,7 @@ cEdStage Hall() {
       "B.........3....................................................B",
       "B...............l.o.....u......................................B",
       "B.....1.2...?...........................Q.....C.....H..........B",
-      "B..............................................................B",
+      "B.....................................................W........B",
       "B.........a.v.w.q....................................D.........B",
       "B.P.....................N.........K.........f.Tp.L.R.........G.B",
       "####################jjj###nn##sss###<<###>>#####################",
@@ -155,7 +158,7 @@ cEdStage Hall() {
       "................................................................",
       "....A.C.D.E.F.G.H.I.J.K.L.M.N.O.P.Q.R.S.T.U.V.W...............B.",
   };
-  cEdStage s = Build("sweep hall", rows, items);
+  cEdStage s = BuildSweepStage("sweep hall", rows, items);
   s.nMusic = 1;
   s.bMusicLoop = 1;
   s.bStatusShown = 1;
@@ -168,9 +171,9 @@ cEdStage Hall() {
   s.nLimitTop = 0;
   s.nLimitBottom = s.nHeight - 1;
   s.Layers.clear();
-  s.Layers.push_back(Layer(0, "bmp\\SweepLayer.bmp", 0.5, 0.25, 0, 0, 1, 0));
-  s.Layers.push_back(Layer(1, "", 0.1, 0.1, 0, 0, 1, 1));
-  s.Layers.push_back(Layer(0, "bmp\\SweepLayer.bmp", 1.5, 0.5, 1, 1, 0, 2));
+  s.Layers.push_back(SweepLayer(0, "bmp\\SweepLayer.bmp", 0.5, 0.25, 0, 0, 1, 0));
+  s.Layers.push_back(SweepLayer(1, "", 0.1, 0.1, 0, 0, 1, 1));
+  s.Layers.push_back(SweepLayer(0, "bmp\\SweepLayer.bmp", 1.5, 0.5, 1, 1, 0, 2));
   // Characters far out of the view are removed; those that act everywhere stay.
   s.Ranges[cEdStage::kRangeChara] = cEdQuadSet(1, 1, 1, 1, 30, 30, 10, 10);
   s.Ranges[cEdStage::kRangeItem] = cEdQuadSet(1, 1, 0, 0, 40, 40, 0, 0);
@@ -179,23 +182,30 @@ cEdStage Hall() {
 
 // The tower: the view scrolls to the right by itself inside limits that keep it
 // off the stage's first and last columns; its time runs short; every box of the
-// player is shown; characters move with the scroll.
-cEdStage Tower() {
+// player is shown; characters move with the scroll. The demo's player plays it,
+// past the demo's other characters.
+cEdStage TowerStage() {
   std::vector<std::string> rows(20, "B" + std::string(78, '.') + "B");
   rows[18] = std::string(80, '#');
   rows[19] = std::string(80, '#');
-  rows[17][3] = 'P';
+  // The demo's player, signpost, shooter, boss and goal gate: every entry of the
+  // palette stands on the hall or here.
+  rows[17][3] = 'Y';
+  rows[17][6] = 'I';
+  rows[17][35] = 'Z';
+  rows[16][56] = 'X';
   rows[17][14] = 'W';
   rows[10][20] = 'O';
   rows[14][30] = 'H';
   rows[12][40] = 'L';
+  rows[11][40] = 'W';  // carried by the lift
   rows[17][50] = 'N';
   rows[8][60] = 'S';
   rows[16][66] = '1';
-  rows[17][76] = 'G';
+  rows[17][76] = 'J';
   for (int c = 24; c < 30; ++c) rows[15][static_cast<size_t>(c)] = 'B';
   for (int c = 8; c < 70; c += 6) rows[16][static_cast<size_t>(c)] = 'c';
-  cEdStage s = Build("sweep tower", rows, {});
+  cEdStage s = BuildSweepStage("sweep tower", rows, {});
   s.nMusic = 2;
   s.bKeepMusic = 1;
   s.bAutoScrollX = 1;
@@ -228,8 +238,8 @@ cEdStage Tower() {
   s.nColorPlayerBox2 = 1;
   s.nColorPlayerBox3 = 6;
   s.Layers.clear();
-  s.Layers.push_back(Layer(0, "bmp\\SweepLayer.bmp", 0.3, 0.3, 1, 0, 1, 0));
-  s.Layers.push_back(Layer(0, plat::Utf8ToSjis("背景その2.bmp").c_str(), 0.7, 0.2, 0, 1, 1, 3));
+  s.Layers.push_back(SweepLayer(0, "bmp\\SweepLayer.bmp", 0.3, 0.3, 1, 0, 1, 0));
+  s.Layers.push_back(SweepLayer(0, plat::Utf8ToSjis("背景その2.bmp").c_str(), 0.7, 0.2, 0, 1, 1, 3));
   s.Ranges[cEdStage::kRangeFullCellChara] = cEdQuadSet(1, 0, 0, 0, 12, 0, 0, 0);
   return s;
 }
@@ -242,8 +252,15 @@ bool WriteSweepStages() {
     return false;
   }
   const std::string version = std::string("_") + kProgramVersion;
-  cEdStage hall = Hall(), tower = Tower();
-  return SaveStage(hall, kSweepHall + version) && SaveStage(tower, kSweepTower + version);
+  cEdStage hall = HallStage(), tower = TowerStage();
+  // The demo's first stage carries the player's status out and takes it in: the
+  // story's clear of it stores the carried status, and its next start puts it back.
+  cEdStage first;
+  const std::string firstPath = std::string("data\\stg4\\w01-1.stg4") + version;
+  if (!first.Load(firstPath.c_str())) return false;
+  first.bCarryToNext = first.bTakeCarry = 1;
+  return SaveStage(hall, kSweepHall + version) && SaveStage(tower, kSweepTower + version) &&
+         SaveStage(first, firstPath);
 }
 
 bool WriteSweepBase() { return WriteSweepDatabase() && WriteSweepPalette() && WriteSweepStages(); }

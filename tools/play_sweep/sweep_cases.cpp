@@ -20,20 +20,21 @@ int StagePlayFrames() {
 const std::vector<cSweptFile>& SweptFiles() {
   static const std::vector<cSweptFile> files = {
       {"System.ini", {TitleMenusPlay, HallDirect3DPlay, TowerEightBitPlay}},
-      {"data\\System.dat", {Stage, HallPlay, TitleMenusPlay, StoryContinuePlay}},
-      // The database's entries are used on the hall and the tower; the demo's
-      // first stage uses the few the demo names.
-      {"data\\database\\AnimeSet.dat", {HallPlay, Stage}},
+      {"data\\System.dat", {HallPlay, TitleMenusPlay, StoryContinuePlay}},
+      // The database's entries are used on the hall (the demo's few too) and
+      // the tower.
+      {"data\\database\\AnimeSet.dat", {HallPlay}},
       {"data\\database\\Anime.dat", {HallPlay}},
       {"data\\database\\Bmp_CharaExc.dat", {HallPlay, TowerPlay}},
       {"data\\database\\SwordType.dat", {HallPlay}},
       {"data\\database\\Effect.dat", {HallPlay}},
       {"data\\database\\CharaEffect.dat", {HallPlay}},
-      {"data\\database\\ScrEffect.dat", {HallPlay, Stage}},
+      {"data\\database\\ScrEffect.dat", {HallPlay, TowerPlay}},
       {"data\\database\\Picture.dat", {HallPlay}},
-      {"data\\database\\Sound.dat", {Stage, HallPlay}},
-      {"data\\database\\Bgm.dat", {Stage, HallPlay}},
-      {"data\\CommonPalette.cplt4", {Stage, HallPlay, TowerPlay}},
+      {"data\\database\\Sound.dat", {HallPlay}},
+      {"data\\database\\Bgm.dat", {HallPlay}},
+      // Every entry of the palette stands on the hall or the tower.
+      {"data\\CommonPalette.cplt4", {HallPlay, TowerPlay}},
       // Every stage of the base, each with its own play.
       {"data\\stg4\\w01-1.stg4_752", {Stage}},
       {"data\\stg4\\w02-1.stg4_752", {ForestPlay}},
