@@ -103,6 +103,7 @@ def main():
 
     per_folder = collections.OrderedDict((f, [0, 0]) for f in GAME_FOLDERS + OTHER_FOLDERS)
     by_reason = collections.OrderedDict()
+    per_reason_folder = {}
     unexplained = []
     listing = []
     for rel in sorted(files):
@@ -131,6 +132,8 @@ def main():
                 r = by_reason.setdefault(reason, [0, set()])
                 r[0] += len(ns)
                 r[1].add(rel)
+                cell = per_reason_folder.setdefault(folder_of(rel), collections.Counter())
+                cell[reason] += len(ns)
                 if args.list_all:
                     listing.append(f"[{reason[:40]}] {entry}")
 
@@ -147,9 +150,14 @@ def main():
     if total[0]:
         print(f"{'the game':<16} {total[0]:6} {total[1]:6} {total[0] - total[1]:6} {100.0 * total[1] / total[0]:6.1f}")
     if by_reason:
-        print("\nunrun lines by reason:")
-        for reason, (count, rels) in by_reason.items():
-            print(f"{count:6}  {reason}  ({len(rels)} files)")
+        reasons = sorted(by_reason, key=lambda r: -by_reason[r][0])
+        print("\nunrun lines by folder and reason:")
+        print(f"{'folder':<16} " + " ".join(f"{r[:8]:>8}" for r in reasons))
+        for f in GAME_FOLDERS + OTHER_FOLDERS:
+            cell = per_reason_folder.get(f)
+            if cell:
+                print(f"{f:<16} " + " ".join(f"{cell[r]:8}" for r in reasons))
+        print(f"{'all':<16} " + " ".join(f"{by_reason[r][0]:8}" for r in reasons))
     print(f"\nunrun lines no reason names: {sum(int(e.rsplit(': ', 1)[1].split()[0]) for e in unexplained)}")
     for e in unexplained:
         print("  " + e)
