@@ -200,8 +200,27 @@ bool cEdStage::Read(cDataFile& file) {
   if (version >= 173 && !file.ReadU32(trailer, "trailer")) return false;
   if (version < kDataVersion) Upgrade(version);
   HoldScrollLimits(file.Path());
+  HoldRangeMargins(file.Path());
   Validate();
   return true;
+}
+
+void cEdStage::HoldRangeMargins(const std::string& path) {
+  static const char* const kRangeNames[kRanges] = {"character", "full-cell character", "item", "player shot",
+                                                   "other shot"};
+  for (int r = 0; r < kRanges; ++r) {
+    cEdQuadSet& q = Ranges[static_cast<size_t>(r)];
+    const struct {
+      int32_t& margin;
+      const char* side;
+    } margins[] = {{q.nLeft, "left"}, {q.nRight, "right"}, {q.nTop, "top"}, {q.nBottom, "bottom"}};
+    for (const auto& m : margins) {
+      if (m.margin >= 0) continue;
+      ReportLog("%s : %s range: margin %s %d lies inside the view; 0 is used", path.c_str(), kRangeNames[r], m.side,
+                m.margin);
+      m.margin = 0;
+    }
+  }
 }
 
 void cEdStage::HoldScrollLimits(const std::string& path) {

@@ -168,6 +168,10 @@ class cEdStage : public cRecord {
   // Scroll limits before the stage's first cell (below 0) held at it, each in the
   // report log with the file's path.
   void HoldScrollLimits(const std::string& path);
+  // Removal ranges' margins below 0 held at 0, each in the report log: a margin
+  // counts cells beyond the view, and one below 0 would push a side's edge across
+  // the view, removing what lies beyond the other side.
+  void HoldRangeMargins(const std::string& path);
   // Stores the level as given and the per-step constants of the level that plays
   // (below 1 plays as 1, above 19 as 19) and the gravity.
   void SetHitLevel(int level);

@@ -198,6 +198,29 @@ TEST_F(StageVersions, ALimitBeforeTheFirstCellIsHeldAndSaid) {
   EXPECT_FALSE(dir.ReportContains("scroll limit top"));
 }
 
+// A removal range's margin below 0 would move its side across the view (at the
+// lowest int, every object beyond the view on either side is out of range): it is
+// held at 0 when read, and said.
+TEST_F(StageVersions, ARangeMarginInsideTheViewIsHeldAndSaid) {
+  cTempDir dir;
+  Value stage = SmallStage();
+  stage.Rec("chara range", Range(1).F("right margin", INT32_MIN).F("top margin", -1));
+  stage.Rec("other shot range", Range(1).F("left margin", -3));
+  dir.Write("s.stg4_752", StageFile(752, stage));
+  cEdStage s;
+  ASSERT_EQ(s.Load("s.stg4_752"), 1);
+  const cEdQuadSet& chara = s.Ranges[cEdStage::kRangeChara];
+  EXPECT_EQ(chara.nRight, 0);
+  EXPECT_EQ(chara.nTop, 0);
+  EXPECT_EQ(chara.nLeft, 5);
+  EXPECT_EQ(s.Ranges[cEdStage::kRangeOtherShot].nLeft, 0);
+  for (const char* line : {"s.stg4_752 : character range: margin right -2147483648 lies inside the view; 0 is used",
+                           "s.stg4_752 : character range: margin top -1 lies inside the view; 0 is used",
+                           "s.stg4_752 : other shot range: margin left -3 lies inside the view; 0 is used"})
+    EXPECT_TRUE(dir.ReportContains(line)) << line;
+  EXPECT_FALSE(dir.ReportContains("margin bottom"));
+}
+
 TEST_F(StageVersions, APlacedCharacterInheritsFromTheStagePaletteBeingRead) {
   // Palette character 1 holds mhp 77; the enemy links to it with the mhp group (23).
   std::vector<double> flags = Zeros(37);
