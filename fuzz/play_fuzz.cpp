@@ -1,10 +1,11 @@
-// Plays the demo with fuzzed values in its files: each input is a list of
-// changes, each a field of the sweep's table (every numeric field of every file
+// Plays the sweep's base with fuzzed values in its files: each input is a list
+// of changes, each a field of the sweep's table (every numeric field of every file
 // the game reads, from the records' own registrations), one of its places or all
 // of them, and a value biased to the ends of its type. The game then plays the
 // files' scripted plays, at most 300 frames each, inside this process. Nothing
 // may crash, hang, meet a sanitizer, end with anything but 0 or 1 with the game's
-// message, or change a file of the player's.
+// message, change a file of the player's, or lose a stage's characters or view
+// without a word in the report log.
 //
 // An input, in 8-byte changes (at most 8): u16 field, u8 place (0: every place,
 // else place - 1 modulo the places), u8 value kind (0 the minimum, 1 the maximum,
@@ -37,7 +38,8 @@ struct cFuzzField {
 };
 
 std::vector<cFuzzField> gFields;
-// Each play's report log on the unchanged project, at the fuzzer's length.
+// Each play's report log on the unchanged project, at the fuzzer's length: made
+// when a play first needs it (its stage lost every character or its view left it).
 std::map<cPlayScript (*)(), cPlayBase> gBases;
 cProjectCopy gPristine;
 std::string gFolder;
@@ -69,14 +71,6 @@ void MakeProject() {
     for (const cSweepField& field : SweepFieldsOf(f.path, why)) gFields.push_back({&f, field});
   }
   if (gFields.empty() || !gPristine.ReadFrom(".")) std::abort();
-  for (const cSweptFile& f : SweptFiles()) {
-    cPlayScript (*make)() = f.plays.front();
-    if (gBases.count(make)) continue;
-    cPlayScript play = make();
-    play.frames = std::min(play.frames, 300);
-    gBases[make] = BaseOf(PlayInFolder(play));
-    gPristine.Restore(".", {});
-  }
   // Inputs named on the command line are relative to where the fuzzer started.
   if (chdir(gStart.c_str()) != 0) std::abort();
   std::atexit([] {
@@ -148,7 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cPlayScript play = make();
     play.frames = std::min(play.frames, 300);
     const cPlayOutcome out = PlayInFolder(play);
-    const std::string why = PlayVerdict(out, &gBases.at(make));
     const std::string& err = out.err;
     std::vector<std::string> ignored = kWrittenByDesign;
     ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
@@ -163,7 +156,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const auto& [file, bytes] : changed) ignored.push_back(RelativeOf(file->path));
     const std::vector<std::string> others = gPristine.Restore(".", ignored);
+    const cPlayBase* base = nullptr;
+    if (!out.stage.lost.empty() || !out.stage.viewLeft.empty()) {
+      // The same play on the unchanged project, once.
+      if (!gBases.count(make)) {
+        gPristine.Restore(".", {});
+        gBases[make] = BaseOf(PlayInFolder(play));
+        gPristine.Restore(".", {});
+      }
+      base = &gBases.at(make);
+    }
     for (const auto& [file, bytes] : changed) WriteBytes(RelativeOf(file->path), bytes);
+    const std::string why = PlayVerdict(out, base);
     if (!why.empty() || !kept || !others.empty()) {
       std::fprintf(stderr, "play fuzzer: %s in the %s play%s%s\n%s\n", why.empty() ? "a file changed" : why.c_str(),
                    play.name.c_str(), kept ? "" : " (a changed file was rewritten)",

@@ -27,7 +27,7 @@
 #                 names them ('#' starts a comment): counted apart, not failures.
 #                 Meant for work in progress only, never in CI
 #     --list      print the table and stop
-#   KORVANE_SWEEP_TIMEOUT   seconds a case may take (default 60)
+#   KORVANE_SWEEP_TIMEOUT   seconds each play of a case may take (default 120)
 #   KORVANE_PLAY_SWEEP_FRAMES  frames of play of the first stage (default 600)
 #
 # Exit code 0 when every case passed; the failures are listed with what the

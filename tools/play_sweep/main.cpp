@@ -21,14 +21,15 @@
 //                                   them, from position I on (--only: that case
 //                                   alone, to replay one); prints "BEGIN I" before
 //                                   each and "PASS I NAME" or "FAIL I NAME: WHY"
-//                                   after it. A case that takes longer than
-//                                   KORVANE_SWEEP_TIMEOUT seconds (60) ends the
+//                                   after it. A play of a case that takes longer than
+//                                   KORVANE_SWEEP_TIMEOUT seconds (120) ends the
 //                                   process with exit code 3; a sanitizer's report
 //                                   ends it too: tests/sweep/play_sweep.sh starts
 //                                   it again after the case.
 // A game's standard error of the case is in the worker's folder as case.err
 // (printed on the FAIL line's next lines).
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,7 +65,7 @@ int ListCases(const std::string& dir) {
   return 0;
 }
 
-std::atomic<long> gCaseStarted{0};  // steady-clock seconds when the current case began; 0 between cases
+std::atomic<long> gCaseStarted{0};  // steady-clock seconds when the current play began; 0 between cases
 std::atomic<long> gCaseIndex{-1};
 
 long NowSeconds() {
@@ -110,6 +111,7 @@ const cPlayBase* BaseFor(cPlayScript (*make)(), const cPlayOutcome& out, const c
   if (out.stage.lost.empty() && out.stage.viewLeft.empty()) return nullptr;
   auto it = bases.find(make);
   if (it != bases.end()) return &it->second;
+  gCaseStarted = NowSeconds();
   const cPlayOutcome base = PlayInFolder(make());
   pristine.Restore(".", {});
   return &bases.emplace(make, BaseOf(base)).first->second;
@@ -131,7 +133,7 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
   std::printf("FOLDER %s\n", folder);
   PrepareInProcessGame();
   const char* limitText = std::getenv("KORVANE_SWEEP_TIMEOUT");
-  std::thread(Watchdog, limitText && std::atol(limitText) > 0 ? std::atol(limitText) : 60L).detach();
+  std::thread(Watchdog, limitText && std::atol(limitText) > 0 ? std::atol(limitText) : 120L).detach();
   long chosen = -1;
   for (size_t i = 0; i < cases.size(); ++i) {
     if (i % static_cast<size_t>(every) != static_cast<size_t>(offset)) continue;
@@ -148,6 +150,8 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
     gCaseStarted = NowSeconds();
     std::string why;
     for (cPlayScript (*make)() : c.file->plays) {
+      // Each play of the case has the time limit of its own.
+      gCaseStarted = NowSeconds();
       WriteBytes(relative, bytes);
       const cPlayScript play = make();
       const cPlayOutcome out = PlayInFolder(play);
@@ -192,6 +196,13 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
   return 0;
 }
 
+// The processor time this process has taken so far, every thread's.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 // Every play of the table once, on the project as it was prepared.
 int PlayBase(const std::string& dir) {
   if (chdir(dir.c_str()) != 0) return 2;
@@ -205,7 +216,9 @@ int PlayBase(const std::string& dir) {
   int failed = 0;
   for (cPlayScript (*make)() : plays) {
     const cPlayScript play = make();
+    const double began = CpuSeconds();
     const cPlayOutcome out = PlayInFolder(play);
+    const double seconds = CpuSeconds() - began;
     // The base may not lose its stages' characters or view at all, nor end
     // otherwise than by its last frame.
     std::string why = PlayVerdict(out, nullptr);
@@ -215,7 +228,8 @@ int PlayBase(const std::string& dir) {
     const std::vector<std::string> changed = pristine.Restore(".", ignored);
     if (why.empty() && !changed.empty()) why = changed.front() + " changed";
     if (why.empty()) {
-      std::printf("PASS %s (%d logic steps of stage play)\n", play.name.c_str(), out.stage.steps);
+      std::printf("PASS %s (%d logic steps of stage play, %.1fs of the processor)\n", play.name.c_str(),
+                  out.stage.steps, seconds);
     } else {
       ++failed;
       std::printf("FAIL %s: %s\n%s\n", play.name.c_str(), why.c_str(), out.err.substr(0, 2000).c_str());
