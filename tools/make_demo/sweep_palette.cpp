@@ -677,6 +677,8 @@ bool WriteSweepPalette() {
   palette.Items.resize(kFirstCommandItem);
   for (int t = 1; t <= kItemCommandItems; ++t) {
     cEdItem i = SweepItem("command", 1 + t % 2, {ItemCommand(t)});
+    // The run-code item repeats its line by a loop (item type 24).
+    if (t == 22) i.Commands.insert(i.Commands.begin(), AsItem(Loop(3, 1)));
     i.nTakeMode = 0;
     if (t % 5 == 0) {
       i.bOverlay = 1;
