@@ -52,7 +52,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 bin="$build/bin"
 project="$work/project"
-"$bin/korvane-mkdemo" --sweep "$project" >/dev/null
+# Making the base counts nothing of play: its profile goes apart.
+LLVM_PROFILE_FILE="$work/mkdemo.profraw" "$bin/korvane-mkdemo" --sweep "$project" >/dev/null
 start=$SECONDS
 export LLVM_PROFILE_FILE="$work/profiles/%p.profraw"
 "$bin/korvane-playsweep" prepare "$project" >/dev/null
