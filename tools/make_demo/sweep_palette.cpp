@@ -212,7 +212,8 @@ cEdChara ScreenShow() {
   run.push_back(Wait(3));
   run.push_back(Command(36, 0, {1, 0}));
   for (int position = 0; position <= 8; ++position)
-    run.push_back(MessageAt(plat::Utf8ToSjis("ここ " + std::to_string(position) + " v1=\\v[1]"), position, 2, 3, 0));
+    run.push_back(
+        MessageAt(plat::Utf8ToSjis("ここ " + std::to_string(position) + " #C5 #S3_4P. #C5_6Z. #S9_3"), position, 2, 3, 0));
   run.push_back(MessageAt(plat::Utf8ToSjis("待つ"), 0, 2, 2, 1));
   run.push_back(MessageAt(plat::Utf8ToSjis("ずっと"), 7, 1, 0, 0, 3));
   run.push_back(MessageAt(plat::Utf8ToSjis("ずっと、ながく"), 7, 1, 0, 0, 3));

@@ -26,6 +26,12 @@ bool ViewInside(const cScrollAxis& a) {
 }
 
 void Watch(const char* turn, int) {
+  // After the contacts of a step, before anything removes them: who died there.
+  if (std::strcmp(turn, "pickup") == 0) {
+    for (const cStageChara& c : StageChara)
+      if (c.m_bDead) gWatch.seenDead.insert(c.m_nId);
+    return;
+  }
   // Once a logic step: the player's turn comes after the scroll and the removals
   // of the step before.
   if (std::strcmp(turn, "player") != 0) return;
@@ -53,8 +59,10 @@ void Watch(const char* turn, int) {
     }
   } else if (now.empty() && !gLastSeen.empty()) {
     cStageWatch::cEmptied e{scene->m_nStepCount, {}};
-    for (const auto& [id, dead] : gLastSeen)
-      if (!dead) e.ids.push_back(id);
+    for (const auto& [id, dead] : gLastSeen) {
+      if (dead) gWatch.seenDead.insert(id);
+      else e.ids.push_back(id);
+    }
     if (!e.ids.empty()) gWatch.emptied.push_back(e);
   }
   gLastSeen.swap(now);
@@ -77,7 +85,7 @@ cStageWatch StopStageWatch() {
 void FinishStageWatch(cStageWatch& watch, const std::set<int>& deaths) {
   for (const cStageWatch::cEmptied& e : watch.emptied) {
     const int undying = static_cast<int>(
-        std::count_if(e.ids.begin(), e.ids.end(), [&](int id) { return !deaths.count(id); }));
+        std::count_if(e.ids.begin(), e.ids.end(), [&](int id) { return !deaths.count(id) && !watch.seenDead.count(id); }));
     if (undying == 0 || !watch.lost.empty()) continue;
     char text[160];
     std::snprintf(text, sizeof text, "the stage lost its last characters at step %d, %d of them without dying", e.step,

@@ -20,6 +20,8 @@ struct cStageWatch {
     std::vector<int> ids;
   };
   std::vector<cEmptied> emptied;
+  // Characters seen dead inside a step (a death by a contact is not in the trace).
+  std::set<int> seenDead;
 };
 
 void StartStageWatch();
