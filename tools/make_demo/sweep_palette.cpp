@@ -412,7 +412,9 @@ cEdChara Summoner() {
     s.nRange = 40;
     s.nOffsetY = 40;
   }));
-  run.push_back(Wait(20));
+  // Once: a summoner copied a hundred times over (the copy count at its end)
+  // must not fill the stage with its summons' copies again and again.
+  run.push_back(StopThisFlow());
   c.Flows.push_back(TriggerFlow(kAlways, run));
   return c;
 }
@@ -551,11 +553,11 @@ cEdChara SweepGoalChara() {
   return c;
 }
 
-// One of sixteen characters, each started with its effect kind, repeating.
+// One of four characters, each started with an effect kind (1, 6, 11, 16), repeating.
 cEdChara StartEffectChara(int k) {
   cEdChara c = SweepChara("effect", 1 + k % 8, kPlatformForce);
   c.nFlight = 1;
-  c.nStartEffect = static_cast<int16_t>(kFirstCharaEffect + k);
+  c.nStartEffect = static_cast<int16_t>(kFirstCharaEffect + 5 * k);
   c.nStartEffectParam1 = static_cast<int8_t>(k % 3);
   c.nStartEffectParam2 = 1;
   c.nGiant = static_cast<int8_t>(1 + k % 2);

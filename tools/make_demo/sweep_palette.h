@@ -26,9 +26,12 @@ enum : int {
   kFragile,             // dies to one shot: its death effect and death flows
   kSweepGoal,           // clears the stage when the player comes near
   kSweepCharaEnd,
-  kFirstStartEffect = kSweepCharaEnd,  // sixteen characters, each started with one effect kind
+  kFirstStartEffect = kSweepCharaEnd,  // four characters, each started with an effect kind
 };
-inline constexpr int kStartEffectCharas = 16;
+// Characters started with effects 1, 6, 11 and 16 at set-up (the sixteen kinds are
+// all played by kEffectShow's commands); few, since a copy count swept to its end
+// copies every character of the palette a hundred times over.
+inline constexpr int kStartEffectCharas = 4;
 
 enum : int {
   kFloorJump = 4, kFloorNoJump, kFloorSpeed, kFloorLeft, kFloorRight, kFatalBlock, kLatchBlock, kOverlayBlock,

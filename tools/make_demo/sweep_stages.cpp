@@ -59,8 +59,8 @@ cLegend CommonLegend() {
 }
 
 // A stage from its map (letters of CommonLegend) and a second map over it whose
-// letters 'A' to 'W' place the items of item commands 1 to 23 and 'a' to 'p' the
-// sixteen characters started with an effect each.
+// letters 'A' to 'W' place the items of item commands 1 to 23 and 'a' to 'd' the
+// characters started with an effect each.
 cEdStage BuildSweepStage(const char* name, const std::vector<std::string>& rows, const std::vector<std::string>& itemRows) {
   cEdStage s;
   s.strName = plat::Utf8ToSjis(name);
@@ -145,7 +145,7 @@ cEdStage HallStage() {
   // Items of the item commands, the start effects in the sky, the other items.
   const std::vector<std::string> items = {
       "................................................................",
-      "..abcdefghijklmnop..............................................",
+      "...a...b...c...d................................................",
       "................................................................",
       "................................................................",
       "................................................................",
@@ -159,6 +159,9 @@ cEdStage HallStage() {
       "....A.C.D.E.F.G.H.I.J.K.L.M.N.O.P.Q.R.S.T.U.V.W...............B.",
   };
   cEdStage s = BuildSweepStage("sweep hall", rows, items);
+  // Three logic steps a frame: the hall's many characters play at a third of the
+  // default level's cost.
+  s.nHitLevel = 3;
   s.nMusic = 1;
   s.bMusicLoop = 1;
   s.bStatusShown = 1;

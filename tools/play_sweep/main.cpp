@@ -21,8 +21,8 @@
 //                                   them, from position I on (--only: that case
 //                                   alone, to replay one); prints "BEGIN I" before
 //                                   each and "PASS I NAME" or "FAIL I NAME: WHY"
-//                                   after it. A play of a case that takes longer than
-//                                   KORVANE_SWEEP_TIMEOUT seconds (120) ends the
+//                                   after it. A play of a case that makes no frame
+//                                   for KORVANE_SWEEP_TIMEOUT seconds (120) ends the
 //                                   process with exit code 3; a sanitizer's report
 //                                   ends it too: tests/sweep/play_sweep.sh starts
 //                                   it again after the case.
@@ -43,6 +43,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/svc/mode_manager.h"
 #include "tools/play_sweep/in_process_game.h"
 #include "tools/play_sweep/project_copy.h"
 #include "tools/play_sweep/sweep_cases.h"
@@ -73,13 +74,23 @@ long NowSeconds() {
       .count();
 }
 
-// A case that never ends ends the worker (the driver goes on after it).
+// A play that stops making frames ends the worker (the driver goes on after it):
+// a play slowed down by a value at its end (a copy count that copies every
+// character a hundred times over) still counts as ending while its frames go on.
 void Watchdog(long limit) {
+  uint32_t lastFrame = 0;
+  long lastProgress = NowSeconds();
   for (;;) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const long started = gCaseStarted.load();
-    if (started && NowSeconds() - started > limit) {
-      std::printf("TIMEOUT %ld: no end within %lds\n", gCaseIndex.load(), limit);
+    const uint32_t frame = FrameNumber();
+    if (!started || frame != lastFrame) {
+      lastFrame = frame;
+      lastProgress = NowSeconds();
+      continue;
+    }
+    if (NowSeconds() - std::max(started, lastProgress) > limit) {
+      std::printf("TIMEOUT %ld: no frame within %lds\n", gCaseIndex.load(), limit);
       std::fflush(stdout);
       _exit(3);
     }

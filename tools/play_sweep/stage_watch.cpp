@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "chara/play_objects.h"
 #include "chara/stage_chara.h"
@@ -15,7 +16,7 @@
 namespace {
 
 cStageWatch gWatch;
-std::map<int, bool> gLastSeen;  // the characters of the step before: id, dead
+std::vector<std::pair<int, bool>> gLastSeen;  // the characters of the step before: id, dead
 
 // The view's position on one axis lies inside the stage's cells (a stage smaller
 // than the view: at its near edge).
@@ -45,9 +46,10 @@ void Watch(const char* turn, int) {
                   scene->m_ScrollX.m_nBaseMax, scene->m_ScrollY.m_nBaseMin, scene->m_ScrollY.m_nBaseMax);
     gWatch.viewLeft = text;
   }
-  std::map<int, bool> now;
+  std::vector<std::pair<int, bool>> now;
+  now.reserve(gLastSeen.size() + 8);
   for (const cStageChara& c : StageChara)
-    if (!c.Removed()) now[c.m_nId] = c.m_bDead != 0;
+    if (!c.Removed()) now.emplace_back(c.m_nId, c.m_bDead != 0);
   if (scene->m_nStepCount == 1) {
     // A stage just set up: it kept some of the characters it places (the player
     // took serial number 0, each kept character the next).
