@@ -139,3 +139,9 @@ cStageCharaList::iterator EraseStageChara(cStageCharaList::iterator position) {
   }
   return StageChara.erase(position);
 }
+
+void ClearStageObjects() {
+  if (cStageScene* scene = StageScene()) scene->ForgetPlayObjects();
+  StageChara.clear();
+  ItemList.clear();
+}

@@ -197,11 +197,11 @@ void SetStage(int restart, int music) {
   scene.m_ShotGroups.resize(cStageScene::kForces);
   scene.m_CharaGroups.resize(cStageScene::kForces);
   for (auto& g : scene.m_ShotGroups) g.clear();
-  for (auto& g : scene.m_CharaGroups) g.clear();
   scene.m_Shots.clear();
   scene.m_SpentShots.clear();
-  StageChara.clear();
-  ItemList.clear();
+  // The force lists and the block characters go with the characters: the start
+  // flows below may ask the place test before any pass has rebuilt them.
+  ClearStageObjects();
 
   if (restart) {
     if (ModeManager.m_nPlayKind == 4) {
