@@ -2,7 +2,9 @@
 // damaged and out-of-range slots, and the kept copy of a damaged challenge record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "data/data_folders.h"
 #include "data/project_globals.h"
@@ -241,6 +243,69 @@ TEST_F(SaveSlots, AChallengeRecordOfANewerVersionIsLeftForThatVersion) {
   EXPECT_EQ(SaveData.SaveChallenge(), 1);
   EXPECT_EQ(SaveData.LoadChallenge(), 1);
   EXPECT_EQ(SaveData.ChallengeRecords[0].nSecond, 100);
+}
+
+// A record is a later program's only when it reads as one: a later version's word
+// over a sound record. Anything else there is damaged whatever its first word
+// says: moved aside (the challenge then starts a fresh record), never taken for a
+// later program's and left in the way. A well-formed record whose version word is
+// raised stays refused, byte for byte.
+TEST_F(SaveSlots, OnlyARecordALaterProgramCouldHaveWrittenIsLeftForIt) {
+  using Bytes = std::vector<unsigned char>;
+  SaveData.ChallengeRecords.assign(3, cIntPair(1, 400));
+  SaveData.Name = "kor";
+  ASSERT_TRUE(SaveData.Save(PathTable[kPathChallengeRecord]));
+  const Bytes real = dir.Read("user_data/challenge/Challenge.dat");
+  std::remove("user_data/challenge/Challenge.dat");
+  auto withVersion = [](Bytes b, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[static_cast<size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
+    return b;
+  };
+  Bytes noise(300);
+  uint32_t seed = 12345;
+  for (unsigned char& b : noise) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::string text = "version 1847621997\n";
+  Bytes cutShort = withVersion(real, 800);
+  cutShort.resize(8 + 32 * 4 + 4);  // the strings gone
+  Bytes unended = withVersion(real, 800);
+  const auto name = std::search(unended.begin(), unended.end(), std::begin("kor"), std::end("kor") - 1);
+  ASSERT_NE(name, unended.end());
+  name[3] = 'x';  // the name without its terminating zero
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool later;
+  };
+  const Case cases[] = {
+      {"empty", {}, false},
+      {"one byte", {0x20}, false},
+      {"four bytes of a high version", {0x20, 0x03, 0, 0}, false},
+      {"a text", Bytes(text.begin(), text.end()), false},
+      {"random bytes", noise, false},
+      {"random bytes after a later version's word", withVersion(noise, 800), false},
+      {"a version no program has", withVersion(real, 1000), false},
+      {"a later record cut short", cutShort, false},
+      {"a string without its zero", unended, false},
+      {"a real record with its version word raised", withVersion(real, 800), true},
+      {"the same at the last version there can be", withVersion(real, 999), true},
+  };
+  const std::string live = DumpText(SaveData);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("user_data/challenge/Challenge.dat", c.bytes);
+    EXPECT_EQ(ChallengeRecordOfANewerVersion(), c.later);
+    EXPECT_EQ(SaveData.LoadChallenge(), 0);
+    EXPECT_EQ(DumpText(SaveData), live);
+    EXPECT_EQ(dir.Exists("user_data/challenge/Challenge.dat"), c.later);
+    if (c.later) {
+      EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat"), c.bytes);
+      EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat.bak"));
+      std::remove("user_data/challenge/Challenge.dat");
+    } else {
+      EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat.bak"), c.bytes);
+      std::remove("user_data/challenge/Challenge.dat.bak");
+    }
+  }
 }
 
 TEST_F(SaveSlots, ANewStoryStartsOnTheMapsStartCell) {
