@@ -60,7 +60,12 @@ bool PumpMessagesUntilEnded(cThread& thread) {
   while (thread.IsAlive()) {
     plat::MSG msg;
     while (plat::PeekMessage(&msg, true)) {
-      if (msg.message == plat::WM_QUIT) return false;
+      if (msg.message == plat::WM_QUIT) {
+        // A pump inside another gives the quit back to the queue, so that the loop
+        // it runs in ends too: the window thread's loop sees its quit only once.
+        plat::PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+      }
       plat::DispatchMessage(msg);
     }
     // Wakes for the next message at once; the thread's end is seen within a millisecond.

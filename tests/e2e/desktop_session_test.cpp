@@ -226,6 +226,61 @@ TEST_F(DesktopSession, ACloseWhileTheStartUpStageLoadsClosesInOrder) {
   }
 }
 
+// Keys pressed in the game's window as a player presses them: each held for a
+// few frames, so that the frame that samples the keys sees it.
+void PressKeys(const cXServer& x, const std::string& window, const std::vector<std::string>& keys) {
+  const std::string tool = "DISPLAY=" + x.Display() + " xdotool ";
+  for (const std::string& key : keys) {
+    CommandOutput(tool + "keydown --window " + window + " " + key + " 2>/dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    CommandOutput(tool + "keyup --window " + window + " " + key + " 2>/dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+}
+
+// A close asked for while the title's stage-file item loads the chosen file on the
+// window thread (the load held long by a slow disk): Esc in the window and SIGTERM
+// each close the game in order within three seconds, exit code 0, the window
+// placement kept, no failure said.
+TEST_F(DesktopSession, ACloseWhileTheTitleLoadsAStageFileClosesInOrder) {
+  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Esc" : "SIGTERM");
+    cXServer x;
+    ASSERT_TRUE(x.Running());
+    std::filesystem::remove(m_dir.Path() + "/user_data/Window.dat");
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x, {"KORVANE_SLOW_LOAD=60000"});
+    ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
+    std::string window = CommandOutput("DISPLAY=" + x.Display() + " xdotool search --onlyvisible --pid " +
+                                       std::to_string(game->Pid()) + " 2>/dev/null");
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty());
+    CommandOutput("DISPLAY=" + x.Display() + " xdotool windowfocus --sync " + window + " 2>/dev/null");
+    // The stage-file item (the fourth), its dialog's last file, and OK: the load begins.
+    PressKeys(x, window, {"Down", "Down", "Down", "z"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    PressKeys(x, window, {"End", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(game->Running());
+    EXPECT_EQ(Occurrences(Trace(copy), R"("to":4)"), 0u) << "the stage started: the load was not held";
+    if (byKey)
+      PressKeys(x, window, {"Escape"});
+    else
+      ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
+    const int exitCode = game->Wait(3000);
+    EXPECT_EQ(exitCode, 0) << Errors(copy);
+    if (exitCode == -1) {
+      kill(game->Pid(), SIGKILL);
+      game->Wait(kSessionPatienceMs);
+      continue;
+    }
+    EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
+    EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
+    EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+  }
+}
+
 // A step of the start that fails without a message of its own (the drawing-mode
 // question cancelled) says what could not be done in the player's words, never the
 // step's own text.
