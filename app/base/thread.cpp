@@ -61,8 +61,8 @@ bool PumpMessagesUntilEnded(cThread& thread) {
     plat::MSG msg;
     while (plat::PeekMessage(&msg, true)) {
       if (msg.message == plat::WM_QUIT) {
-        // A pump inside another gives the quit back to the queue, so that the loop
-        // it runs in ends too: the window thread's loop sees its quit only once.
+        // A quit is posted once (the window's when it is destroyed): a pump inside
+        // another loop posts it again, so that the loop it runs in ends on it too.
         plat::PostQuitMessage(static_cast<int>(msg.wParam));
         return false;
       }

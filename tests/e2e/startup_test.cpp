@@ -1,11 +1,8 @@
 // The real program, run headless on the virtual clock in a project folder.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +12,7 @@
 
 #include "platform/sjis.h"
 #include "platform/window.h"
+#include "tests/support/child_process.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
 
@@ -175,20 +173,8 @@ TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
   cTempDir dir(false);
   MakeProject(dir, kWindowedIni);
   const std::string lock = dir.Path() + "/shared.lock";
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0600);
-    const char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-    if (write(ready[1], &ok, 1) != 1) _exit(2);
-    execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
-    _exit(3);
-  }
-  close(ready[1]);
-  char ok = 0;
-  ASSERT_TRUE(read(ready[0], &ok, 1) == 1 && ok == 'y');
-  close(ready[0]);
+  const pid_t holder = StartOtherProgramHolding(lock);
+  ASSERT_GT(holder, 0);
   const cProcessResult yes = RunGame(dir.Path(), {"KORVANE_LOCK=" + lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
   EXPECT_EQ(yes.exitCode, 1) << yes.output;
   EXPECT_TRUE(yes.Printed("korvane: the single-instance lock " + lock + " is held by process " +

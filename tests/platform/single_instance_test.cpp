@@ -22,32 +22,20 @@
 
 #include "platform/single_instance.h"
 #include "platform/test_controls.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// A first copy in a child process: it takes the lock, says so through the pipe and
-// waits; `closes` decides whether it ends on the close request (SIGTERM).
+// A first copy in a child process: it takes the lock and waits; `closes` decides
+// whether it ends on the close request (SIGTERM).
 pid_t StartFirstCopy(bool closes) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGTERM, closes ? SIG_DFL : SIG_IGN);
-    const char ok = plat::AcquireInstanceLock() == plat::InstanceLock::kAcquired ? 'y' : 'n';
-    if (write(ready[1], &ok, 1) != 1) _exit(2);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char ok = 0;
-  const bool started = read(ready[0], &ok, 1) == 1 && ok == 'y';
-  close(ready[0]);
-  if (!started && pid > 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-  }
-  return pid;
+  return StartChild(
+      [closes] {
+        signal(SIGTERM, closes ? SIG_DFL : SIG_IGN);
+        return plat::AcquireInstanceLock() == plat::InstanceLock::kAcquired;
+      },
+      WaitForever);
 }
 
 class SingleInstance : public ::testing::Test {
@@ -248,34 +236,6 @@ TEST_F(SingleInstancePlace, ARunningCopyIsFoundInEitherPlace) {
 
 namespace {
 
-// A process that holds the lock of `path` and is no copy of the game: a child that
-// takes the lock and then runs another program (sleep), as any program of the
-// player's might hold it. Its id, or -1.
-pid_t StartOtherProgramHolding(const std::string& path) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
-    const char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-    if (write(ready[1], &ok, 1) != 1) _exit(2);
-    close(ready[1]);
-    execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
-    _exit(3);
-  }
-  close(ready[1]);
-  char ok = 0;
-  const bool held = read(ready[0], &ok, 1) == 1 && ok == 'y';
-  close(ready[0]);
-  if (!held && pid > 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-  }
-  return pid;
-}
-
 // A lock whose taker has ended while a child it left holds it on: the table of
 // locks names the ended process. `child` is the one holding it (a copy of this
 // program, which must not be signalled either). The taker's id, or -1.
@@ -406,19 +366,14 @@ TEST_F(SingleInstancePlace, APlaceThatIsNoFileOfThePlayersAloneGivesWayToTheOthe
   // while it could): that user has taken the place; no copy of the player's runs.
   std::filesystem::remove_all(m_dir->Path() + "/run");
   MakeRuntime();
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t intruder = fork();
-  if (intruder == 0) {
-    const int fd = open(InRuntime().c_str(), O_RDWR | O_CREAT, 0600);
-    const char ok = fd >= 0 && setresuid(65534, 65534, 65534) == 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-    if (write(ready[1], &ok, 1) != 1) _exit(2);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char ok = 0;
-  ASSERT_TRUE(read(ready[0], &ok, 1) == 1 && ok == 'y');
-  close(ready[0]);
+  const std::string place = InRuntime();
+  const pid_t intruder = StartChild(
+      [&] {
+        const int fd = open(place.c_str(), O_RDWR | O_CREAT, 0600);
+        return fd >= 0 && setresuid(65534, 65534, 65534) == 0 && flock(fd, LOCK_EX) == 0;
+      },
+      WaitForever);
+  ASSERT_GT(intruder, 0);
   EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
   EXPECT_EQ(plat::InstanceLockPath(), Fallback());
   EXPECT_NE(plat::InstanceLockPlacesTaken().find(InRuntime() + ": held by process " + std::to_string(intruder) +
