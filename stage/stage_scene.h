@@ -304,7 +304,7 @@ class cStageScene : public cScene {
   // RemoveStageChara takes a character out of it.
   std::vector<cStageChara*> m_BlockCharas;
 
-  cVector<int> m_ChangedCells;  // cells a toggling block summon has changed this stage
+  cVector<int> m_ChangedCells;  // cells the running toggling block summon has changed
   int m_bSeedTaken = 0;         // a set-up has given m_nSeed a value
   // --- The stage drawing (stage/stage_draw.cpp, stage_layers.cpp, screen_color.cpp,
   // sight_mask.cpp) ---
