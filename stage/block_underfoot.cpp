@@ -19,7 +19,7 @@ constexpr int kSoundJumpBlock = 10;
 
 // The jump block's X is a height in half blocks, which the game takes as a signed
 // byte wherever a jump's height comes from (the jump command's too): its low byte.
-int8_t JumpHeight(const cEdBlock& b) { return static_cast<int8_t>(b.nFloorValue & 0xff); }
+int8_t JumpBlockHeight(const cEdBlock& b) { return static_cast<int8_t>(b.nFloorValue & 0xff); }
 
 // Standing on a solid block whose effect may act now.
 bool StandsOnSolid(cPlayer& p) { return CellHitKind(p.m_nCellUnder, p.m_nPass) != 0; }
@@ -47,7 +47,7 @@ int cStageScene::ApplyBlockEffect(cPlayer& p) {
     switch (b.nFloorEffect) {
       case kEffectJump:
         PlaySE(kSoundJumpBlock);
-        p.m_dSpeedY = JumpSpeedForHbl(t, p.m_nKind, JumpHeight(b));
+        p.m_dSpeedY = JumpSpeedForHbl(t, p.m_nKind, JumpBlockHeight(b));
         p.m_bRising = p.m_bJumped = 1;
         p.m_bRiding = 0;
         break;
