@@ -309,7 +309,7 @@ class cStageScene : public cScene {
   // of the scene names a character of an attempt that is over.
   void ForgetPlayObjects();
 
-  cVector<int> m_ChangedCells;  // cells a toggling block summon has changed this stage
+  cVector<int> m_ChangedCells;  // cells the running toggling block summon has changed
   int m_bSeedTaken = 0;         // a set-up has given m_nSeed a value
   // --- The stage drawing (stage/stage_draw.cpp, stage_layers.cpp, screen_color.cpp,
   // sight_mask.cpp) ---

@@ -266,6 +266,9 @@ TEST_F(Arranges, ArithmeticSaturatesInsteadOfWrapping) {
       {"set below", 5, -5, 0, 1, 127, 1},
       {"multiply past int32", 100000, 100000, 3, -7200, 7200, 7200},
       {"multiply past int32, signs differ", -100000, 100000, 3, -7200, 7200, -7200},
+      // A zero factor gives 0, whatever the other factor's sign: no limit of the range.
+      {"multiply by 0", -5, 0, 3, -100, 100, 0},
+      {"0 multiplied", 0, -3, 3, -100, 100, 0},
       {"divide by 0 keeps", 9, 0, 4, -100, 100, 9},
       {"remainder by 0 keeps", 9, 0, 5, -100, 100, 9},
       {"remainder takes the sign of cur", -7, 3, 5, -100, 100, -1},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/svc/input.h"
+#include "chara/arrange.h"
+#include "chara/flow_run.h"
 #include "chara/flow_conditions.h"
 #include "chara/key_conditions.h"
 #include "data/condition.h"
@@ -34,6 +36,30 @@ TEST_F(FlowTriggers, AFlowStartsAtMostOncePerFrame) {
   c.ResetFlowLatches();
   c.RunTriggeredFlows(0);
   EXPECT_EQ(run.bRunning, 1);
+}
+
+// A trigger raised while another character's command runs (its hit starts the
+// other's flow) hands the running actor, flow and command back: an arrange that
+// follows in the running flow still reaches it.
+TEST_F(FlowTriggers, AFlowStartedInsideAnotherFlowGivesTheRunningOneBack) {
+  cStageChara& a = Chara({MakeFlow(0, {MakeCommand(1, 1)})});
+  cStageChara& b = Chara({MakeFlow(7, {MakeCommand(1, 1)})});
+  cFlowRun& flow = a.m_FlowStates[0];
+  cCommandRun& command = flow.Commands[0];
+  SetCurrentActor(&a);
+  SetCurrentFlowRun(&flow);
+  SetCurrentCommandRun(&command);
+  b.RunTriggeredFlows(7);
+  EXPECT_EQ(b.m_FlowStates[0].bRunning, 1);
+  EXPECT_EQ(CurrentActor(), &a);
+  EXPECT_EQ(CurrentFlowRun(), &flow);
+  EXPECT_EQ(CurrentCommandRun(), &command);
+  cEdCommand arrange = MakeCommand(38, 0, true, {2, 0, 0, 2, 1});
+  ExecArrange(a, arrange);
+  EXPECT_EQ(flow.Arranges.Count(), 1);
+  SetCurrentActor(nullptr);
+  SetCurrentFlowRun(nullptr);
+  SetCurrentCommandRun(nullptr);
 }
 
 TEST_F(FlowTriggers, FailedConditionsAreTestedOncePerFrameUnlessNothingLatches) {

@@ -210,16 +210,28 @@ TEST_F(Palette, LinksToMissingOwnOrStageEntriesInheritNothing) {
   cEdPalette p;
   ASSERT_TRUE(palfix::ReadBytes(p, fix::RecordFile(752, fix::PaletteLayout(),
                                                    PaletteOf({Value(), SourceBlock(), missing, own, stage, negative, indexZero}, {}, {}))));
+  // A link beyond its list is dropped whole: no stale index is written back.
   for (int i : {2, 4, 5}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(p.Blocks[i].nLinkKind, 0);
+    EXPECT_EQ(p.Blocks[i].nLinkIndex, 0);
     EXPECT_EQ(p.Blocks[i].strName, "T");
   }
-  EXPECT_EQ(p.Blocks[2].nLinkIndex, 20);  // the kind says there is no link
   EXPECT_EQ(p.Blocks[3].nLinkKind, 1);
   EXPECT_EQ(p.Blocks[3].strName, "T");
   EXPECT_EQ(p.Blocks[6].strName, "T");
   EXPECT_EQ(p.Blocks[6].nLinkKind, 1);
+  // An item linked to stage entry 7 of five takes nothing and keeps no link.
+  cVector<cEdItem> stageItems(5);
+  SetStagePalette({nullptr, nullptr, &stageItems});
+  cEdItem item;
+  ASSERT_TRUE(palfix::ReadBytes(item, fix::RecordFile(752, fix::ItemLayout(),
+                                                      TargetItem().F("link kind", 2).F("link index", 7)
+                                                          .Nums("inherit flags", std::vector<double>(13, 1)))));
+  EXPECT_EQ(item.nLinkKind, 0);
+  EXPECT_EQ(item.nLinkIndex, 0);
+  EXPECT_EQ(item.strName, "T");
+  SetStagePalette({});
 }
 
 TEST_F(Palette, StageAndCommonLinksOutsideThePaletteResolveAgainstTheirPalettes) {

@@ -143,6 +143,42 @@ TEST_F(WorldMapRules, ActiveEntriesFollowFlagsVariablesAndTotals) {
   EXPECT_EQ(FindActiveStage(m_map, m_save, 1, 1), nullptr);
 }
 
+// The first event on a cell offers its first entry whose conditions all hold.
+TEST_F(WorldMapRules, AnEventOffersItsFirstEntryWhoseConditionsHold) {
+  cEdWorldEvent e;
+  e.nCol = 5;
+  e.nRow = 3;
+  e.Stages.resize(3);
+  e.Stages[0].nNeedFlag = 12;  // not set
+  e.Stages[0].strName = "first";
+  e.Stages[1].strName = "second";
+  e.Stages[2].strName = "third";
+  m_map.Events.push_back(e);
+  m_map.Events.push_back(e);  // a second event on the cell is never met
+  m_map.Events.back().Stages[1].strName = "hidden";
+  cEdWorldEvent& ev = m_map.Events[m_map.Events.Count() - 2];
+  auto offered = [&]() -> std::string {
+    const cEdWorldStage* s = FindActiveStage(m_map, m_save, 5, 3);
+    return s ? s->strName : "none";
+  };
+  EXPECT_EQ(offered(), "second");
+  m_save.Flags[12] = 1;
+  EXPECT_EQ(offered(), "first");
+  ev.Stages[0].nNeedTotal = 5;
+  m_save.nTotal = 4;
+  EXPECT_EQ(offered(), "second");
+  ev.Stages[1].nVarNo = 7;
+  ev.Stages[1].nVarValue = 3;
+  ev.Stages[1].nVarCompare = 6;  // a multiple of 3
+  m_save.CommonVars[7] = -9;
+  EXPECT_EQ(offered(), "second");
+  m_save.CommonVars[7] = 10;
+  EXPECT_EQ(offered(), "third");
+  ev.Stages[2].nVarNo = 7;
+  ev.Stages[2].nVarCompare = 0;
+  EXPECT_EQ(offered(), "none");
+}
+
 TEST_F(WorldMapRules, ClearedStagesWaitForConfirmation) {
   cEdWorldStage& s = m_map.Events[0].Stages[0];
   EXPECT_FALSE(IsStageCleared(s, m_save));

@@ -132,16 +132,22 @@ TEST_F(PlayStepTest, ARisingCharacterLandsOnlyWithTheRisingLandingSwitch) {
   }
 }
 
+// A jump block's height is a signed byte, as every jump's height is: X = 259 jumps
+// as its low byte, 3 half blocks.
 TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
-  Load(Stage(FloorRows("..P", std::string(30, 'J'))).Level(12).Kind('J', Effect(1, 3)).Build());
-  cPlayer& p = P();
-  bool launched = false;
-  for (int i = 0; i < 40 && !launched; ++i) {
-    Steps(1);
-    launched = p.m_dSpeedY < 0;
+  for (int value : {3, 259}) {
+    SCOPED_TRACE(value);
+    Load(Stage(FloorRows("..P", std::string(30, 'J'))).Level(12).Kind('J', Effect(1, value)).Build());
+    cPlayer& p = P();
+    bool launched = false;
+    for (int i = 0; i < 40 && !launched; ++i) {
+      Steps(1);
+      launched = p.m_dSpeedY < 0;
+    }
+    ASSERT_TRUE(launched);
+    EXPECT_GE(p.m_dSpeedY, JumpSpeedForHbl(StageData.Timing(), 0, 3));
+    EXPECT_LT(p.m_dSpeedY, JumpSpeedForHbl(StageData.Timing(), 0, 2));
   }
-  ASSERT_TRUE(launched);
-  EXPECT_GE(p.m_dSpeedY, JumpSpeedForHbl(StageData.Timing(), 0, 3));
   const std::vector<std::string> ev = Events();
   EXPECT_NE(std::find(ev.begin(), ev.end(), "{\"ev\":\"se\",\"n\":10}"), ev.end());
 
@@ -157,15 +163,17 @@ TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
 
 // A speed-change block pushes the run speed by 4/60 x (X% - 1) a step at one step
 // a frame while it is stood on: X = 100 changes nothing, 200 adds 1/15 a step, 50
-// takes 1/30 a step down to 0 and no further. A speed that friction brings to 0
-// on it stays 0 (no creep back the other way), and once the player has left it the
-// plain floor changes nothing.
+// takes 1/30 a step down to 0 and no further. X counts whole: 300 adds twice what
+// 200 adds, and 256 is 2.56 times the speed, not its low byte 0. A speed that
+// friction brings to 0 on it stays 0 (no creep back the other way), and once the
+// player has left it the plain floor changes nothing.
 TEST_F(PlayStepTest, ASpeedBlockPushesTheRunSpeedOnlyWhileStoodOnAndNeverAcrossZero) {
   const struct {
     int value;
     bool friction, leave;
     double start, end;
   } cases[] = {{100, false, false, 1, 1}, {200, false, false, 1, 4},  {50, false, false, 1, 0},
+               {300, false, false, 1, 7}, {256, false, false, 1, 1 + 45 * 1.56 / 15},
                {200, true, false, 0.5, 0}, {200, false, true, 1, 1}};
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "X " << k.value << (k.friction ? " with friction" : "")
@@ -190,6 +198,24 @@ TEST_F(PlayStepTest, ASpeedBlockPushesTheRunSpeedOnlyWhileStoodOnAndNeverAcrossZ
     }
     EXPECT_NEAR(p.m_dMoveX, k.end, 1e-9);
   }
+}
+
+// At two steps a frame a speed-change block's countdown outlives the step that
+// set it; a flight that begins then ends the effect: a flying player stands on no
+// block, and its run speed is left alone as at one step a frame.
+TEST_F(PlayStepTest, AFlightEndsTheEffectOfTheBlockUnderfoot) {
+  Load(Stage(FloorRows("..P", std::string(30, 'S')), 12).Kind('S', Effect(3, 200)).Build());
+  cPlayer& p = P();
+  Steps(20);  // settled on it
+  for (int i = 0; i < 4 && p.m_nBlockEffectCount != 1; ++i) Steps(1);
+  ASSERT_EQ(p.m_nBlockEffect, 3);
+  ASSERT_EQ(p.m_nBlockEffectCount, 1);
+  p.ChangeFlight(1);
+  p.m_dMoveX = 1;
+  Steps(10);
+  EXPECT_EQ(p.m_nBlockEffect, 0);
+  EXPECT_EQ(p.m_nBlockEffectCount, 0);
+  EXPECT_DOUBLE_EQ(p.m_dMoveX, 1);
 }
 
 TEST_F(PlayStepTest, AnItemBlockGivesItsItemAtOnceAndThenOnceASecond) {

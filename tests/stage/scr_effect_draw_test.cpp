@@ -234,6 +234,13 @@ TEST_P(ScrEffectDraw, DamagedDefinitionsAreHeldToTheirLimits) {
   Start(ScrEffectDef(13, {10, 0, -4, 0, 0}));  // strength 0 and below: blocks of 1
   Frame();
   EXPECT_EQ(At(33, 33), Cell(33, 33));
+  // A turn to 20000 degrees (beyond the 9999 an author can give) turns to 9999 in
+  // its whole second, as the drawer reads it, not there in half of it.
+  Start(ScrEffectDef(9, {10, 0, 20000, 0, 0}));
+  frames = 1;
+  while (!Frame() && frames < 100) ++frames;
+  EXPECT_GE(frames, 60);
+  EXPECT_LE(frames, 61);
   Start(ScrEffectDef(20, {10, 0, 0, 0, 0}));  // a kind without a drawer ends at once
   EXPECT_EQ(Frame(), 1);
   EXPECT_EQ(At(33, 33), Cell(33, 33));
