@@ -23,7 +23,6 @@ int cStageScene::HandleStatusDeaths() {
   for (cStageChara& c : StageChara) {
     if (c.Removed()) continue;
     if (c.m_bVanish) {
-      c.Unlink();
       c.MarkRemoved();
       continue;
     }
