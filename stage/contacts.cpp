@@ -8,6 +8,7 @@
 #include <list>
 #include <vector>
 
+#include "app/base/play_trace.h"
 #include "app/sound/sound_effects.h"
 #include "chara/item.h"
 #include "chara/play_change_count.h"
@@ -299,7 +300,11 @@ bool ShotHitsThisStep(const cStageScene& scene) {
 int cStageScene::KillChara(cChara& chara) {
   if (chara.m_nKind == 0) return 2;
   if (chara.m_bDead) return 0;
-  return chara.Die();
+  // Every death of a character goes through here (the player's through
+  // KillPlayer): the trace shows each.
+  const int r = chara.Die();
+  PlayTraceEvent("dead", {{"id", chara.m_nId}, {"code", 0}});
+  return r;
 }
 
 int cStageScene::RunShotContacts() {

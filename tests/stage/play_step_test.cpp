@@ -363,6 +363,49 @@ TEST_F(PlayStepTest, ACharacterRemovedInAStepIsNoTargetForTheRestOfIt) {
   }
 }
 
+// Deaths that the step takes outside the characters' own turns are traced too: a
+// character killed by another's body in the contact pass, and the player whose HP
+// another character's status operation took.
+TEST_F(PlayStepTest, EveryDeathTheStepTakesIsTraced) {
+  BuildCommandParamTable();
+  for (bool byStatus : {false, true}) {
+    SCOPED_TRACE(byStatus ? "the player, by a status operation" : "a character, by a body");
+    cEdStage s = Stage(FloorRows("..P...E.E")).Build();
+    PlacedAt(s, 6, 8).nPassValue = 2;
+    cEdChara& strong = PlacedAt(s, 8, 8);
+    strong.nPassValue = 3;
+    strong.power = 5;
+    if (byStatus) {
+      // Its target's (the player's) HP = 0.
+      cEdCommand op;
+      op.nType = 22;
+      op.Values.assign({0, 0, 0, 1, 1, 0, 0, 0});
+      cEdFlow f;
+      f.Commands.push_back(op);
+      strong.Flows.push_back(f);
+    }
+    Load(s);
+    cStageChara& weak = StageChara.front();
+    weak.m_nHP = 1;
+    cStageChara& other = StageChara.back();
+    other.m_dX = weak.m_dX;  // on the same cell
+    other.UpdateHitBoxX();
+    for (int& on : m_Scene->m_bRemoveOutOfRange) on = 0;
+    const std::vector<std::string> ev = (Steps(1), Events());
+    if (byStatus) {
+      EXPECT_TRUE(P().m_bDead);
+      EXPECT_EQ(PlayerDeathCode(ev), 0);
+    } else {
+      ASSERT_TRUE(weak.m_bDead);
+      const std::string dead = "{\"ev\":\"dead\",\"id\":" + std::to_string(weak.m_nId) + ",\"code\":0}";
+      EXPECT_EQ(std::count(ev.begin(), ev.end(), dead), 1);
+    }
+    StageChara.clear();
+    Player.clear();
+    PlayTraceRedirect(m_Dir->Path() + "/trace.txt");  // a fresh trace for the next case
+  }
+}
+
 TEST_F(PlayStepTest, FallingOutOfTheStageKillsThePlayerOnce) {
   Rows rows(10, "");
   rows[2] = "..P";
