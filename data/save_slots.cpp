@@ -32,7 +32,23 @@ void ApplyLivesRule(cSaveData& save, int category) {
 
 bool SlotInRange(int n) { return n >= 0 && n < kStorySlots; }
 
+// A date and time that a save can have written.
+bool IsTimeOfDay(const SYSTEMTIME& t) {
+  return t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 && t.wDay <= 31 && t.wHour < 24 && t.wMinute < 60;
+}
+
 }  // namespace
+
+bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
+  DataFilePtr file = OpenDataFile(path.c_str());
+  if (!file) return false;
+  cSaveData scratch;
+  SYSTEMTIME read;
+  if (!scratch.cRecord::Read(*file) || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read))
+    return false;
+  time = read;
+  return true;
+}
 
 std::string MakeSaveSlotPath(int n) {
   char name[16];

@@ -1,7 +1,11 @@
 // Damage of body and shot hits, the two kinds of invincibility, and death.
 #include <climits>
 
+#include "app/svc/mode_manager.h"
 #include "chara/shot.h"
+#include "draw/dd_globals.h"
+#include "tests/support/effect_def.h"
+#include "tests/support/temp_dir.h"
 #include "tests/chara/status_fixture.h"
 
 namespace {
@@ -100,6 +104,38 @@ TEST_F(DamageTest, DieScoresUnlinksAndMarks) {
   m_Other->m_Def.getsc = -5000000;
   EXPECT_EQ(m_Other->Die(), 0);
   EXPECT_EQ(SaveData.nStageScore, 0);
+}
+
+// A death effect that no drawer ends (kind 0 draws plainly for ever; kinds below
+// 0 and from 17 on have no drawer; only a damaged effect file holds them) ends at
+// once with a report line: the character goes at its first drawing, and the
+// player's miss comes after its second of frames, as without an effect.
+TEST_F(DamageTest, ADeathEffectOfAKindWithoutAnEndEndsWithAReportLine) {
+  cTempDir dir;
+  Database.CharaEffectList.assign(1, CharaEffectDef(0, {0, 0, 0, 0, 0}));
+  for (int kind : {0, -1, 17}) Database.CharaEffectList.push_back(CharaEffectDef(kind, {10, 0, 0, 0, 0}));
+  Database.MakeWorkingCopies();
+  PrepareCharaEffects(CharaEffectTable, CharaEffectTableRev);
+  const int kinds[] = {0, -1, 17};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(kinds[k]);
+    cStageChara& c = StageChara.emplace_back();
+    Make(c, 4);
+    c.m_nKind = 1;
+    c.m_Def.nDeathEffect = static_cast<int16_t>(k + 1);
+    EXPECT_EQ(c.Die(), 0);
+    EXPECT_EQ(c.DrawDying(&BackBuffer, 0), 1);
+    EXPECT_TRUE(dir.ReportContains("character effect " + std::to_string(k + 1) + ": kind " +
+                                   std::to_string(kinds[k])));
+  }
+  const int rate = ModeManager.m_nFrameRate;
+  ModeManager.m_nFrameRate = 60;
+  m_Player->m_Def.nDeathEffect = 1;  // kind 0
+  EXPECT_EQ(m_Player->Die(), 0);
+  int frames = 1;
+  while (frames < 200 && !m_Player->DrawDying(&BackBuffer, 0)) ++frames;
+  EXPECT_EQ(frames, 61);
+  ModeManager.m_nFrameRate = rate;
 }
 
 TEST_F(DamageTest, DieDuringAStageClearLeavesTheCharacterAlive) {

@@ -304,6 +304,7 @@ TEST_F(Conditions, DistanceShapes) {
     c.m_nFacing = k.facing;
     Place(p, k.px, k.py);
     p.m_nDrawWidth = p.m_nDrawHeight = 32;
+    p.UpdateScreenRect();  // where the player was last drawn
     cEdCondition d;
     d.nKind = cEdCondition::kDistance;
     d.nValue = 4;  // 64 dots
@@ -320,6 +321,29 @@ TEST_F(Conditions, DistanceShapes) {
   EXPECT_FALSE(CheckDistanceCondition(t, c));
   t.nCompare = 1;
   EXPECT_FALSE(CheckDistanceCondition(t, c));
+}
+
+// The distance condition refreshes the character's own screen rectangle only: the
+// player is read where it was last drawn, and keeps the rectangle of its own
+// drawing (its position and the view truncated together, here 599 where the
+// generic rule gives 600).
+TEST_F(Conditions, TheDistanceConditionReadsThePlayerWhereItWasLastDrawn) {
+  m_Scene->m_ScrollX.m_dPos = 400.5;
+  cPlayer& p = Player.emplace_back();
+  Place(p, 1000, 600);
+  p.m_nDrawWidth = p.m_nDrawHeight = 32;
+  p.UpdateScreenRect();
+  ASSERT_EQ(p.m_nScreenLeft, 599);
+  cStageChara& c = Chara({});
+  Place(c, 1030, 600);
+  cEdCondition d;
+  d.nKind = cEdCondition::kDistance;
+  d.nValue = 4;  // 64 dots on both sides
+  // The player walks 200 dots on after its drawing.
+  Place(p, 1200, 600);
+  EXPECT_TRUE(CheckDistanceCondition(d, c));
+  EXPECT_EQ(p.m_nScreenLeft, 599);
+  EXPECT_EQ(c.m_nScreenLeft, 630);  // the character's own is refreshed
 }
 
 TEST_F(Conditions, StatesAndComparisons) {

@@ -14,8 +14,11 @@
 #include "chara/present_commands.h"
 #include "data/command.h"
 #include "data/project_globals.h"
+#include "draw/dd_globals.h"
+#include "draw/dd_surface.h"
 #include "draw/dd_vir_back.h"
 #include "draw/play_surfaces.h"
+#include "platform/display/ddraw_device.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
 
@@ -137,6 +140,30 @@ TEST_F(PresentCommands, APictureWithTheSameIdReplacesTheFirstInItsPlace) {
   EXPECT_EQ(m_scene->m_Pictures.front().m_bScaled, 1);
   Picture(0, 0, 0);   // number 0 without an ID removes them all
   EXPECT_TRUE(m_scene->m_Pictures.empty() && Off_Picture.empty() && PictureInfo.empty());
+}
+
+// Under DirectDraw a picture at its own size goes to video memory while a fifth of
+// it or more is free, and to system memory once less is free, as a message
+// window's text surface does.
+TEST_F(PresentCommands, APictureGoesToSystemMemoryWhenVideoMemoryRunsShort) {
+  DDRelease();
+  plat::DisplayControl().Machine().videoMemoryBytes = 16u << 20;
+  ASSERT_TRUE(StartLayer({0, 32, 0}));
+  Picture(1, 0, 0);
+  ASSERT_EQ(Off_Picture.size(), 1u);
+  EXPECT_EQ(Off_Picture.At(0).nMemKind, DDMEMKIND_VIDEO);
+  // Leave 2.5 MB of the 16 free (15 %): a 1024-dot-wide surface takes the rest.
+  uint32_t total = 0, free = 0;
+  lpDD->GetAvailableVidMem(&total, &free);
+  ASSERT_GT(free, 3u << 20);
+  DDSURFACEDATA filler;
+  const int rows = static_cast<int>((free - (5u << 19)) / (1024 * 4));
+  ASSERT_TRUE(DDCreateSurface(&filler, 1024, rows, 0, DDMEMKIND_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+  ASSERT_EQ(filler.nMemKind, DDMEMKIND_VIDEO);
+  Picture(1, 1, 0);
+  ASSERT_EQ(Off_Picture.size(), 2u);
+  EXPECT_EQ(Off_Picture.At(0).nMemKind, DDMEMKIND_SYSTEM);
+  DDReleaseSurface(&filler);
 }
 
 TEST_F(PresentCommands, AMissingPictureIsReportedClosesAndLeavesTheListsTogether) {

@@ -145,6 +145,56 @@ TEST_F(SaveSlots, ASlotOfANewerVersionIsRefused) {
   EXPECT_EQ(dir.Read("user_data/story/Story01.dat"), bytes);
 }
 
+// The list shows a slot the game refuses with the date its file holds right after
+// the record's fields and strings: a newer version's, one damaged after the date,
+// one cut inside its date (no date then), one cut before it. Each slot's read
+// error goes to the report log at the first opening of the list only.
+TEST_F(SaveSlots, RefusedSlotsAreListedWithTheirDateAndToldOfOnce) {
+  ASSERT_EQ(SaveData.SaveSlot(0), 1);
+  const SYSTEMTIME saved = SlotInfos[0].SaveTime;
+  const auto good = dir.Read("user_data/story/Story01.dat");
+  // The date's place: the time bytes as saved, found in the file.
+  const auto* timeBytes = reinterpret_cast<const unsigned char*>(&saved);
+  const auto at = std::search(good.begin(), good.end(), timeBytes, timeBytes + sizeof saved);
+  ASSERT_NE(at, good.end());
+  const long timeAt = at - good.begin();
+  auto newer = good;
+  newer[0] = 753 & 0xFF;
+  newer[1] = 753 >> 8;
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    bool dated;
+  } cases[] = {
+      {"newer version", newer, true},
+      {"cut in the common variables", std::vector<unsigned char>(good.begin(), good.end() - 10), true},
+      {"cut inside the date", std::vector<unsigned char>(good.begin(), good.begin() + timeAt + 8), false},
+      {"cut in the fields", std::vector<unsigned char>(good.begin(), good.begin() + 12), false},
+  };
+  cVector<cSaveSlotInfo> slots(kStorySlots);
+  ScanSaveSlots(slots);  // before the damage: the slots are empty
+  for (size_t k = 0; k < std::size(cases); ++k)
+    dir.Write("user_data/story/Story0" + std::to_string(k + 2) + ".dat", cases[k].bytes);
+  for (int opening = 0; opening < 3; ++opening) ScanSaveSlots(slots);
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].what);
+    const cSaveSlotInfo& slot = slots[k + 1];
+    EXPECT_EQ(slot.bUsed, 1);
+    EXPECT_EQ(slot.SaveTime.wYear, cases[k].dated ? saved.wYear : 0);
+    EXPECT_EQ(slot.SaveTime.wMinute, cases[k].dated ? saved.wMinute : 0);
+    const std::string name = "Story0" + std::to_string(k + 2) + ".dat : ";
+    int told = 0;
+    for (const std::string& line : dir.ReportLines()) told += line.find(name) != std::string::npos;
+    EXPECT_EQ(told, 1);
+  }
+  // A slot whose damage changes is told of again.
+  dir.Write("user_data/story/Story02.dat", std::vector<unsigned char>(good.begin(), good.begin() + 12));
+  ScanSaveSlots(slots);
+  int told = 0;
+  for (const std::string& line : dir.ReportLines()) told += line.find("Story02.dat : ") != std::string::npos;
+  EXPECT_EQ(told, 2);
+}
+
 TEST_F(SaveSlots, OutOfRangeValuesAreNormalisedAfterAGoodRead) {
   constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
   // The cell before the figure's last move, where a miss puts it back: one outside
