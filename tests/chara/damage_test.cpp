@@ -166,12 +166,46 @@ TEST_F(DamageTest, DieScoresUnlinksAndMarks) {
   EXPECT_EQ(SaveData.nStageScore, 0);
 }
 
+// A death that clears the stage, by a stage-clear command of the dying one's
+// flows or of the item it carries (taken by the player), leaves the character
+// alive and linked; a carried item that does not clear the stage is taken and the
+// character dies.
 TEST_F(DamageTest, DieDuringAStageClearLeavesTheCharacterAlive) {
-  m_Scene->m_nResultRequest = 1;
-  m_Self->SetTarget(m_Other);
-  EXPECT_EQ(m_Self->Die(), 1);
-  EXPECT_EQ(m_Self->m_bDead, 0);
-  EXPECT_EQ(m_Self->m_pTarget, m_Other);
+  cEdCommand clear;
+  clear.nSet = cEdCommand::kItemSet;
+  clear.nType = 2;
+  clear.Values.assign(9, 0);
+  clear.Values[0] = 3;
+  cEdCommand nothing;
+  nothing.nSet = cEdCommand::kItemSet;
+  nothing.nType = 24;
+  const struct {
+    const char* what;
+    int resultRequest;
+    bool carries;
+    cEdCommand command;
+    int result;
+  } cases[] = {
+      {"a clear asked for already", 1, false, nothing, 1},
+      {"a carried item that clears the stage", 0, true, clear, 1},
+      {"a carried item that does not", 0, true, nothing, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_Scene->m_nResultRequest = c.resultRequest;
+    m_Self->m_bDead = 0;
+    m_Self->SetTarget(m_Other);
+    m_Self->m_Item = cItem();
+    if (c.carries) {
+      m_Self->m_Item.m_nGraphic = 1;
+      m_Self->m_Item.m_Def.nGraphic = 1;
+      m_Self->m_Item.m_bActive = 1;
+      m_Self->m_Item.m_Def.Commands = {c.command};
+    }
+    EXPECT_EQ(m_Self->Die(), c.result);
+    EXPECT_EQ(m_Self->m_bDead, c.result == 1 ? 0 : 1);
+    EXPECT_EQ(m_Self->m_pTarget, c.result == 1 ? m_Other : nullptr);
+  }
 }
 
 TEST_F(DamageTest, FlowAnimesPauseResumeAndEnd) {
