@@ -141,9 +141,24 @@ TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
     launched = p.m_dSpeedY < 0;
   }
   ASSERT_TRUE(launched);
-  EXPECT_GE(p.m_dSpeedY, JumpSpeedForHbl(StageData.Timing(), 0, 3));
+  // X = 3 launches a 3-hbl (48-dot) jump on every landing: at N = 2, g = G / 4,
+  // the player's speed (-g - sqrt(g (g + 8 x 48))) / 2 x (0.99 - 0.025 G), and
+  // gravity adds g later in the same step.
+  const double G = StageData.dGravity, g = G / 4;
+  const double launch = (-g - std::sqrt(g * (g + 8 * 48))) / 2 * (0.99 - 0.025 * G);
+  EXPECT_DOUBLE_EQ(p.m_dSpeedY, launch + g);
+  int launches = 1;
+  for (int i = 0; i < 400; ++i) {
+    const double before = p.m_dSpeedY;
+    Steps(1);
+    if (before >= 0 && p.m_dSpeedY < 0) {
+      ++launches;
+      EXPECT_DOUBLE_EQ(p.m_dSpeedY, launch + g) << "launch " << launches;
+    }
+  }
+  EXPECT_GE(launches, 3);
   const std::vector<std::string> ev = Events();
-  EXPECT_NE(std::find(ev.begin(), ev.end(), "{\"ev\":\"se\",\"n\":10}"), ev.end());
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "{\"ev\":\"se\",\"n\":10}"), launches);
 
   // A conveyor to the right with X = 10 at two steps a frame: half a dot a step.
   Load(Stage(FloorRows("..P", std::string(30, 'C'))).Level(12).Kind('C', Effect(5, 10)).Build());
