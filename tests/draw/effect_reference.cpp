@@ -13,6 +13,17 @@
 
 namespace {
 
+// Locks the target, then the source; false when a lock fails. *bytes: the pixel
+// size the effects draw at, 0 when the back end and depth draw nothing or a
+// surface has another pixel size.
+bool LockPair(cSurfaceLock& dst, DDSURFACEDATA* lpDstSD, cSurfaceLock& src, DDSURFACEDATA* lpSrcSD, int* bytes) {
+  if (!dst.Lock(lpDstSD) || !src.Lock(lpSrcSD)) return false;
+  const int bpp = DDSettings.nBpp;
+  const bool supported = lpDTCon ? (bpp == 16 || bpp == 32) : (bpp == 8 || bpp == 16 || bpp == 32);
+  *bytes = supported && dst.m_nBytesPerPixel == bpp / 8 && src.m_nBytesPerPixel == bpp / 8 ? bpp / 8 : 0;
+  return true;
+}
+
 // Whether a position lies on a locked surface's picture (and its storage).
 bool OnPicture(const cSurfaceLock& lock, int64_t c, int64_t r) {
   return c >= 0 && r >= 0 && c < lock.m_lpSD->nWidth && r < lock.m_lpSD->nHeight && c < lock.m_nWidth &&
@@ -89,15 +100,11 @@ bool LensReference(DDSURFACEDATA* lpDstSD, int cx, int cy, int nRadius, int nDep
   const int64_t R = static_cast<int64_t>(std::sqrt(r * r + d * d));
   if (R <= nDepth) return false;
 
-  cSurfaceLock dstLock;
-  if (!dstLock.Lock(lpDstSD)) return false;
-  cSurfaceLock srcLock;
-  if (!srcLock.Lock(lpSrcSD)) return false;
-  const int bpp = DDSettings.nBpp;
+  cSurfaceLock dstLock, srcLock;
+  int bytes = 0;
+  if (!LockPair(dstLock, lpDstSD, srcLock, lpSrcSD, &bytes)) return false;
+  if (bytes == 0) return true;
   const bool d3d = lpDTCon != nullptr;
-  const bool supported = d3d ? (bpp == 16 || bpp == 32) : (bpp == 8 || bpp == 16 || bpp == 32);
-  const int bytes = bpp / 8;
-  if (!supported || dstLock.m_nBytesPerPixel != bytes || srcLock.m_nBytesPerPixel != bytes) return true;
 
   const bool toScreen = d3d && bytes == 2 && DDIsFullScreenBack(dstLock.m_lpSD);
   const bool clear = d3d && bytes == 4 && bClear != 0;
@@ -144,15 +151,11 @@ bool LensReference(DDSURFACEDATA* lpDstSD, int cx, int cy, int nRadius, int nDep
 bool MosaicReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int nBlock, DDSURFACEDATA* lpSrcSD,
                      int sx, int sy, int nKey) {
   if (nBlock == 0) return true;
-  cSurfaceLock dstLock;
-  if (!dstLock.Lock(lpDstSD)) return false;
-  cSurfaceLock srcLock;
-  if (!srcLock.Lock(lpSrcSD)) return false;
-  const int bpp = DDSettings.nBpp;
+  cSurfaceLock dstLock, srcLock;
+  int bytes = 0;
+  if (!LockPair(dstLock, lpDstSD, srcLock, lpSrcSD, &bytes)) return false;
+  if (bytes == 0) return true;
   const bool d3d = lpDTCon != nullptr;
-  const bool supported = d3d ? (bpp == 16 || bpp == 32) : (bpp == 8 || bpp == 16 || bpp == 32);
-  const int bytes = bpp / 8;
-  if (!supported || dstLock.m_nBytesPerPixel != bytes || srcLock.m_nBytesPerPixel != bytes) return true;
   if (nBlock < 0 || nWidth <= 0 || nHeight <= 0) return true;
 
   const bool toScreen = d3d && bytes == 2 && DDIsFullScreenBack(dstLock.m_lpSD);
@@ -179,14 +182,11 @@ bool MosaicReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeig
 bool RotateReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int px, int py, int nAngle,
                      DDSURFACEDATA* lpSrcSD, int sx, int sy, int nKey) {
   if (!lpDstSD || !lpSrcSD) return true;
-  cSurfaceLock dstLock;
-  if (!dstLock.Lock(lpDstSD)) return false;
-  cSurfaceLock srcLock;
-  if (!srcLock.Lock(lpSrcSD)) return false;
-  const int bpp = DDSettings.nBpp, bytes = bpp / 8;
+  cSurfaceLock dstLock, srcLock;
+  int bytes = 0;
+  if (!LockPair(dstLock, lpDstSD, srcLock, lpSrcSD, &bytes)) return false;
+  if (bytes == 0) return true;
   const bool d3d = lpDTCon != nullptr;
-  const bool supported = d3d ? (bpp == 16 || bpp == 32) : (bpp == 8 || bpp == 16 || bpp == 32);
-  if (!supported || dstLock.m_nBytesPerPixel != bytes || srcLock.m_nBytesPerPixel != bytes) return true;
   if (nWidth <= 0 || nHeight <= 0) return true;
 
   // Fixed-point sine and cosine with ten fractional bits, of the angle and of its
