@@ -255,6 +255,64 @@ TEST_F(Palette, StageAndCommonLinksOutsideThePaletteResolveAgainstTheirPalettes)
   SetStagePalette({});
 }
 
+// References into the palettes are checked once the palette is read: an item
+// link or a shot's item beyond the item list loses kind and index, a summon or
+// take-item index beyond its list becomes 1, in item commands and nested flows
+// too. This palette holds two entries of each list: index 1 is the last one.
+TEST_F(Palette, ReferencesBeyondThePalettesAreMendedAfterReading) {
+  auto block = [](int kind, int index) {
+    return Value().F("graphic number", 1).F("item link kind", kind).F("item link index", index);
+  };
+  auto shotItem = [](int index) {
+    return CommandValue(11).Rec("shot", Value().F("size", 1).F("item palette", 1).F("item index", index));
+  };
+  auto summon = [](int index) {
+    return CommandValue(14).Rec("shot", Value().F("size", 1).F("summon palette", 0).F("summon index", index));
+  };
+  auto take = [](int index) { return CommandValue(25, {0, static_cast<double>(index)}); };
+  auto itemTake = [](int index) {
+    return Value().F("set", 1).F("type", 10).F("sound on screen only", 1).Nums("parameters", {0, double(index)});
+  };
+  const Value chara = Value().Recs("flows", {Value().Recs("commands", {shotItem(1), shotItem(2), shotItem(-1),
+                                                                       summon(1), summon(2), take(1), take(2)})});
+  const Value flowChange = Value().F("set", 1).F("type", 1).F("sound on screen only", 1).Nums("parameters", {0, 0})
+                               .Recs("flows", {Value().Recs("commands", {take(9)})});
+  const Value item = Value().Recs("commands", {itemTake(1), itemTake(2), flowChange});
+  cEdPalette p;
+  ASSERT_TRUE(palfix::ReadBytes(p, fix::RecordFile(752, fix::PaletteLayout(),
+                                                   PaletteOf({Value(), block(1, 1), block(1, 2), block(2, 1), block(1, -1)},
+                                                             {Value(), chara}, {Value(), item}))));
+  const struct {
+    int kind, index;
+  } blocks[] = {{1, 1}, {0, 0}, {0, 0}, {0, 0}};  // the stage palette is not there at start-up
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("block " + std::to_string(i + 1));
+    EXPECT_EQ(p.Blocks[static_cast<size_t>(i + 1)].nItemLinkKind, blocks[i].kind);
+    EXPECT_EQ(p.Blocks[static_cast<size_t>(i + 1)].nItemLinkIndex, blocks[i].index);
+  }
+  ASSERT_EQ(p.Charas[1].Flows.Count(), 1);
+  const cVector<cEdCommand>& c = p.Charas[1].Flows[0].Commands;
+  ASSERT_EQ(c.Count(), 7);
+  for (int i : {0, 1, 2, 3, 4}) ASSERT_TRUE(c[static_cast<size_t>(i)].pShot) << i;
+  EXPECT_EQ(c[0].pShot->nItemKind, 1);
+  EXPECT_EQ(c[0].pShot->nItemIndex, 1);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(c[static_cast<size_t>(i)].pShot->nItemKind, 0) << i;
+    EXPECT_EQ(c[static_cast<size_t>(i)].pShot->nItemIndex, 0) << i;
+  }
+  EXPECT_EQ(c[3].pShot->nPaletteIndex, 1);
+  EXPECT_EQ(c[4].pShot->nPaletteIndex, 1);
+  EXPECT_EQ(c[5].Values, cVector<int32_t>({0, 1}));
+  EXPECT_EQ(c[6].Values, cVector<int32_t>({0, 1}));
+  const cVector<cEdCommand>& ic = p.Items[1].Commands;
+  ASSERT_EQ(ic.Count(), 3);
+  EXPECT_EQ(ic[0].Values, cVector<int32_t>({0, 1}));
+  EXPECT_EQ(ic[1].Values, cVector<int32_t>({0, 1}));
+  ASSERT_EQ(ic[2].Flows.Count(), 1);
+  ASSERT_EQ(ic[2].Flows[0].Commands.Count(), 1);
+  EXPECT_EQ(ic[2].Flows[0].Commands[0].Values, cVector<int32_t>({0, 1}));
+}
+
 TEST_F(Palette, InheritedListsAreDeepCopies) {
   Value source = SourceItem();
   source.lists["commands"].recs[0].Rec("shot", Value().F("size", 1).F("graphic", 4));

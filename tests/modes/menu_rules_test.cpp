@@ -2,6 +2,10 @@
 // scene music, option values, the challenge list, and moving on the world map.
 #include <gtest/gtest.h>
 
+#include "app/sound/sound_requests.h"
+#include "app/svc/mode_manager.h"
+#include "app/svc/window_requests.h"
+#include "data/project_globals.h"
 #include "data/save_data.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
@@ -26,11 +30,32 @@ TEST(MenuRules, VisibleItemsAreTheShownOnesInOrderOrItemZeroAlone) {
   EXPECT_EQ(VisibleMenuItems(cVector<cEdMenuItem>(), 4), (std::vector<int>{0}));
 }
 
+std::vector<std::pair<plat::WPARAM, plat::LPARAM>>& MusicAsked() {
+  static std::vector<std::pair<plat::WPARAM, plat::LPARAM>> asked;
+  return asked;
+}
+plat::LRESULT CaptureMusic(plat::HWND, plat::UINT message, plat::WPARAM kind, plat::LPARAM number) {
+  if (message == WM_PLAY_BGM) MusicAsked().emplace_back(kind, number);
+  return 0;
+}
+struct cSceneMusic : cMenuScene {
+  using cMenuScene::StartSceneMusic;
+};
+
+// A menu scene asks for its music (kind and the settings' number) when the number
+// differs from the one the menus asked for last; number 0, which stops the music,
+// every time. The title and the world map share music 3 here.
 TEST(MenuRules, SceneMusicIsAskedForWhenItChangesOrIsSilence) {
-  EXPECT_TRUE(SceneMusicWanted(3, 0));
-  EXPECT_FALSE(SceneMusicWanted(3, 3));  // the same title music goes on
-  EXPECT_TRUE(SceneMusicWanted(0, 0));   // number 0 stops the music every time
-  EXPECT_TRUE(SceneMusicWanted(2, 3));
+  SystemData.SceneBgm = {3, 3, 0, 2};
+  ModeManager.m_nMenuBgm = 0;
+  SetSoundRequestSender(&CaptureMusic);
+  MusicAsked().clear();
+  for (int kind : {0, 1, 2, 2, 3, 1}) cSceneMusic::StartSceneMusic(kind);
+  SetSoundRequestSender(nullptr);
+  EXPECT_EQ(MusicAsked(),
+            (std::vector<std::pair<plat::WPARAM, plat::LPARAM>>{{0, 3}, {2, 0}, {2, 0}, {3, 2}, {1, 3}}));
+  SystemData = cEdSystem();
+  ModeManager.m_nMenuBgm = 0;
 }
 
 TEST(MenuRules, OptionValuesWrapAtBothEnds) {

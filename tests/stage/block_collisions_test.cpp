@@ -133,8 +133,9 @@ TEST_F(PlayStepTest, ARisingCharacterLandsOnlyWithTheRisingLandingSwitch) {
 }
 
 // A jump block's height is a signed byte, as every jump's height is: X = 259 jumps
-// as its low byte, 3 half blocks.
+// as its low byte, 3 half blocks, as X = 3 does.
 TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
+  int launches = 0;
   for (int value : {3, 259}) {
     SCOPED_TRACE(value);
     Load(Stage(FloorRows("..P", std::string(30, 'J'))).Level(12).Kind('J', Effect(1, value)).Build());
@@ -145,11 +146,26 @@ TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
       launched = p.m_dSpeedY < 0;
     }
     ASSERT_TRUE(launched);
-    EXPECT_GE(p.m_dSpeedY, JumpSpeedForHbl(StageData.Timing(), 0, 3));
-    EXPECT_LT(p.m_dSpeedY, JumpSpeedForHbl(StageData.Timing(), 0, 2));
+    // A 3-hbl (48-dot) jump on every landing: at N = 2, g = G / 4, the player's
+    // speed (-g - sqrt(g (g + 8 x 48))) / 2 x (0.99 - 0.025 G), and gravity adds g
+    // later in the same step.
+    const double G = StageData.dGravity, g = G / 4;
+    const double launch = (-g - std::sqrt(g * (g + 8 * 48))) / 2 * (0.99 - 0.025 * G);
+    EXPECT_DOUBLE_EQ(p.m_dSpeedY, launch + g);
+    int these = 1;
+    for (int i = 0; i < 400; ++i) {
+      const double before = p.m_dSpeedY;
+      Steps(1);
+      if (before >= 0 && p.m_dSpeedY < 0) {
+        ++these;
+        EXPECT_DOUBLE_EQ(p.m_dSpeedY, launch + g) << "launch " << these;
+      }
+    }
+    EXPECT_GE(these, 3);
+    launches += these;
   }
   const std::vector<std::string> ev = Events();
-  EXPECT_NE(std::find(ev.begin(), ev.end(), "{\"ev\":\"se\",\"n\":10}"), ev.end());
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "{\"ev\":\"se\",\"n\":10}"), launches);
 
   // A conveyor to the right with X = 10 at two steps a frame: half a dot a step.
   Load(Stage(FloorRows("..P", std::string(30, 'C'))).Level(12).Kind('C', Effect(5, 10)).Build());

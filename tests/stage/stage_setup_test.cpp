@@ -19,6 +19,8 @@
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "chara/stage_chara.h"
+#include "app/sound/sound_requests.h"
+#include "app/svc/window_requests.h"
 #include "data/command.h"
 #include "data/project_globals.h"
 #include "data/shot_def.h"
@@ -218,6 +220,44 @@ TEST_F(StageSetUp, CopyCountsFromDamagedFiles) {
   Load(s);
   EXPECT_EQ(StageChara.size(), 128u);
   EXPECT_EQ(StageChara.back().m_nId, 128);
+}
+
+std::vector<plat::LPARAM>& StageMusicAsked() {
+  static std::vector<plat::LPARAM> asked;
+  return asked;
+}
+plat::LRESULT CaptureStageMusic(plat::HWND, plat::UINT message, plat::WPARAM kind, plat::LPARAM number) {
+  if (message == WM_PLAY_BGM && kind == 4) StageMusicAsked().push_back(number);
+  return 0;
+}
+
+// The first set-up of a stage scene asks for the stage's music unless the stage
+// keeps music that already plays (silence, number 0, is asked for all the same); a
+// retry asks only for music other than the one playing, whatever the switch.
+TEST_F(StageSetUp, TheStageMusicStartsUnlessTheSameKeepsPlaying) {
+  Database.BgmList.resize(5);
+  const struct {
+    int keep, playing, music, firstSetUp;
+    std::vector<plat::LPARAM> asked;
+  } cases[] = {
+      {0, 3, 3, 1, {3}}, {1, 3, 3, 1, {}}, {1, 2, 3, 1, {3}}, {1, 0, 0, 1, {0}},
+      {0, 3, 3, 0, {}},  {1, 2, 3, 0, {3}}, {0, 2, 3, 0, {3}},
+  };
+  cEdStage s = Field().Build();
+  SetSoundRequestSender(&CaptureStageMusic);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keep " << c.keep << ", " << c.playing << " playing, stage music "
+                                    << c.music << (c.firstSetUp ? ", first set-up" : ", retry"));
+    s.nMusic = c.music;
+    s.bKeepMusic = c.keep;
+    Load(s);
+    SaveData.nMusicNo = c.playing;
+    StageMusicAsked().clear();
+    SetStage(1, c.firstSetUp);
+    EXPECT_EQ(StageMusicAsked(), c.asked);
+  }
+  SetSoundRequestSender(nullptr);
+  Database.BgmList.clear();
 }
 
 TEST_F(StageSetUp, ACarriedItemIsTheCharactersAndNotTheStages) {
