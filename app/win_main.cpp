@@ -70,6 +70,13 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
     case plat::EndCopy::kEnded:
     case plat::EndCopy::kForced:
     case plat::EndCopy::kNoCopy: return true;
+    case plat::EndCopy::kNotTheGame:
+      // Another program (or one that took the id of the holder since it ended):
+      // never signalled, but named, so that the player can see to it.
+      ReportFailure("the single-instance lock %s is held by %s, which is no copy of the game: it is left alone, "
+                    "and this start ends",
+                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str());
+      break;
     case plat::EndCopy::kStillRunning:
     case plat::EndCopy::kCannotEnd: break;
   }
@@ -159,6 +166,11 @@ int WinMain(const std::string& commandLine, int showCommand) {
 
   int exitCode = 0;
   if (!SettleSingleInstance(lock, exitCode)) return EndBeforeRunning(exitCode);
+  // A place of the lock that another user has taken: the start goes on where the
+  // other place holds it, and the player hears whose it is.
+  if (const std::string& taken = plat::InstanceLockPlacesTaken(); !taken.empty())
+    ReportFailure("a place of the single-instance lock is another user's; the lock is kept in the other place: %s",
+                  taken.c_str());
   if (!BeginLog(logPath)) return EndBeforeRunning(kFailure);
 
   // A 640x480 client area, which the DirectDraw window keeps (its size limits).

@@ -3,14 +3,19 @@
 // tools/bench_idle.sh, tools/bench_startup.sh and tools/bench_present.sh scripts
 // give it (headless or in a real window, as KORVANE_HEADLESS says).
 //
-//   bench_game_timing idle [STAGE]     the CPU time of the process per frame and
-//                                      the spread of the interval between presented
-//                                      frames, over the frames after the first 120
-//                                      (start-up and the title's fade are left out);
-//                                      STAGE is the game's command line (a stage file)
+//   bench_game_timing idle [STAGE]     the paced game, as it runs for a player (its
+//                                      frame gate, or with vsync the display's
+//                                      blanks, holds each frame to its time): the
+//                                      CPU time of the process per frame, beside
+//                                      the real time (the mean interval between
+//                                      presented frames) and its spread, over the
+//                                      frames after the first 120 (start-up and the
+//                                      title's fade are left out); STAGE is the
+//                                      game's command line (a stage file)
 //   bench_game_timing startup          the wall-clock time of the first presented
 //                                      frame (CLOCK_REALTIME, ns), for the caller to
-//                                      subtract its own start time from
+//                                      subtract its own start time from; the
+//                                      present does not wait for the display's blank
 //   bench_game_timing memcpy           the wall time of one plain copy of a 640x480
 //                                      XRGB8888 picture (1.2 MB), the yardstick of
 //                                      what a present costs at the least
@@ -40,6 +45,7 @@
 #include "app/win_main.h"
 #include "platform/audio_output.h"
 #include "platform/clock.h"
+#include "platform/display/display_control.h"
 #include "platform/present_slot.h"
 #include "platform/sjis.h"
 #include "platform/termination.h"
@@ -195,6 +201,8 @@ int main(int argc, char** argv) {
     commandLine += plat::ArgumentToSjis(argv[i]);
   }
   gPresentedNs.reserve(kMaxFrames);
+  // Start-up is timed to its first frame, not to the display's next blank after it.
+  if (mode == "startup") plat::DisplayControl().SetBlankWait(false);
   const int exitCode = RunGame(commandLine);
   if (mode == "idle")
     PrintIdle();

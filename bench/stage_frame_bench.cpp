@@ -4,8 +4,10 @@
 // sprites from two sheets (in a blit batch sorted by texture, as the stage draws
 // them), 320 characters of sheet text and the present, on each back end at 16
 // and 32 bits (and 8-bit DirectDraw), full screen. The time of one iteration is
-// the frame. FrameCopy/memcpy, a full-screen 32-bit copy, is the unit to set
-// the frames against.
+// the frame's drawing: the present goes without waiting for the display's blank
+// (the game with vsync would wait there, up to a refresh, for nothing drawn).
+// FrameCopy/memcpy, a full-screen 32-bit copy, is the unit to set the frames
+// against.
 //
 // Beside it, the heaviest pixel effects on their own, each one call per
 // iteration into the back buffer, to set against the frame: a blur of radius 4

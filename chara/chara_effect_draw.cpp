@@ -48,12 +48,7 @@ struct cEffectFrame {
   int V() const { return TruncToInt(e.dValue); }
   // A distance-like value, grown by the scale for a scaled character.
   int Scaled(double v) const { return TruncToInt(scaled ? scale * v : v); }
-  int P(int slot) const {
-    const int value = e.pDef->Params[slot];
-    const cParamDesc& d = CharaEffectParamDesc(e.pDef->nKind, slot);
-    if (d.strLabel.empty() || d.nMin > d.nMax) return value;
-    return std::clamp<int>(value, d.nMin, d.nMax);
-  }
+  int P(int slot) const { return HeldToLimits(CharaEffectParamDesc(e.pDef->nKind, slot), e.pDef->Params[slot]); }
 };
 
 DDSURFACEDATA* ZoomWork() { return &Off_Sys[!lpDTCon && SystemIni.DD_VideoStretch ? kZoomWorkVideo : kWorkSystem]; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/base/report_log.h"
 #include "chara/chara.h"
 #include "chara/item.h"
 #include "chara/play_objects.h"
@@ -110,6 +111,13 @@ int cChara::Die() {
   Unlink();
   m_bDead = 1;
   StartCharaEffect(m_Def.nDeathEffect, m_Def.nDeathEffectParam, 0);
+  // Kind 0 draws plainly and never ends (only a damaged effect file gives a death
+  // effect that kind): the death would never finish. It ends at once, as a kind
+  // without a drawer does.
+  if (m_nCharaEffect != 0 && m_CharaEffect.pDef && m_CharaEffect.pDef->nKind == 0) {
+    ReportLog("character effect %d: kind 0 never ends; the death goes on without it", m_nCharaEffect);
+    m_nCharaEffect = 0;
+  }
   return 0;
 }
 

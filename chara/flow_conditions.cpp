@@ -76,8 +76,9 @@ bool CheckDistanceCondition(const cEdCondition& c, cChara& self) {
   if (!other) return false;
   const int64_t reach64 = static_cast<int64_t>(c.nValue) * 16 + c.nRightVarIndex;
   const int r = static_cast<int>(reach64 > 1000000000 ? 1000000000 : reach64 < -1000000000 ? -1000000000 : reach64);
+  // The character's own rectangle is refreshed; the other object is read where it
+  // was last drawn (the player's own drawing keeps its rectangle).
   self.CalcScreenRect();
-  other->CalcScreenRect();
   const bool right = self.m_nFacing == 1;
   const int w = self.m_nDrawWidth, h = self.m_nDrawHeight;
   bool in = false;

@@ -22,6 +22,9 @@ std::atomic<bool> gStageCharaMarked{false};
 }  // namespace
 
 void cStageChara::MarkRemoved() {
+  // Gone for everyone at once: no character aims at it and no shot follows it for
+  // the rest of the step, though the lists keep it until the step's next sweep.
+  Unlink();
   m_bRemoved = 1;
   gStageCharaMarked.store(true, std::memory_order_relaxed);
 }
@@ -115,7 +118,7 @@ void cPlayer::Assign(const cChara& source) {
 cStageCharaList::iterator RemoveStageChara(cStageCharaList::iterator position) {
   if (position == StageChara.end()) return position;
   // Inside a logic step someone may be walking the list (or be the character
-  // itself): it is marked, and the step's next removal point erases it.
+  // itself): it is unlinked and marked, and the step's next removal point erases it.
   if (const cStageScene* scene = StageScene(); scene && scene->m_nStepIndex > 0) {
     position->MarkRemoved();
     return std::next(position);
@@ -138,4 +141,10 @@ cStageCharaList::iterator EraseStageChara(cStageCharaList::iterator position) {
     blocks.erase(std::remove(blocks.begin(), blocks.end(), &c), blocks.end());
   }
   return StageChara.erase(position);
+}
+
+void ClearStageObjects() {
+  if (cStageScene* scene = StageScene()) scene->ForgetPlayObjects();
+  StageChara.clear();
+  ItemList.clear();
 }

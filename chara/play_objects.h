@@ -23,3 +23,6 @@ extern cStageCharaList StageChara;
 extern cList<cItem> ItemList;
 // The player of play (element P1), or null when no player is placed.
 cPlayer* PlayerOne();
+// Frees every stage character and item lying in the stage; the live scene lets go
+// of them first (cStageScene::ForgetPlayObjects).
+void ClearStageObjects();

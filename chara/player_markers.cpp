@@ -25,7 +25,9 @@ void cPlayer::DrawMarkers(DDSURFACEDATA* target) {
                                StageData.nShowPlayerBox3};
   const int colours[kMarkers] = {StageData.nColorPlayerBody, StageData.nColorPlayerHit, StageData.nColorPlayerBox2,
                                  StageData.nColorPlayerBox3};
-  const cHitBox* boxes[kMarkers] = {nullptr, &m_BodyBox, &m_ItemBox, &m_ShotBox};
+  // Each setting shows the box it is named after: the second box is the shot box
+  // (the second box's size), the third the item box (the third box's size).
+  const cHitBox* boxes[kMarkers] = {nullptr, &m_BodyBox, &m_ShotBox, &m_ItemBox};
   const int bodyX = ClampToInt(int64_t{m_nScreenLeft} + m_nDrawOffsetX);
   const int bodyY = ClampToInt(int64_t{m_nScreenTop} + m_nDrawOffsetY);
   for (int i = 0; i < kMarkers; ++i) {

@@ -24,6 +24,7 @@
 #include "draw/dd_surface.h"
 #include "draw/dd_vir_back.h"
 #include "draw/play_surfaces.h"
+#include "draw/video_memory.h"
 #include "platform/sjis.h"
 #include "stage/held_play.h"
 #include "stage/stage_scene.h"
@@ -191,7 +192,9 @@ int ExecShowPicture(cChara& c, cEdCommand& cmd) {
   const int percent = V(cmd, 7);
   DDSURFACEINFO info;
   std::snprintf(info.szFileName, sizeof info.szFileName, "%s", entry.strFile.c_str());
-  const bool system = !lpDTCon && percent != 100 && !SystemIni.DD_VideoStretch;
+  // Under DirectDraw a scaled picture is stretched from system memory unless the
+  // card stretches; any picture goes there when video memory runs short.
+  const bool system = (!lpDTCon && percent != 100 && !SystemIni.DD_VideoStretch) || NewSurfaceWantsSystemMemory();
   info.nDDMemKind = system ? DDMEMKIND_SYSTEM : DDMEMKIND_VIDEO;
   Off_Picture.InsertAt(place, DDSURFACEDATA());
   PictureInfo.InsertAt(place, info);

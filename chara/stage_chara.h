@@ -41,8 +41,9 @@ class cStageChara : public cChara {
   int32_t m_bActivated = 0;
   int32_t m_bIgnoreX = 0, m_bIgnoreY = 0;
   int32_t m_bAppeared = 0;
-  // Removed by the play step while a list was walked: skipped by every rule and
-  // erased at the step's next removal point (cStageScene::SweepRemoved).
+  // Removed by the play step while a list was walked: unlinked at once (see
+  // RemoveStageChara), skipped by every rule and erased at the step's next removal
+  // point (cStageScene::SweepRemoved).
   bool Removed() const { return m_bRemoved != 0; }
   void MarkRemoved();
 
@@ -75,8 +76,8 @@ void SweepEndedStageChara();
 // Removes a stage character: those aiming at it get a null target, shots aiming at
 // it too, it leaves its target's list and its force's list, and it is destroyed.
 // The position after it.
-// Inside a logic step the character is only marked (m_bRemoved) and the step's
-// next removal point erases it.
+// Inside a logic step the links are cleared at once and the character is marked
+// (m_bRemoved); the step's next removal point erases it from the lists.
 cStageCharaList::iterator RemoveStageChara(cStageCharaList::iterator position);
 // The erasure itself, at once.
 cStageCharaList::iterator EraseStageChara(cStageCharaList::iterator position);

@@ -1,7 +1,6 @@
 // "ワープ": a character jumps by a direction and distance, to a place by its
 // target, or to target coordinates (relative, on a block cell, or on the screen).
 // A warp into a solid place or out of the stage is undone.
-#include <cmath>
 #include <cstdint>
 
 #include "chara/chara.h"
@@ -72,8 +71,9 @@ int ExecWarp(cChara& c, cEdCommand& command) {
         c.m_dX += m->nTargetOffsetX;
         c.m_dY += m->nTargetOffsetY;
       } else if (m->nCoordRef == kScreen) {
-        c.m_dX = c.m_nDrawOffsetX + std::trunc(PlayAxisX().m_dPos) + dx;
-        c.m_dY = c.m_nDrawOffsetY + std::trunc(PlayAxisY().m_dPos) + dy;
+        // The scroll position with its fraction: the drawing truncates the two apart.
+        c.m_dX = c.m_nDrawOffsetX + PlayAxisX().m_dPos + dx;
+        c.m_dY = c.m_nDrawOffsetY + PlayAxisY().m_dPos + dy;
       }
       c.LimitX();
       c.LimitY();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "data/chara_effect_kinds.h"
 #include "data/database.h"
 #include "data/project_globals.h"
 
@@ -65,9 +66,14 @@ void PrepareCharaEffect(cCharaEffectAnime& entry, int n, int direction, cEdDatab
   entry.nNo = static_cast<int16_t>(n);
   cEdCharaEffect& def = direction == 1 ? database.CharaEffectListRev.At(n) : database.CharaEffectList.At(n);
   entry.pDef = &def;
-  int32_t* p = def.Params;
+  const bool blinks = def.nKind == 6 || def.nKind == 14;
+  if (direction == 1 && !blinks) std::swap(def.Params[1], def.Params[2]);
+  // The start state from the parameters as the drawers read them: held to the
+  // editor's limits.
+  int32_t p[5];
+  for (int slot = 0; slot < 5; ++slot) p[slot] = HeldToLimits(CharaEffectParamDesc(def.nKind, slot), def.Params[slot]);
   entry.nTime = p[0];
-  if (def.nKind == 6 || def.nKind == 14) {
+  if (blinks) {
     // Blinking kinds count time, not a value.
     entry.nStart = 0;
     entry.nEnd = p[0];
@@ -76,7 +82,6 @@ void PrepareCharaEffect(cCharaEffectAnime& entry, int n, int direction, cEdDatab
     entry.nWorkA = 0;
     entry.nWorkB = 0;
   } else {
-    if (direction == 1) std::swap(p[1], p[2]);
     entry.nStart = p[1];
     entry.nEnd = p[2];
     entry.dValue = p[1];

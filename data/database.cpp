@@ -40,7 +40,8 @@ bool LoadOne(const char* path, cVector<T>& list) {
     case eDatabaseRead::kMissing:
       break;
   }
-  ErrorBoxf(SJ("%s のロードに失敗！"), path);
+  // Standard error and the report log name the file as the box does.
+  ReportFailureBox(SJ("%s のロードに失敗！"), path);
   return false;
 }
 }  // namespace

@@ -58,14 +58,16 @@ inline bool IndexBeyond(int64_t index, int count) {
 }
 
 // The entry that a definition's link names, for inheritance: null for link index
-// 0, link kind 0 or a kind other than 1 and 2; an index beyond the list sets the
-// link kind to 0 and gives null.
+// 0, link kind 0 or a kind other than 1 and 2. A link beyond its list is dropped
+// whole (kind and index 0, as validation drops one), so that no stale index is
+// written back, to name another entry once the palette grows; null.
 template <class T>
-const T* FindLinkSource(int8_t& kind, int16_t index, const cVector<T>* cPaletteLists::*member) {
+const T* FindLinkSource(int8_t& kind, int16_t& index, const cVector<T>* cPaletteLists::*member) {
   if (index == 0 || kind == 0 || (kind != 1 && kind != 2)) return nullptr;
   const cVector<T>* list = LinkedPalette(kind).*member;
   if (!list || IndexBeyond(index, list->Count())) {
     kind = 0;
+    index = 0;
     return nullptr;
   }
   return &(*list)[static_cast<size_t>(index)];

@@ -10,3 +10,8 @@ cParamDesc MakeParamDesc(const cParamDescText& text) {
   p.nDefault = text.def;
   return p;
 }
+
+int HeldToLimits(const cParamDesc& desc, int value) {
+  if (desc.strLabel.empty() || desc.nMin > desc.nMax) return value;
+  return value < desc.nMin ? desc.nMin : value > desc.nMax ? desc.nMax : value;
+}

@@ -3,8 +3,8 @@
 #include <string>
 
 // The editing caption, limits and default of one parameter of a definition (a
-// character or screen effect, a shot pattern, a movement type). Play does not read
-// the limits; the defaults fill parameters that old files lack.
+// character or screen effect, a shot pattern, a movement type). The defaults fill
+// parameters that old files lack; play holds effect parameters to the limits.
 struct cParamDesc {
   std::string strLabel;  // Shift-JIS; empty for a slot the kind does not use
   int16_t nMin = 0;
@@ -23,3 +23,8 @@ constexpr cParamDescText kUnusedParam = {"", 0, 0, 0};
 
 // The Shift-JIS form of a row.
 cParamDesc MakeParamDesc(const cParamDescText& text);
+
+// A value held to the limits of its parameter: what the editor lets an author
+// give, so a damaged or hand-made value plays at the nearer limit. A slot without
+// limits (one the kind does not use) keeps its value.
+int HeldToLimits(const cParamDesc& desc, int value);

@@ -2,7 +2,9 @@
 // the user's files, with the lives rule of each play category.
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
+#include "app/base/data_file.h"
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
 #include "data/damaged_copies.h"
@@ -30,7 +32,23 @@ void ApplyLivesRule(cSaveData& save, int category) {
 
 bool SlotInRange(int n) { return n >= 0 && n < kStorySlots; }
 
+// A date and time that a save can have written.
+bool IsTimeOfDay(const SYSTEMTIME& t) {
+  return t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 && t.wDay <= 31 && t.wHour < 24 && t.wMinute < 60;
+}
+
 }  // namespace
+
+bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
+  DataFilePtr file = OpenDataFile(path.c_str());
+  if (!file) return false;
+  cSaveData scratch;
+  SYSTEMTIME read;
+  if (!scratch.cRecord::Read(*file) || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read))
+    return false;
+  time = read;
+  return true;
+}
 
 std::string MakeSaveSlotPath(int n) {
   char name[16];
@@ -64,17 +82,48 @@ int cSaveData::LoadSlot(int n) {
   return 1;
 }
 
+namespace {
+
+// Program versions are three digits (stage and replay files carry theirs in their
+// names): a version word beyond them was never written by any program.
+constexpr uint32_t kLastProgramVersion = 999;
+// What this version's save record holds: 32 four-byte fields and three strings.
+// A later version keeps them and may add its own, fields of four bytes as all of
+// this record's are; no version comes near the bounds.
+constexpr uint32_t kOwnFields = 32, kOwnStrings = 3, kMostFields = 4096, kMostStrings = 256;
+
+// Whether the bytes read as a save record that a later program could have written:
+// a later version's word, then a sound field section, a sound string section (each
+// string its length, then its bytes ending in their zero, or the length 1 alone
+// for an empty one), and the save time.
+bool LaterProgramsRecord(cDataFile& file) {
+  const uint32_t version = file.Version();
+  if (file.Failed() || version <= kDataVersion || version > kLastProgramVersion) return false;
+  uint32_t fields = 0, strings = 0;
+  if (!file.ReadU32(fields, "field count") || fields < kOwnFields || fields > kMostFields ||
+      !file.Skip(size_t{fields} * 4, "fields") || !file.ReadU32(strings, "string count") ||
+      strings < kOwnStrings || strings > kMostStrings)
+    return false;
+  for (uint32_t i = 0; i < strings; ++i) {
+    uint32_t length = 0;
+    if (!file.ReadU32(length, "string length") || length == 0) return false;
+    if (length == 1) continue;  // the empty string: its length alone
+    uint8_t last = 1;
+    if (!file.Skip(length - 1, "string") || !file.ReadU8(last, "string end") || last != 0) return false;
+  }
+  return file.Remaining() >= 16;  // the save time
+}
+
+}  // namespace
+
 bool ChallengeRecordOfANewerVersion() {
-  // Only the version word is looked at, quietly: a file too short or unreadable
-  // is no newer program's.
-  FILE* file = plat::OpenFile(PathTable[kPathChallengeRecord], "rb");
-  if (!file) return false;
-  unsigned char word[4] = {};
-  const bool whole = std::fread(word, 1, sizeof word, file) == sizeof word;
-  std::fclose(file);
-  const uint32_t version =
-      uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
-  return whole && version > kDataVersion;
+  // Read quietly: whatever the file holds, this only tells whether it is a later
+  // program's record; anything else in its place is damaged, which the read says.
+  std::vector<uint8_t> bytes;
+  if (plat::ReadWholeFile(PathTable[kPathChallengeRecord], bytes, cDataFile::kMaxFileSize) != plat::ReadStatus::kOk)
+    return false;
+  const DataFilePtr file = DataFileFromBytes(bytes, PathTable[kPathChallengeRecord]);
+  return LaterProgramsRecord(*file);
 }
 
 int cSaveData::SaveChallenge() {

@@ -6,6 +6,7 @@
 
 #include "data/database.h"
 #include "data/project_globals.h"
+#include "data/scr_effect_kinds.h"
 
 void cScrEffectAnime::Load(const cScrEffectAnime& e) {
   pDef = e.pDef;
@@ -77,14 +78,20 @@ void PrepareScrEffect(cScrEffectAnime& entry, int n, int direction, cEdDatabase&
   entry.bWaiting = 0;
   cEdScrEffect& def = direction == 1 ? database.ScrEffectListRev.At(n) : database.ScrEffectList.At(n);
   entry.pDef = &def;
-  int32_t* p = def.Params;
   const bool reversed = direction == 1;
+  if (reversed && def.nKind == 1) {
+    std::swap(def.Params[1], def.Params[3]);
+    std::swap(def.Params[2], def.Params[4]);
+  } else if (reversed && def.nKind >= 4 && def.nKind <= 13 && def.nKind != 8) {
+    std::swap(def.Params[1], def.Params[2]);
+  }
+  // The start state from the parameters as the drawers read them: held to the
+  // editor's limits, so that the value runs to the end the drawer stops at.
+  int32_t p[kEffectParams];
+  for (int slot = 0; slot < kEffectParams; ++slot)
+    p[slot] = HeldToLimits(ScrEffectParamDesc(def.nKind, slot), def.Params[slot]);
   switch (def.nKind) {
     case 1:
-      if (reversed) {
-        std::swap(p[1], p[3]);
-        std::swap(p[2], p[4]);
-      }
       entry.dValue = 0;
       entry.dStep = 1.0 / 6;
       entry.nWorkA = p[1];
@@ -104,7 +111,6 @@ void PrepareScrEffect(cScrEffectAnime& entry, int n, int direction, cEdDatabase&
       entry.nWorkB = 0;
       break;
     case 4: case 5: case 6: case 7: case 9: case 10: case 11: case 12: case 13:
-      if (reversed) std::swap(p[1], p[2]);
       entry.dValue = p[1];
       entry.dStep = StepPerFrame(p[1], p[2], p[0]);
       if (def.nKind == 6 || def.nKind == 7) entry.nWorkA = 0;

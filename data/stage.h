@@ -73,9 +73,9 @@ class cEdStage : public cRecord {
   int32_t nPlayerHitH1 = 24;
   int32_t nPlayerHitW2 = 16;       // 155
   int32_t nPlayerHitH2 = 16;       // 155
-  int32_t nPlayerBox2W = 12;       // also the hit box of box kind 1
+  int32_t nPlayerBox2W = 12;       // the shot box; also the hit box of box kind 1
   int32_t nPlayerBox2H = 8;
-  int32_t nPlayerBox3W = 16;
+  int32_t nPlayerBox3W = 16;       // the item box
   int32_t nPlayerBox3H = 16;
   int32_t nPlayerBodyAlign1 = 1;   // 200
   int32_t nPlayerBodyAlign2 = 0;   // 200

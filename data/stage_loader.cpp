@@ -13,6 +13,7 @@
 #include "data/project_globals.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
+#include "platform/test_controls.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ unsigned LoadStageThreadProc(void* arg) {
   std::unique_ptr<std::shared_ptr<cStageLoad>> holder(static_cast<std::shared_ptr<cStageLoad>*>(arg));
   cStageLoad& load = **holder;
   if (void (*hook)() = gLoadHook.load()) hook();
+  plat::WaitForSlowLoad();
   DataFilePtr file = OpenDataFile(load.strPath.c_str());
   if (!file) return 0;
   load.nFileSize = file->Offset() + file->Remaining();

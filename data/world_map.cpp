@@ -7,7 +7,6 @@
 #include "app/base/record_dump.h"
 #include "app/base/report_log.h"
 #include "data/record_lists.h"
-#include "data/save_data.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -69,12 +68,6 @@ bool cEdWorldStage::Read(cDataFile& file) {
   return true;
 }
 
-bool cEdWorldStage::Applies(const cSaveData& save) const {
-  if (nNeedFlag > 0 && !save.Flags.At(nNeedFlag)) return false;
-  if (nVarNo != 0 && !WorldCompare(save.CommonVars.At(nVarNo), nVarValue, nVarCompare)) return false;
-  return save.nTotal >= nNeedTotal;
-}
-
 void cEdWorldChip::RegisterFields(uint32_t) {
   RegisterNoFields();
   REG(nStored);
@@ -100,12 +93,6 @@ bool cEdWorldEvent::Write(cDataFile& file) { return cRecord::Write(file) && Writ
 void cEdWorldEvent::Dump(cDumpWriter& out) {
   cRecord::Dump(out);
   out.RecordList("Stages", Stages);
-}
-
-const cEdWorldStage* cEdWorldEvent::OfferedEntry(const cSaveData& save) const {
-  for (const cEdWorldStage& s : Stages)
-    if (s.Applies(save)) return &s;
-  return nullptr;
 }
 
 void cEdWorldMap::SetDefault() {
@@ -214,12 +201,6 @@ int cEdWorldMap::SetSize(int width, int height) {
     }
   }
   return 1;
-}
-
-cEdWorldEvent* cEdWorldMap::FindWorldEventAt(int col, int row) {
-  for (cEdWorldEvent& e : Events)
-    if (e.nCol == col && e.nRow == row) return &e;
-  return nullptr;
 }
 
 void cEdWorldMap::Dump(cDumpWriter& out) {

@@ -4,8 +4,6 @@
 
 #include "app/base/record.h"
 
-class cSaveData;
-
 // One stage entry of a world-map event: the stage file it starts, the conditions
 // under which the event offers it, and what happens when it is cleared.
 class cEdWorldStage : public cRecord {
@@ -27,8 +25,6 @@ class cEdWorldStage : public cRecord {
 
   void RegisterFields(uint32_t version) override;
   bool Read(cDataFile& file) override;
-  // Whether the stage flag, variable and result-total conditions hold.
-  bool Applies(const cSaveData& save) const;
 };
 
 // The comparison of a common variable v with a value c (kinds 0 to 7: equal, not
@@ -65,8 +61,6 @@ class cEdWorldEvent : public cRecord {
   bool Write(cDataFile& file) override;
   void Dump(cDumpWriter& out) override;
   void Validate() {}
-  // The first entry whose conditions hold, or null.
-  const cEdWorldStage* OfferedEntry(const cSaveData& save) const;
 };
 
 // The story's world map: a grid of chips with events on it, read once at start-up
@@ -102,8 +96,6 @@ class cEdWorldMap : public cRecord {
   void Validate(const std::string& source = std::string());
   // A new size, keeping the cells that both sizes hold: 1, or 0 when a size is 0.
   int SetSize(int width, int height);
-  // The first event standing on the cell, or null.
-  cEdWorldEvent* FindWorldEventAt(int col, int row);
   // 1 when a stage entry (kind 0) of an event plays the stage of that stage name
   // (its file without extension and part suffix, ending in a dot); else 0.
   int HasStage(const std::string& name) const;

@@ -18,3 +18,8 @@ bool IsVideoMemoryLow(int percent) {
   if (total <= 0) return true;
   return int64_t{free} * 100 / total < percent;
 }
+
+bool NewSurfaceWantsSystemMemory() {
+  constexpr int kLowVideoPercent = 20;
+  return !lpDTCon && IsVideoMemoryLow(kLowVideoPercent);
+}

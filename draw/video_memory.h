@@ -8,3 +8,8 @@ void GetVideoMemory(int* totalMB, int* freeMB);
 // had better go to system memory. A device that reports no video memory at all
 // counts as short of it.
 bool IsVideoMemoryLow(int percent);
+
+// Whether a new picture or text surface goes to system memory for want of video
+// memory: under DirectDraw while less than 20 % of it is free (the Direct3D back
+// end places its surfaces itself).
+bool NewSurfaceWantsSystemMemory();

@@ -23,8 +23,6 @@ std::vector<int> VisibleMenuItems(const cVector<cEdMenuItem>& menu, int limit) {
   return items;
 }
 
-bool SceneMusicWanted(int number, int lastNumber) { return number == 0 || number != lastNumber; }
-
 cMenuScene::cMenuScene(int mode, uint16_t latchMask) : m_nOwnMode(mode), m_wLatchMask(latchMask) {}
 
 cMenuScene::~cMenuScene() {
@@ -41,7 +39,8 @@ int cMenuScene::Run() {
 
 void cMenuScene::StartSceneMusic(int kind) {
   const int number = SystemData.SceneBgm.At(kind);
-  if (!SceneMusicWanted(number, ModeManager.m_nMenuBgm)) return;
+  // Number 0 stops whatever plays, so it is asked for every time.
+  if (number != 0 && number == ModeManager.m_nMenuBgm) return;
   ModeManager.m_nMenuBgm = number;
   SendSoundRequest(WM_PLAY_BGM, static_cast<plat::WPARAM>(kind), number);
 }

@@ -68,9 +68,6 @@ class cMenuScene : public cScene {
 // The indexes of a menu whose shown flag is set, in order, at most `limit`; item 0
 // alone when none is shown.
 std::vector<int> VisibleMenuItems(const cVector<cEdMenuItem>& menu, int limit);
-// Whether a menu scene asks for its music: a number of 0 (which stops the music)
-// always, another only when it is not the one the menus asked for last.
-bool SceneMusicWanted(int number, int lastNumber);
 
 // Button bits of the menus.
 enum : uint16_t { kMenuConfirm = 1, kMenuCancel = 2, kMenuRanking = 4, kMenuGenre = 8 };

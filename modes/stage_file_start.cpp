@@ -15,9 +15,9 @@
 namespace {
 int StartFromFile(const std::string& path, int newest, int closeOnRefusal) {
   SaveData.Reset();
-  // Nothing of the stage played before outlives the new load.
-  StageChara.clear();
-  ItemList.clear();
+  // Nothing of the stage played before outlives the new load (a stage file played
+  // again starts here while its scene lives).
+  ClearStageObjects();
   Player.clear();
   if (!LoadStageForPlay(path, newest, &PlayStageData, closeOnRefusal)) return 0;
   SaveData.nStageNo = 1;

@@ -1,5 +1,10 @@
 #include "modes/story_slots.h"
 
+#include <string>
+#include <vector>
+
+#include "app/base/data_file.h"
+#include "app/base/report_log.h"
 #include "data/project_globals.h"
 #include "data/save_data.h"
 #include "draw/dd_blit.h"
@@ -8,6 +13,19 @@
 
 namespace {
 constexpr int kSeparatorColour = 240;
+
+// The read error last written to the report log for each slot: the list is read
+// at every opening, and a slot that stays as it was is told of once.
+std::vector<std::string> gToldErrors;
+
+void TellReadError(int n, const std::string& error) {
+  if (gToldErrors.size() <= static_cast<size_t>(n)) gToldErrors.resize(static_cast<size_t>(n) + 1);
+  std::string& told = gToldErrors[static_cast<size_t>(n)];
+  if (told == error) return;
+  told = error;
+  if (!error.empty()) ReportLog("%s", error.c_str());
+}
+
 }  // namespace
 
 void StartNewStory() {
@@ -23,14 +41,23 @@ void ScanSaveSlots(cVector<cSaveSlotInfo>& slots) {
     cSaveSlotInfo& slot = slots[static_cast<size_t>(n)];
     const std::string path = MakeSaveSlotPath(n);
     slot = cSaveSlotInfo();
-    if (!plat::FileExists(path)) continue;
+    if (!plat::FileExists(path)) {
+      TellReadError(n, "");
+      continue;
+    }
     // Read into a scratch record: the running game's data stays as it is.
     cSaveData scratch;
-    if (scratch.Load(path.c_str())) {
+    DataFilePtr file = OpenDataFile(path.c_str());
+    if (file && scratch.Read(*file)) {
       slot.SetFromSave(scratch);
-    } else {
-      slot.bUsed = 1;  // there, but it cannot be loaded
+      TellReadError(n, "");
+      continue;
     }
+    // There, but it cannot be loaded: listed as used, with its date where the
+    // file still holds it.
+    slot.bUsed = 1;
+    ReadSaveTimeOf(path, slot.SaveTime);
+    TellReadError(n, file ? file->Error() : "");
   }
 }
 

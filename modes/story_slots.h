@@ -9,7 +9,9 @@ struct DDSURFACEDATA;
 void StartNewStory();
 
 // Fills each summary from its slot file: used when the file exists, with the save
-// time it holds (a file that exists but cannot be read shows as used, undated).
+// time it holds (a file that exists but cannot be read shows as used, with the
+// time where the file still holds it; its read error goes to the report log once,
+// not again while the slot gives the same error).
 void ScanSaveSlots(cVector<cSaveSlotInfo>& slots);
 
 // Where the title and the world-map menu show the slot list, and its rows at most.

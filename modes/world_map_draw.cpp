@@ -33,9 +33,11 @@ constexpr int kMapRankingY = 64;
 int gMarkerClock = 0;
 
 // The top of a 32-dot cell `row` of a picture sheet, or -1 when the sheet does not
-// reach it: a picture number is any int, and such a cell has nothing to draw.
+// reach it: a picture number is any int, and a cell before the sheet (a negative
+// number) or after it has nothing to draw.
 int SheetCellTop(const DDSURFACEDATA& sheet, int row) {
-  const int64_t top = int64_t{32} * std::max(0, row);
+  if (row < 0) return -1;
+  const int64_t top = int64_t{32} * row;
   return top < sheet.nHeight ? static_cast<int>(top) : -1;
 }
 
@@ -72,8 +74,8 @@ void cWorldMapScene::RenderChips(DDSURFACEDATA* target) {
       if (cell < 0) continue;
       const int chip = WorldMap.Cells[static_cast<size_t>(cell)];
       if (chip < 0 || chip >= WorldMap.Chips.Count()) continue;
-      const int n = std::max(0, WorldMap.Chips[static_cast<size_t>(chip)].nPicture);
-      const int top = SheetCellTop(Off_Sys[kChipSheet], n / 5);
+      const int n = WorldMap.Chips[static_cast<size_t>(chip)].nPicture;
+      const int top = n < 0 ? -1 : SheetCellTop(Off_Sys[kChipSheet], n / 5);
       if (top >= 0) DDBltFast(target, 32 * c, 32 * r, 32, 32, &Off_Sys[kChipSheet], 32 * (n % 5), top, 1);
     }
   }

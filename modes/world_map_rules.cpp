@@ -46,9 +46,12 @@ const cEdWorldStage* FindActiveStage(const cEdWorldMap& map, const cSaveData& sa
   return nullptr;
 }
 
+bool HasStageFlag(const cEdWorldStage& entry, const cSaveData& save) {
+  return entry.nStageNo >= 0 && entry.nStageNo < save.Flags.Count();
+}
+
 bool IsStageCleared(const cEdWorldStage& entry, const cSaveData& save) {
-  return entry.nStageNo >= 0 && entry.nStageNo < save.Flags.Count() &&
-         save.Flags[static_cast<size_t>(entry.nStageNo)] != 0;
+  return HasStageFlag(entry, save) && save.Flags[static_cast<size_t>(entry.nStageNo)] != 0;
 }
 
 bool StageNeedsConfirm(const cEdWorldStage& entry, const cSaveData& save) {

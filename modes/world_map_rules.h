@@ -20,6 +20,9 @@ bool WorldCellBlocks(const cEdWorldMap& map, int col, int row);
 // first one whose conditions hold (null none).
 int WorldEventAt(const cEdWorldMap& map, int col, int row);
 const cEdWorldStage* FindActiveStage(const cEdWorldMap& map, const cSaveData& save, int col, int row);
+// Whether its stage number names one of the stage flags (a negative one, or one
+// of 1000 or more, names none).
+bool HasStageFlag(const cEdWorldStage& entry, const cSaveData& save);
 // Cleared: its stage flag is set (a stage number outside the flags never is).
 bool IsStageCleared(const cEdWorldStage& entry, const cSaveData& save);
 // Waits for button 1: the confirm flag, or cleared.

@@ -31,6 +31,26 @@ int LoadEntryStage(const cEdWorldStage& entry) {
   return 0;
 }
 
+// The cell whose automatic stage is not entered again until the figure leaves the
+// cell: its file could not be loaded, or it was just cleared and no stage flag
+// remembers it. The world-map menu makes the map's scene anew; the hold outlasts
+// it, and any other way onto the map starts without one.
+struct cHeldAutoStage {
+  bool bHeld = false;
+  int nColumn = 0, nRow = 0;
+  void Hold(int column, int row) {
+    bHeld = true;
+    nColumn = column;
+    nRow = row;
+  }
+  bool Holds(int column, int row) const { return bHeld && column == nColumn && row == nRow; }
+  // Released once the figure stands on another cell.
+  void Follow(int column, int row) {
+    if (!Holds(column, row)) bHeld = false;
+  }
+};
+cHeldAutoStage gHeldAutoStage;
+
 }  // namespace
 
 cWorldMapScene::cWorldMapScene() : cMenuScene(MODE_WORLDMAP, kMenuConfirm | kMenuCancel | kMenuRanking | kMenuGenre) {
@@ -43,6 +63,7 @@ void cWorldMapScene::Init() {
   std::snprintf(SysBmpInfo[54].szFileName, sizeof SysBmpInfo[54].szFileName, "%s", WorldMap.strBgPicture.c_str());
   LoadPictures({54, 52, 53, 49, 45, 67});
   MenuCursor.Reset();
+  if (ModeManager.m_nPrevMode != MODE_WORLDMAP_MENU) gHeldAutoStage = cHeldAutoStage();
   SaveData.SumWorldMapResults();
   // A position or facing that the map cannot hold (an old or damaged save) starts
   // from the map's start cell.
@@ -98,7 +119,6 @@ void cWorldMapScene::MoveOnMap() {
     c.nRow = m.row;
     SetViewOrigin();
     SaveData.nMapDir = m_nFacing;
-    if (m.col != m_PrevCursor.nColumn || m.row != m_PrevCursor.nRow) m_bAutoRefused = false;
     RenderMap();
   } else if (m.refused) {
     c = m_PrevCursor;
@@ -173,9 +193,18 @@ int cWorldMapScene::FadeIn() {
     }
     return 0;
   }
-  if (ModeManager.m_nPrevMode == MODE_WORLDMAP_MENU || StageNeedsConfirm(*m_pEntry, SaveData)) return 0;
+  if (ModeManager.m_nPrevMode == MODE_WORLDMAP_MENU || StageNeedsConfirm(*m_pEntry, SaveData) ||
+      gHeldAutoStage.Holds(Col(), Row()))
+    return 0;
+  // Back from its clear (a miss comes back with the step-back flag): a stage that
+  // no flag remembers would start again at once, clear after clear.
+  if (ModeManager.m_nPrevMode == MODE_STAGE && !HasStageFlag(*m_pEntry, SaveData) &&
+      SaveData.pWorldStage == WorldStageHandleOf(WorldMap, m_pEntry)) {
+    gHeldAutoStage.Hold(Col(), Row());
+    return 0;
+  }
   if (!LoadEntryStage(*m_pEntry)) {
-    m_bAutoRefused = true;
+    gHeldAutoStage.Hold(Col(), Row());
     return 0;
   }
   PrepareStageStart();
@@ -190,6 +219,7 @@ int cWorldMapScene::MoveCursor() {
   MoveOnMap();
   CursorSound(3);
   LookUpCell();
+  gHeldAutoStage.Follow(Col(), Row());
   const uint16_t buttons = Input.At(0).m_wButton;
   bool enter = false;
   if (m_pEntry && m_pEntry->nPassage == kWorldEntryStage) {
@@ -200,7 +230,7 @@ int cWorldMapScene::MoveCursor() {
       m_bSelected = true;
     }
     if (!StageNeedsConfirm(*m_pEntry, SaveData)) {
-      enter = !m_bAutoRefused;
+      enter = !gHeldAutoStage.Holds(Col(), Row());
     } else if (buttons & kMenuConfirm) {
       if (IsStageCleared(*m_pEntry, SaveData) && !m_pEntry->bReplayable) {
         Draw(true);
@@ -237,6 +267,10 @@ int cWorldMapScene::EnterStage() {
   if (m_nPhaseStep == 0) {
     PlaySE(1);
     m_bStageLoaded = m_pEntry ? LoadEntryStage(*m_pEntry) : 0;
+    // An automatic stage that cannot be loaded would be entered again at once
+    // wherever the figure is put back on its cell.
+    if (!m_bStageLoaded && m_pEntry && !StageNeedsConfirm(*m_pEntry, SaveData))
+      gHeldAutoStage.Hold(SaveData.nMapX, SaveData.nMapY);
     MenuCursor.Cur().nRow = 1;
     m_nPhaseStep = 1;
   }

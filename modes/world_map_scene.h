@@ -52,9 +52,6 @@ class cWorldMapScene : public cMenuScene {
   bool m_bSelected = false;
   int m_nBestResult = 0;
   int m_bStageLoaded = 0;
-  // An automatic stage that could not be loaded is not tried again until the
-  // figure leaves its cell.
-  bool m_bAutoRefused = false;
 };
 
 cScene* MakeWorldMapScene();

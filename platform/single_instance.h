@@ -4,13 +4,16 @@
 
 // One running copy of the game at a time: an exclusive lock (flock) on lock files
 // that hold the owner's process id. The lock file is KORVANE_LOCK when set; else
-// two files named from the user's id alone, never from the environment (which
-// differs between the shells a game may be started from): one in the runtime
-// folder the system makes for the user (/run/user/UID) and one in /tmp. A copy
-// locks each of them that can hold a lock; one held by another copy is a running
-// copy. "End the running copy" sends the owner SIGTERM, which the owner handles
-// as an orderly close of its window, and SIGKILL when that close does not come in
-// time.
+// two files named from the user's id and the password database alone, never from
+// the environment (which differs between the shells a game may be started from):
+// one in the runtime folder the system makes for the user (/run/user/UID) and one
+// in the user's home folder. A copy locks each of them that can hold a lock: a
+// regular file of the user's alone (mode 600, one link, never reached through a
+// link) in a folder no other user can write in, not locked by another user's
+// process. One that a process of the user holds is a running copy. "End the running copy" sends the owner SIGTERM, which the owner
+// handles as an orderly close of its window, and SIGKILL when that close does not
+// come in time; only a process that is a running copy of this game of this user
+// is ever signalled.
 namespace plat {
 
 enum class InstanceLock {
@@ -21,6 +24,10 @@ enum class InstanceLock {
 InstanceLock AcquireInstanceLock();
 // Why no lock could be had, after kUnavailable.
 const std::string& InstanceLockProblem();
+// The places another user has taken (the file or its folder theirs), each with
+// its owner, after AcquireInstanceLock; empty when none. The start goes on where
+// another place holds the lock, but the player is told.
+const std::string& InstanceLockPlacesTaken();
 // The lock file in use; empty before AcquireInstanceLock found one.
 const std::string& InstanceLockPath();
 
@@ -34,13 +41,18 @@ enum class EndCopy {
   kNoCopy,        // the lock came free by itself (the copy was ending); this one holds it
   kStillRunning,  // the lock is still held even after the forced end
   kCannotEnd,     // the holder cannot be told or may not be signalled; the lock is still held
+  kNotTheGame,    // the holder is no running copy of this game of this user: it is left alone
 };
 // Asks the copy holding the lock to end (an orderly close that keeps its window
 // placement) and waits at most waitMs for it; when it is still there, ends it by
 // force (SIGKILL) and waits at most waitMs again. The holder is the process the
 // system names as the lock's owner; the id in the file only stands in where the
-// system's table of locks cannot be read.
+// system's table of locks cannot be read. That process is signalled only when it
+// runs this game's program as this user; anything else is left alone.
 EndCopy EndRunningCopy(uint32_t waitMs);
+// What EndRunningCopy found holding the lock: "process PID (PROGRAM)", or that
+// process having ended; empty before it ran.
+const std::string& InstanceLockHolder();
 
 // Gives the lock up (the file stays).
 void ReleaseInstanceLock();

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/env_value.h"
+#include "platform/test_controls.h"
 
 namespace plat {
 namespace {
@@ -82,6 +83,9 @@ std::string TestControlProblem() {
   uint64_t count = 0;
   if (const std::string frames = EnvValue("KORVANE_FRAMES"); !frames.empty() && !ReadCount(frames, INT_MAX, count))
     return "KORVANE_FRAMES : " + Quoted(frames) + " is not a number of frames (a whole number from 1)";
+  if (const std::string slow = EnvValue("KORVANE_SLOW_LOAD"); !slow.empty() && !ReadCount(slow, kMostSlowLoadMs, count))
+    return "KORVANE_SLOW_LOAD : " + Quoted(slow) + " is not a number of milliseconds (a whole number from 1 to " +
+           std::to_string(kMostSlowLoadMs) + ")";
   if (const std::string clock = EnvValue("KORVANE_CLOCK"); !clock.empty() && clock != "virtual" && clock != "real")
     return "KORVANE_CLOCK : " + Quoted(clock) + " is neither \"virtual\" nor \"real\"";
   if (const std::string list = EnvValue("KORVANE_DUMP_FRAMES"); !list.empty())

@@ -1,10 +1,12 @@
 #include "platform/test_controls.h"
 
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/env_value.h"
@@ -23,6 +25,7 @@ struct Controls {
   std::string trace;
   std::string lock;
   std::string notice;
+  uint32_t slowLoadMs = 0;
   std::vector<std::string> answers;
   size_t nextAnswer = 0;
 };
@@ -44,6 +47,8 @@ Controls& CurrentControls() {
     c->traceDetail = EnvValue("KORVANE_TRACE_DETAIL") == "1";
     c->lock = EnvValue("KORVANE_LOCK");
     c->notice = EnvValue("KORVANE_NOTICE");
+    uint64_t slow = 0;
+    c->slowLoadMs = ReadCount(EnvValue("KORVANE_SLOW_LOAD"), kMostSlowLoadMs, slow) ? static_cast<uint32_t>(slow) : 0;
     std::string answers = EnvValue("KORVANE_ANSWERS");
     std::string raw;
     for (size_t i = 0; i <= answers.size(); ++i) {
@@ -113,6 +118,16 @@ std::string LockPathSetting() {
 std::string NoticePath() {
   std::lock_guard<std::mutex> lock(gControlsMutex);
   return CurrentControls().notice;
+}
+
+void WaitForSlowLoad() {
+  uint32_t ms = 0;
+  {
+    std::lock_guard<std::mutex> lock(gControlsMutex);
+    ms = CurrentControls().slowLoadMs;
+  }
+  // Real time, as a disk takes it, whatever clock the game runs on.
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 std::string NextScriptedAnswer() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The test controls: environment variables that change how the program meets the
@@ -24,6 +25,12 @@ std::string LockPathSetting();
 
 // KORVANE_NOTICE: where test-play notices go; empty when unset.
 std::string NoticePath();
+
+// KORVANE_SLOW_LOAD=MS: each stage file load on the loader thread first waits MS
+// milliseconds of real time, as a slow disk would, so that a test can close the
+// game while a load runs. Nothing when unset.
+constexpr uint64_t kMostSlowLoadMs = 600000;
+void WaitForSlowLoad();
 
 // KORVANE_TRACE_INPUT=1: the frame step writes each change of the sampled input
 // of player 1 to the report log (the end-to-end input test reads it).

@@ -17,8 +17,9 @@ namespace {
 enum { kEffectNone = 0, kEffectJump = 1, kEffectNoJump = 2, kEffectSpeed = 3, kEffectLeft = 4, kEffectRight = 5 };
 constexpr int kSoundJumpBlock = 10;
 
-// The block's value X is a byte: a larger stored value keeps its low byte.
-int EffectValue(const cEdBlock& b) { return b.nFloorValue & 0xff; }
+// The jump block's X is a height in half blocks, which the game takes as a signed
+// byte wherever a jump's height comes from (the jump command's too): its low byte.
+int8_t JumpBlockHeight(const cEdBlock& b) { return static_cast<int8_t>(b.nFloorValue & 0xff); }
 
 // Standing on a solid block whose effect may act now.
 bool StandsOnSolid(cPlayer& p) { return CellHitKind(p.m_nCellUnder, p.m_nPass) != 0; }
@@ -29,15 +30,24 @@ int cStageScene::ApplyBlockEffect(cPlayer& p) {
   // An effect whose countdown ran out in an earlier step is over: the player's
   // move no longer reads it.
   if (p.m_nBlockEffectCount == 0) p.m_nBlockEffect = kEffectNone;
-  if (p.m_bFlying) return 0;
+  if (p.m_bFlying) {
+    // A flying player stands on no block: an effect still counting down when the
+    // flight began ends with it, at every processing level (at one step a frame
+    // the countdown has always run out by then).
+    p.m_nBlockEffect = kEffectNone;
+    p.m_nBlockEffectCount = 0;
+    return 0;
+  }
   const cStageTiming t = StageData.Timing();
   if (p.m_nBlockEffectCount == 0 && StandsOnSolid(p)) {
     const cEdBlock& b = *CellBlock(p.m_nCellUnder);
-    const int x = EffectValue(b);
+    // The speed change and the conveyors take X whole, as the file holds it: 300 %
+    // is three times the speed.
+    const double x = b.nFloorValue;
     switch (b.nFloorEffect) {
       case kEffectJump:
         PlaySE(kSoundJumpBlock);
-        p.m_dSpeedY = JumpSpeedForHbl(t, p.m_nKind, static_cast<int8_t>(x));
+        p.m_dSpeedY = JumpSpeedForHbl(t, p.m_nKind, JumpBlockHeight(b));
         p.m_bRising = p.m_bJumped = 1;
         p.m_bRiding = 0;
         break;

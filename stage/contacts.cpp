@@ -8,6 +8,7 @@
 #include <list>
 #include <vector>
 
+#include "app/base/play_trace.h"
 #include "app/sound/sound_effects.h"
 #include "chara/item.h"
 #include "chara/play_change_count.h"
@@ -253,7 +254,7 @@ class cShotSnapshot {
         const cShotGroup::cBox& b = shots.BoxAt(place);
         box = {b.dLeft, b.dTop, b.dRight, b.dBottom};
       } else {
-        if (s->m_bSpent != 0 || (viewOnly && !s->IsInView())) continue;
+        if (s->m_bSpent != 0 || (viewOnly && !s->m_bInView)) continue;
         box = BoxRect(s->m_HitBox);
       }
       const long long corner = shape.Corner(box);
@@ -299,10 +300,17 @@ bool ShotHitsThisStep(const cStageScene& scene) {
 int cStageScene::KillChara(cChara& chara) {
   if (chara.m_nKind == 0) return 2;
   if (chara.m_bDead) return 0;
-  return chara.Die();
+  // Every death of a character goes through here (the player's through
+  // KillPlayer): the trace shows each.
+  const int r = chara.Die();
+  PlayTraceEvent("dead", {{"id", chara.m_nId}, {"code", 0}});
+  return r;
 }
 
 int cStageScene::RunShotContacts() {
+  // The view limit reads the in-view flags of the step's activity pass, as every
+  // rule of the step does: the player is always in view, and an object's place
+  // since then does not change whether it takes part.
   const bool viewOnly = StageData.bContactActiveOnly != 0;
   const cContactShape shape = IndexForces(tShotTargets, m_CharaGroups, &cChara::m_ShotBox);
   std::vector<uint32_t> near;
@@ -318,7 +326,7 @@ int cStageScene::RunShotContacts() {
       if (k >= near.size() || s.m_bSpent) break;
       cChara& t = targets.At(near[k++]);
       last = &t;
-      if ((viewOnly && !t.IsInView()) || !IsContactActive(t) || t.m_bDead || t.m_Def.nInvincible == 2 ||
+      if ((viewOnly && !t.m_bInView) || !IsContactActive(t) || t.m_bDead || t.m_Def.nInvincible == 2 ||
           !t.m_ShotBox.Overlaps(s.m_HitBox) || InHitList(s, t.m_nId))
         continue;
       t.RunTriggeredFlows(7);
@@ -404,7 +412,7 @@ int cStageScene::RunShotContacts() {
       // Shots that flows fire meanwhile join at the end and are met here.
       for (size_t place = next; place < shots.Places(); ++place) {
         cShot* sp = shots.At(place);
-        if (!sp || sp->m_bSpent || (viewOnly && !sp->IsInView())) continue;
+        if (!sp || sp->m_bSpent || (viewOnly && !sp->m_bInView)) continue;
         cShot& s = *sp;
         bool vanish = false;
         targets.Query(s.m_HitBox, nullptr, near);
@@ -422,7 +430,7 @@ int cStageScene::RunShotContacts() {
 int cStageScene::RunBodyContacts() {
   const bool viewOnly = StageData.bContactActiveOnly != 0;
   auto takesPart = [viewOnly](const cChara& c) {
-    return (!viewOnly || c.IsInView()) && !c.m_Def.bFullCell && IsContactActive(c) && !c.m_bDead;
+    return (!viewOnly || c.m_bInView) && !c.m_Def.bFullCell && IsContactActive(c) && !c.m_bDead;
   };
   const cContactShape shape = IndexForces(tBodies, m_CharaGroups, &cChara::m_BodyBox);
   std::vector<uint32_t> near;

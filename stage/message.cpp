@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kLowVideoPercent = 20;
 constexpr int kStatusBarHeight = 20;
 
 // Truncated toward zero and held inside int; a value that is not a number goes
@@ -109,7 +108,7 @@ void cMessage::Measure() { MeasureMessageText(m_strText, &m_nWidth, &m_nHeight);
 
 bool cMessage::CreateSurface() {
   // DirectDraw keeps a text surface in system memory when video memory runs short.
-  const int memKind = !lpDTCon && IsVideoMemoryLow(kLowVideoPercent) ? DDMEMKIND_SYSTEM : DDMEMKIND_VIDEO;
+  const int memKind = NewSurfaceWantsSystemMemory() ? DDMEMKIND_SYSTEM : DDMEMKIND_VIDEO;
   if (!DDAddSurfaceToList(Off_Msg, MsgInfo, m_nWidth, m_nHeight, 1, memKind, DTMEMORYTYPE_VIDEO_RT, 0)) {
     DDRemoveSurfaceFromList(Off_Msg, MsgInfo, &Off_Msg.back());
     m_lpSurface = nullptr;

@@ -178,18 +178,11 @@ void cStageScene::KillPlayer(int code) {
 
 int cStageScene::HandleCharaDeath(cStageChara& chara) {
   const int r = KillChara(chara);
-  PlayTraceEvent("dead", {{"id", chara.m_nId}, {"code", 0}});
   if (r == 1) {
     EnterStageClear();
     m_nPhase = kStageClear;
   } else if (r == 2) {
-    if (cPlayer* p = LivePlayer()) {
-      PlaySE(kSoundPlayerDies);
-      if (p->Die() == 1) {
-        EnterStageClear();
-        m_nPhase = kStageClear;
-      }
-    }
+    KillPlayer(0);
   }
   return r;
 }

@@ -203,10 +203,7 @@ constexpr Drawer kDrawers[kScrEffectDrawers] = {DrawNone,   DrawMove,   DrawShak
 
 int ScrEffectParam(const cScrEffectAnime& e, int slot) {
   if (!e.pDef || slot < 0 || slot >= kEffectParams) return 0;
-  const int value = e.pDef->Params[slot];
-  const cParamDesc& desc = ScrEffectParamDesc(e.pDef->nKind, slot);
-  if (desc.strLabel.empty() || desc.nMin > desc.nMax) return value;
-  return std::clamp<int>(value, desc.nMin, desc.nMax);
+  return HeldToLimits(ScrEffectParamDesc(e.pDef->nKind, slot), e.pDef->Params[slot]);
 }
 
 int ScrEffectHalfWidth(int cx) { return cx >= kScreenW / 2 ? cx : kScreenW - cx; }

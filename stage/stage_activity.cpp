@@ -63,9 +63,10 @@ void cStageScene::UpdateActivity() {
     item.m_bInView = on && item.IsInView() ? 1 : 0;
   }
   // A shot takes part from the first step after it was made on; only those made
-  // since the last step are new to it. (No rule reads a shot's in-view flag: the
-  // rules that care test the view where they stand.)
+  // since the last step are new to it. Every shot's in-view flag is taken where it
+  // stands now, for the contacts' view limit.
   m_Shots.WalkMadeSinceLast([](cShot& shot) { shot.m_bActive = 1; });
+  m_Shots.Walk([](cShot& shot) { shot.m_bInView = shot.IsInView() ? 1 : 0; });
 }
 
 bool cStageScene::CheckBlockConditions(cEdBlock& block, uint8_t& latched) {

@@ -72,6 +72,12 @@ int cStageScene::Run() {
   return result;
 }
 
+void cStageScene::ForgetPlayObjects() {
+  for (std::list<cChara*>& group : m_CharaGroups) group.clear();
+  m_BlockCharas.clear();
+  m_pActor = m_pFlowRun = m_pCommandRun = nullptr;
+}
+
 cStageScene* StageScene() { return static_cast<cStageScene*>(CurrentStage.load()); }
 
 cScene* MakeStageScene() { return new cStageScene; }

@@ -303,8 +303,13 @@ class cStageScene : public cScene {
   // The block characters of StageChara in list order, rebuilt by the activity pass;
   // RemoveStageChara takes a character out of it.
   std::vector<cStageChara*> m_BlockCharas;
+  // Lets go of the play objects before they are freed: the force lists, the block
+  // characters and the current actor, flow and command. Whatever frees the stage
+  // characters as a whole (ClearStageObjects) comes here first, so that no list
+  // of the scene names a character of an attempt that is over.
+  void ForgetPlayObjects();
 
-  cVector<int> m_ChangedCells;  // cells a toggling block summon has changed this stage
+  cVector<int> m_ChangedCells;  // cells the running toggling block summon has changed
   int m_bSeedTaken = 0;         // a set-up has given m_nSeed a value
   // --- The stage drawing (stage/stage_draw.cpp, stage_layers.cpp, screen_color.cpp,
   // sight_mask.cpp) ---

@@ -38,9 +38,18 @@ constexpr int kMaxStageCells = 32767;
 void Trace(const char* text) { ECLog(text); }
 
 // The size check before anything is built from the stage's size: columns and rows
-// from 1 to the largest stage, or the set-up is refused as out of memory.
+// from 1 to the largest stage.
 bool StageSizeUsable(const cEdStage& s) {
   return s.nWidth >= 1 && s.nHeight >= 1 && s.nWidth <= kMaxStageCells && s.nHeight <= kMaxStageCells;
+}
+
+// A stage of a size no stage can have: the box names the size (it is the file's
+// fault, not the memory's).
+void RefuseStageSize(const cEdStage& s) {
+  PlayErrorBoxf(SJ("ステージの大きさ（横 %d、縦 %d）が不正なため、"
+                   "ステージの初期設定に失敗しました！（横・縦とも 1 から %d まで）"),
+                s.nWidth, s.nHeight, kMaxStageCells);
+  RequestClose();
 }
 
 void RefuseSetUp() {
@@ -207,11 +216,11 @@ void SetStage(int restart, int music) {
   scene.m_ShotGroups.resize(cStageScene::kForces);
   scene.m_CharaGroups.resize(cStageScene::kForces);
   for (auto& g : scene.m_ShotGroups) g.clear();
-  for (auto& g : scene.m_CharaGroups) g.clear();
   scene.m_Shots.clear();
   scene.m_SpentShots.clear();
-  StageChara.clear();
-  ItemList.clear();
+  // The force lists and the block characters go with the characters: the start
+  // flows below may ask the place test before any pass has rebuilt them.
+  ClearStageObjects();
 
   if (restart) {
     if (ModeManager.m_nPlayKind == 4) {
@@ -238,7 +247,7 @@ void SetStage(int restart, int music) {
   if (!StageSizeUsable(StageData)) {
     ResetBlockMap(0);
     Player.clear();
-    RefuseSetUp();
+    RefuseStageSize(StageData);
     return;
   }
   SetUpScrollAxes(StageData, StageData.dSteps, scene.m_ScrollX, scene.m_ScrollY);

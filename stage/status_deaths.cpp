@@ -11,11 +11,7 @@ int cStageScene::HandleStatusDeaths() {
   if (!Player.empty()) {
     cPlayer& player = Player.front();
     if (player.m_nHP <= 0 && !player.m_bDead) {
-      PlaySE(8);
-      if (player.Die() == 1) {
-        EnterStageClear();
-        m_nPhase = kStageClear;
-      }
+      KillPlayer(0);
       return 1;
     }
   }
@@ -23,7 +19,6 @@ int cStageScene::HandleStatusDeaths() {
   for (cStageChara& c : StageChara) {
     if (c.Removed()) continue;
     if (c.m_bVanish) {
-      c.Unlink();
       c.MarkRemoved();
       continue;
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Idle time: the game headless on a fresh demo project, on the real clock, for
-# 3,000 frames (the title with its music). Prints the CPU time the whole process
-# takes per frame and the spread (standard deviation) of the interval between
-# presented frames, both over the frames after the first 120, last as name=value:
+# 3,000 frames (the title with its music). It measures the paced game, each frame
+# held to its time as a player's is, so its real time is the pace and its CPU time
+# the work: prints the CPU time the whole process takes per frame beside the mean
+# interval between presented frames and its spread (standard deviation), all over
+# the frames after the first 120, as name=value: interval_mean_ms,
 # cpu_ms_per_frame, interval_sd_ms.
 #   tools/bench_idle.sh BUILD_DIR [FRAMES]
 # The game's threads run where the caller lets them (taskset -c 2-7 ...); say the

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The present at each screen size: the game in a real window on an X server of its
 # own (Xvfb), on the real clock at its own pace (a frame every 16 ms), on a fresh
-# demo project, these rows one after another in one run:
+# demo project. It measures the paced game, each frame held to its time as a
+# player's is: the CPU times below are the work, interval_mean_ms the pace. These
+# rows one after another in one run:
 #   window    a 640x480 window on a 1920x1080 screen
 #   full1080  full screen on a 1920x1080 screen
 #   full2160  full screen on a 3840x2160 screen

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up: the game started headless on a fresh demo project ten times (or RUNS),
-# each timed from just before its start to its first presented frame. Prints each
+# each timed from just before its start to its first presented frame (which goes
+# without waiting for the display's blank, as in the drawing benchmarks). Prints each
 # run, then the median last as name=value: first_frame_median_s.
 #   tools/bench_startup.sh BUILD_DIR [RUNS]
 # The game's threads run where the caller lets them (taskset -c 2-7 ...); say the

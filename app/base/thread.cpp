@@ -60,7 +60,12 @@ bool PumpMessagesUntilEnded(cThread& thread) {
   while (thread.IsAlive()) {
     plat::MSG msg;
     while (plat::PeekMessage(&msg, true)) {
-      if (msg.message == plat::WM_QUIT) return false;
+      if (msg.message == plat::WM_QUIT) {
+        // A quit is posted once (the window's when it is destroyed): a pump inside
+        // another loop posts it again, so that the loop it runs in ends on it too.
+        plat::PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+      }
       plat::DispatchMessage(msg);
     }
     // Wakes for the next message at once; the thread's end is seen within a millisecond.

@@ -51,5 +51,6 @@ extern cThread thGame, thPause, thRanking, thLoad;
 
 // The starter's side of a load on thLoad: serves the calling thread's messages
 // (and, on the window thread, the sends) until the thread ends. A WM_QUIT met
-// there is taken and not passed on: the result is then false.
+// there ends the pump with false and is posted again, so that the loop the pump
+// runs inside (the window's message loop, a thread's own) ends on it too.
 bool PumpMessagesUntilEnded(cThread& thread);

@@ -16,9 +16,13 @@ cBenchLayer::cBenchLayer(int backEnd, int bpp) : m_old(fs::current_path()) {
   fs::create_directories(m_dir);
   fs::current_path(m_dir);
   plat::DisplayControl().Reset();
+  // A frame here is timed for its drawing: the present goes without waiting for
+  // the display's blank.
+  plat::DisplayControl().SetBlankWait(false);
   BuildSysBmpInfo();
   bool ok = draw_tool::WriteSheetProject();
-  // Full screen with vsync on: the present does not wait for a frame slot.
+  // Full screen with vsync on, as the game runs by default: the present does not
+  // wait for a frame slot either.
   ok = ok && DDInit(backEnd, 1, 640, 480, bpp, 1, 0, 1, 60, 1, Off_Sys, SysBmpInfo, SYS_BMP_COUNT);
   if (ok && lpDTCon) LinkSurfaceAliases();
   ok = ok && DDInitPaletteAndTransmit(0, 0, 0, 0);

@@ -344,8 +344,9 @@ HResult cD3DDevice::Present() {
   if (DisplayControl().DeviceLost()) return kErrDeviceLost;
   if (m_inScene || !m_backBuffer) return kErrInvalidCall;
   // With vsync the frame goes at the display's next blank: the game counts on this
-  // wait to run at the display's rate, and paces itself only without it.
-  if (m_params.presentInterval != kIntervalImmediate)
+  // wait to run at the display's rate, and paces itself only without it. A run
+  // that times drawing turns the wait off.
+  if (m_params.presentInterval != kIntervalImmediate && DisplayControl().BlankWait())
     WaitForVerticalBlank(!m_params.windowed && m_params.refreshRate > 0 ? m_params.refreshRate
                                                                         : DisplayControl().Machine().desktopRefresh);
   m_backBuffer->Present();

@@ -16,6 +16,7 @@ void cDisplayControl::Reset() {
   m_skipCount.fill(0);
   m_deviceLost = false;
   m_deviceRegained = false;
+  m_blankWait = true;
 }
 
 void cDisplayControl::FailNext(DisplayOp op, int n, int skip) {

@@ -9,7 +9,8 @@
 // The one control object of the software display device: what the simulated
 // machine offers (desktop, driver level, capabilities, video memory) and the
 // faults that tests inject (creation failures, device loss, surface loss, out of
-// video memory). The program itself never changes it; tests reset it first.
+// video memory), and whether a present waits for the display's blank. The program
+// itself never changes it; tests reset it first.
 namespace plat {
 
 // Results of the display device's operations: 0 is success.
@@ -124,6 +125,13 @@ class cDisplayControl {
   // Every DirectDraw-like surface reports itself lost; video-memory contents are gone.
   void LoseSurfaces();
 
+  // Whether a present with vsync waits for the display's next blank (on after
+  // Reset, as the game runs). A run that times drawing (the frame benchmarks, the
+  // start-up figure) turns it off, so that a frame's time is its drawing and not
+  // the wait; the present is otherwise the same.
+  void SetBlankWait(bool on) { m_blankWait = on; }
+  bool BlankWait() const { return m_blankWait.load(); }
+
  private:
   std::mutex m_mutex;
   DisplayMachine m_machine;
@@ -131,6 +139,7 @@ class cDisplayControl {
   std::array<int, static_cast<int>(DisplayOp::kCount)> m_skipCount{};
   std::atomic<bool> m_deviceLost{false};
   std::atomic<bool> m_deviceRegained{false};
+  std::atomic<bool> m_blankWait{true};
 };
 
 cDisplayControl& DisplayControl();

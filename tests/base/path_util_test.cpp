@@ -117,13 +117,15 @@ TEST(Random, ClassicSequenceAndRanges) {
   EXPECT_EQ(plat::Rand(), 18467);
   EXPECT_EQ(plat::Rand(), 6334);
   EXPECT_EQ(plat::Rand(), 26500);
-  for (int i = 0; i < 200; ++i) {
-    int v = RandRange(5, 1);
-    EXPECT_GE(v, 1);
-    EXPECT_LE(v, 5);
-  }
-  int w = RandRange(INT32_MIN, INT32_MAX);  // no overflow
-  (void)w;
+  // A range takes a + rand() % (b - a + 1), its bounds swapped when b < a: from
+  // seed 1 the draws 41, 18467, 6334, 26500 give 1 + 1, 1 + 2, -3 + 6, and over
+  // the whole int range (2^32 values) INT32_MIN + 26500.
+  plat::SRand(1);
+  EXPECT_EQ(RandRange(5, 1), 2);
+  EXPECT_EQ(RandRange(1, 5), 3);
+  EXPECT_EQ(RandRange(-3, 4), 3);
+  EXPECT_EQ(RandRange(INT32_MIN, INT32_MAX), INT32_MIN + 26500);
+  EXPECT_EQ(RandRange(7, 7), 7);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "app/sound/sound_requests.h"
+#include "app/svc/window_requests.h"
 #include "chara/command_handlers.h"
 #include "chara/flow_run.h"
 #include "chara/shot.h"
@@ -60,6 +62,45 @@ TEST_F(AttackRepeat, AShotCommandFiresAtItsFirstStepAndEveryTenth) {
     }
     EXPECT_EQ(fired, k.firedAt);
   }
+}
+
+std::vector<plat::WPARAM>& SoundsSent() {
+  static std::vector<plat::WPARAM> sent;
+  return sent;
+}
+plat::LRESULT CaptureSound(plat::HWND, plat::UINT message, plat::WPARAM wParam, plat::LPARAM) {
+  if (message == WM_PLAY_SE) SoundsSent().push_back(wParam);
+  return 0;
+}
+
+// The sound of an attack or summon (types 11 to 15) as it acts, and the sound
+// command (35): with the in-view-only flag, heard only while the character is on
+// screen. Database sound 3 is entry 19.
+TEST_F(AttackRepeat, SoundsMarkedForTheViewAreHeardOnlyFromCharactersOnScreen) {
+  cStageChara& c = StageChara.emplace_back();
+  c.m_nKind = 1;
+  SetSoundRequestSender(&CaptureSound);
+  for (int type : {11, 12, 13, 14, 15, 35}) {
+    for (int inViewOnly : {0, 1}) {
+      for (bool onScreen : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "type " << type << (inViewOnly ? " in-view only" : "")
+                                        << (onScreen ? " on screen" : " off screen"));
+        Place(c, onScreen ? 600 : 1500, 600);
+        cEdCommand command;
+        command.nType = static_cast<uint8_t>(type);
+        command.bSoundInView = static_cast<uint8_t>(inViewOnly);
+        if (type == 35) command.Values.assign(1, 3);
+        else command.nSound = 3;
+        cCommandRun run;
+        run.pCommand = &command;
+        SoundsSent().clear();
+        CommandHandlers[type](c, run);
+        const bool heard = !inViewOnly || onScreen;
+        EXPECT_EQ(SoundsSent(), heard ? std::vector<plat::WPARAM>{19} : std::vector<plat::WPARAM>{});
+      }
+    }
+  }
+  SetSoundRequestSender(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chara/bounds_rules.h"
+#include "chara/shot.h"
 #include "data/stage.h"
 #include "data/stage_parts.h"
 #include "stage/scroll_setup.h"
@@ -228,6 +229,51 @@ TEST_F(Bounds, BlockCornersAskTheBlockForThePassValue) {
   o.m_nPass = 1;
   Place(o, 15 * 32, 14 * 32 + 8);  // cells 15 x 14..15
   EXPECT_FALSE(o.HitsBlockCorners());
+}
+
+// A shot up to 32 dots wide asks its four corner cells; a wider one every cell
+// under it: rows at offsets 0, 32, ... and h - 1, columns at 0, 32, ... and w - 1.
+// The shot is 70 x 60 at (542, 470): columns 16 (542), 17 (574), 18 (606) and 19
+// (611, the last offset 69); rows 14 (470), 15 (502) and 16 (529, the last offset
+// 59). Its corner cells are (16, 14), (19, 14), (16, 16) and (19, 16).
+TEST_F(Bounds, AWideShotAsksEveryCellUnderIt) {
+  m_Scene->m_ScrollX.m_nStrideShift = 6;  // 64 cells a row
+  const struct {
+    int column, row, pass, passBlocks;
+    int hits;
+  } cases[] = {
+      {17, 15, 1, 0, 1}, {18, 14, 1, 0, 1},  // inner cells
+      {19, 15, 1, 0, 1}, {17, 16, 1, 0, 1},  // reached by the last column and row offsets only
+      {16, 14, 1, 0, 1},                     // a corner
+      {20, 15, 1, 0, 0}, {17, 17, 1, 0, 0}, {15, 15, 1, 0, 0}, {18, 13, 1, 0, 0},  // beside it
+      {18, 15, 3, 0, 0},                     // the block lets the shot's pass value through
+      {18, 15, 1, 1, 0},                     // a shot that passes blocks
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "block at " << c.column << "," << c.row);
+    ResetBlockMap(64 * 64);
+    cEdBlock solid;
+    solid.nHitKind = 1;
+    solid.nPassValue = 3;
+    AddCellBlock(c.column + (c.row << 6), solid);
+    cShot s;
+    Place(s, 542, 470, 70, 60);
+    s.m_nPass = c.pass;
+    s.m_Def.bPassBlocks = static_cast<int8_t>(c.passBlocks);
+    EXPECT_EQ(s.HitsBlock(), c.hits);
+  }
+  // A 32 x 32 shot at (530, 455) lies on cells 16..17 x 14..15: a block at (18, 15)
+  // is beside it, one at (17, 14) stops it.
+  ResetBlockMap(64 * 64);
+  cEdBlock solid;
+  solid.nHitKind = 1;
+  AddCellBlock(18 + (15 << 6), solid);
+  cShot narrow;
+  Place(narrow, 530, 455);
+  narrow.m_nPass = 1;
+  EXPECT_EQ(narrow.HitsBlock(), 0);
+  AddCellBlock(17 + (14 << 6), solid);
+  EXPECT_EQ(narrow.HitsBlock(), 1);
 }
 
 }  // namespace

@@ -162,20 +162,55 @@ TEST_F(Characters, ImpactStrengthAgainstResistance) {
   EXPECT_EQ(o.m_dImpactY, 0);
 }
 
+// A body impact of strength 10 splits along the attacker's move (its drift speed
+// x, speed y); the y part counts only for a flying attacker or a walking one that
+// falls at 8N x g or faster (N = 5, g = 0.4 / 25 at level 15: 0.64 a step). A
+// launched shot pushes along its flight, a sword stroke along its facing.
 TEST_F(Characters, BodyAndShotImpactsTakeTheirDirection) {
-  cStageChara attacker, target;
-  attacker.m_Def.imp = 10;
-  attacker.m_dSpeedX = 2;
-  attacker.m_dSpeedY = 0.1;  // walking and not falling fast: no vertical part
-  target.ApplyBodyImpact(attacker);
-  EXPECT_GT(target.m_dImpactX, 0);
-  EXPECT_EQ(target.m_dImpactY, 0);
+  const double n = 5, g = 0.4 / 25, fall = 8 * n * g;
+  ASSERT_DOUBLE_EQ(StageData.Timing().dSteps, n);
+  ASSERT_DOUBLE_EQ(StageData.Timing().dGravityPerStep, g);
+  auto speed = [n](double d) {
+    return d > 0 ? (std::sqrt(1 + 128 * n * d) - 1) / (2 * n) : -(std::sqrt(1 - 128 * n * d) - 1) / (2 * n);
+  };
+  const struct {
+    const char* what;
+    int flying;
+    double vx, vy, impactX, impactY;
+  } cases[] = {
+      {"walking, falling slower than 8Ng", 0, 2, fall - 0.01, speed(10), 0},
+      {"walking, rising", 0, 2, -3, speed(10), 0},
+      {"walking, falling at 8Ng", 0, 2, fall, speed(10 * 2 / (2 + fall)), speed(10 * fall / (2 + fall))},
+      {"flying, drifting down slowly", 1, 3, 1, speed(7.5), speed(2.5)},
+      {"flying, rising", 1, -3, -1, speed(-7.5), speed(-2.5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cStageChara attacker, target;
+    attacker.m_Def.imp = 10;
+    attacker.m_bFlying = c.flying;
+    attacker.m_dSpeedX = c.vx;
+    attacker.m_dSpeedY = c.vy;
+    target.ApplyBodyImpact(attacker);
+    EXPECT_DOUBLE_EQ(target.m_dImpactX, c.impactX);
+    EXPECT_DOUBLE_EQ(target.m_dImpactY, c.impactY);
+  }
+  cStageChara target;
+  cShot shot;
+  shot.m_Def.nImpact = 10;
+  shot.m_dSpeedX = 3;
+  shot.m_dSpeedY = -1;
+  target.ApplyShotImpact(shot);
+  EXPECT_DOUBLE_EQ(target.m_dImpactX, speed(7.5));
+  EXPECT_DOUBLE_EQ(target.m_dImpactY, speed(-2.5));
   cShot sword;
   sword.m_Def.nImpact = 10;
+  sword.m_dSpeedX = 3;  // a stroke's speed does not count
   sword.m_bSword = 1;
   sword.m_nFacing = 0;
   target.ApplyShotImpact(sword);
-  EXPECT_LT(target.m_dImpactX, 0);
+  EXPECT_DOUBLE_EQ(target.m_dImpactX, -speed(10));
+  EXPECT_EQ(target.m_dImpactY, 0);
 }
 
 TEST_F(Characters, GravityLandingAndCeiling) {

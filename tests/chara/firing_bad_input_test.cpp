@@ -162,6 +162,7 @@ TEST_F(FiringBadInput, AShotHitsAfterItsFirerWasRemovedInTheSameStep) {
   SetSquareBox(s.m_HitBox, s.m_dX, s.m_dY, 16);
   SetSquareBox(hit.m_ShotBox, hit.m_dX, hit.m_dY, 32);
   m_Scene->m_nStepIndex = 1;
+  m_Scene->UpdateActivity();  // the step's flags: both in view
   RemoveStageChara(StageChara.begin());
   EXPECT_TRUE(StageChara.front().Removed());
   m_Scene->RunContacts(StageChara);

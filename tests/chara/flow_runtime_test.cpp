@@ -266,6 +266,9 @@ TEST_F(Arranges, ArithmeticSaturatesInsteadOfWrapping) {
       {"set below", 5, -5, 0, 1, 127, 1},
       {"multiply past int32", 100000, 100000, 3, -7200, 7200, 7200},
       {"multiply past int32, signs differ", -100000, 100000, 3, -7200, 7200, -7200},
+      // A zero factor gives 0, whatever the other factor's sign: no limit of the range.
+      {"multiply by 0", -5, 0, 3, -100, 100, 0},
+      {"0 multiplied", 0, -3, 3, -100, 100, 0},
       {"divide by 0 keeps", 9, 0, 4, -100, 100, 9},
       {"remainder by 0 keeps", 9, 0, 5, -100, 100, 9},
       {"remainder takes the sign of cur", -7, 3, 5, -100, 100, -1},
@@ -319,20 +322,30 @@ TEST_F(Arranges, PendingArrangesApplyToTheNextCommandOfTheirType) {
   EXPECT_EQ(message.Values[13], 10);
 }
 
+// A formation value set by an arrange is held to the range of its pattern's own
+// value: gaps and distances 0..40 hbl, the fan's angle 0..180, lightning rows
+// 1..50; the explosion reads no value, so any arrange leaves 0.
 TEST_F(Arranges, FormationValuesUseThePatternsOwnRange) {
   cStageChara& c = Chara({});
-  c.m_Vars[0] = 1000000;
   cEdCommand shot = MakeCommand(11);
   NewEdShot(shot.pShot);
-  for (int pattern = 0; pattern < 6; ++pattern) {
-    SCOPED_TRACE(pattern);
-    shot.pShot->nFormation = static_cast<int8_t>(pattern);
-    shot.pShot->nFormationParam[0] = 0;
-    ApplyArrange(shot, {11, 2, 0, 2, 0}, c);
-    EXPECT_LE(shot.pShot->nFormationParam[0], 32767);
-    EXPECT_EQ(shot.pShot->nFormationParam[0], ShotPatternParamDesc(pattern, 0).nMax);
+  const struct {
+    int pattern, value, k, variable, expected;
+  } cases[] = {
+      {0, 1, 0, 1000000, 40}, {1, 1, 0, 1000000, 40}, {2, 1, 0, 1000000, 180}, {3, 1, 0, 1000000, 40},
+      {4, 1, 0, 1000000, 0},  {5, 1, 0, 1000000, 40}, {3, 2, 1, 1000000, 50},  {3, 3, 2, 1000000, 40},
+      {3, 2, 1, -1000000, 1}, {2, 1, 0, -5, 0},       {2, 1, 0, 77, 77},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "pattern " << k.pattern << " value " << k.value << " from " << k.variable);
+    c.m_Vars[0] = k.variable;
+    shot.pShot->nFormation = static_cast<int8_t>(k.pattern);
+    shot.pShot->nFormationParam[k.k] = 3;
+    ApplyArrange(shot, {11, k.value + 1, 0, 2, 0}, c);
+    EXPECT_EQ(shot.pShot->nFormationParam[k.k], k.expected);
   }
   // A pattern beyond the table has no range: nothing changes.
+  c.m_Vars[0] = 1000000;
   shot.pShot->nFormation = 40;
   shot.pShot->nFormationParam[0] = 3;
   ApplyArrange(shot, {11, 2, 0, 2, 0}, c);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/svc/input.h"
+#include "chara/arrange.h"
+#include "chara/flow_run.h"
 #include "chara/flow_conditions.h"
 #include "chara/key_conditions.h"
 #include "data/condition.h"
@@ -34,6 +36,30 @@ TEST_F(FlowTriggers, AFlowStartsAtMostOncePerFrame) {
   c.ResetFlowLatches();
   c.RunTriggeredFlows(0);
   EXPECT_EQ(run.bRunning, 1);
+}
+
+// A trigger raised while another character's command runs (its hit starts the
+// other's flow) hands the running actor, flow and command back: an arrange that
+// follows in the running flow still reaches it.
+TEST_F(FlowTriggers, AFlowStartedInsideAnotherFlowGivesTheRunningOneBack) {
+  cStageChara& a = Chara({MakeFlow(0, {MakeCommand(1, 1)})});
+  cStageChara& b = Chara({MakeFlow(7, {MakeCommand(1, 1)})});
+  cFlowRun& flow = a.m_FlowStates[0];
+  cCommandRun& command = flow.Commands[0];
+  SetCurrentActor(&a);
+  SetCurrentFlowRun(&flow);
+  SetCurrentCommandRun(&command);
+  b.RunTriggeredFlows(7);
+  EXPECT_EQ(b.m_FlowStates[0].bRunning, 1);
+  EXPECT_EQ(CurrentActor(), &a);
+  EXPECT_EQ(CurrentFlowRun(), &flow);
+  EXPECT_EQ(CurrentCommandRun(), &command);
+  cEdCommand arrange = MakeCommand(38, 0, true, {2, 0, 0, 2, 1});
+  ExecArrange(a, arrange);
+  EXPECT_EQ(flow.Arranges.Count(), 1);
+  SetCurrentActor(nullptr);
+  SetCurrentFlowRun(nullptr);
+  SetCurrentCommandRun(nullptr);
 }
 
 TEST_F(FlowTriggers, FailedConditionsAreTestedOncePerFrameUnlessNothingLatches) {
@@ -278,6 +304,7 @@ TEST_F(Conditions, DistanceShapes) {
     c.m_nFacing = k.facing;
     Place(p, k.px, k.py);
     p.m_nDrawWidth = p.m_nDrawHeight = 32;
+    p.UpdateScreenRect();  // where the player was last drawn
     cEdCondition d;
     d.nKind = cEdCondition::kDistance;
     d.nValue = 4;  // 64 dots
@@ -294,6 +321,29 @@ TEST_F(Conditions, DistanceShapes) {
   EXPECT_FALSE(CheckDistanceCondition(t, c));
   t.nCompare = 1;
   EXPECT_FALSE(CheckDistanceCondition(t, c));
+}
+
+// The distance condition refreshes the character's own screen rectangle only: the
+// player is read where it was last drawn, and keeps the rectangle of its own
+// drawing (its position and the view truncated together, here 599 where the
+// generic rule gives 600).
+TEST_F(Conditions, TheDistanceConditionReadsThePlayerWhereItWasLastDrawn) {
+  m_Scene->m_ScrollX.m_dPos = 400.5;
+  cPlayer& p = Player.emplace_back();
+  Place(p, 1000, 600);
+  p.m_nDrawWidth = p.m_nDrawHeight = 32;
+  p.UpdateScreenRect();
+  ASSERT_EQ(p.m_nScreenLeft, 599);
+  cStageChara& c = Chara({});
+  Place(c, 1030, 600);
+  cEdCondition d;
+  d.nKind = cEdCondition::kDistance;
+  d.nValue = 4;  // 64 dots on both sides
+  // The player walks 200 dots on after its drawing.
+  Place(p, 1200, 600);
+  EXPECT_TRUE(CheckDistanceCondition(d, c));
+  EXPECT_EQ(p.m_nScreenLeft, 599);
+  EXPECT_EQ(c.m_nScreenLeft, 630);  // the character's own is refreshed
 }
 
 TEST_F(Conditions, StatesAndComparisons) {

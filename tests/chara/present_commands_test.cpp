@@ -6,16 +6,22 @@
 #include <climits>
 #include <memory>
 
+#include "app/sound/sound_requests.h"
 #include "app/svc/mode_manager.h"
+#include "app/svc/window_requests.h"
 #include "chara/chara.h"
 #include "chara/command_handlers.h"
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "chara/present_commands.h"
+#include "data/anime_sequences.h"
 #include "data/command.h"
 #include "data/project_globals.h"
+#include "draw/dd_globals.h"
+#include "draw/dd_surface.h"
 #include "draw/dd_vir_back.h"
 #include "draw/play_surfaces.h"
+#include "platform/display/ddraw_device.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
 
@@ -139,6 +145,30 @@ TEST_F(PresentCommands, APictureWithTheSameIdReplacesTheFirstInItsPlace) {
   EXPECT_TRUE(m_scene->m_Pictures.empty() && Off_Picture.empty() && PictureInfo.empty());
 }
 
+// Under DirectDraw a picture at its own size goes to video memory while a fifth of
+// it or more is free, and to system memory once less is free, as a message
+// window's text surface does.
+TEST_F(PresentCommands, APictureGoesToSystemMemoryWhenVideoMemoryRunsShort) {
+  DDRelease();
+  plat::DisplayControl().Machine().videoMemoryBytes = 16u << 20;
+  ASSERT_TRUE(StartLayer({0, 32, 0}));
+  Picture(1, 0, 0);
+  ASSERT_EQ(Off_Picture.size(), 1u);
+  EXPECT_EQ(Off_Picture.At(0).nMemKind, DDMEMKIND_VIDEO);
+  // Leave 2.5 MB of the 16 free (15 %): a 1024-dot-wide surface takes the rest.
+  uint32_t total = 0, free = 0;
+  lpDD->GetAvailableVidMem(&total, &free);
+  ASSERT_GT(free, 3u << 20);
+  DDSURFACEDATA filler;
+  const int rows = static_cast<int>((free - (5u << 19)) / (1024 * 4));
+  ASSERT_TRUE(DDCreateSurface(&filler, 1024, rows, 0, DDMEMKIND_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+  ASSERT_EQ(filler.nMemKind, DDMEMKIND_VIDEO);
+  Picture(1, 1, 0);
+  ASSERT_EQ(Off_Picture.size(), 2u);
+  EXPECT_EQ(Off_Picture.At(0).nMemKind, DDMEMKIND_SYSTEM);
+  DDReleaseSurface(&filler);
+}
+
 TEST_F(PresentCommands, AMissingPictureIsReportedClosesAndLeavesTheListsTogether) {
   Picture(1, 0, 0);
   Picture(2, 0, 0);
@@ -182,6 +212,72 @@ TEST_F(PresentCommands, GraphicAndBackgroundChanges) {
     EXPECT_EQ(StageData.Layers[0].bShown, c.shown0) << c.layer << "," << c.mode;
     EXPECT_EQ(StageData.Layers[1].bShown, c.shown1) << c.layer << "," << c.mode;
   }
+}
+
+std::vector<std::pair<plat::WPARAM, plat::LPARAM>>& MusicSent() {
+  static std::vector<std::pair<plat::WPARAM, plat::LPARAM>> sent;
+  return sent;
+}
+plat::LRESULT CaptureMusic(plat::HWND, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
+  if (message == WM_PLAY_BGM) MusicSent().emplace_back(wParam, lParam);
+  return 0;
+}
+
+// The animation-set (27), animation (28), screen-colour (33) and music (36)
+// commands, run through the command table as the flows run them.
+TEST_F(PresentCommands, AnimationColourAndMusicCommandsHandTheirValuesOver) {
+  auto run = [&](int type, std::vector<int32_t> values) {
+    cEdCommand c = ValuesCommand(std::move(values));
+    c.nType = static_cast<uint8_t>(type);
+    cCommandRun r;
+    r.pCommand = &c;
+    CommandHandlers[type](m_actor, r);
+  };
+  // 27: set 2 becomes the character's, its first motion's frame of 2 tenths
+  // lasting 12 frames; naming the set it has already restarts nothing.
+  Database.AnimeSetList.resize(3);
+  Database.AnimeSetList[2].Motions.resize(1);
+  Database.AnimeSetList[2].Motions[0].Frames.resize(1);
+  Database.AnimeSetList[2].Motions[0].Frames[0].nPicture = 5;
+  Database.AnimeSetList[2].Motions[0].Frames[0].nDuration = 2;
+  run(27, {2});
+  EXPECT_EQ(m_actor.m_Def.nAnimeSet, 2);
+  ASSERT_EQ(m_actor.m_Anime.m_Sequences.Count(), 1);
+  EXPECT_EQ(m_actor.m_Anime.m_Sequences[0][0].nValue, 5);
+  EXPECT_EQ(m_actor.m_Anime.m_Sequences[0][0].nFrames, 12);
+  m_actor.m_Anime.m_nStep = 1;
+  run(27, {2});
+  EXPECT_EQ(m_actor.m_Anime.m_nStep, 1);
+
+  // 28: each animation goes in front of the overlays, keyed to no flow here.
+  AnimeSequences.assign(3, cAnimeSequence());
+  AnimeSequences[1] = {ANIMESTEP{7, 6, 0}};
+  AnimeSequences[2] = {ANIMESTEP{8, 12, 0}};
+  run(28, {1});
+  run(28, {2});
+  ASSERT_EQ(m_actor.m_Overlays.Count(), 2);
+  EXPECT_EQ(m_actor.m_Overlays[0].Anime.m_Sequences.at(0), AnimeSequences[2]);
+  EXPECT_EQ(m_actor.m_Overlays[1].Anime.m_Sequences.at(0), AnimeSequences[1]);
+  EXPECT_EQ(m_actor.m_Overlays[0].nFlowKey, -1);
+  AnimeSequences.clear();
+
+  // 33: red, green, blue, strength, revert, tenths, flash, flashes.
+  run(33, {10, 20, 30, 50, 0, 4, 1, 3});
+  const cScreenColor& colour = m_scene->m_ScreenColor;
+  EXPECT_EQ(colour.bActive, 1);
+  EXPECT_EQ(std::vector<int>({colour.nRed, colour.nGreen, colour.nBlue, colour.nStrength, colour.bRevert,
+                              colour.nDuration, colour.bFlash, colour.nFlashCount}),
+            std::vector<int>({10, 20, 30, 50, 0, 24, 1, 3}));
+
+  // 36: stage music (kind 4) of the number, its loop setting kept for the game.
+  SetSoundRequestSender(&CaptureMusic);
+  MusicSent().clear();
+  run(36, {7, 0});
+  EXPECT_EQ(SaveData.bMusicLoop, 0);
+  run(36, {0, 1});
+  EXPECT_EQ(SaveData.bMusicLoop, 1);
+  SetSoundRequestSender(nullptr);
+  EXPECT_EQ(MusicSent(), (std::vector<std::pair<plat::WPARAM, plat::LPARAM>>{{4, 7}, {4, 0}}));
 }
 
 }  // namespace

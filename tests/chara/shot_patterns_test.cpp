@@ -178,6 +178,41 @@ TEST(ShotPatterns, AnglesMirrorsAndAim) {
   EXPECT_EQ(Mod360(Fire(View(1), spread)[0].dFlightAngle), 229);
 }
 
+// The aim's lead: from (100, 316) the target's centre (416, 316) lies straight to
+// the right. While the view scrolls down by Sy a step, a target that moves with
+// the view and a shot that does not (speed V = 3 / N) meet when the shot keeps
+// vy = Sy and runs vx = sqrt(V^2 - Sy^2): at Sy = 1.8 / N that is (2.4, 1.8) / N,
+// the angle atan2(1.8, 2.4) + 180 and the launch speed 3 again. Without the lead
+// the angle is the plain one, 180 + 0.5.
+TEST(ShotPatterns, TheAimLeadsATargetThatScrollsWithTheView) {
+  const double led = std::atan2(1.8, 2.4) * 180 / M_PI + 180;
+  const struct {
+    const char* what;
+    double steps, sy;
+    int synced, shotSynced;
+    double angle, speed;
+  } cases[] = {
+      {"led", 1, 1.8, 1, 0, led, 3},
+      {"led at two steps a frame", 2, 0.9, 1, 0, led, 3},
+      {"no scroll", 1, 0, 1, 0, 180.5, -1},
+      {"the target does not move with the view", 1, 1.8, 0, 0, 180.5, -1},
+      {"the shot moves with the view too", 1, 1.8, 1, 1, 180.5, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cFiringView v = View(1);
+    v.dSteps = c.steps;
+    v.Scroll.dSy = c.sy;
+    v.bTargetSynced = c.synced;
+    cEdShot d = ShotDef(0, 0, 1, 0);
+    d.bScrollSync = static_cast<int8_t>(c.shotSynced);
+    cLaunchValues lv;
+    lv.dSpeed = -1;  // untouched unless the aim leads
+    EXPECT_NEAR(AimAngle(100, 316, v, d, lv), c.angle, 1e-9);
+    EXPECT_NEAR(lv.dSpeed, c.speed, 1e-9);
+  }
+}
+
 // Formations that follow the angle: left (base 0) plus 20 degrees. The anchor
 // stands on the circle round the firer's centre (216, 116) at r = t = 24/sqrt2,
 // turned by 20 + 225 degrees: (trunc(208 - 24 cos 20), trunc(108 - 24 sin 20)) =

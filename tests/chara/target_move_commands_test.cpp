@@ -389,6 +389,34 @@ TEST_F(TargetMoves, WarpToCoordinatesAndTheScreen) {
   EXPECT_EQ(s.m_nScreenFixedTop, 50);
 }
 
+// A warp to a screen place adds the scroll position with its fraction: the
+// drawing's top left lands at the place, the stage position keeps the half dot,
+// and left of the screen the place is where the rounding toward zero puts it.
+TEST_F(TargetMoves, AWarpToTheScreenKeepsTheScrollPositionsFraction) {
+  m_Scene->m_ScrollX.m_dPos = 400.5;
+  m_Scene->m_ScrollY.m_dPos = 400.25;
+  const struct {
+    int offsetX;
+    double x;
+    int left;
+  } cases[] = {{0, 496.5, 96}, {-106, 390.5, -9}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.offsetX);
+    cEdCommand screen = Warp(2, 0, 0);
+    screen.pMove->nCoordRef = 2;
+    screen.pMove->nTargetX = 3;
+    screen.pMove->nTargetOffsetX = static_cast<int16_t>(k.offsetX);
+    screen.pMove->nTargetOffsetY = 50;
+    cStageChara& s = Mover(screen, 600, 600, true);
+    Step(s);
+    EXPECT_EQ(s.m_dX, k.x);
+    EXPECT_EQ(s.m_dY, 450.25);
+    EXPECT_EQ(s.m_nScreenLeft, k.left);
+    EXPECT_EQ(s.m_nScreenFixedLeft, k.left);
+    EXPECT_EQ(s.m_nScreenTop, 50);
+  }
+}
+
 // A warp out of the stage without its margin, or into a wall, comes back; the
 // character keeps its speed then, and a walker that lands loses its fall speed.
 TEST_F(TargetMoves, AWarpOutOfTheStageOrIntoAWallIsUndone) {

@@ -132,9 +132,11 @@ Value StoredItem(int kind, int graphic) {
 TEST_F(DefinitionVersions, ItemsOnTheShotSheetMoveUpBefore219) {
   for (uint32_t v : palfix::Versions({219}))
     palfix::ExpectUpgrade<cEdItem>(fix::ItemLayout(), v, StoredItem(3, 10), StoredItem(3, v < 219 ? 11 : 10));
-  // Size 0 and a sound beyond the database are mended.
+  // Size 0 and a sound beyond the database (a negative one too) are mended.
   palfix::ExpectUpgrade<cEdItem>(fix::ItemLayout(), 752, StoredItem(2, 1).F("size", 0).F("sound", 10),
                                  StoredItem(2, 1).F("size", 1).F("sound", 0));
+  palfix::ExpectUpgrade<cEdItem>(fix::ItemLayout(), 752, StoredItem(2, 1).F("sound", -1),
+                                 StoredItem(2, 1).F("sound", 0));
 }
 
 std::vector<double> InheritFlags(std::initializer_list<int> set, int count = 37) {

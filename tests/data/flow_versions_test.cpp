@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/shell_globals.h"
+#include "data/chara_def.h"
 #include "data/flow.h"
 #include "tests/data/palette_checks.h"
 
@@ -152,20 +153,30 @@ TEST_F(FlowVersions, TriggersShiftAndTheNameIsEmptied) {
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - 20));  // strings 1, "", three empty lists
 }
 
+// A character definition read outside a test play drops the flows flagged for
+// test play only, unless the game-wide setting keeps them.
 TEST_F(FlowVersions, TestPlayFlowsAreRemovedUnlessKept) {
-  cVector<cEdFlow> flows(3);
-  flows[1].bTestOnly = 1;
-  flows[0].nID = 1;
-  flows[2].nID = 3;
-  RemoveTestPlayFlows(flows);
-  ASSERT_EQ(flows.Count(), 2);
-  EXPECT_EQ(flows[1].nID, 3);
-  EXPECT_FALSE(KeepTestPlayFlows());
-  SystemData.bKeepTestFlows = 1;
-  EXPECT_TRUE(KeepTestPlayFlows());
+  const Value wait = Value().F("set", 0).F("type", 1).F("sound on screen only", 1);
+  auto flow = [&](int id, int testOnly) {
+    return Value().F("ID", id).F("test-play-only", testOnly).Recs("commands", {wait});
+  };
+  const auto file = fix::RecordFile(752, fix::CharaLayout(), Value().Recs("flows", {flow(1, 0), flow(2, 1), flow(3, 0)}));
+  const struct {
+    int keepSetting, testPlay;
+    std::vector<int> ids;
+  } cases[] = {{0, 0, {1, 3}}, {1, 0, {1, 2, 3}}, {0, 1, {1, 2, 3}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keep " << c.keepSetting << " test play " << c.testPlay);
+    SystemData.bKeepTestFlows = c.keepSetting;
+    bTestPlay = c.testPlay;
+    cEdChara chara;
+    ASSERT_TRUE(palfix::ReadBytes(chara, file));
+    std::vector<int> ids;
+    for (const cEdFlow& f : chara.Flows) ids.push_back(f.nID);
+    EXPECT_EQ(ids, c.ids);
+  }
   SystemData.bKeepTestFlows = 0;
-  bTestPlay = 1;
-  EXPECT_TRUE(KeepTestPlayFlows());
+  bTestPlay = 0;
 }
 
 }  // namespace

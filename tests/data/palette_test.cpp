@@ -210,16 +210,28 @@ TEST_F(Palette, LinksToMissingOwnOrStageEntriesInheritNothing) {
   cEdPalette p;
   ASSERT_TRUE(palfix::ReadBytes(p, fix::RecordFile(752, fix::PaletteLayout(),
                                                    PaletteOf({Value(), SourceBlock(), missing, own, stage, negative, indexZero}, {}, {}))));
+  // A link beyond its list is dropped whole: no stale index is written back.
   for (int i : {2, 4, 5}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(p.Blocks[i].nLinkKind, 0);
+    EXPECT_EQ(p.Blocks[i].nLinkIndex, 0);
     EXPECT_EQ(p.Blocks[i].strName, "T");
   }
-  EXPECT_EQ(p.Blocks[2].nLinkIndex, 20);  // the kind says there is no link
   EXPECT_EQ(p.Blocks[3].nLinkKind, 1);
   EXPECT_EQ(p.Blocks[3].strName, "T");
   EXPECT_EQ(p.Blocks[6].strName, "T");
   EXPECT_EQ(p.Blocks[6].nLinkKind, 1);
+  // An item linked to stage entry 7 of five takes nothing and keeps no link.
+  cVector<cEdItem> stageItems(5);
+  SetStagePalette({nullptr, nullptr, &stageItems});
+  cEdItem item;
+  ASSERT_TRUE(palfix::ReadBytes(item, fix::RecordFile(752, fix::ItemLayout(),
+                                                      TargetItem().F("link kind", 2).F("link index", 7)
+                                                          .Nums("inherit flags", std::vector<double>(13, 1)))));
+  EXPECT_EQ(item.nLinkKind, 0);
+  EXPECT_EQ(item.nLinkIndex, 0);
+  EXPECT_EQ(item.strName, "T");
+  SetStagePalette({});
 }
 
 TEST_F(Palette, StageAndCommonLinksOutsideThePaletteResolveAgainstTheirPalettes) {
@@ -241,6 +253,64 @@ TEST_F(Palette, StageAndCommonLinksOutsideThePaletteResolveAgainstTheirPalettes)
                                                            TargetChara().F("link kind", 2).Nums("inherit flags", flags))));
   EXPECT_EQ(fromStage.mhp, 77);
   SetStagePalette({});
+}
+
+// References into the palettes are checked once the palette is read: an item
+// link or a shot's item beyond the item list loses kind and index, a summon or
+// take-item index beyond its list becomes 1, in item commands and nested flows
+// too. This palette holds two entries of each list: index 1 is the last one.
+TEST_F(Palette, ReferencesBeyondThePalettesAreMendedAfterReading) {
+  auto block = [](int kind, int index) {
+    return Value().F("graphic number", 1).F("item link kind", kind).F("item link index", index);
+  };
+  auto shotItem = [](int index) {
+    return CommandValue(11).Rec("shot", Value().F("size", 1).F("item palette", 1).F("item index", index));
+  };
+  auto summon = [](int index) {
+    return CommandValue(14).Rec("shot", Value().F("size", 1).F("summon palette", 0).F("summon index", index));
+  };
+  auto take = [](int index) { return CommandValue(25, {0, static_cast<double>(index)}); };
+  auto itemTake = [](int index) {
+    return Value().F("set", 1).F("type", 10).F("sound on screen only", 1).Nums("parameters", {0, double(index)});
+  };
+  const Value chara = Value().Recs("flows", {Value().Recs("commands", {shotItem(1), shotItem(2), shotItem(-1),
+                                                                       summon(1), summon(2), take(1), take(2)})});
+  const Value flowChange = Value().F("set", 1).F("type", 1).F("sound on screen only", 1).Nums("parameters", {0, 0})
+                               .Recs("flows", {Value().Recs("commands", {take(9)})});
+  const Value item = Value().Recs("commands", {itemTake(1), itemTake(2), flowChange});
+  cEdPalette p;
+  ASSERT_TRUE(palfix::ReadBytes(p, fix::RecordFile(752, fix::PaletteLayout(),
+                                                   PaletteOf({Value(), block(1, 1), block(1, 2), block(2, 1), block(1, -1)},
+                                                             {Value(), chara}, {Value(), item}))));
+  const struct {
+    int kind, index;
+  } blocks[] = {{1, 1}, {0, 0}, {0, 0}, {0, 0}};  // the stage palette is not there at start-up
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("block " + std::to_string(i + 1));
+    EXPECT_EQ(p.Blocks[static_cast<size_t>(i + 1)].nItemLinkKind, blocks[i].kind);
+    EXPECT_EQ(p.Blocks[static_cast<size_t>(i + 1)].nItemLinkIndex, blocks[i].index);
+  }
+  ASSERT_EQ(p.Charas[1].Flows.Count(), 1);
+  const cVector<cEdCommand>& c = p.Charas[1].Flows[0].Commands;
+  ASSERT_EQ(c.Count(), 7);
+  for (int i : {0, 1, 2, 3, 4}) ASSERT_TRUE(c[static_cast<size_t>(i)].pShot) << i;
+  EXPECT_EQ(c[0].pShot->nItemKind, 1);
+  EXPECT_EQ(c[0].pShot->nItemIndex, 1);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(c[static_cast<size_t>(i)].pShot->nItemKind, 0) << i;
+    EXPECT_EQ(c[static_cast<size_t>(i)].pShot->nItemIndex, 0) << i;
+  }
+  EXPECT_EQ(c[3].pShot->nPaletteIndex, 1);
+  EXPECT_EQ(c[4].pShot->nPaletteIndex, 1);
+  EXPECT_EQ(c[5].Values, cVector<int32_t>({0, 1}));
+  EXPECT_EQ(c[6].Values, cVector<int32_t>({0, 1}));
+  const cVector<cEdCommand>& ic = p.Items[1].Commands;
+  ASSERT_EQ(ic.Count(), 3);
+  EXPECT_EQ(ic[0].Values, cVector<int32_t>({0, 1}));
+  EXPECT_EQ(ic[1].Values, cVector<int32_t>({0, 1}));
+  ASSERT_EQ(ic[2].Flows.Count(), 1);
+  ASSERT_EQ(ic[2].Flows[0].Commands.Count(), 1);
+  EXPECT_EQ(ic[2].Flows[0].Commands[0].Values, cVector<int32_t>({0, 1}));
 }
 
 TEST_F(Palette, InheritedListsAreDeepCopies) {

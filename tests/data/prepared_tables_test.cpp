@@ -52,12 +52,12 @@ TEST(PreparedTables, CharacterEffectsInBothDirections) {
   cEdDatabase db;
   db.CharaEffectList = {CharaEffectDef(0, {0, 0, 0, 0, 0}), CharaEffectDef(1, {10, 0, 30, 0, 0}),
                         CharaEffectDef(6, {10, 3, 0, 0, 0}), CharaEffectDef(13, {10, 1, 1, 16, 0}),
-                        CharaEffectDef(4, {0, 0, 12, 2, 2})};
+                        CharaEffectDef(4, {0, 0, 12, 2, 2}), CharaEffectDef(11, {10, 32, 5000, 0, 0})};
   db.MakeWorkingCopies();
   cVector<cCharaEffectAnime> fwd, rev;
   PrepareCharaEffects(fwd, rev, db);
-  ASSERT_EQ(fwd.Count(), 5);
-  ASSERT_EQ(rev.Count(), 5);
+  ASSERT_EQ(fwd.Count(), 6);
+  ASSERT_EQ(rev.Count(), 6);
 
   EXPECT_EQ(fwd[1].nNo, 1);
   EXPECT_EQ(fwd[1].pDef, &db.CharaEffectList[1]);
@@ -86,6 +86,13 @@ TEST(PreparedTables, CharacterEffectsInBothDirections) {
   // A running time of 0 (never offered by the editor) gives a finite step.
   EXPECT_TRUE(std::isfinite(fwd[4].dStep));
   EXPECT_TRUE(std::isfinite(fwd[0].dStep));
+
+  // A value beyond the editor's limits runs as it is drawn: a growth to 5000 dots
+  // (320 at most) grows to 320 in its whole second, and shrinks back from 320.
+  EXPECT_EQ(fwd[5].nEnd, 320);
+  EXPECT_DOUBLE_EQ(fwd[5].dStep, (320.0 - 32) / 60);
+  EXPECT_EQ(rev[5].nStart, 320);
+  EXPECT_EQ(db.CharaEffectList[5].Params[2], 5000);  // the definition keeps its value
 }
 
 TEST(PreparedTables, ScreenEffectsInBothDirections) {

@@ -2,7 +2,9 @@
 // damaged and out-of-range slots, and the kept copy of a damaged challenge record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "data/data_folders.h"
 #include "data/project_globals.h"
@@ -143,6 +145,56 @@ TEST_F(SaveSlots, ASlotOfANewerVersionIsRefused) {
   EXPECT_EQ(dir.Read("user_data/story/Story01.dat"), bytes);
 }
 
+// The list shows a slot the game refuses with the date its file holds right after
+// the record's fields and strings: a newer version's, one damaged after the date,
+// one cut inside its date (no date then), one cut before it. Each slot's read
+// error goes to the report log at the first opening of the list only.
+TEST_F(SaveSlots, RefusedSlotsAreListedWithTheirDateAndToldOfOnce) {
+  ASSERT_EQ(SaveData.SaveSlot(0), 1);
+  const SYSTEMTIME saved = SlotInfos[0].SaveTime;
+  const auto good = dir.Read("user_data/story/Story01.dat");
+  // The date's place: the time bytes as saved, found in the file.
+  const auto* timeBytes = reinterpret_cast<const unsigned char*>(&saved);
+  const auto at = std::search(good.begin(), good.end(), timeBytes, timeBytes + sizeof saved);
+  ASSERT_NE(at, good.end());
+  const long timeAt = at - good.begin();
+  auto newer = good;
+  newer[0] = 753 & 0xFF;
+  newer[1] = 753 >> 8;
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    bool dated;
+  } cases[] = {
+      {"newer version", newer, true},
+      {"cut in the common variables", std::vector<unsigned char>(good.begin(), good.end() - 10), true},
+      {"cut inside the date", std::vector<unsigned char>(good.begin(), good.begin() + timeAt + 8), false},
+      {"cut in the fields", std::vector<unsigned char>(good.begin(), good.begin() + 12), false},
+  };
+  cVector<cSaveSlotInfo> slots(kStorySlots);
+  ScanSaveSlots(slots);  // before the damage: the slots are empty
+  for (size_t k = 0; k < std::size(cases); ++k)
+    dir.Write("user_data/story/Story0" + std::to_string(k + 2) + ".dat", cases[k].bytes);
+  for (int opening = 0; opening < 3; ++opening) ScanSaveSlots(slots);
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].what);
+    const cSaveSlotInfo& slot = slots[k + 1];
+    EXPECT_EQ(slot.bUsed, 1);
+    EXPECT_EQ(slot.SaveTime.wYear, cases[k].dated ? saved.wYear : 0);
+    EXPECT_EQ(slot.SaveTime.wMinute, cases[k].dated ? saved.wMinute : 0);
+    const std::string name = "Story0" + std::to_string(k + 2) + ".dat : ";
+    int told = 0;
+    for (const std::string& line : dir.ReportLines()) told += line.find(name) != std::string::npos;
+    EXPECT_EQ(told, 1);
+  }
+  // A slot whose damage changes is told of again.
+  dir.Write("user_data/story/Story02.dat", std::vector<unsigned char>(good.begin(), good.begin() + 12));
+  ScanSaveSlots(slots);
+  int told = 0;
+  for (const std::string& line : dir.ReportLines()) told += line.find("Story02.dat : ") != std::string::npos;
+  EXPECT_EQ(told, 2);
+}
+
 TEST_F(SaveSlots, OutOfRangeValuesAreNormalisedAfterAGoodRead) {
   constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
   // The cell before the figure's last move, where a miss puts it back: one outside
@@ -241,6 +293,69 @@ TEST_F(SaveSlots, AChallengeRecordOfANewerVersionIsLeftForThatVersion) {
   EXPECT_EQ(SaveData.SaveChallenge(), 1);
   EXPECT_EQ(SaveData.LoadChallenge(), 1);
   EXPECT_EQ(SaveData.ChallengeRecords[0].nSecond, 100);
+}
+
+// A record is a later program's only when it reads as one: a later version's word
+// over a sound record. Anything else there is damaged whatever its first word
+// says: moved aside (the challenge then starts a fresh record), never taken for a
+// later program's and left in the way. A well-formed record whose version word is
+// raised stays refused, byte for byte.
+TEST_F(SaveSlots, OnlyARecordALaterProgramCouldHaveWrittenIsLeftForIt) {
+  using Bytes = std::vector<unsigned char>;
+  SaveData.ChallengeRecords.assign(3, cIntPair(1, 400));
+  SaveData.Name = "kor";
+  ASSERT_TRUE(SaveData.Save(PathTable[kPathChallengeRecord]));
+  const Bytes real = dir.Read("user_data/challenge/Challenge.dat");
+  std::remove("user_data/challenge/Challenge.dat");
+  auto withVersion = [](Bytes b, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[static_cast<size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
+    return b;
+  };
+  Bytes noise(300);
+  uint32_t seed = 12345;
+  for (unsigned char& b : noise) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::string text = "version 1847621997\n";
+  Bytes cutShort = withVersion(real, 800);
+  cutShort.resize(8 + 32 * 4 + 4);  // the strings gone
+  Bytes unended = withVersion(real, 800);
+  const auto name = std::search(unended.begin(), unended.end(), std::begin("kor"), std::end("kor") - 1);
+  ASSERT_NE(name, unended.end());
+  name[3] = 'x';  // the name without its terminating zero
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool later;
+  };
+  const Case cases[] = {
+      {"empty", {}, false},
+      {"one byte", {0x20}, false},
+      {"four bytes of a high version", {0x20, 0x03, 0, 0}, false},
+      {"a text", Bytes(text.begin(), text.end()), false},
+      {"random bytes", noise, false},
+      {"random bytes after a later version's word", withVersion(noise, 800), false},
+      {"a version no program has", withVersion(real, 1000), false},
+      {"a later record cut short", cutShort, false},
+      {"a string without its zero", unended, false},
+      {"a real record with its version word raised", withVersion(real, 800), true},
+      {"the same at the last version there can be", withVersion(real, 999), true},
+  };
+  const std::string live = DumpText(SaveData);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("user_data/challenge/Challenge.dat", c.bytes);
+    EXPECT_EQ(ChallengeRecordOfANewerVersion(), c.later);
+    EXPECT_EQ(SaveData.LoadChallenge(), 0);
+    EXPECT_EQ(DumpText(SaveData), live);
+    EXPECT_EQ(dir.Exists("user_data/challenge/Challenge.dat"), c.later);
+    if (c.later) {
+      EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat"), c.bytes);
+      EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat.bak"));
+      std::remove("user_data/challenge/Challenge.dat");
+    } else {
+      EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat.bak"), c.bytes);
+      std::remove("user_data/challenge/Challenge.dat.bak");
+    }
+  }
 }
 
 TEST_F(SaveSlots, ANewStoryStartsOnTheMapsStartCell) {

@@ -241,20 +241,23 @@ void HoldTheLoadPastTheQuit() {
   while (!gReleaseLoader.load() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
 }
 
-TEST_F(StageLoadThread, AQuitMessageDuringTheLoadEndsItWithoutTheStage) {
+// The quit ends the load without the stage and is passed on: the loop the load
+// ran inside (here the thread's own, on the window thread its message loop) ends
+// on it too, without being asked again.
+TEST_F(StageLoadThread, AQuitMessageDuringTheLoadEndsItWithoutTheStageAndIsPassedOn) {
   LoadFirstStage();
   dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage().F("width", 99)));
   SetStageLoadHook(&HoldTheLoadPastTheQuit);
   cThread game("thTestGame");
   ASSERT_TRUE(game.StartPrimed(&GameWithLoad, nullptr));
   while (!gLoadStarted.load()) std::this_thread::sleep_for(1ms);
-  // The quit is taken by the loader's pump and not passed on: the game thread
-  // still runs until it is ended.
   plat::PostThreadMessage(game.ThreadId(), plat::WM_QUIT, 0, 0);
   gQuitPosted = true;
   while (gGameResult.load() == -1) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(gGameResult.load(), 0);
-  EXPECT_TRUE(game.IsAlive());
+  const auto bound = std::chrono::steady_clock::now() + 10s;
+  while (game.IsAlive() && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(1ms);
+  EXPECT_FALSE(game.IsAlive()) << "the quit was taken by the load and not passed on";
   ExpectUnchanged();
   game.Exit();
   EXPECT_FALSE(thLoad.IsRunning());

@@ -13,27 +13,32 @@ namespace {
 
 using fix::Sj;
 
-// The committed bytes of a new record. When the defaults change on purpose, look at
-// the difference first (korvane-data dump of the old and the new file), then
-// regenerate with KORVANE_WRITE_GOLDEN=1 and commit the file with the reason.
-const char* const kGolden = KORVANE_SOURCE_DIR "/tests/golden/system_defaults.dat";
+// A stored "data\System.dat" of the defaults, as the editor writes a new project.
+const char* const kStoredDefaults = KORVANE_SOURCE_DIR "/tests/golden/system_defaults.dat";
 
 TEST(SystemDefaults, ANewRecordWritesItsDefaults) {
   cEdSystem fresh;
   EXPECT_EQ(WrittenBytes(fresh), fix::RecordFile(752, fix::SystemLayout(), sysfix::Defaults()));
 }
 
-TEST(SystemDefaults, ANewRecordMatchesTheGoldenFile) {
+// The stored file holds the hand-written defaults byte for byte, and reading it
+// gives exactly a new record.
+TEST(SystemDefaults, TheStoredDefaultsFileReadsAsANewRecord) {
+  std::ifstream in(kStoredDefaults, std::ios::binary);
+  ASSERT_TRUE(in) << kStoredDefaults;
+  const std::vector<unsigned char> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(stored == fix::RecordFile(752, fix::SystemLayout(), sysfix::Defaults()))
+      << kStoredDefaults << " differs from the hand-written defaults";
+  cTempDir dir;
+  dir.Write("System.dat", stored);
+  cEdSystem read;
+  read.Texts.clear();
+  read.SceneBgm.clear();
+  ASSERT_EQ(read.Load("System.dat"), 1);
   cEdSystem fresh;
-  const auto bytes = WrittenBytes(fresh);
-  if (std::getenv("KORVANE_WRITE_GOLDEN")) {
-    std::ofstream(kGolden, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
-  }
-  std::ifstream in(kGolden, std::ios::binary);
-  ASSERT_TRUE(in) << kGolden;
-  std::vector<unsigned char> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(bytes == golden) << "new record differs from " << kGolden;
+  const std::string got = DumpText(read), want = DumpText(fresh);
+  EXPECT_TRUE(got == want) << DumpDifference(got, want);
+  EXPECT_TRUE(dir.ReportLines().empty());
 }
 
 TEST(SystemDefaults, ANewRecordSurvivesWriteAndRead) {

@@ -1,5 +1,6 @@
-// The world map: its file in every version, its validation, resizing, the entry an
-// event offers, and damaged files.
+// The world map: its file in every version, its validation, resizing, the
+// comparisons of its entries, and damaged files. The entry an event offers is the
+// world map's rule (tests/modes/menu_rules_test.cpp).
 #include <gtest/gtest.h>
 
 #include "data/project_globals.h"
@@ -168,33 +169,6 @@ TEST(WorldMapRecord, SetSizeComputesThePitchAndKeepsTheCellsBothSizesHold) {
   EXPECT_EQ(m.Cells.Count(), 80);
 }
 
-TEST(WorldMapRecord, AnEventOffersItsFirstEntryWhoseConditionsHold) {
-  cSaveData save;
-  cEdWorldEvent e;
-  e.Stages.resize(3);
-  e.Stages[0].nNeedFlag = 12;  // not set
-  e.Stages[0].strName = "first";
-  e.Stages[1].strName = "second";
-  e.Stages[2].strName = "third";
-  ASSERT_NE(e.OfferedEntry(save), nullptr);
-  EXPECT_EQ(e.OfferedEntry(save)->strName, "second");
-  save.Flags[12] = 1;
-  EXPECT_EQ(e.OfferedEntry(save)->strName, "first");
-  e.Stages[0].nNeedTotal = 5;
-  save.nTotal = 4;
-  EXPECT_EQ(e.OfferedEntry(save)->strName, "second");
-  e.Stages[1].nVarNo = 7;
-  e.Stages[1].nVarValue = 3;
-  e.Stages[1].nVarCompare = 6;  // a multiple of 3
-  save.CommonVars[7] = -9;
-  EXPECT_EQ(e.OfferedEntry(save)->strName, "second");
-  save.CommonVars[7] = 10;
-  EXPECT_EQ(e.OfferedEntry(save)->strName, "third");
-  e.Stages[2].nVarNo = 7;
-  e.Stages[2].nVarCompare = 0;
-  EXPECT_EQ(e.OfferedEntry(save), nullptr);
-}
-
 TEST(WorldMapRecord, ComparisonsOfTheStageEntries) {
   struct Case {
     int v, c, kind;
@@ -204,18 +178,6 @@ TEST(WorldMapRecord, ComparisonsOfTheStageEntries) {
                {-8, 4, 6, true},   {7, 0, 6, true},   {7, 2, 6, false},  {7, 2, 7, true},  {7, 0, 7, false},
                {INT32_MIN, -1, 6, true}, {1, 1, 8, false}};
   for (const Case& c : cases) EXPECT_EQ(WorldCompare(c.v, c.c, c.kind), c.holds) << c.v << " " << c.kind << " " << c.c;
-}
-
-TEST(WorldMapRecord, FindWorldEventAtGivesTheFirstEventOnTheCell) {
-  cEdWorldMap m;
-  m.Events.resize(3);
-  m.Events[0].nCol = 1;
-  m.Events[1].nCol = 2;
-  m.Events[1].strName = "a";
-  m.Events[2].nCol = 2;
-  ASSERT_NE(m.FindWorldEventAt(2, 0), nullptr);
-  EXPECT_EQ(m.FindWorldEventAt(2, 0)->strName, "a");
-  EXPECT_EQ(m.FindWorldEventAt(3, 0), nullptr);
 }
 
 }  // namespace

@@ -79,4 +79,15 @@ TEST_F(VsyncPresent, APresentWithoutVsyncGoesAtOnce) {
   EXPECT_EQ(PresentTimes(immediate, 100).back(), 0u);
 }
 
+// A run that times drawing turns the wait off; the display control's reset (what
+// every test and the game start from) turns it on again.
+TEST_F(VsyncPresent, WithTheBlankWaitOffAPresentWithVsyncGoesAtOnceUntilReset) {
+  plat::PresentParams vsync;
+  plat::DisplayControl().SetBlankWait(false);
+  EXPECT_EQ(PresentTimes(vsync, 100).back(), 0u);
+  plat::DisplayControl().Reset();
+  plat::UseVirtualClock(true);  // from 0 again
+  EXPECT_EQ(PresentTimes(vsync, 60).back(), 1000u);
+}
+
 }  // namespace

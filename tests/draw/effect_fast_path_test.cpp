@@ -59,6 +59,7 @@ TEST_P(EffectFastPath, LensGivesThePixelsOfThePlainForm) {
       {320, 240, 100, 50, 100, 75, 0, 0},  {5, 470, 60, 7, 10, 140, 1, 1},   {630, 3, 80, 0, 190, 2, 1, 0},
       {100, 100, 900, 1500, 100, 75, 0, 1}, {-50, 200, 90, 30, 100, 75, 1, 1}, {300, 260, 480, 300, 300, 260, 0, 0},
       {200, 200, 40, 100000, 20, 20, 1, 0}, {60, 45, 3, 4, 0, 0, 0, 1},       {700, 200, 50, 5, 100, 75, 0, 0},
+      {320, 240, 33000, 100, 100, 75, 0, 1},  // R^2 beyond 2^30: the offsets in 64 bits
   };
   int drawn = 0;
   for (DDSURFACEDATA* dst : {&BackBuffer, &small}) {
@@ -76,7 +77,7 @@ TEST_P(EffectFastPath, LensGivesThePixelsOfThePlainForm) {
       drawn += plainOk;
     }
   }
-  EXPECT_EQ(drawn, 16);  // all but the lens too deep to form
+  EXPECT_EQ(drawn, 18);  // all but the lens too deep to form
   DDReleaseSurface(&pic);
   DDReleaseSurface(&small);
 }
@@ -176,6 +177,84 @@ TEST_F(MosaicRule, ThePlainFormGivesTheBlocksTheRuleNames) {
       return !inside || (bc == 2 && br == 0) ? kUntouched : Argb32(0xFF, 10 * uint32_t(bc), 10 * uint32_t(br), 5);
     });
     DDReleaseSurface(&src);
+  }
+}
+
+// The plain forms of the lens and the turn, and the fast paths, against pixels
+// worked out by hand (DirectDraw 32 bits, a 20 x 20 picture whose every pixel
+// differs, a target filled with a colour no drawing writes).
+class LensAndTurnRule : public cDrawTest {
+ protected:
+  static constexpr uint32_t kUntouched = 0xAB111111u;
+  static uint32_t Pic(int c, int r) { return Rgb32(10 * uint32_t(c), 10 * uint32_t(r), 5); }
+  void SetUp() override {
+    cDrawTest::SetUp();
+    ASSERT_TRUE(StartLayer({0, 32, 0}));
+    ASSERT_TRUE(MakeSurface(&m_pic, 20, 20));
+    for (int r = 0; r < 20; ++r)
+      for (int c = 0; c < 20; ++c) Put(&m_pic, c, r, Pic(c, r));
+    ASSERT_TRUE(MakeSurface(&m_dst, 21, 21));
+  }
+  void TearDown() override {
+    DDReleaseSurface(&m_pic);
+    DDReleaseSurface(&m_dst);
+    cDrawTest::TearDown();
+  }
+  // Each target pixel after `draw` (the plain form, then the fast path) must be
+  // want(c, r): a picture pixel, or 0 for untouched.
+  template <class Draw, class Want>
+  void Expect(Draw draw, Want want) {
+    for (bool fast : {false, true}) {
+      FillAll(&m_dst, kUntouched);
+      ASSERT_TRUE(draw(fast));
+      for (int r = 0; r < 21; ++r)
+        for (int c = 0; c < 21; ++c) {
+          const uint32_t w = want(c, r);
+          EXPECT_EQ(Get(&m_dst, c, r), w ? w : kUntouched) << (fast ? "fast " : "plain ") << c << "," << r;
+        }
+    }
+  }
+  DDSURFACEDATA m_pic, m_dst;
+};
+
+// A lens of radius 6 and depth 8 round (10, 10): R = trunc(sqrt(36 + 64)) = 10, and
+// the point (dx, dy) shows the picture at trunc(dx x 8 / sqrt(100 - dx^2 - dy^2) +
+// 0.5) (the same for dy), truncated toward zero: along the middle row dx = -6 .. 6
+// shows -5, -4, -2, -2, -1, 0, 0, 1, 2, 3, 3, 5, 6; (4, 4) shows (4, 4) and
+// (-4, -4) shows (-3, -3). Points beyond the circle stay as they were.
+TEST_F(LensAndTurnRule, TheLensShowsThePointsTheRuleNames) {
+  const int row[13] = {-5, -4, -2, -2, -1, 0, 0, 1, 2, 3, 3, 5, 6};
+  Expect(
+      [&](bool fast) {
+        return fast ? DDBltLens(&m_dst, 10, 10, 6, 8, &m_pic, 10, 10, 0, 0)
+                    : LensReference(&m_dst, 10, 10, 6, 8, &m_pic, 10, 10, 0, 0);
+      },
+      [&](int c, int r) -> uint32_t {
+        const int dx = c - 10, dy = r - 10;
+        if (dx * dx + dy * dy > 36) return 0;
+        if (dy == 0) return Pic(10 + row[dx + 6], 10);
+        if (dx == 4 && dy == 4) return Pic(14, 14);
+        if (dx == -4 && dy == -4) return Pic(7, 7);
+        return Get(&m_dst, c, r);  // the other points are not worked out here
+      });
+}
+
+// The 4 x 2 picture at (0, 0) turned about its pivot (2, 1), drawn with the pivot
+// at (5, 5). At 0 degrees it lies as it is, from (3, 4). At 90 degrees (s = 1024,
+// c = 0) the picture's row 0 becomes column 6 and row 1 column 5, its columns 0..3
+// running down rows 3..6: turned clockwise.
+TEST_F(LensAndTurnRule, TheTurnPutsEachPixelWhereTheRuleNames) {
+  for (int angle : {0, 90}) {
+    SCOPED_TRACE(angle);
+    Expect(
+        [&](bool fast) {
+          return fast ? DDBltRotate(&m_dst, 5, 5, 4, 2, 2, 1, angle, &m_pic, 0, 0, 0)
+                      : RotateReference(&m_dst, 5, 5, 4, 2, 2, 1, angle, &m_pic, 0, 0, 0);
+        },
+        [&](int c, int r) -> uint32_t {
+          if (angle == 0) return c >= 3 && c <= 6 && r >= 4 && r <= 5 ? Pic(c - 3, r - 4) : 0;
+          return (c == 5 || c == 6) && r >= 3 && r <= 6 ? Pic(r - 3, 6 - c) : 0;
+        });
   }
 }
 

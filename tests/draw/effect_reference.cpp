@@ -11,72 +11,18 @@
 #include "draw/dd_pixel_ops.h"
 #include "draw/dd_rotate.h"
 
-bool LensReference(DDSURFACEDATA* lpDstSD, int cx, int cy, int nRadius, int nDepth, DDSURFACEDATA* lpSrcSD, int scx,
-                   int scy, int nKey, int bClear) {
-  if (nDepth < 0 || nRadius < 0) return false;
-  const int64_t r = nRadius, d = nDepth;
-  // The sphere through the circle's rim at height d above the picture.
-  const int64_t R = static_cast<int64_t>(std::sqrt(static_cast<double>(r) * r + static_cast<double>(d) * d));
-  if (R <= d) return false;
-  const int64_t S = R * R;
+namespace {
 
-  cSurfaceLock dstLock;
-  if (!dstLock.Lock(lpDstSD)) return false;
-  cSurfaceLock srcLock;
-  if (!srcLock.Lock(lpSrcSD)) return false;
+// Locks the target, then the source; false when a lock fails. *bytes: the pixel
+// size the effects draw at, 0 when the back end and depth draw nothing or a
+// surface has another pixel size.
+bool LockPair(cSurfaceLock& dst, DDSURFACEDATA* lpDstSD, cSurfaceLock& src, DDSURFACEDATA* lpSrcSD, int* bytes) {
+  if (!dst.Lock(lpDstSD) || !src.Lock(lpSrcSD)) return false;
   const int bpp = DDSettings.nBpp;
-  const bool d3d = lpDTCon != nullptr;
-  const bool supported = d3d ? (bpp == 16 || bpp == 32) : (bpp == 8 || bpp == 16 || bpp == 32);
-  const int bytes = bpp / 8;
-  if (!supported || dstLock.m_nBytesPerPixel != bytes || srcLock.m_nBytesPerPixel != bytes) return true;
-
-  const DDLockArea dstArea = DDAreaOf(dstLock), srcArea = DDAreaOf(srcLock);
-  const bool toScreen = d3d && bytes == 2 && DDIsFullScreenBack(dstLock.m_lpSD);
-  const bool clear = d3d && bytes == 4 && bClear != 0;
-  // Only the part of the square that lies inside the destination.
-  const int64_t dy0 = std::max(-r, -int64_t(cy)), dy1 = std::min(r, dstArea.nHeight - 1 - int64_t(cy));
-  const int64_t dx0 = std::max(-r, -int64_t(cx)), dx1 = std::min(r, dstArea.nWidth - 1 - int64_t(cx));
-  for (int64_t dy = dy0; dy <= dy1; ++dy) {
-    uint8_t* row = dstLock.Row(static_cast<int>(cy + dy));
-    for (int64_t dx = dx0; dx <= dx1; ++dx) {
-      uint8_t* out = row + (cx + dx) * bytes;
-      const int64_t q = dx * dx + dy * dy;
-      if (q > r * r) {
-        if (clear) plat::Store32(out, 0);
-        continue;
-      }
-      const double z = std::sqrt(static_cast<double>(S - q));
-      int64_t ox = dx, oy = dy;
-      if (z != 0.0) {
-        // Truncated toward zero after adding one half, for negative offsets too.
-        ox = static_cast<int64_t>(static_cast<double>(dx * d) / z + 0.5);
-        oy = static_cast<int64_t>(static_cast<double>(dy * d) / z + 0.5);
-      }
-      const int64_t px = scx + ox, py = scy + oy;
-      if (!srcArea.Inside(px, py)) {
-        if (clear) plat::Store32(out, 0);
-        continue;
-      }
-      uint32_t p = plat::ReadPixel(srcLock.Row(static_cast<int>(py)) + px * bytes, bytes);
-      if (d3d && bytes == 2) {
-        if (nKey == 1 && DDIsTransparentPixel(p, 2)) continue;
-        plat::Store16(out, toScreen ? DDSurfaceToScreen16(p) : p);
-      } else if (d3d) {
-        if ((p >> 24) != 0) {
-          plat::Store32(out, p);
-        } else if (clear) {
-          plat::Store32(out, 0);
-        }
-      } else if (p != dwColorKey) {
-        // DirectDraw keeps the colour key's pixels out whatever the key flag.
-        plat::WritePixel(out, bytes, p);
-      }
-    }
-  }
+  const bool supported = lpDTCon ? (bpp == 16 || bpp == 32) : (bpp == 8 || bpp == 16 || bpp == 32);
+  *bytes = supported && dst.m_nBytesPerPixel == bpp / 8 && src.m_nBytesPerPixel == bpp / 8 ? bpp / 8 : 0;
   return true;
 }
-
-namespace {
 
 // Whether a position lies on a locked surface's picture (and its storage).
 bool OnPicture(const cSurfaceLock& lock, int64_t c, int64_t r) {
@@ -146,18 +92,70 @@ bool MosaicBlockColour(cSurfaceLock& src, int64_t sx, int64_t sy, int64_t bx, in
 
 }  // namespace
 
+bool LensReference(DDSURFACEDATA* lpDstSD, int cx, int cy, int nRadius, int nDepth, DDSURFACEDATA* lpSrcSD, int scx,
+                   int scy, int nKey, int bClear) {
+  // A lens of radius r and depth d: R = trunc(sqrt(r^2 + d^2)), none when R <= d.
+  if (nDepth < 0 || nRadius < 0) return false;
+  const double r = nRadius, d = nDepth;
+  const int64_t R = static_cast<int64_t>(std::sqrt(r * r + d * d));
+  if (R <= nDepth) return false;
+
+  cSurfaceLock dstLock, srcLock;
+  int bytes = 0;
+  if (!LockPair(dstLock, lpDstSD, srcLock, lpSrcSD, &bytes)) return false;
+  if (bytes == 0) return true;
+  const bool d3d = lpDTCon != nullptr;
+
+  const bool toScreen = d3d && bytes == 2 && DDIsFullScreenBack(dstLock.m_lpSD);
+  const bool clear = d3d && bytes == 4 && bClear != 0;
+  // Every pixel of the target on its own: a point (dx, dy) of the lens's square
+  // when it lies within r of the centre on both axes.
+  const int64_t width = std::min(dstLock.m_lpSD->nWidth, dstLock.m_nWidth);
+  const int64_t height = std::min(dstLock.m_lpSD->nHeight, dstLock.m_nHeight);
+  for (int64_t y = 0; y < height; ++y) {
+    for (int64_t x = 0; x < width; ++x) {
+      const int64_t dx = x - cx, dy = y - cy;
+      if (dx < -nRadius || dx > nRadius || dy < -nRadius || dy > nRadius) continue;
+      uint8_t* out = dstLock.Row(static_cast<int>(y)) + x * bytes;
+      const bool inCircle = dx * dx + dy * dy <= int64_t{nRadius} * nRadius;
+      int64_t ox = dx, oy = dy;
+      if (inCircle) {
+        const double z = std::sqrt(static_cast<double>(R * R - dx * dx - dy * dy));
+        // Truncated toward zero after adding one half, for negative offsets too.
+        if (z != 0.0) {
+          ox = static_cast<int64_t>(static_cast<double>(dx) * d / z + 0.5);
+          oy = static_cast<int64_t>(static_cast<double>(dy) * d / z + 0.5);
+        }
+      }
+      uint32_t p = 0;
+      const bool read = inCircle && OnPicture(srcLock, scx + ox, scy + oy);
+      if (read) p = plat::ReadPixel(srcLock.Row(static_cast<int>(scy + oy)) + (scx + ox) * bytes, bytes);
+      if (clear) {
+        // Every point of the square: 0 where nothing opaque is read.
+        plat::Store32(out, read && (p >> 24) != 0 ? p : 0);
+      } else if (read && d3d && bytes == 2) {
+        if (nKey == 1 && MosaicTransparent(p, 2, true)) continue;
+        plat::Store16(out, toScreen ? DDSurfaceToScreen16(p) : p);
+      } else if (read && d3d) {
+        if ((p >> 24) != 0) plat::Store32(out, p);
+      } else if (read && p != dwColorKey) {
+        // DirectDraw keeps the colour key's pixels out whatever the key flag.
+        plat::WritePixel(out, bytes, p);
+      }
+    }
+  }
+  return true;
+}
+
+
 bool MosaicReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int nBlock, DDSURFACEDATA* lpSrcSD,
                      int sx, int sy, int nKey) {
   if (nBlock == 0) return true;
-  cSurfaceLock dstLock;
-  if (!dstLock.Lock(lpDstSD)) return false;
-  cSurfaceLock srcLock;
-  if (!srcLock.Lock(lpSrcSD)) return false;
-  const int bpp = DDSettings.nBpp;
+  cSurfaceLock dstLock, srcLock;
+  int bytes = 0;
+  if (!LockPair(dstLock, lpDstSD, srcLock, lpSrcSD, &bytes)) return false;
+  if (bytes == 0) return true;
   const bool d3d = lpDTCon != nullptr;
-  const bool supported = d3d ? (bpp == 16 || bpp == 32) : (bpp == 8 || bpp == 16 || bpp == 32);
-  const int bytes = bpp / 8;
-  if (!supported || dstLock.m_nBytesPerPixel != bytes || srcLock.m_nBytesPerPixel != bytes) return true;
   if (nBlock < 0 || nWidth <= 0 || nHeight <= 0) return true;
 
   const bool toScreen = d3d && bytes == 2 && DDIsFullScreenBack(dstLock.m_lpSD);
@@ -184,69 +182,43 @@ bool MosaicReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeig
 bool RotateReference(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int px, int py, int nAngle,
                      DDSURFACEDATA* lpSrcSD, int sx, int sy, int nKey) {
   if (!lpDstSD || !lpSrcSD) return true;
-  if (lpDTCon) {
-    DDSURFACEDATA *dst = lpDstSD, *src = lpSrcSD;
-    int qsx = sx, qsy = sy, sw = nWidth, sh = nHeight;
-    DDMirrorSrcRect(src, qsx, qsy, sw, sh);
-    DDResolveAlias(dst);
-    DDRedirectBackBuffer(dst);
-    DDResolveAlias(src);
-    DDRedirectBackBuffer(src);
-    if (dst && src && dst->lpDT && src->lpDT && dst->lpDT->bRenderTarget &&
-        src->lpDT->nMemType != DTMEMORYTYPE_SYSTEM) {
-      return DDBltRotate(lpDstSD, x, y, nWidth, nHeight, px, py, nAngle, lpSrcSD, sx, sy, nKey);
-    }
-  }
-
-  cSurfaceLock dstLock;
-  if (!dstLock.Lock(lpDstSD)) return false;
-  cSurfaceLock srcLock;
-  if (!srcLock.Lock(lpSrcSD)) return false;
-  const int bpp = DDSettings.nBpp, bytes = bpp / 8;
+  cSurfaceLock dstLock, srcLock;
+  int bytes = 0;
+  if (!LockPair(dstLock, lpDstSD, srcLock, lpSrcSD, &bytes)) return false;
+  if (bytes == 0) return true;
   const bool d3d = lpDTCon != nullptr;
-  const bool supported = d3d ? (bpp == 16 || bpp == 32) : (bpp == 8 || bpp == 16 || bpp == 32);
-  if (!supported || dstLock.m_nBytesPerPixel != bytes || srcLock.m_nBytesPerPixel != bytes) return true;
   if (nWidth <= 0 || nHeight <= 0) return true;
 
-  int sinFixed, cosFixed, sinInverse, cosInverse;
-  DDRotateFactors(nAngle, &sinFixed, &cosFixed);
-  // The inverse turn maps each destination pixel back into the picture.
-  DDRotateFactors(-nAngle, &sinInverse, &cosInverse);
-  const int64_t s = sinFixed, c = cosFixed, si = sinInverse, ci = cosInverse;
-  const int64_t w = nWidth, h = nHeight, pivotX = px, pivotY = py;
-  // The turned rectangle's bounds from its four corner pixels, with a margin.
+  // Fixed-point sine and cosine with ten fractional bits, of the angle and of its
+  // inverse, each truncated (degrees to radians by 0.017453292519943278).
+  auto fixed = [](double v) { return static_cast<int64_t>(v * 1024); };
+  const double a = nAngle * 0.017453292519943278;
+  const int64_t s = fixed(std::sin(a)), c = fixed(std::cos(a));
+  const int64_t si = fixed(std::sin(-a)), ci = fixed(std::cos(-a));
+  // The box: the four corner pixels turned about the pivot, two more columns and
+  // rows on the low side and one on the high side.
   int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
-  for (int64_t cy : {int64_t(0), h - 1}) {
-    for (int64_t cx : {int64_t(0), w - 1}) {
-      const int64_t dx = cx - pivotX, dy = cy - pivotY;
-      const int64_t tx = pivotX + ((c * dx - s * dy) >> 10), ty = pivotY + ((s * dx + c * dy) >> 10);
-      minX = std::min(minX, tx), maxX = std::max(maxX, tx);
-      minY = std::min(minY, ty), maxY = std::max(maxY, ty);
-    }
+  for (const auto& [cornerX, cornerY] : {std::pair<int64_t, int64_t>{0, 0}, {nWidth - 1, 0}, {0, nHeight - 1},
+                                         {nWidth - 1, nHeight - 1}}) {
+    const int64_t dx = cornerX - px, dy = cornerY - py;
+    const int64_t tx = px + ((c * dx - s * dy) >> 10), ty = py + ((s * dx + c * dy) >> 10);
+    minX = std::min(minX, tx), maxX = std::max(maxX, tx);
+    minY = std::min(minY, ty), maxY = std::max(maxY, ty);
   }
-  const DDLockArea dstArea = DDAreaOf(dstLock), srcArea = DDAreaOf(srcLock);
-  // Box positions u, v whose destination (x + u - px, y + v - py) lies inside the target.
-  const int64_t u0 = std::max(minX - 2, pivotX - x), u1 = std::min(maxX + 1, dstArea.nWidth - 1 + pivotX - x);
-  const int64_t v0 = std::max(minY - 2, pivotY - y), v1 = std::min(maxY + 1, dstArea.nHeight - 1 + pivotY - y);
-  if (u0 > u1 || v0 > v1) return true;
-  // The key test is the one of every locked blit: under DirectDraw the pixel equal
-  // to the colour key, under Direct3D a texel without alpha. Comparing Direct3D
-  // texels with the colour key would draw the transparent texels of every keyed
-  // picture, which load with their alpha cleared, as black.
-  const bool keyed = nKey == 1;
   const bool toScreen = d3d && bytes == 2 && DDIsFullScreenBack(dstLock.m_lpSD);
-  for (int64_t v = v0; v <= v1; ++v) {
-    uint8_t* dRow = dstLock.Row(static_cast<int>(y + v - pivotY));
-    int64_t rowAcc = si * (u0 - pivotX) + ci * (v - pivotY);
-    int64_t colAcc = ci * (u0 - pivotX) - si * (v - pivotY);
-    for (int64_t u = u0; u <= u1; ++u, rowAcc += si, colAcc += ci) {
-      const int64_t row = pivotY + (rowAcc >> 10), col = pivotX + (colAcc >> 10);
-      if (row < 0 || row >= h || col < 0 || col >= w) continue;
-      if (!srcArea.Inside(sx + col, sy + row)) continue;
+  for (int64_t v = minY - 2; v <= maxY + 1; ++v) {
+    for (int64_t u = minX - 2; u <= maxX + 1; ++u) {
+      const int64_t dstX = x + u - px, dstY = y + v - py;
+      if (!OnPicture(dstLock, dstX, dstY)) continue;
+      const int64_t row = py + ((si * (u - px) + ci * (v - py)) >> 10);
+      const int64_t col = px + ((ci * (u - px) - si * (v - py)) >> 10);
+      if (row < 0 || row >= nHeight || col < 0 || col >= nWidth) continue;
+      if (!OnPicture(srcLock, sx + col, sy + row)) continue;
       uint32_t p = plat::ReadPixel(srcLock.Row(static_cast<int>(sy + row)) + (sx + col) * bytes, bytes);
-      if (keyed && DDIsTransparentPixel(p, bytes)) continue;
+      // Under DirectDraw the key colour, under Direct3D a texel without alpha.
+      if (nKey == 1 && MosaicTransparent(p, bytes, d3d)) continue;
       if (toScreen) p = DDSurfaceToScreen16(p);
-      plat::WritePixel(dRow + (x + u - pivotX) * bytes, bytes, p);
+      plat::WritePixel(dstLock.Row(static_cast<int>(dstY)) + dstX * bytes, bytes, p);
     }
   }
   return true;

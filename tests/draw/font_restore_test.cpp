@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup_steps.h"
 #include "platform/display/display_control.h"
 #include "platform/font/d3dx_font.h"
 #include "tests/draw/font_fixture.h"
@@ -45,14 +46,15 @@ TEST_F(FontDeviceLoss, EveryFontIsToldAndARefusalDoesNotStopTheRestore) {
   EXPECT_GT(CountNot(after, ReadPixels(&BackBuffer, 200, 200, 1, 1)[0]), 0);
 }
 
-// The digit sheets are render targets made empty again by the reset: the fonts'
-// restore draws "0123456789" into each anew, as they were at start-up.
+// The digit sheets are render targets made empty again by the reset: the restore
+// that the start-up's font step installs draws "0123456789" into each anew, as
+// they were at start-up.
 TEST_F(FontDeviceLoss, DigitSheetsAreDrawnAgainAfterAReset) {
   for (int bpp : {16, 32}) {
     SCOPED_TRACE(bpp);
     Start(1, bpp);
-    ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
-    DDSetFontRestoreHooks({&LoseFontDevices, &RestoreGameFonts});
+    cStartup startup;
+    ASSERT_TRUE(StartFonts(startup));
     std::vector<std::vector<uint32_t>> sheets;
     for (DDSURFACEDATA& sheet : Off_Num) {
       sheets.push_back(ReadPixels(&sheet, 0, 0, sheet.nWidth, sheet.nHeight));
@@ -68,7 +70,7 @@ TEST_F(FontDeviceLoss, DigitSheetsAreDrawnAgainAfterAReset) {
       EXPECT_EQ(ReadPixels(&Off_Num[i], 0, 0, Off_Num[i].nWidth, Off_Num[i].nHeight), sheets[size_t(i)]);
       EXPECT_FALSE(Off_Num[i].bLost);
     }
-    ReleaseGameFonts();
+    ReleaseFonts(startup);
     draw_tool::StopDrawing();
   }
 }

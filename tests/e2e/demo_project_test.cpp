@@ -70,15 +70,26 @@ TEST(DemoGameRun, EachBackEndAndDepthStartsFromSystemIni) {
   }
 }
 
+// Missing or damaged, the file is named in the box, on standard error and in the
+// report log.
 TEST(DemoGameRun, AMissingDatabaseFileEndsTheStartUpWithTheGamesMessage) {
-  cTempDir dir(false);
-  ASSERT_TRUE(MakeDemoProject(dir.Path()));
-  std::remove((dir.Path() + "/data/database/Sound.dat").c_str());
-  cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=3"});
-  EXPECT_NE(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(dir.ReportContains(SJ("data\\database\\Sound.dat のロードに失敗！")));
-  EXPECT_TRUE(dir.ReportContains(std::string("MessageBox [") + SJ("エラー") + "] " + SJ("データベースの読み込みに失敗…")));
-  EXPECT_FALSE(dir.ReportContains("Mode : "));  // ended before the drawing layer
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "missing");
+    cTempDir dir(false);
+    ASSERT_TRUE(MakeDemoProject(dir.Path()));
+    if (damaged)
+      dir.Write("data/database/Sound.dat", std::vector<unsigned char>{0xF0, 0x02, 0, 0, 9, 0, 0, 0});
+    else
+      std::remove((dir.Path() + "/data/database/Sound.dat").c_str());
+    cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=3"});
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    const std::string said = "data\\database\\Sound.dat のロードに失敗！";
+    EXPECT_TRUE(r.Printed("korvane: " + said + "\n")) << r.output;
+    EXPECT_TRUE(r.Printed("korvane: データベースの読み込みに失敗…\n")) << r.output;
+    EXPECT_TRUE(dir.ReportContains(std::string("MessageBox [") + SJ("エラー") + "] " + plat::Utf8ToSjis(said)));
+    EXPECT_TRUE(dir.ReportContains(std::string("MessageBox [") + SJ("エラー") + "] " + SJ("データベースの読み込みに失敗…")));
+    EXPECT_FALSE(dir.ReportContains("Mode : "));  // ended before the drawing layer
+  }
 }
 
 // At 8 bits the start-up applies the option record's palette set: without its

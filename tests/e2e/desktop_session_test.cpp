@@ -5,6 +5,7 @@
 // (a digest of everything under user_data before and after), and the game never
 // dies by a signal it was not sent.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -41,6 +42,13 @@ std::string WithoutWindowPlacement(const std::string& digest) {
   for (const std::string& line : SplitLines(digest))
     if (line.size() < 21 || line.compare(line.size() - 21, 21, " user_data/Window.dat") != 0) kept += line + "\n";
   return kept;
+}
+
+// The user's home folder as the password database names it (the lock's second
+// place, under KORVANE_LOCK_ROOT in these tests).
+std::string HomeFolder() {
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 std::string BytesAsText(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -226,6 +234,61 @@ TEST_F(DesktopSession, ACloseWhileTheStartUpStageLoadsClosesInOrder) {
   }
 }
 
+// Keys pressed in the game's window as a player presses them: each held for a
+// few frames, so that the frame that samples the keys sees it.
+void PressKeys(const cXServer& x, const std::string& window, const std::vector<std::string>& keys) {
+  const std::string tool = "DISPLAY=" + x.Display() + " xdotool ";
+  for (const std::string& key : keys) {
+    CommandOutput(tool + "keydown --window " + window + " " + key + " 2>/dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    CommandOutput(tool + "keyup --window " + window + " " + key + " 2>/dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+}
+
+// A close asked for while the title's stage-file item loads the chosen file on the
+// window thread (the load held long by a slow disk): Esc in the window and SIGTERM
+// each close the game in order within three seconds, exit code 0, the window
+// placement kept, no failure said.
+TEST_F(DesktopSession, ACloseWhileTheTitleLoadsAStageFileClosesInOrder) {
+  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Esc" : "SIGTERM");
+    cXServer x;
+    ASSERT_TRUE(x.Running());
+    std::filesystem::remove(m_dir.Path() + "/user_data/Window.dat");
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x, {"KORVANE_SLOW_LOAD=60000"});
+    ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
+    std::string window = CommandOutput("DISPLAY=" + x.Display() + " xdotool search --onlyvisible --pid " +
+                                       std::to_string(game->Pid()) + " 2>/dev/null");
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty());
+    CommandOutput("DISPLAY=" + x.Display() + " xdotool windowfocus --sync " + window + " 2>/dev/null");
+    // The stage-file item (the fourth), its dialog's last file, and OK: the load begins.
+    PressKeys(x, window, {"Down", "Down", "Down", "z"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    PressKeys(x, window, {"End", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(game->Running());
+    EXPECT_EQ(Occurrences(Trace(copy), R"("to":4)"), 0u) << "the stage started: the load was not held";
+    if (byKey)
+      PressKeys(x, window, {"Escape"});
+    else
+      ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
+    const int exitCode = game->Wait(3000);
+    EXPECT_EQ(exitCode, 0) << Errors(copy);
+    if (exitCode == -1) {
+      kill(game->Pid(), SIGKILL);
+      game->Wait(kSessionPatienceMs);
+      continue;
+    }
+    EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
+    EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
+    EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+  }
+}
+
 // A step of the start that fails without a message of its own (the drawing-mode
 // question cancelled) says what could not be done in the player's words, never the
 // step's own text.
@@ -253,22 +316,37 @@ TEST_F(DesktopSession, StandardErrorIntoAPipeNobodyReadsLosesOnlyTheLines) {
 }
 
 // The lock in every start: a runtime folder that cannot hold it gives way to the
-// shared temporary folder, whatever the environment names, and where no place can
+// user's home folder, whatever the environment names, and where no place can
 // hold it the start stops and says why. A second copy finds the first through the
 // fall-back.
 TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
   const std::string root = m_dir.Path() + "/root";
   const std::string uid = std::to_string(getuid());
   const std::string runtime = root + "/run/user/" + uid;
-  const std::string fallback = "root/tmp/korvane-game-" + uid + ".lock";
-  std::filesystem::create_directories(root + "/tmp");
+  const std::string fallback = "root" + HomeFolder() + "/.korvane-game.lock";
+  std::filesystem::create_directories(root + HomeFolder());
+  // Another user's lock file (where the test can make one): the start goes on,
+  // and the player hears whose it is.
+  const bool root0 = geteuid() == 0;
   const struct {
     const char* what;
     std::function<void()> make;
-  } cases[] = {{"a runtime folder that does not exist", [] {}},
-               {"a file in its place", [&] { m_dir.Write("root/run/user/" + uid, std::string("x")); }},
+    std::string said;
+  } cases[] = {{"a runtime folder that does not exist", [] {}, ""},
+               {"a file in its place", [&] { m_dir.Write("root/run/user/" + uid, std::string("x")); }, ""},
                {"a folder in the lock file's place",
-                [&] { std::filesystem::create_directories(runtime + "/korvane-game.lock"); }}};
+                [&] { std::filesystem::create_directories(runtime + "/korvane-game.lock"); }, ""},
+               {"another user's lock file",
+                [&] {
+                  std::filesystem::create_directories(runtime);
+                  m_dir.Write("root/run/user/" + uid + "/korvane-game.lock", std::string("1\n"));
+                  if (root0) {
+                    ASSERT_EQ(chown((runtime + "/korvane-game.lock").c_str(), 65534, 65534), 0);
+                  }
+                },
+                root0 ? "korvane: a place of the single-instance lock is another user's; the lock is kept in the "
+                        "other place: " + runtime + "/korvane-game.lock: owned by user "
+                      : ""}};
   cXServer x;
   ASSERT_TRUE(x.Running());
   for (const auto& c : cases) {
@@ -277,11 +355,14 @@ TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
     c.make();
     // What the environment says is no place of the lock's.
     const std::vector<std::string> env = {"KORVANE_LOCK=", "KORVANE_LOCK_ROOT=" + root, "XDG_RUNTIME_DIR=/proc",
-                                          "TMPDIR=/proc"};
+                                          "TMPDIR=/proc", "HOME=/proc"};
     const int copy = m_started + 1;
     auto first = StartWindowed(x, env);
     ASSERT_TRUE(ReachesTitle(copy, *first)) << Errors(copy);
     EXPECT_EQ(BytesAsText(m_dir.Read(fallback)), std::to_string(first->Pid()) + "\n");
+    if (!c.said.empty()) {
+      EXPECT_NE(Errors(copy).find(c.said), std::string::npos) << Errors(copy);
+    }
     std::vector<std::string> second = env;
     second.insert(second.end(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"});
     const cProcessResult r = RunProgram("korvane", {}, m_dir.Path(), GameEnv(m_dir.Path(), second));
@@ -302,7 +383,8 @@ TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
 }
 
 // Two copies of one user meet at one lock whatever their shells' environments say
-// (a desktop's terminal with XDG_RUNTIME_DIR, su or cron without it, any TMPDIR):
+// (a desktop's terminal with XDG_RUNTIME_DIR, su or cron without it, any TMPDIR
+// or HOME):
 // the second is asked, answered No it ends without playing, and the first plays on.
 // A stale lock file in the other place, a runtime folder made only after the first
 // copy started, or none at all change nothing.
@@ -310,9 +392,9 @@ TEST_F(DesktopSession, CopiesOfOneUserMeetAtOneLockWhateverTheirEnvironment) {
   const std::string root = m_dir.Path() + "/root";
   const std::string runtime = root + "/run/user/" + std::to_string(getuid());
   const std::string a = m_dir.Path() + "/a", b = m_dir.Path() + "/b";
-  for (const std::string& folder : {root + "/tmp", a, b}) std::filesystem::create_directories(folder);
+  for (const std::string& folder : {root + HomeFolder(), a, b}) std::filesystem::create_directories(folder);
   // Left by a copy that ended long ago: nobody holds it.
-  m_dir.Write("root/tmp/korvane-game-" + std::to_string(getuid()) + ".lock", std::string("99999\n"));
+  m_dir.Write("root" + HomeFolder() + "/.korvane-game.lock", std::string("99999\n"));
   enum class Runtime { kThere, kMadeLater, kMissing };
   const struct {
     const char* what;
@@ -321,7 +403,8 @@ TEST_F(DesktopSession, CopiesOfOneUserMeetAtOneLockWhateverTheirEnvironment) {
   } cases[] = {
       {"the first with XDG_RUNTIME_DIR, the second without", {"XDG_RUNTIME_DIR=" + a, "TMPDIR=" + a},
        {"XDG_RUNTIME_DIR=", "TMPDIR=" + a}, Runtime::kThere},
-      {"different TMPDIR", {"XDG_RUNTIME_DIR=", "TMPDIR=" + a}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + b},
+      {"different TMPDIR and HOME", {"XDG_RUNTIME_DIR=", "TMPDIR=" + a, "HOME=" + a},
+       {"XDG_RUNTIME_DIR=", "TMPDIR=" + b, "HOME=" + b},
        Runtime::kThere},
       {"TMPDIR and XDG_RUNTIME_DIR naming one folder, another for each copy",
        {"XDG_RUNTIME_DIR=" + a, "TMPDIR=" + a}, {"XDG_RUNTIME_DIR=" + b, "TMPDIR=" + b}, Runtime::kThere},

@@ -267,23 +267,32 @@ TEST_F(MenuScenesRun, ChallengeRecordsWithoutEntriesOpenTheList) {
 }
 
 // A challenge record of a newer program is refused as a story slot of one is: the
-// title stays, the player is told, and the file stays as it was.
+// title stays, the player is told, and the file stays as it was. Something else
+// in its place whose first word is as high (a text) is damaged: moved aside, and
+// the challenge opens.
 TEST_F(MenuScenesRun, AChallengeRecordOfANewerVersionKeepsTheTitle) {
   cSaveData record;
   record.Reset();
   WriteSave(record, "user_data\\challenge\\Challenge.dat");
-  std::vector<unsigned char> bytes = m_dir.Read("user_data/challenge/Challenge.dat");
-  bytes[0] = 753 & 0xFF;
-  bytes[1] = 753 >> 8;
-  m_dir.Write("user_data/challenge/Challenge.dat", bytes);
-  cProcessResult r = Run(kToChallenge, 100);
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(Traced(R"({"f":40,"ev":"se","n":3})"));
-  EXPECT_FALSE(Traced(R"("to":3)"));
-  EXPECT_TRUE(m_dir.ReportContains(
-      SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat は新しいバージョンで保存されているため読み込めません！")));
-  EXPECT_EQ(m_dir.Read("user_data/challenge/Challenge.dat"), bytes);
-  EXPECT_FALSE(m_dir.Exists("user_data/challenge/Challenge.dat.bak"));
+  std::vector<unsigned char> later = m_dir.Read("user_data/challenge/Challenge.dat");
+  later[0] = 753 & 0xFF;
+  later[1] = 753 >> 8;
+  const std::string text = "version 1847621997\n";
+  for (const bool isLater : {true, false}) {
+    SCOPED_TRACE(isLater ? "a later program's record" : "a text");
+    const std::vector<unsigned char> bytes = isLater ? later : std::vector<unsigned char>(text.begin(), text.end());
+    m_dir.Write("user_data/challenge/Challenge.dat", bytes);
+    cProcessResult r = Run(kToChallenge, 100);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Traced(R"({"f":40,"ev":"se","n":3})"), isLater);
+    EXPECT_EQ(Traced(R"("to":3)"), !isLater);
+    EXPECT_EQ(m_dir.ReportContains(SJ(
+                  "チャレンジの記録 user_data\\challenge\\Challenge.dat は新しいバージョンで保存されているため読み込めません！")),
+              isLater);
+    EXPECT_EQ(m_dir.Read(isLater ? "user_data/challenge/Challenge.dat" : "user_data/challenge/Challenge.dat.bak"),
+              bytes);
+    EXPECT_EQ(m_dir.Exists("user_data/challenge/Challenge.dat.bak"), !isLater);
+  }
 }
 
 TEST_F(MenuScenesRun, OptionsChangeTheVolumeCancelAndKeepItAndTakeTheName) {

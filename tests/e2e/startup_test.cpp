@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "platform/sjis.h"
 #include "platform/window.h"
+#include "tests/support/child_process.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
 
@@ -162,6 +164,26 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
   } else {
     EXPECT_EQ(firstExit, 128 + 9) << "the first copy neither closed in order nor was ended";
   }
+}
+
+// A lock held by another program (here sleep, started by a process that took the
+// lock first): answered Yes, the game names what holds the lock, never signals it,
+// and does not start.
+TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
+  cTempDir dir(false);
+  MakeProject(dir, kWindowedIni);
+  const std::string lock = dir.Path() + "/shared.lock";
+  const pid_t holder = StartOtherProgramHolding(lock);
+  ASSERT_GT(holder, 0);
+  const cProcessResult yes = RunGame(dir.Path(), {"KORVANE_LOCK=" + lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
+  EXPECT_EQ(yes.exitCode, 1) << yes.output;
+  EXPECT_TRUE(yes.Printed("korvane: the single-instance lock " + lock + " is held by process " +
+                          std::to_string(holder) + " ("))
+      << yes.output;
+  EXPECT_TRUE(yes.Printed("sleep), which is no copy of the game: it is left alone")) << yes.output;
+  EXPECT_EQ(waitpid(holder, nullptr, WNOHANG), 0) << "the other program was signalled";
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
 }
 
 // Ctrl-C in the terminal (SIGINT) closes the game as the request of a second copy

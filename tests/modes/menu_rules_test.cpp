@@ -2,6 +2,10 @@
 // scene music, option values, the challenge list, and moving on the world map.
 #include <gtest/gtest.h>
 
+#include "app/sound/sound_requests.h"
+#include "app/svc/mode_manager.h"
+#include "app/svc/window_requests.h"
+#include "data/project_globals.h"
 #include "data/save_data.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
@@ -26,11 +30,32 @@ TEST(MenuRules, VisibleItemsAreTheShownOnesInOrderOrItemZeroAlone) {
   EXPECT_EQ(VisibleMenuItems(cVector<cEdMenuItem>(), 4), (std::vector<int>{0}));
 }
 
+std::vector<std::pair<plat::WPARAM, plat::LPARAM>>& MusicAsked() {
+  static std::vector<std::pair<plat::WPARAM, plat::LPARAM>> asked;
+  return asked;
+}
+plat::LRESULT CaptureMusic(plat::HWND, plat::UINT message, plat::WPARAM kind, plat::LPARAM number) {
+  if (message == WM_PLAY_BGM) MusicAsked().emplace_back(kind, number);
+  return 0;
+}
+struct cSceneMusic : cMenuScene {
+  using cMenuScene::StartSceneMusic;
+};
+
+// A menu scene asks for its music (kind and the settings' number) when the number
+// differs from the one the menus asked for last; number 0, which stops the music,
+// every time. The title and the world map share music 3 here.
 TEST(MenuRules, SceneMusicIsAskedForWhenItChangesOrIsSilence) {
-  EXPECT_TRUE(SceneMusicWanted(3, 0));
-  EXPECT_FALSE(SceneMusicWanted(3, 3));  // the same title music goes on
-  EXPECT_TRUE(SceneMusicWanted(0, 0));   // number 0 stops the music every time
-  EXPECT_TRUE(SceneMusicWanted(2, 3));
+  SystemData.SceneBgm = {3, 3, 0, 2};
+  ModeManager.m_nMenuBgm = 0;
+  SetSoundRequestSender(&CaptureMusic);
+  MusicAsked().clear();
+  for (int kind : {0, 1, 2, 2, 3, 1}) cSceneMusic::StartSceneMusic(kind);
+  SetSoundRequestSender(nullptr);
+  EXPECT_EQ(MusicAsked(),
+            (std::vector<std::pair<plat::WPARAM, plat::LPARAM>>{{0, 3}, {2, 0}, {2, 0}, {3, 2}, {1, 3}}));
+  SystemData = cEdSystem();
+  ModeManager.m_nMenuBgm = 0;
 }
 
 TEST(MenuRules, OptionValuesWrapAtBothEnds) {
@@ -141,6 +166,42 @@ TEST_F(WorldMapRules, ActiveEntriesFollowFlagsVariablesAndTotals) {
   s.nVarNo = 0;
   s.nNeedFlag = 100000;
   EXPECT_EQ(FindActiveStage(m_map, m_save, 1, 1), nullptr);
+}
+
+// The first event on a cell offers its first entry whose conditions all hold.
+TEST_F(WorldMapRules, AnEventOffersItsFirstEntryWhoseConditionsHold) {
+  cEdWorldEvent e;
+  e.nCol = 5;
+  e.nRow = 3;
+  e.Stages.resize(3);
+  e.Stages[0].nNeedFlag = 12;  // not set
+  e.Stages[0].strName = "first";
+  e.Stages[1].strName = "second";
+  e.Stages[2].strName = "third";
+  m_map.Events.push_back(e);
+  m_map.Events.push_back(e);  // a second event on the cell is never met
+  m_map.Events.back().Stages[1].strName = "hidden";
+  cEdWorldEvent& ev = m_map.Events[m_map.Events.Count() - 2];
+  auto offered = [&]() -> std::string {
+    const cEdWorldStage* s = FindActiveStage(m_map, m_save, 5, 3);
+    return s ? s->strName : "none";
+  };
+  EXPECT_EQ(offered(), "second");
+  m_save.Flags[12] = 1;
+  EXPECT_EQ(offered(), "first");
+  ev.Stages[0].nNeedTotal = 5;
+  m_save.nTotal = 4;
+  EXPECT_EQ(offered(), "second");
+  ev.Stages[1].nVarNo = 7;
+  ev.Stages[1].nVarValue = 3;
+  ev.Stages[1].nVarCompare = 6;  // a multiple of 3
+  m_save.CommonVars[7] = -9;
+  EXPECT_EQ(offered(), "second");
+  m_save.CommonVars[7] = 10;
+  EXPECT_EQ(offered(), "third");
+  ev.Stages[2].nVarNo = 7;
+  ev.Stages[2].nVarCompare = 0;
+  EXPECT_EQ(offered(), "none");
 }
 
 TEST_F(WorldMapRules, ClearedStagesWaitForConfirmation) {

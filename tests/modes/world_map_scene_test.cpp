@@ -3,9 +3,11 @@
 // lost life, and the figure's two pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/base/shell_globals.h"
+#include "app/svc/input.h"
 #include "app/svc/mode_manager.h"
 #include "data/project_globals.h"
 #include "draw/sys_bmp_table.h"
@@ -15,6 +17,7 @@
 #include "platform/messages.h"
 #include "tests/support/draw_fixture.h"
 #include "tests/support/game_window.h"
+#include "tests/support/play_stage.h"
 
 namespace {
 
@@ -135,6 +138,51 @@ TEST_F(WorldMapReturn, PicturesBeyondTheirSheetsDrawNothing) {
   }
 }
 
+// Chip pictures and event symbol rows at the ends of their sheets: -1 and the
+// lowest int lie before the sheet and draw nothing (not picture 0); the last
+// picture on the sheet draws, the one after it does not.
+TEST_F(WorldMapReturn, PicturesBeforeOrAfterTheirSheetsDrawNothing) {
+  ModeManager.m_nPrevMode = MODE_WORLDMAP_MENU;
+  cWorldMapScene scene;
+  scene.Run();  // the view from (0, 0): map cell (0, 0) is view cell (0, 0)
+  ASSERT_EQ(scene.m_nViewX, 0);
+  ASSERT_EQ(scene.m_nViewY, 0);
+  DDSURFACEDATA* map = &Off_Sys[67];
+  DDSURFACEDATA* chips = &Off_Sys[52];
+  DDSURFACEDATA* symbols = &Off_Sys[53];
+  // The sheets' last pictures: chips in rows of five (as far as the sheet is
+  // wide), symbols one a row.
+  const int chipColumns = std::min(5, chips->nWidth / 32), chipRows = chips->nHeight / 32;
+  const int lastChip = (chipRows - 1) * 5 + chipColumns - 1, lastSymbol = symbols->nHeight / 32 - 1;
+  const int chip = WorldMap.Cells[static_cast<size_t>(WorldCellIndex(WorldMap, 0, 0))];
+  // A point of each cell that the pictures draw (their keyed parts show the map).
+  constexpr int kX = 4, kY = 20;
+  auto chipPixel = [&](int n) { return PixelAt(chips, 32 * (n % 5) + kX, 32 * (n / 5) + kY); };
+  auto symbolPixel = [&](int row) { return PixelAt(symbols, 32 + kX, 32 * row + kY); };  // stage 1 is cleared
+  WorldMap.Chips[static_cast<size_t>(chip)].nPicture = 3;
+  WorldMap.Events[0].Stages[0].nSymbolRow = 0;
+  WorldMap.bBgPicture = 0;
+  scene.RenderMap();
+  ASSERT_NE(chipPixel(0), chipPixel(lastChip));
+  ASSERT_NE(symbolPixel(0), symbolPixel(lastSymbol));
+  const uint32_t back = PixelAt(map, 32 * 5 + kX, 32 * 3 + kY);  // a chip beyond the sheet's width
+  ASSERT_NE(back, chipPixel(0));
+  ASSERT_NE(back, symbolPixel(0));
+  constexpr int kMin = -2147483647 - 1;
+  const struct {
+    int chip, symbol;
+    bool drawn;
+  } cases[] = {{-1, -1, false}, {kMin, kMin, false}, {lastChip, lastSymbol, true}, {lastChip + 1, lastSymbol + 1, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.chip);
+    WorldMap.Chips[static_cast<size_t>(chip)].nPicture = k.chip;
+    WorldMap.Events[0].Stages[0].nSymbolRow = k.symbol;
+    scene.RenderMap();
+    EXPECT_EQ(PixelAt(map, kX, kY), k.drawn ? chipPixel(k.chip) : back);
+    EXPECT_EQ(PixelAt(map, 32 * 9 + kX, 32 * 7 + kY), k.drawn ? symbolPixel(k.symbol) : back);
+  }
+}
+
 // Back from a lost life (the miss menu's way to the map): off an uncleared stage
 // onto the cell the figure came from, even for a stage that starts without a
 // question; a cleared stage keeps the figure where it stands.
@@ -163,6 +211,106 @@ TEST_F(WorldMapReturn, AfterALostLifeTheFigureStepsBackOffAnUnclearedStage) {
     EXPECT_EQ(scene.m_nViewY, scene.Row() - 7);
   }
   EXPECT_FALSE(Reported("MessageBox"));
+}
+
+// An automatic stage at (9, 7), and a way to run a visit of the map: the scene
+// made as the mode it comes from makes it, faded in, then frames of input.
+class WorldMapAutoStage : public WorldMapReturn {
+ protected:
+  void SetUp() override {
+    WorldMapReturn::SetUp();
+    WorldMap.Events[0].Stages[0].bNoAutoStart = 0;
+    WorldMap.Events[0].Stages[0].strFile = "data\\stg4\\auto-1.stg4";
+    SaveData.Flags[1] = 0;
+    SaveData.bAutoSave = 0;
+    ModeManager.m_nFadeStep = 10;
+    // Every cell open to the figure.
+    const int open = 5;
+    ASSERT_EQ(WorldMap.Chips[open].bBlock, 0);
+    WorldMap.Cells.assign(WorldMap.Cells.size(), open);
+    ASSERT_TRUE(plat::MakeDirectory("data") && plat::MakeDirectory("data\\stg4"));
+  }
+  // The stage file that the entry names, with a player to play.
+  static void WriteStage() {
+    cPlayStage stage(20, 15);
+    stage.Map({"", "..P"});
+    ASSERT_TRUE(stage.Write("data\\stg4\\auto-1.stg4_752"));
+  }
+  // How often the map has shown that the stage cannot be loaded.
+  int Refusals() const {
+    const std::string said =
+        ErrorBoxLine(plat::Utf8ToSjis("ステージファイル data\\stg4\\auto-1.stg4 が読み込めません！"));
+    int n = 0;
+    for (const std::string& line : m_dir->ReportLines()) n += line.find(said) != std::string::npos;
+    return n;
+  }
+  // A visit from `from`: the fade-in, then one frame per word of `directions`
+  // (0 none), the scene's phase afterwards.
+  int Visit(int from, std::vector<uint16_t> directions, uint16_t lastButtons = 0) {
+    ModeManager.m_nPrevMode = from;
+    ModeManager.m_nNextMode = MODE_WORLDMAP;
+    cWorldMapScene scene;
+    for (int f = 0; f < 100 && scene.m_nPhase <= cWorldMapScene::kFadeIn; ++f) scene.Run();
+    for (size_t i = 0; i < directions.size() && scene.m_nPhase == cWorldMapScene::kMoveCursor; ++i) {
+      Input.At(0) = cInput();
+      Input.At(0).m_wDirection = directions[i];
+      if (i + 1 == directions.size()) Input.At(0).m_wButton = lastButtons;
+      scene.Run();
+    }
+    Input.At(0) = cInput();
+    m_Col = scene.Col();
+    return scene.m_nPhase;
+  }
+  int m_Col = 0;
+};
+
+// A stage that cannot be loaded traps nobody: the map says so once and does not
+// try it again while the figure stays on its cell, across the world-map menu too
+// (twice there and back), even when the file has appeared meanwhile. Once the
+// figure has left the cell and come back, the stage is entered again.
+TEST_F(WorldMapAutoStage, AStageThatCannotBeLoadedWaitsUntilTheFigureLeavesItsCell) {
+  const std::vector<uint16_t> idle(30, 0);
+  EXPECT_EQ(Visit(MODE_TITLE, idle, 2), cWorldMapScene::kFadeOut);  // cancel: to the menu
+  EXPECT_EQ(Refusals(), 1);
+  EXPECT_EQ(ModeManager.m_nNextMode, MODE_WORLDMAP_MENU);
+  for (int trip = 0; trip < 2; ++trip) {
+    SCOPED_TRACE(trip);
+    EXPECT_EQ(Visit(MODE_WORLDMAP_MENU, idle, 2), cWorldMapScene::kFadeOut);
+    EXPECT_EQ(ModeManager.m_nNextMode, MODE_WORLDMAP_MENU);
+    EXPECT_EQ(Refusals(), 1);
+  }
+  WriteStage();
+  EXPECT_EQ(Visit(MODE_WORLDMAP_MENU, idle), cWorldMapScene::kMoveCursor);
+  EXPECT_EQ(m_Col, 9);
+  // A step right and back: the stage is entered, and loads now.
+  EXPECT_EQ(Visit(MODE_WORLDMAP_MENU, {kDirRight, 0, kDirLeft}), cWorldMapScene::kEnterStage);
+  EXPECT_EQ(Refusals(), 1);
+}
+
+// A stage that starts by itself and whose number no stage flag holds (negative,
+// or 1000 and more) is not started again right after its clear: its clear sets no
+// flag, and it would be played again and again. Stepping off and on starts it.
+TEST_F(WorldMapAutoStage, AStageWithoutAFlagIsNotStartedAgainRightAfterItsClear) {
+  WriteStage();
+  for (int number : {1000, -1, 2147483647}) {
+    SCOPED_TRACE(number);
+    cEdWorldStage& entry = WorldMap.Events[0].Stages[0];
+    entry.nStageNo = number;
+    SaveData.nMapX = 9;
+    SaveData.nMapY = 7;
+    // Back from its clear: the entry being played is this one.
+    SaveData.pWorldStage = WorldStageHandleOf(WorldMap, &entry);
+    EXPECT_EQ(Visit(MODE_STAGE, std::vector<uint16_t>(30, 0)), cWorldMapScene::kMoveCursor);
+    EXPECT_EQ(ModeManager.m_nNextMode, MODE_WORLDMAP);
+    // Not across the menu either; then off the cell and back.
+    EXPECT_EQ(Visit(MODE_WORLDMAP_MENU, std::vector<uint16_t>(30, 0)), cWorldMapScene::kMoveCursor);
+    EXPECT_EQ(Visit(MODE_WORLDMAP_MENU, {kDirRight, 0, kDirLeft}), cWorldMapScene::kEnterStage);
+  }
+  // A stage with a flag is started by the fade-in as ever while its flag is clear.
+  WorldMap.Events[0].Stages[0].nStageNo = 3;
+  EXPECT_EQ(Visit(MODE_STAGE, {}), cWorldMapScene::kFadeOut);
+  EXPECT_EQ(ModeManager.m_nNextMode, MODE_STAGE);
+  EXPECT_EQ(Refusals(), 0);
 }
 
 // The figure's two pictures take turns, 40 draws each.

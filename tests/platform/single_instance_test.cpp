@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,32 +22,20 @@
 
 #include "platform/single_instance.h"
 #include "platform/test_controls.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// A first copy in a child process: it takes the lock, says so through the pipe and
-// waits; `closes` decides whether it ends on the close request (SIGTERM).
+// A first copy in a child process: it takes the lock and waits; `closes` decides
+// whether it ends on the close request (SIGTERM).
 pid_t StartFirstCopy(bool closes) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGTERM, closes ? SIG_DFL : SIG_IGN);
-    const char ok = plat::AcquireInstanceLock() == plat::InstanceLock::kAcquired ? 'y' : 'n';
-    if (write(ready[1], &ok, 1) != 1) _exit(2);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char ok = 0;
-  const bool started = read(ready[0], &ok, 1) == 1 && ok == 'y';
-  close(ready[0]);
-  if (!started && pid > 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-  }
-  return pid;
+  return StartChild(
+      [closes] {
+        signal(SIGTERM, closes ? SIG_DFL : SIG_IGN);
+        return plat::AcquireInstanceLock() == plat::InstanceLock::kAcquired;
+      },
+      WaitForever);
 }
 
 class SingleInstance : public ::testing::Test {
@@ -128,21 +121,28 @@ TEST_F(SingleInstance, AFreeLockFileIsTakenWhateverItHolds) {
   EXPECT_EQ(LockFileText(m_dir->Path() + "/game.lock"), std::to_string(getpid()) + "\n");
 }
 
-// Without KORVANE_LOCK: the user's runtime folder and the temporary folder, both
-// under KORVANE_LOCK_ROOT here, named from the user's id whatever the environment
-// says; nowhere at all stops the start with both reasons.
+// The home folder of a user as the password database names it.
+std::string HomeOf(uid_t uid) {
+  const passwd* entry = getpwuid(uid);
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// Without KORVANE_LOCK: the user's runtime folder and the user's home folder (from
+// the password database), both under KORVANE_LOCK_ROOT here, named whatever the
+// environment says; nowhere at all stops the start with both reasons.
 class SingleInstancePlace : public ::testing::Test {
  protected:
   void SetUp() override {
     m_dir = std::make_unique<cTempDir>();
-    for (const char* name : {"KORVANE_LOCK", "KORVANE_LOCK_ROOT", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+    for (const char* name : {"KORVANE_LOCK", "KORVANE_LOCK_ROOT", "XDG_RUNTIME_DIR", "TMPDIR", "HOME"}) {
       const char* value = std::getenv(name);
       m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     unsetenv("KORVANE_LOCK");
     plat::ReloadTestControls();
     setenv("KORVANE_LOCK_ROOT", m_dir->Path().c_str(), 1);
-    ASSERT_EQ(mkdir((m_dir->Path() + "/tmp").c_str(), 0700), 0);
+    ASSERT_FALSE(HomeOf(getuid()).empty());
+    std::filesystem::create_directories(Home());
   }
   void TearDown() override {
     plat::ReleaseInstanceLock();
@@ -156,7 +156,8 @@ class SingleInstancePlace : public ::testing::Test {
   }
   std::string Runtime() const { return m_dir->Path() + "/run/user/" + std::to_string(getuid()); }
   std::string InRuntime() const { return Runtime() + "/korvane-game.lock"; }
-  std::string Fallback() const { return m_dir->Path() + "/tmp/korvane-game-" + std::to_string(getuid()) + ".lock"; }
+  std::string Home() const { return m_dir->Path() + HomeOf(getuid()); }
+  std::string Fallback() const { return Home() + "/.korvane-game.lock"; }
   void MakeRuntime() const {
     for (const std::string& folder : {m_dir->Path() + "/run", m_dir->Path() + "/run/user", Runtime()})
       mkdir(folder.c_str(), 0700);
@@ -166,7 +167,7 @@ class SingleInstancePlace : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-TEST_F(SingleInstancePlace, ARuntimeFolderThatCannotHoldTheLockGivesWayToTheTemporaryFolder) {
+TEST_F(SingleInstancePlace, ARuntimeFolderThatCannotHoldTheLockGivesWayToTheHomeFolder) {
   const struct {
     const char* what;
     bool runtime;        // the runtime folder made
@@ -178,6 +179,7 @@ TEST_F(SingleInstancePlace, ARuntimeFolderThatCannotHoldTheLockGivesWayToTheTemp
   // Whatever the environment names is no place of the lock's.
   setenv("XDG_RUNTIME_DIR", (m_dir->Path() + "/elsewhere").c_str(), 1);
   setenv("TMPDIR", (m_dir->Path() + "/elsewhere").c_str(), 1);
+  setenv("HOME", (m_dir->Path() + "/elsewhere").c_str(), 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(m_dir->Path() + "/run");
@@ -199,13 +201,13 @@ TEST_F(SingleInstancePlace, ARuntimeFolderThatCannotHoldTheLockGivesWayToTheTemp
   const std::string uid = std::to_string(getuid());
   EXPECT_NE(plat::InstanceLockProblem().find("/proc/run/user/" + uid + "/korvane-game.lock: "), std::string::npos)
       << plat::InstanceLockProblem();
-  EXPECT_NE(plat::InstanceLockProblem().find("; /proc/tmp/korvane-game-" + uid + ".lock: "), std::string::npos)
+  EXPECT_NE(plat::InstanceLockProblem().find("; /proc" + HomeOf(getuid()) + "/.korvane-game.lock: "), std::string::npos)
       << plat::InstanceLockProblem();
 }
 
 // A copy found in either place: one that began while the runtime folder did not
-// exist (its lock only in the temporary folder), and one whose runtime folder was
-// removed under it (a logout), whose lock in the temporary folder still holds.
+// exist (its lock only in the home folder), and one whose runtime folder was
+// removed under it (a logout), whose lock in the home folder still holds.
 TEST_F(SingleInstancePlace, ARunningCopyIsFoundInEitherPlace) {
   const struct {
     const char* what;
@@ -227,6 +229,226 @@ TEST_F(SingleInstancePlace, ARunningCopyIsFoundInEitherPlace) {
     EXPECT_EQ(plat::EndRunningCopy(500), plat::EndCopy::kEnded);
     ASSERT_EQ(waitpid(first, nullptr, 0), first);
     plat::ReleaseInstanceLock();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A lock whose taker has ended while a child it left holds it on: the table of
+// locks names the ended process. `child` is the one holding it (a copy of this
+// program, which must not be signalled either). The taker's id, or -1.
+pid_t StartEndedHolder(const std::string& path, pid_t& child) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(2);
+    const pid_t left = fork();
+    if (left == 0) {
+      for (;;) pause();
+    }
+    if (write(ready[1], &left, sizeof left) != sizeof left) _exit(2);
+    _exit(0);
+  }
+  close(ready[1]);
+  child = -1;
+  const bool told = read(ready[0], &child, sizeof child) == sizeof child && child > 0;
+  close(ready[0]);
+  waitpid(pid, nullptr, 0);
+  return told ? pid : -1;
+}
+
+bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
+
+// Only a running copy of this game of this user is ever asked to close or ended:
+// a lock held by another program, or named in the table of locks by a process
+// that has ended (the id may be anyone's by now), is left alone, and what holds it
+// is said.
+TEST_F(SingleInstance, AHolderThatIsNoCopyOfTheGameIsNeverSignalled) {
+  const std::string path = m_dir->Path() + "/game.lock";
+  {
+    SCOPED_TRACE("another program");
+    const pid_t other = StartOtherProgramHolding(path);
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
+    EXPECT_EQ(plat::EndRunningCopy(200), plat::EndCopy::kNotTheGame);
+    const std::string holder = plat::InstanceLockHolder();
+    EXPECT_EQ(holder.rfind("process " + std::to_string(other) + " (", 0), 0u) << holder;
+    EXPECT_NE(holder.find("sleep"), std::string::npos) << holder;
+    EXPECT_EQ(waitpid(other, nullptr, WNOHANG), 0) << "the other program was signalled";
+    plat::ReleaseInstanceLock();
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+  }
+  {
+    SCOPED_TRACE("the process the table names has ended");
+    pid_t left = -1;
+    const pid_t ended = StartEndedHolder(path, left);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
+    EXPECT_EQ(plat::EndRunningCopy(200), plat::EndCopy::kNotTheGame);
+    EXPECT_EQ(plat::InstanceLockHolder(), "process " + std::to_string(ended) + ", which has ended");
+    EXPECT_TRUE(Alive(left));
+    plat::ReleaseInstanceLock();
+    kill(left, SIGKILL);
+  }
+}
+
+// The lock file is the player's alone: made with mode 600, an older one that others
+// could read (and so hold a lock on) made 600.
+TEST_F(SingleInstancePlace, TheLockFilesAreThePlayersAlone) {
+  MakeRuntime();
+  WriteLockFile(InRuntime(), "4242\n");
+  ASSERT_EQ(chmod(InRuntime().c_str(), 0644), 0);
+  ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
+  for (const std::string& place : {InRuntime(), Fallback()}) {
+    struct stat st {};
+    ASSERT_EQ(stat(place.c_str(), &st), 0) << place;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << place;
+    EXPECT_EQ(LockFileText(place), std::to_string(getpid()) + "\n") << place;
+  }
+  EXPECT_EQ(plat::InstanceLockPlacesTaken(), "");
+}
+
+// A place that is no file of the player's alone, or lies in a folder others may
+// write to, holds no lock and is left as it is: the start goes on in the other
+// place. One that another user has taken (their file, their folder, their lock on
+// it) is said, with its owner.
+TEST_F(SingleInstancePlace, APlaceThatIsNoFileOfThePlayersAloneGivesWayToTheOther) {
+  const bool root = geteuid() == 0;
+  const std::string mine = m_dir->Path() + "/notes.txt";  // a file of the player's
+  const std::string other = root ? "owned by user " : "";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string said;  // in the places another user has taken
+  } cases[] = {
+      {"a symbolic link to a file of the player's", [&] { symlink(mine.c_str(), InRuntime().c_str()); }, ""},
+      {"a FIFO", [&] { mkfifo(InRuntime().c_str(), 0600); }, ""},
+      {"a folder", [&] { mkdir(InRuntime().c_str(), 0700); }, ""},
+      {"a hard link to a file of the player's", [&] { link(mine.c_str(), InRuntime().c_str()); }, ""},
+      {root ? "another user's file" : "a file the player cannot open",
+       [&] {
+         WriteLockFile(InRuntime(), "1\n");
+         if (root) {
+           chown(InRuntime().c_str(), 65534, 65534);
+           chmod(InRuntime().c_str(), 0666);
+         } else {
+           chmod(InRuntime().c_str(), 0);
+         }
+       },
+       other},
+      {"a runtime folder others may write to", [&] { chmod(Runtime().c_str(), 0777); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(m_dir->Path() + "/run");
+    MakeRuntime();
+    WriteLockFile(mine, "the player's notes\n");
+    c.make();
+    EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
+    EXPECT_EQ(plat::InstanceLockPath(), Fallback());
+    EXPECT_EQ(LockFileText(Fallback()), std::to_string(getpid()) + "\n");
+    EXPECT_EQ(LockFileText(mine), "the player's notes\n");
+    if (c.said.empty())
+      EXPECT_EQ(plat::InstanceLockPlacesTaken(), "");
+    else
+      EXPECT_NE(plat::InstanceLockPlacesTaken().find(InRuntime() + ": " + c.said), std::string::npos)
+          << plat::InstanceLockPlacesTaken();
+    plat::ReleaseInstanceLock();
+  }
+  if (!root) return;
+  // The player's lock file held by a process of another user (one that opened it
+  // while it could): that user has taken the place; no copy of the player's runs.
+  std::filesystem::remove_all(m_dir->Path() + "/run");
+  MakeRuntime();
+  const std::string place = InRuntime();
+  const pid_t intruder = StartChild(
+      [&] {
+        const int fd = open(place.c_str(), O_RDWR | O_CREAT, 0600);
+        return fd >= 0 && setresuid(65534, 65534, 65534) == 0 && flock(fd, LOCK_EX) == 0;
+      },
+      WaitForever);
+  ASSERT_GT(intruder, 0);
+  EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
+  EXPECT_EQ(plat::InstanceLockPath(), Fallback());
+  EXPECT_NE(plat::InstanceLockPlacesTaken().find(InRuntime() + ": held by process " + std::to_string(intruder) +
+                                                  " of user "),
+            std::string::npos)
+      << plat::InstanceLockPlacesTaken();
+  plat::ReleaseInstanceLock();
+  kill(intruder, SIGKILL);
+  waitpid(intruder, nullptr, 0);
+  // A runtime folder another user has made: named with its owner.
+  std::filesystem::remove_all(m_dir->Path() + "/run");
+  MakeRuntime();
+  ASSERT_EQ(chown(Runtime().c_str(), 65534, 65534), 0);
+  EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
+  EXPECT_EQ(plat::InstanceLockPath(), Fallback());
+  EXPECT_NE(plat::InstanceLockPlacesTaken().find(InRuntime() + ": its folder is owned by user "), std::string::npos)
+      << plat::InstanceLockPlacesTaken();
+}
+
+// What AcquireInstanceLock gives a user in a child process: "acquired PATH",
+// "held PATH" or "unavailable" followed by the reasons. Run as `uid` (a test run
+// by root takes an unprivileged user, so that a folder can be not writable).
+std::string AcquireAs(uid_t uid) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    if (uid != geteuid() && (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0 ||
+                             setresuid(uid, uid, uid) != 0))
+      _exit(3);
+    const plat::InstanceLock r = plat::AcquireInstanceLock();
+    const std::string text = r == plat::InstanceLock::kAcquired ? "acquired " + plat::InstanceLockPath()
+                             : r == plat::InstanceLock::kHeld   ? "held " + plat::InstanceLockPath()
+                                                                : "unavailable " + plat::InstanceLockProblem();
+    if (write(out[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(2);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  waitpid(pid, nullptr, 0);
+  return text;
+}
+
+// The home folder that the password database names missing, or one the user
+// cannot write in: the runtime folder holds the lock alone; with no runtime folder
+// either, the start stops and says why for both.
+TEST_F(SingleInstancePlace, AHomeFolderThatIsMissingOrNotWritableLeavesTheRuntimeFolder) {
+  const uid_t uid = geteuid() == 0 ? 65534 : geteuid();
+  const std::string home = HomeOf(uid);
+  if (home.empty()) GTEST_SKIP() << "no password entry for user " << uid;
+  ASSERT_EQ(chmod(m_dir->Path().c_str(), 0755), 0);
+  const std::string runtime = m_dir->Path() + "/run/user/" + std::to_string(uid);
+  const std::string homePlace = m_dir->Path() + home + "/.korvane-game.lock";
+  for (const bool made : {false, true}) {
+    SCOPED_TRACE(made ? "a home folder the user cannot write in" : "no home folder");
+    std::filesystem::remove_all(m_dir->Path() + home);
+    if (made) {
+      std::filesystem::create_directories(m_dir->Path() + home);
+      ASSERT_EQ(chmod((m_dir->Path() + home).c_str(), 0555), 0);
+    }
+    std::filesystem::remove_all(m_dir->Path() + "/run");
+    std::filesystem::create_directories(runtime);
+    ASSERT_EQ(chown(runtime.c_str(), uid, uid), 0);
+    ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
+    EXPECT_EQ(AcquireAs(uid), "acquired " + runtime + "/korvane-game.lock");
+    std::filesystem::remove_all(m_dir->Path() + "/run");
+    const std::string nowhere = AcquireAs(uid);
+    EXPECT_EQ(nowhere.rfind("unavailable " + runtime + "/korvane-game.lock: ", 0), 0u) << nowhere;
+    EXPECT_NE(nowhere.find("; " + homePlace + ": " + (made ? "Permission denied" : "No such file or directory")),
+              std::string::npos)
+        << nowhere;
   }
 }
 

@@ -20,6 +20,7 @@ TEST(TestControlCheck, ValuesThatCannotBeUsedAreNamedWithTheirReason) {
   dir.Write("file", std::string("kept"));
   const std::string frames = " is not a number of frames (a whole number from 1)";
   const std::string frame = " is not a frame number (a whole number from 1)";
+  const std::string slow = " is not a number of milliseconds (a whole number from 1 to 600000)";
   const cControlCase cases[] = {
       {"KORVANE_FRAMES", "120", ""},
       {"KORVANE_FRAMES", "", ""},
@@ -31,6 +32,11 @@ TEST(TestControlCheck, ValuesThatCannotBeUsedAreNamedWithTheirReason) {
       {"KORVANE_FRAMES", "5 ", "KORVANE_FRAMES : \"5 \"" + frames},
       {"KORVANE_FRAMES", "2147483648", "KORVANE_FRAMES : \"2147483648\"" + frames},
       {"KORVANE_FRAMES", "99999999999999999999", "KORVANE_FRAMES : \"99999999999999999999\"" + frames},
+      {"KORVANE_SLOW_LOAD", "3000", ""},
+      {"KORVANE_SLOW_LOAD", "600000", ""},
+      {"KORVANE_SLOW_LOAD", "0", "KORVANE_SLOW_LOAD : \"0\"" + slow},
+      {"KORVANE_SLOW_LOAD", "600001", "KORVANE_SLOW_LOAD : \"600001\"" + slow},
+      {"KORVANE_SLOW_LOAD", "3s", "KORVANE_SLOW_LOAD : \"3s\"" + slow},
       {"KORVANE_CLOCK", "virtual", ""},
       {"KORVANE_CLOCK", "real", ""},
       {"KORVANE_CLOCK", "bogus", "KORVANE_CLOCK : \"bogus\" is neither \"virtual\" nor \"real\""},

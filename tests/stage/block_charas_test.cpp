@@ -1,10 +1,12 @@
 // Block characters on fixture stages (their speeds set directly): riding a moving
 // platform, a crush between a descending block and the floor, a push against a
-// wall, the side list and the place test.
+// wall, the side list and the place test, and a retry's start flows over its own
+// block characters.
 #include <algorithm>
 
 #include "chara/command_handlers.h"
 #include "data/command.h"
+#include "tests/chara/flow_fixture.h"
 #include "tests/stage/play_step_fixture.h"
 
 namespace {
@@ -227,6 +229,36 @@ TEST_F(PlayStepTest, APlayerSqueezedSidewaysInTheAirDropsBelowInsteadOfDying) {
   EXPECT_FALSE(P().m_bDead);
   EXPECT_EQ(P().m_dY, left.m_dBottom + 1);
   EXPECT_EQ(P().LRUD[0] + P().LRUD[1], 0);
+}
+
+// A retry frees the characters of the attempt before and places the stage's
+// again; the flows that run before the stage starts then see only the new ones.
+// A warp in such a flow asks the place test over the block characters: under the
+// older projects' rule (every character's start flows, no activity pass first)
+// the block character of the new attempt is not active yet, and nothing of the
+// attempt before (freed) may stand in for it. The warp lands where it landed at
+// the first start, under both rules.
+TEST_F(PlayStepTest, ARetrysStartFlowsWarpOverItsOwnBlockCharactersOnly) {
+  for (int everyone : {0, 1}) {
+    SCOPED_TRACE(everyone ? "every character's start flows" : "the active characters' start flows");
+    SystemData.bCompat697 = everyone;
+    cEdStage s = Stage(RowsOnFloor("", "..P..EE")).Build();
+    PlacedAt(s, 5, 8).bFullCell = 1;
+    cEdCommand warp = MakeMove(20, 0, 0, 2);  // one block to the left, onto the block character
+    warp.bWithNext = 1;
+    warp.pMove->nDistance = 2;
+    PlacedAt(s, 6, 8).Flows.assign(1, MakeFlow(18, {warp}));
+    Load(s);
+    // Active before the start flows, the block character keeps the warp out: the
+    // warper stays on its cell (its middle on the cell's), else it is a block left.
+    const double first = Chara(2).m_dX;
+    EXPECT_EQ(first, Chara(2).m_dPlaceX - Chara(2).m_nWidth / 2 + 0.5 - (everyone ? 32 : 0));
+    Steps(3);
+    SetStage(1, 0);
+    EXPECT_EQ(Chara(2).m_dX, first) << "the retry";
+    SetStage(1, 0);
+    EXPECT_EQ(Chara(2).m_dX, first) << "the retry after it";
+  }
 }
 
 }  // namespace

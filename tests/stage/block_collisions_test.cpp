@@ -132,18 +132,40 @@ TEST_F(PlayStepTest, ARisingCharacterLandsOnlyWithTheRisingLandingSwitch) {
   }
 }
 
+// A jump block's height is a signed byte, as every jump's height is: X = 259 jumps
+// as its low byte, 3 half blocks, as X = 3 does.
 TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
-  Load(Stage(FloorRows("..P", std::string(30, 'J'))).Level(12).Kind('J', Effect(1, 3)).Build());
-  cPlayer& p = P();
-  bool launched = false;
-  for (int i = 0; i < 40 && !launched; ++i) {
-    Steps(1);
-    launched = p.m_dSpeedY < 0;
+  int launches = 0;
+  for (int value : {3, 259}) {
+    SCOPED_TRACE(value);
+    Load(Stage(FloorRows("..P", std::string(30, 'J'))).Level(12).Kind('J', Effect(1, value)).Build());
+    cPlayer& p = P();
+    bool launched = false;
+    for (int i = 0; i < 40 && !launched; ++i) {
+      Steps(1);
+      launched = p.m_dSpeedY < 0;
+    }
+    ASSERT_TRUE(launched);
+    // A 3-hbl (48-dot) jump on every landing: at N = 2, g = G / 4, the player's
+    // speed (-g - sqrt(g (g + 8 x 48))) / 2 x (0.99 - 0.025 G), and gravity adds g
+    // later in the same step.
+    const double G = StageData.dGravity, g = G / 4;
+    const double launch = (-g - std::sqrt(g * (g + 8 * 48))) / 2 * (0.99 - 0.025 * G);
+    EXPECT_DOUBLE_EQ(p.m_dSpeedY, launch + g);
+    int these = 1;
+    for (int i = 0; i < 400; ++i) {
+      const double before = p.m_dSpeedY;
+      Steps(1);
+      if (before >= 0 && p.m_dSpeedY < 0) {
+        ++these;
+        EXPECT_DOUBLE_EQ(p.m_dSpeedY, launch + g) << "launch " << these;
+      }
+    }
+    EXPECT_GE(these, 3);
+    launches += these;
   }
-  ASSERT_TRUE(launched);
-  EXPECT_GE(p.m_dSpeedY, JumpSpeedForHbl(StageData.Timing(), 0, 3));
   const std::vector<std::string> ev = Events();
-  EXPECT_NE(std::find(ev.begin(), ev.end(), "{\"ev\":\"se\",\"n\":10}"), ev.end());
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "{\"ev\":\"se\",\"n\":10}"), launches);
 
   // A conveyor to the right with X = 10 at two steps a frame: half a dot a step.
   Load(Stage(FloorRows("..P", std::string(30, 'C'))).Level(12).Kind('C', Effect(5, 10)).Build());
@@ -157,15 +179,17 @@ TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
 
 // A speed-change block pushes the run speed by 4/60 x (X% - 1) a step at one step
 // a frame while it is stood on: X = 100 changes nothing, 200 adds 1/15 a step, 50
-// takes 1/30 a step down to 0 and no further. A speed that friction brings to 0
-// on it stays 0 (no creep back the other way), and once the player has left it the
-// plain floor changes nothing.
+// takes 1/30 a step down to 0 and no further. X counts whole: 300 adds twice what
+// 200 adds, and 256 is 2.56 times the speed, not its low byte 0. A speed that
+// friction brings to 0 on it stays 0 (no creep back the other way), and once the
+// player has left it the plain floor changes nothing.
 TEST_F(PlayStepTest, ASpeedBlockPushesTheRunSpeedOnlyWhileStoodOnAndNeverAcrossZero) {
   const struct {
     int value;
     bool friction, leave;
     double start, end;
   } cases[] = {{100, false, false, 1, 1}, {200, false, false, 1, 4},  {50, false, false, 1, 0},
+               {300, false, false, 1, 7}, {256, false, false, 1, 1 + 45 * 1.56 / 15},
                {200, true, false, 0.5, 0}, {200, false, true, 1, 1}};
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "X " << k.value << (k.friction ? " with friction" : "")
@@ -190,6 +214,24 @@ TEST_F(PlayStepTest, ASpeedBlockPushesTheRunSpeedOnlyWhileStoodOnAndNeverAcrossZ
     }
     EXPECT_NEAR(p.m_dMoveX, k.end, 1e-9);
   }
+}
+
+// At two steps a frame a speed-change block's countdown outlives the step that
+// set it; a flight that begins then ends the effect: a flying player stands on no
+// block, and its run speed is left alone as at one step a frame.
+TEST_F(PlayStepTest, AFlightEndsTheEffectOfTheBlockUnderfoot) {
+  Load(Stage(FloorRows("..P", std::string(30, 'S')), 12).Kind('S', Effect(3, 200)).Build());
+  cPlayer& p = P();
+  Steps(20);  // settled on it
+  for (int i = 0; i < 4 && p.m_nBlockEffectCount != 1; ++i) Steps(1);
+  ASSERT_EQ(p.m_nBlockEffect, 3);
+  ASSERT_EQ(p.m_nBlockEffectCount, 1);
+  p.ChangeFlight(1);
+  p.m_dMoveX = 1;
+  Steps(10);
+  EXPECT_EQ(p.m_nBlockEffect, 0);
+  EXPECT_EQ(p.m_nBlockEffectCount, 0);
+  EXPECT_DOUBLE_EQ(p.m_dMoveX, 1);
 }
 
 TEST_F(PlayStepTest, AnItemBlockGivesItsItemAtOnceAndThenOnceASecond) {

@@ -263,16 +263,64 @@ TEST_F(ContactTest, TheScheduleGatesShotsAgainstCharacters) {
   EXPECT_EQ(t.m_nHP, 90);
 }
 
-TEST_F(ContactTest, TheViewLimitLeavesOutObjectsOutsideTheView) {
+// The view limit reads the in-view flags of the step's activity pass: what was
+// outside the view then takes no part, even when it has moved into the view since,
+// and what was inside takes part wherever it stands now.
+TEST_F(ContactTest, TheViewLimitLeavesOutObjectsOutsideTheViewAtTheStepsStart) {
   StageData.bContactActiveOnly = 1;
   // The view is 400..1039 x 400..879.
   cStageChara& inside = Chara(2, 500, 500);
   cStageChara& outside = Chara(2, 1100, 500);
+  cStageChara& leaving = Chara(2, 700, 500);
+  cStageChara& coming = Chara(2, 1100, 700);
   Shot(1, 505, 505, 10).m_bSword = 1;
   Shot(1, 1105, 505, 10).m_bSword = 1;
+  cShot& shotLeaving = Shot(1, 705, 505, 10);
+  shotLeaving.m_bSword = 1;
+  cShot& shotComing = Shot(1, 1105, 705, 10);
+  shotComing.m_bSword = 1;
+  m_Scene->UpdateActivity();
+  // Moved after the activity pass: out of the view, and into it.
+  auto move = [](cObject& o, cHitBox& box, double x, double y) { SetRect(o, box, x, y, 32, 32); };
+  move(leaving, leaving.m_BodyBox, 1300, 500);
+  leaving.m_ShotBox = leaving.m_BodyBox;
+  move(coming, coming.m_BodyBox, 800, 700);
+  coming.m_ShotBox = coming.m_BodyBox;
+  SetRect(shotLeaving, shotLeaving.m_HitBox, 1305, 505, 16, 16);
+  SetRect(shotComing, shotComing.m_HitBox, 805, 705, 16, 16);
   Run();
   EXPECT_EQ(inside.m_nHP, 90);
   EXPECT_EQ(outside.m_nHP, 100);
+  EXPECT_EQ(leaving.m_nHP, 90);
+  EXPECT_EQ(coming.m_nHP, 100);
+}
+
+// The player is always in view for the contacts: one walked past a limited scroll
+// range (a view ending at 959), or left of it or above it, is hurt by a character
+// that reaches into the view, as with the view limit off.
+TEST_F(ContactTest, ThePlayerOutsideTheViewTakesPartInContacts) {
+  Axis(m_Scene->m_ScrollX, 640, 320, 320, 320, 1600, 1920);  // the view 320..959
+  const struct {
+    const char* what;
+    double x, y, dx, dy;  // the player, and where the character stands from it
+  } cases[] = {{"right of it", 961, 500, -31, 0}, {"left of it", 280, 500, 31, 0}, {"above it", 500, 360, 0, 31}};
+  for (const auto& k : cases)
+    for (int viewOnly : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << k.what << ", view limit " << viewOnly);
+      StageData.bContactActiveOnly = viewOnly;
+      StageChara.clear();
+      Player.clear();
+      for (auto& g : m_Scene->m_CharaGroups) g.clear();
+      cPlayer& p = Player.emplace_back();
+      p.m_nId = 1;
+      p.m_Def.mhp = p.m_nHP = 10;
+      SetRect(p, p.m_BodyBox, k.x, k.y, 32, 32);
+      m_Scene->m_CharaGroups.At(0).push_back(&p);
+      Chara(2, k.x + k.dx, k.y + k.dy, 100, 3);
+      m_Scene->UpdateActivity();
+      EXPECT_EQ(Run(), 0);
+      EXPECT_EQ(p.m_nHP, 7);
+    }
 }
 
 // A call out of the pass (a flow's command, here run by the first hit's sound)

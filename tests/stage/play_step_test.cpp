@@ -308,6 +308,104 @@ TEST_F(PlayStepTest, ACharacterThatRemovesItselfOrSummonsDuringItsTurnIsSafe) {
   EXPECT_TRUE(m_Scene->m_CharaGroups.At(1).size() == 1u);  // only the player is left in the force list
 }
 
+// Three characters leave in one step, each its own way: one vanishes by a status
+// operation, one by a vanish command on its own force, one walks off the stage's
+// side. Three characters later in the list aim at them; each has a flow whose
+// distance condition on its target (any distance) sets a common variable. The
+// ones that left are no target any more in the same step, so no variable is set.
+TEST_F(PlayStepTest, ACharacterRemovedInAStepIsNoTargetForTheRestOfIt) {
+  BuildCommandParamTable();
+  cEdStage s = Stage(FloorRows("..P.E.E.E.E.E.E")).Build();
+  auto flowOf = [](cEdCommand command) {
+    cEdFlow f;
+    f.Commands.push_back(command);
+    return f;
+  };
+  auto command = [](int type, std::vector<int32_t> values) {
+    cEdCommand c;
+    c.nType = static_cast<uint8_t>(type);
+    c.Values.assign(values.begin(), values.end());
+    return c;
+  };
+  const int leavers[] = {4, 6, 8}, aimers[] = {10, 12, 14};
+  PlacedAt(s, leavers[0], 8).Flows.push_back(flowOf(command(23, {0, 0, 0})));  // vanish: itself
+  PlacedAt(s, leavers[1], 8).Flows.push_back(flowOf(command(24, {0, 3, 1})));  // every character of force 3
+  for (int k = 0; k < 3; ++k) {
+    PlacedAt(s, leavers[k], 8).nPassValue = static_cast<int8_t>(2 + k);
+    cEdChara& aimer = PlacedAt(s, aimers[k], 8);
+    aimer.nPassValue = 5;
+    // Common variable k + 1 = 1 while the target lies within 1600 hbl.
+    cEdFlow f = flowOf(command(22, {1, 0, k + 1, 0, 0, 0, 0, 1}));
+    cEdCondition near;
+    near.nKind = cEdCondition::kDistance;
+    near.nSubject = 1;
+    near.nValue = 1600;
+    near.nShape = 6;
+    f.Conditions.push_back(near);
+    aimer.Flows.push_back(f);
+  }
+  Load(s);
+  ASSERT_EQ(StageChara.size(), 6u);
+  std::vector<cStageChara*> c;
+  for (cStageChara& x : StageChara) c.push_back(&x);
+  // The third walks off the left side in its move.
+  cStageChara& walker = *c[2];
+  walker.m_dX = 2;
+  walker.m_dMoveX = -5;
+  walker.m_bIgnoreX = walker.m_bIgnoreY = 1;
+  for (int k = 0; k < 3; ++k) c[3 + k]->SetTarget(c[k]);
+  EXPECT_EQ(Steps(1), 0);
+  ASSERT_EQ(StageChara.size(), 3u);  // the three left at the step's end
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(c[3 + k]->m_pTarget, nullptr);
+    EXPECT_EQ(SaveData.CommonVars.At(k + 1), 0);
+  }
+}
+
+// Deaths that the step takes outside the characters' own turns are traced too: a
+// character killed by another's body in the contact pass, and the player whose HP
+// another character's status operation took.
+TEST_F(PlayStepTest, EveryDeathTheStepTakesIsTraced) {
+  BuildCommandParamTable();
+  for (bool byStatus : {false, true}) {
+    SCOPED_TRACE(byStatus ? "the player, by a status operation" : "a character, by a body");
+    cEdStage s = Stage(FloorRows("..P...E.E")).Build();
+    PlacedAt(s, 6, 8).nPassValue = 2;
+    cEdChara& strong = PlacedAt(s, 8, 8);
+    strong.nPassValue = 3;
+    strong.power = 5;
+    if (byStatus) {
+      // Its target's (the player's) HP = 0.
+      cEdCommand op;
+      op.nType = 22;
+      op.Values.assign({0, 0, 0, 1, 1, 0, 0, 0});
+      cEdFlow f;
+      f.Commands.push_back(op);
+      strong.Flows.push_back(f);
+    }
+    Load(s);
+    cStageChara& weak = StageChara.front();
+    weak.m_nHP = 1;
+    cStageChara& other = StageChara.back();
+    other.m_dX = weak.m_dX;  // on the same cell
+    other.UpdateHitBoxX();
+    for (int& on : m_Scene->m_bRemoveOutOfRange) on = 0;
+    const std::vector<std::string> ev = (Steps(1), Events());
+    if (byStatus) {
+      EXPECT_TRUE(P().m_bDead);
+      EXPECT_EQ(PlayerDeathCode(ev), 0);
+    } else {
+      ASSERT_TRUE(weak.m_bDead);
+      const std::string dead = "{\"ev\":\"dead\",\"id\":" + std::to_string(weak.m_nId) + ",\"code\":0}";
+      EXPECT_EQ(std::count(ev.begin(), ev.end(), dead), 1);
+    }
+    StageChara.clear();
+    Player.clear();
+    PlayTraceRedirect(m_Dir->Path() + "/trace.txt");  // a fresh trace for the next case
+  }
+}
+
 TEST_F(PlayStepTest, FallingOutOfTheStageKillsThePlayerOnce) {
   Rows rows(10, "");
   rows[2] = "..P";

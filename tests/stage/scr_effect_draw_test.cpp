@@ -200,16 +200,42 @@ TEST_P(ScrEffectDraw, ZoomWindowTable) {
   }
 }
 
-TEST_P(ScrEffectDraw, LensKeepsItsCentreAndMosaicPaintsBlocks) {
+// The lens round (320, 240): radius trunc(320 x sqrt 2) = 452, distance 200, so
+// R = trunc(sqrt(452^2 + 200^2)) = 494 and S = 244036. The point 100 dots right of
+// the centre shows the picture trunc(100 x 200 / sqrt(244036 - 100^2) + 0.5) = 41
+// dots right of it; the point (-150, -100) shows (-64, -42): trunc(-65.23 + 0.5)
+// and trunc(-43.49 + 0.5).
+TEST_P(ScrEffectDraw, TheLensMagnifiesRoundThePlayer) {
   Start(ScrEffectDef(12, {10, 200, 200, 0, 0}));
   Frame();
   Save("lens");
   EXPECT_EQ(At(320, 240), Cell(320, 240));
+  EXPECT_EQ(At(420, 240), Cell(361, 240));
+  EXPECT_EQ(At(170, 140), Cell(256, 198));
+}
+
+// The mosaic in blocks of 40 from the screen's corner: under Direct3D each block
+// takes its top-left pixel, under DirectDraw the average of its pixels (the last
+// row of blocks is cut to 40 rows by the screen's bottom edge: 480 = 12 x 40).
+TEST_P(ScrEffectDraw, TheMosaicPaintsBlocksOfOneColour) {
   Start(ScrEffectDef(13, {10, 40, 40, 0, 0}));
   Frame();
   Save("mosaic");
-  EXPECT_EQ(At(39, 39), At(0, 0));
-  EXPECT_EQ(At(79, 0), At(40, 0));
+  auto block = [&](int bx, int by) {
+    if (lpDTCon) return Cell(bx, by);
+    uint64_t sum[3] = {0, 0, 0}, n = 0;
+    for (int y = by; y < by + 40; ++y)
+      for (int x = bx; x < bx + 40; ++x, ++n)
+        for (int k = 0; k < 3; ++k) sum[k] += (Cell(x, y) >> (16 - 8 * k)) & 255;
+    return static_cast<uint32_t>((sum[0] / n) << 16 | (sum[1] / n) << 8 | sum[2] / n);
+  };
+  const uint32_t rgb = lpDTCon ? 0xFFFFFFFFu : 0xFFFFFFu;
+  for (auto [x, y, bx, by] : {std::array{0, 0, 0, 0}, std::array{39, 39, 0, 0}, std::array{40, 0, 40, 0},
+                              std::array{79, 39, 40, 0}, std::array{639, 479, 600, 440}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    EXPECT_EQ(At(x, y) & rgb, block(bx, by) & rgb);
+  }
+  EXPECT_NE(block(0, 0) & rgb, block(40, 0) & rgb);
 }
 
 TEST_P(ScrEffectDraw, AHeldFrameDrawsTheSameAndAdvancesNothing) {
@@ -234,6 +260,13 @@ TEST_P(ScrEffectDraw, DamagedDefinitionsAreHeldToTheirLimits) {
   Start(ScrEffectDef(13, {10, 0, -4, 0, 0}));  // strength 0 and below: blocks of 1
   Frame();
   EXPECT_EQ(At(33, 33), Cell(33, 33));
+  // A turn to 20000 degrees (beyond the 9999 an author can give) turns to 9999 in
+  // its whole second, as the drawer reads it, not there in half of it.
+  Start(ScrEffectDef(9, {10, 0, 20000, 0, 0}));
+  frames = 1;
+  while (!Frame() && frames < 100) ++frames;
+  EXPECT_GE(frames, 60);
+  EXPECT_LE(frames, 61);
   Start(ScrEffectDef(20, {10, 0, 0, 0, 0}));  // a kind without a drawer ends at once
   EXPECT_EQ(Frame(), 1);
   EXPECT_EQ(At(33, 33), Cell(33, 33));

@@ -15,6 +15,7 @@
 #include "app/svc/mode_manager.h"
 #include "chara/block_map.h"
 #include "chara/chara.h"
+#include "chara/command_handlers.h"
 #include "chara/item.h"
 #include "chara/palette_icon.h"
 #include "chara/play_objects.h"
@@ -556,7 +557,7 @@ TEST_P(StageDraw, PlayerMarkersFrameTheBodyAndFillABoxAndBlink) {
   StageData.nColorPlayerBody = 3;
   StageData.nShowPlayerHit = 1;
   StageData.nColorPlayerHit = 5;
-  StageData.nShowPlayerBox2 = 0;  // the item box, hidden
+  StageData.nShowPlayerBox2 = 0;  // the second box, hidden
   StageData.nColorPlayerBox2 = 6;
   m_scene->Draw(1, 0, 1, 0);
   // Colour c is the palette group from entry 208 + 4c.
@@ -569,6 +570,53 @@ TEST_P(StageDraw, PlayerMarkersFrameTheBodyAndFillABoxAndBlink) {
   EXPECT_EQ(At(200, 216), SheetColor(221));
   EXPECT_EQ(At(206, 206), SheetColor(229));
   StageData.nShowPlayerBody = StageData.nShowPlayerHit = 0;
+
+  // The second and third box settings show the boxes they are named after: the
+  // shot box (the second box's size) and the item box (the third's).
+  p.m_ShotBox.nOffsetX = p.m_ShotBox.nOffsetY = 2;
+  p.m_ShotBox.nWidth = p.m_ShotBox.nHeight = 6;
+  p.m_ItemBox.nOffsetX = p.m_ItemBox.nOffsetY = 20;
+  p.m_ItemBox.nWidth = p.m_ItemBox.nHeight = 10;
+  StageData.nShowPlayerBox2 = StageData.nShowPlayerBox3 = 1;
+  StageData.nColorPlayerBox3 = 2;  // from entry 216
+  for (int i = 0; i < 23; ++i) m_scene->Draw(1, 0, 1, 0);  // back to the groups' first colours
+  EXPECT_EQ(At(204, 204), SheetColor(232));  // inside the shot box
+  EXPECT_EQ(At(225, 225), SheetColor(216));  // inside the item box
+  StageData.nShowPlayerBox2 = StageData.nShowPlayerBox3 = 0;
+  StageData.nColorPlayerBox2 = StageData.nColorPlayerBox3 = 0;
+}
+
+// The markers are measured as they are drawn: the giant scale's status operation
+// doubles the body box marker at once, and its blink goes on where it was (the
+// markers are not started again).
+TEST_P(StageDraw, AGiantScaleResizesTheMarkersAtOnceAndKeepsTheirBlink) {
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  AddLayer(0, "back.bmp");
+  cPlayer& p = AddPlayer(200, 200);
+  p.m_Def.nGiant = 1;
+  p.m_BodyBox.nOffsetX = p.m_BodyBox.nOffsetY = p.m_BodyBox.nBaseOffsetX = p.m_BodyBox.nBaseOffsetY = 4;
+  p.m_BodyBox.nWidth = p.m_BodyBox.nHeight = p.m_BodyBox.nBaseWidth = p.m_BodyBox.nBaseHeight = 8;
+  StageData.nShowPlayerHit = 1;
+  StageData.nColorPlayerHit = 5;  // from entry 228
+  auto count = [&](int entry) {
+    int n = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) n += At(x, y) == SheetColor(entry) ? 1 : 0;
+    return n;
+  };
+  for (int i = 0; i < 7; ++i) m_scene->Draw(1, 0, 1, 0);
+  ASSERT_EQ(count(228), 64);
+  cEdCommand giant;
+  giant.nType = 23;
+  giant.Values = {0, 5, 2};  // oneself, the giant scale, 2
+  // The scale keeps the character inside the stage's outer limits.
+  m_scene->m_ScrollX.m_nOuterLimit = m_scene->m_ScrollY.m_nOuterLimit = 4000;
+  ExecStatusOperation2(p, giant);
+  m_scene->Draw(1, 0, 1, 0);  // the eighth frame: the next colour of the group
+  EXPECT_EQ(count(229), 16 * 16);
+  EXPECT_EQ(count(228), 0);
+  StageData.nShowPlayerHit = 0;
+  StageData.nColorPlayerHit = 0;
 }
 
 TEST_P(StageDraw, GaugesStayInsideTheirFiftyDots) {

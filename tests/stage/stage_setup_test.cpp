@@ -10,6 +10,8 @@
 
 #include "app/svc/mode_manager.h"
 #include "chara/block_map.h"
+#include "chara/firing.h"
+#include "chara/flow_run.h"
 #include "chara/item.h"
 #include "chara/jump_rules.h"
 #include "chara/jump_run.h"
@@ -17,7 +19,11 @@
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "chara/stage_chara.h"
+#include "app/sound/sound_requests.h"
+#include "app/svc/window_requests.h"
+#include "data/command.h"
 #include "data/project_globals.h"
+#include "data/shot_def.h"
 #include "stage/shot_schedule.h"
 #include "stage/spawning.h"
 #include "stage/stage_scene.h"
@@ -245,6 +251,44 @@ TEST_F(StageSetUp, CopyCountsFromDamagedFiles) {
   EXPECT_EQ(StageChara.back().m_nId, 128);
 }
 
+std::vector<plat::LPARAM>& StageMusicAsked() {
+  static std::vector<plat::LPARAM> asked;
+  return asked;
+}
+plat::LRESULT CaptureStageMusic(plat::HWND, plat::UINT message, plat::WPARAM kind, plat::LPARAM number) {
+  if (message == WM_PLAY_BGM && kind == 4) StageMusicAsked().push_back(number);
+  return 0;
+}
+
+// The first set-up of a stage scene asks for the stage's music unless the stage
+// keeps music that already plays (silence, number 0, is asked for all the same); a
+// retry asks only for music other than the one playing, whatever the switch.
+TEST_F(StageSetUp, TheStageMusicStartsUnlessTheSameKeepsPlaying) {
+  Database.BgmList.resize(5);
+  const struct {
+    int keep, playing, music, firstSetUp;
+    std::vector<plat::LPARAM> asked;
+  } cases[] = {
+      {0, 3, 3, 1, {3}}, {1, 3, 3, 1, {}}, {1, 2, 3, 1, {3}}, {1, 0, 0, 1, {0}},
+      {0, 3, 3, 0, {}},  {1, 2, 3, 0, {3}}, {0, 2, 3, 0, {3}},
+  };
+  cEdStage s = Field().Build();
+  SetSoundRequestSender(&CaptureStageMusic);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keep " << c.keep << ", " << c.playing << " playing, stage music "
+                                    << c.music << (c.firstSetUp ? ", first set-up" : ", retry"));
+    s.nMusic = c.music;
+    s.bKeepMusic = c.keep;
+    Load(s);
+    SaveData.nMusicNo = c.playing;
+    StageMusicAsked().clear();
+    SetStage(1, c.firstSetUp);
+    EXPECT_EQ(StageMusicAsked(), c.asked);
+  }
+  SetSoundRequestSender(nullptr);
+  Database.BgmList.clear();
+}
+
 TEST_F(StageSetUp, ACarriedItemIsTheCharactersAndNotTheStages) {
   cEdStage s = Field().Build();
   s.Items.push_back(PlacedItem(5, 10));
@@ -285,21 +329,43 @@ TEST_F(StageSetUp, PlacementsOutsideTheStageAreSkipped) {
   EXPECT_EQ(Player.size(), 1u);
 }
 
+// The box names the size, not a lack of memory.
 TEST_F(StageSetUp, SizesNoStageCanHaveAreRefusedCleanly) {
-  for (int columns : {0, -5, 100000}) {
+  for (int columns : {0, -5, 32768, 100000}) {
     cEdStage s = Field().Build();
     s.nWidth = columns;
     StageData = s;
     PlayStageData.CopySettings(StageData);
+    testing::internal::CaptureStderr();
     EXPECT_NO_THROW(SetStage(0, 1)) << columns;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("ステージの大きさ（横 " + std::to_string(columns) + "、縦 20）が不正"), std::string::npos) << said;
+    EXPECT_EQ(said.find("メモリ不足"), std::string::npos) << said;
     EXPECT_EQ(BlockMap.Count(), 0) << columns;
     EXPECT_TRUE(Player.empty()) << columns;
   }
   cEdStage s = Field().Build();
   s.nHeight = -1;
   StageData = s;
+  testing::internal::CaptureStderr();
   EXPECT_NO_THROW(SetStage(0, 1));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("（横 30、縦 -1）"), std::string::npos);
   EXPECT_EQ(BlockMap.Count(), 0);
+}
+
+// A player whose input number names no input (a damaged file: the editor offers
+// player 1 alone) reads no keys, and says nothing: the stage plays on.
+TEST_F(StageSetUp, APlayerInputNumberBeyondTheInputsGivesNoInput) {
+  for (int number : {0, 5, -1}) {
+    SCOPED_TRACE(number);
+    cEdStage s = Field().Build();
+    s.Charas.At(s.FindPlayer()).nInputPlayer = static_cast<int8_t>(number);
+    testing::internal::CaptureStderr();
+    Load(s);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(Player.size(), 1u);
+    EXPECT_EQ(Player.front().m_pInput, number == 0 ? &Input.At(0) : nullptr);
+  }
 }
 
 TEST_F(StageSetUp, AStageWithoutAPlayerEndsWithoutACrash) {
@@ -333,6 +399,9 @@ TEST(ShotHitSchedule, SpreadsKStepsOverTheFrame) {
       {5, 0, "11111"}, {5, -3, "11111"}, {5, 1, "10000"}, {5, 2, "10100"}, {5, 3, "11010"}, {5, 4, "11110"},
       {5, 5, "11111"}, {5, 9, "11111"},  {3, 2, "110"}, {1, 1, "1"},     {10, 3, "1001001000"}, {0, 1, "1"},
       {2, 2147483647, "11"},
+      // Exactly K steps where a running sum of the spacing N / K would drift below
+      // a whole step and mark one step more (seven for K = 6, all eight for K = 7).
+      {8, 6, "11101110"}, {8, 7, "11111110"}, {10, 9, "1111111110"},
   };
   for (const auto& c : cases) {
     const std::string want = c.flags;
@@ -383,8 +452,12 @@ TEST(BlockCells, AProbeAnswersAsTheCellsBlockThroughRewrites) {
   }
   SetCellDef(1, cBlockCell::kEmpty);
   EXPECT_EQ(CellHitKind(1, 1), 0);
+  // A cell outside the map reads as empty, and says nothing.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(CellHitKind(-1, 1), 0);
   EXPECT_EQ(CellHitKind(4, 1), 0);
+  EXPECT_EQ(CellBlock(4), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ResetBlockMap(0);
 }
 
@@ -406,7 +479,8 @@ TEST_F(StageSetUp, BlockSummons) {
   erase.nBlockMode = 1;
   m_Scene->SummonBlock(14 * 32.0 + 15, 20 * 32.0 - 16, erase, solid);
   EXPECT_FALSE(CellHasTile(cell(14, 20)));
-  // Toggling: written where empty, erased where present, each cell once a stage.
+  // Toggling: written where empty, erased where present, each cell once until the
+  // list of changed cells is emptied (each toggling firing empties it first).
   cSummonParams toggle;
   toggle.nBlockMode = 2;
   m_Scene->SummonBlock(14 * 32.0, 20 * 32.0, toggle, solid);
@@ -451,6 +525,38 @@ TEST_F(StageSetUp, BlockSummons) {
   EXPECT_TRUE(std::equal(BlockMap.begin(), BlockMap.end(), before.begin(), [](const cBlockCell& a, const cBlockCell& b) {
     return a.nDef == b.nDef && a.nFlags == b.nFlags;
   }));
+}
+
+// A toggling block summon changes each cell once a firing, however many of its
+// objects land there (an explosion of two puts both on one cell), and the next
+// firing of the command changes it back: a switch works more than once a stage.
+TEST_F(StageSetUp, EachTogglingFiringTogglesItsCellsOnce) {
+  Load(Field().Build());
+  ASSERT_FALSE(StageChara.empty());
+  cStageChara& firer = StageChara.front();
+  cEdShot d;
+  d.nFormation = 4;  // every object from the firer's centre
+  d.nCount = 2;
+  d.nOffsetY = -96;  // three cells above the firer, in the open
+  d.nBlockSummonMode = 2;
+  d.nPaletteKind = 1;  // the stage's palette: its block 1 is solid
+  d.nPaletteIndex = 1;
+  cEdCommand command;
+  command.nType = 13;
+  cCommandRun run;
+  run.pCommand = &command;
+  auto tiles = [] {
+    int n = 0;
+    for (int cell = 0; cell < BlockMap.Count(); ++cell) n += CellHasTile(cell) ? 1 : 0;
+    return n;
+  };
+  const int before = tiles();
+  SummonBlocksByPattern(firer, &run, d);
+  EXPECT_EQ(tiles(), before + 1);
+  SummonBlocksByPattern(firer, &run, d);
+  EXPECT_EQ(tiles(), before);
+  SummonBlocksByPattern(firer, &run, d);
+  EXPECT_EQ(tiles(), before + 1);
 }
 
 // A palette block that exists while stage variable 3 is 5 or more, and once it has,

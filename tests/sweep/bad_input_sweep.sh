@@ -132,7 +132,7 @@ as_nobody=0
 if [ "$is_root" = 1 ] && command -v setpriv >/dev/null &&
    setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$bin/korvane" 2>/dev/null; then
   as_nobody=1
-  chmod 1777 "$work"  # the lock files beside the projects
+  chmod 711 "$work"  # nobody reaches the projects (each case's lock is in a folder of its runner's)
 fi
 
 # Checksums of every file of the project but those the game writes by design (its
@@ -199,14 +199,20 @@ check() {
   if sanitizer_report "$err"; then echo "FAIL $name: sanitizer report"; grep -m3 -E 'ERROR|runtime error' "$err"; return 1; fi
   if [ "$code" != 0 ] && [ "$code" != 1 ]; then echo "FAIL $name: exit code $code"; tail -n 3 "$err"; return 1; fi
   if [ "$code" = 1 ] && ! [ -s "$err" ]; then echo "FAIL $name: exit code 1 and nothing on standard error"; return 1; fi
+  # A game stopped by its lock read none of the damaged files: that is no pass.
+  if grep -q 'single-instance lock' "$err"; then echo "FAIL $name: stopped by the lock"; grep -m1 'single-instance lock' "$err"; return 1; fi
   return 0
 }
 
 run_game() {  # run_game DIR STDERR [ARG...]
   local dir="$1" err="$2"
   shift 2
+  # The game takes its lock only in a folder no other user can write in: one of
+  # the case's own, owned by whoever runs the game.
+  mkdir -p -m 700 "$dir.lockdir"
+  [ "${#RUN_AS[@]}" -gt 0 ] && [ "${RUN_AS[0]}" = setpriv ] && chown 65534:65534 "$dir.lockdir"
   (cd "$dir" && timeout -k 5 "$limit" "${RUN_AS[@]}" env KORVANE_HEADLESS=1 KORVANE_CLOCK=virtual KORVANE_FRAMES=3 \
-     KORVANE_LOCK="$dir.lock" "${EXTRA_ENV[@]}" "$bin/korvane" "$@" >/dev/null 2>"$err")
+     KORVANE_LOCK="$dir.lockdir/game.lock" "${EXTRA_ENV[@]}" "$bin/korvane" "$@" >/dev/null 2>"$err")
 }
 
 one_case() {  # one_case NAME: runs it, prints PASS or FAIL lines
@@ -339,7 +345,7 @@ one_case() {  # one_case NAME: runs it, prints PASS or FAIL lines
     ok=0
   fi
   chmod -R u+rwx "$dir" 2>/dev/null
-  rm -rf "$dir" "$dir.lock" "$err" "$err.tool" "$dir.saved" "$dir.before" "$dir.after" "$dir.keys"
+  rm -rf "$dir" "$dir.lockdir" "$err" "$err.tool" "$dir.saved" "$dir.before" "$dir.after" "$dir.keys"
   [ "$ok" = 1 ] && echo "PASS $name"
   return 0
 }

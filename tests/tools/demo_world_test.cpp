@@ -5,6 +5,7 @@
 #include "data/data_folders.h"
 #include "data/project_globals.h"
 #include "data/stage_loader.h"
+#include "modes/world_map_rules.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,9 +18,8 @@ TEST(DemoProjectData, TheStartCellLeadsToAPlayableFirstStageAndTheChallengeStage
   ASSERT_EQ(CommonPalette.Load(PathTable[kPathCommonPalette]), 1);
   ASSERT_EQ(WorldMap.Load(PathTable[kPathWorldMap]), 1);
   cSaveData save;  // a new story
-  const cEdWorldEvent* event = WorldMap.FindWorldEventAt(WorldMap.nStartX, WorldMap.nStartY);
-  ASSERT_NE(event, nullptr);
-  const cEdWorldStage* entry = event->OfferedEntry(save);
+  ASSERT_GE(WorldEventAt(WorldMap, WorldMap.nStartX, WorldMap.nStartY), 0);
+  const cEdWorldStage* entry = FindActiveStage(WorldMap, save, WorldMap.nStartX, WorldMap.nStartY);
   ASSERT_NE(entry, nullptr);
   ASSERT_EQ(LoadStageForPlay(entry->strFile, 1, &PlayStageData), 1);
   EXPECT_EQ(StageData.strFilePath, "data\\stg4\\w01-1.stg4_752");
@@ -54,13 +54,13 @@ TEST(DemoProjectData, TheStoryOpensStageByStageAndEveryStageHasAPlayerAndAnEnd) 
   save.Reset();
   for (int n = 0; n < 3; ++n) {
     SCOPED_TRACE(story[n].file);
-    const cEdWorldEvent* event = WorldMap.FindWorldEventAt(WorldMap.nStartX + story[n].column, WorldMap.nStartY);
-    ASSERT_NE(event, nullptr);
+    const int col = WorldMap.nStartX + story[n].column, row = WorldMap.nStartY;
+    ASSERT_GE(WorldEventAt(WorldMap, col, row), 0);
     if (n > 0) {
-      EXPECT_EQ(event->OfferedEntry(save), nullptr) << "offered before the stage before it is cleared";
+      EXPECT_EQ(FindActiveStage(WorldMap, save, col, row), nullptr) << "offered before the stage before it is cleared";
       save.Flags[static_cast<size_t>(n)] = 1;
     }
-    const cEdWorldStage* entry = event->OfferedEntry(save);
+    const cEdWorldStage* entry = FindActiveStage(WorldMap, save, col, row);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->strFile, story[n].file);
     EXPECT_EQ(entry->nStageNo, n + 1);

@@ -89,6 +89,23 @@ TEST(PaletteTool, UpgradesAnOldPaletteToTheCurrentFileOfItsExpectedValues) {
   EXPECT_TRUE(dir.Read("data/again.cplt4") == dir.Read("data/new.cplt4"));
 }
 
+// The tool reads as a test play reads: the flows meant for test play only are
+// kept, and an upgrade writes them back.
+TEST(PaletteTool, AnUpgradeKeepsTheFlowsMeantForTestPlay) {
+  cTempDir dir;
+  auto flow = [](int testOnly) {
+    return Value().F("test-play-only", testOnly).Recs("commands", {CommandValue(1, {})});
+  };
+  const Value chara = Value().S("name", "c").F("giant size", 1).Recs("flows", {flow(0), flow(1)});
+  dir.Write("data/CommonPalette.cplt4",
+            fix::RecordFile(752, fix::PaletteLayout(), Value().Recs("characters", {Value(), chara})));
+  cProcessResult r = RunProgram("korvane-data", {"upgrade", "data/CommonPalette.cplt4", "data/new.cplt4"}, dir.Path());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  cProcessResult d = RunProgram("korvane-data", {"dump", "data/new.cplt4"}, dir.Path());
+  ASSERT_EQ(d.exitCode, 0) << d.output;
+  EXPECT_TRUE(d.Printed("bTestOnly = 1")) << d.output;
+}
+
 TEST(PaletteTool, ADamagedPaletteGivesTheGamesMessage) {
   cTempDir dir;
   auto bytes = fix::RecordFile(752, fix::PaletteLayout(), StoredPalette(0));
