@@ -18,8 +18,9 @@ void cEdBmpCharaExc::RegisterFields(uint32_t version) {
 bool cEdBmpCharaExc::Read(cDataFile& file) {
   if (!cRecord::Read(file)) return false;
   if (file.Version() < kReservedValueVersion) nReserved = 0;
+  // A cell size whose switch is off is not used, and is kept as stored.
   const int32_t held = std::clamp(nCellSize, 1, kMaxCellUnits);
-  if (held != nCellSize) {
+  if (bOwnCellSize && held != nCellSize) {
     ReportLog("%s : special bitmap %s: cell size %d is outside 1 to %d; %d is used", file.Path().c_str(),
               strName.c_str(), nCellSize, kMaxCellUnits, held);
     nCellSize = held;

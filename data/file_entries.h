@@ -20,7 +20,7 @@ class cEdBmpCharaExc : public cRecord {
   cEdBmpCharaExc() { ResetFields(); nCellSize = 2; }
   int32_t nReserved = 0;     // 152
   int32_t bOwnCellSize = 0;  // 172: nCellSize applies; else cells are 32 dots wide
-  int32_t nCellSize = 2;     // 172: cell width in units of 32 dots, 1 to 16 (held when read)
+  int32_t nCellSize = 2;     // 172: cell width in units of 32 dots, 1 to 16 (held when read if it applies)
   std::string strName;
   std::string strFile;
 

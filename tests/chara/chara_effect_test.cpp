@@ -310,26 +310,30 @@ TEST_P(CharaEffectDraw, GrowthIsInDrawnDotsWhateverTheScale) {
   EXPECT_EQ(At(372, 160), Back());
 }
 
-// Widths at the ends of the int range: the lowest shrinks the character to
-// nothing, the highest covers the screen (DirectDraw's scaler takes no part of
-// the picture for a rectangle millions of times its size, and draws nothing);
-// neither wraps to the other side.
-TEST_P(CharaEffectDraw, GrowthToTheEndsOfTheIntRangeShrinksToNothingOrCoversTheScreen) {
-  for (const int width : {INT_MIN, INT_MAX}) {
+// The growth's widths run from 0 to 320 dots: widths at the ends of the int range
+// draw as the nearer of them (nothing at all, or a square of 320 around the
+// character), at either scale; neither wraps to the other side.
+TEST_P(CharaEffectDraw, GrowthToTheEndsOfTheIntRangeDrawsAsTheNearerWidth) {
+  const auto frame = [](int width, int scale) {
+    UseEffects({CharaEffectDef(11, {10, width, width, 0, 0})});
+    DDFillRectPal(&BackBuffer, 0, 0, 640, 480, kBack);
+    cChara c;
+    Place(c, 200, 150, scale);
+    c.StartCharaEffect(1, 0, 0);
+    Draw(c);
+    std::vector<uint32_t> px(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) px[size_t(y) * 640 + x] = At(x, y);
+    return px;
+  };
+  for (const auto& [width, nearer] : {std::pair{INT_MIN, 0}, std::pair{INT_MAX, 320}}) {
     for (const int scale : {1, 2}) {
       SCOPED_TRACE(testing::Message() << width << " at scale " << scale);
-      UseEffects({CharaEffectDef(11, {10, width, width, 0, 0})});
-      DDFillRectPal(&BackBuffer, 0, 0, 640, 480, kBack);
-      cChara c;
-      Place(c, 200, 150, scale);
-      c.StartCharaEffect(1, 0, 0);
-      Draw(c);
-      if (width == INT_MIN || !lpDTCon) {
-        EXPECT_EQ(At(200 + 16, 150 + 24), Back());
-        continue;
-      }
-      for (const auto& [x, y] : {std::pair{200 + 16, 150 + 24}, std::pair{0, 0}, std::pair{639, 479}})
-        EXPECT_NE(At(x, y), Back()) << x << "," << y;
+      const std::vector<uint32_t> extreme = frame(width, scale);
+      EXPECT_TRUE(extreme == frame(nearer, scale));
+      const uint32_t middle = extreme[size_t(150 + 24) * 640 + 200 + 16];
+      EXPECT_EQ(middle == Back(), width == INT_MIN && scale == 1);
+      EXPECT_EQ(extreme[0], Back());
     }
   }
 }

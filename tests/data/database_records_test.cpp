@@ -117,16 +117,18 @@ TEST(DatabaseRecords, SpecialBitmapsKeepTheirCellSizeBefore172) {
 }
 
 // A sheet row holds 16 units: an own cell size outside 1 to 16 is held there when
-// read, and said so (the mirrored copies are made cell by cell at that width).
+// read, and said so (the mirrored copies are made cell by cell at that width). A
+// cell size whose switch is off is not used: it is kept as stored, unsaid.
 TEST(DatabaseRecords, SpecialBitmapCellSizesAreHeldToTheSheet) {
   struct Case {
-    int32_t stored, read;
+    int32_t own, stored, read;
   };
-  const Case cases[] = {{2, 2}, {16, 16}, {17, 16}, {1 << 26, 16}, {2147483647, 16}, {1, 1}, {0, 1},
-                        {-1, 1}, {-2147483647 - 1, 1}};
+  const Case cases[] = {{1, 2, 2},  {1, 16, 16}, {1, 17, 16}, {1, 1 << 26, 16}, {1, 2147483647, 16},
+                        {1, 1, 1},  {1, 0, 1},   {1, -1, 1},  {1, -2147483647 - 1, 1},
+                        {0, 0, 0},  {0, 1 << 26, 1 << 26}};
+  const auto name = [](const Case& c) { return (c.own ? "B" : "Off") + std::to_string(c.stored); };
   Values stored;
-  for (const Case& c : cases)
-    stored.push_back(Value().F("own cell size", 1).F("cell size", c.stored).S("name", "B" + std::to_string(c.stored)));
+  for (const Case& c : cases) stored.push_back(Value().F("own cell size", c.own).F("cell size", c.stored).S("name", name(c)));
   cTempDir dir;
   cVector<cEdBmpCharaExc> list;
   DataFilePtr in = DataFileFromBytes(fix::ListFile(752, fix::BmpCharaExcLayout(), stored), "Bmp_CharaExc.dat");
@@ -134,11 +136,11 @@ TEST(DatabaseRecords, SpecialBitmapCellSizesAreHeldToTheSheet) {
   ASSERT_EQ(list.Count(), static_cast<int>(std::size(cases)));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    SCOPED_TRACE(c.stored);
+    SCOPED_TRACE(name(c));
     EXPECT_EQ(list[i].nCellSize, c.read);
-    EXPECT_EQ(list[i].CellWidth(), 32 * c.read);
-    const std::string line = "Bmp_CharaExc.dat : special bitmap B" + std::to_string(c.stored) + ": cell size " +
-                             std::to_string(c.stored) + " is outside 1 to 16; " + std::to_string(c.read) + " is used";
+    EXPECT_EQ(list[i].CellWidth(), c.own ? 32 * c.read : 32);
+    const std::string line = "Bmp_CharaExc.dat : special bitmap " + name(c) + ": cell size " +
+                             std::to_string(c.stored) + " is outside";
     EXPECT_EQ(dir.ReportContains(line), c.stored != c.read);
   }
 }

@@ -212,7 +212,9 @@ TEST_F(StageSetUp, PlacementsBeyondTheOuterLimitsAreLeftOutAndSaid) {
     Load(s);
     EXPECT_EQ(StageChara.size(), c.charas);
     EXPECT_EQ(ItemList.size(), c.items);
-    if (c.report) EXPECT_TRUE(dir.ReportContains(c.report));
+    if (c.report) {
+      EXPECT_TRUE(dir.ReportContains(c.report));
+    }
     EXPECT_EQ(dir.ReportContains("beyond the stage's outer limits"), c.report != nullptr);
   }
 }
