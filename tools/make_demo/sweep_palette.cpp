@@ -24,6 +24,13 @@ cEdChara SweepChara(const char* name, int graphic, int force) {
   c.mhp = 50;
   c.nActivityRange = 3;  // acts wherever the view is
   c.nInvincible = 2;
+  // Copies a thousand dots apart: with the copy count swept to its end, each
+  // character gets the copies its stage has room for (one or two on the hall) and
+  // the rest are left out beyond the outer edge, instead of a hundred copies of
+  // every character stacked on one spot (a play of half an hour under the
+  // sanitizers). The copy count's own cases and its corners with the step still
+  // reach both paths.
+  c.nSpawnStepX = 1024;
   return c;
 }
 
