@@ -169,6 +169,7 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
       // The changed file is the player's or the project's: it stays as it was.
       std::vector<std::string> ignored = kWrittenByDesign;
       ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
+      ignored.insert(ignored.end(), out.saved.begin(), out.saved.end());
       const bool written = std::find(ignored.begin(), ignored.end(), relative) != ignored.end();
       ignored.push_back(relative);
       std::vector<uint8_t> after;

@@ -57,6 +57,24 @@ std::string KeyOf(const std::string& line) {
   return at == std::string::npos ? std::string() : line.substr(0, at);
 }
 
+// The path of a trace line {"f":F,"ev":"file","path":"user_data\\x.dat"}, relative
+// with '/'; empty for another line.
+std::string SavedPathOf(const std::string& line) {
+  static const std::string kFileEvent = "\"ev\":\"file\",\"path\":\"";
+  const size_t at = line.find(kFileEvent);
+  if (at == std::string::npos) return "";
+  std::string path;
+  for (size_t i = at + kFileEvent.size(); i < line.size() && line[i] != '"'; ++i) {
+    if (line[i] == '\\') {
+      if (i + 1 < line.size()) ++i;  // a JSON escape: "\\" is one backslash
+      path += '/';
+    } else {
+      path += line[i];
+    }
+  }
+  return path;
+}
+
 }  // namespace
 
 cPlayOutcome PlayInFolder(const cPlayScript& play) {
@@ -97,6 +115,7 @@ cPlayOutcome PlayInFolder(const cPlayScript& play) {
   for (const std::string& line : LinesOf("play.trace")) {
     const size_t at = line.find("\"ev\":\"dead\",\"id\":");
     if (at != std::string::npos) deaths.insert(std::atoi(line.c_str() + at + 17));
+    if (std::string path = SavedPathOf(line); path.rfind("user_data/", 0) == 0) out.saved.push_back(path);
   }
   FinishStageWatch(out.stage, deaths);
   return out;

@@ -17,6 +17,10 @@ struct cPlayOutcome {
   std::string err;
   std::vector<std::string> report;
   cStageWatch stage;
+  // The player's files the game saved by its own rules (the play trace's file
+  // events, relative with '/'): a value that shortens a stage makes a clear that
+  // saves the challenge record and the ranking, as any clear does.
+  std::vector<std::string> saved;
 };
 
 // One play of the game in the current folder (see in_process_game.h), its
