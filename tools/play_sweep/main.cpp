@@ -174,12 +174,14 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
       ignored.push_back(relative);
       std::vector<uint8_t> after;
       std::string changedWhy;
-      if (!written && (!ReadBytes(relative, after) || after != bytes)) {
+      // A damaged file the game moved aside before saving a sound one in its place
+      // leaves its copy beside it.
+      if (!ReadBytes(relative, after) || after != bytes) {
         const std::string aside = KeptAside(relative, bytes);
-        if (aside.empty())
-          changedWhy = relative + " changed";
-        else
+        if (!aside.empty())
           ignored.push_back(aside);
+        else if (!written)
+          changedWhy = relative + " changed";
       }
       const std::vector<std::string> changed = pristine.Restore(".", ignored);
       if (changedWhy.empty() && !changed.empty()) changedWhy = changed.front() + " changed";
