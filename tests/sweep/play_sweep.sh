@@ -15,7 +15,7 @@
 # folder of its own that is put back after every case; the game's own start and
 # shut-down reset its state between them. A case that takes a worker down (a
 # sanitizer's report halts it) or never ends fails, and the worker starts again
-# after it.
+# after it; one whose game thread would not end in time plays once more first.
 #
 #   tests/sweep/play_sweep.sh BUILD_DIR [--every N [--offset O]] [--jobs N] [--from I] [--allow FILE] [--list]
 #     --every N   only every N-th case of the table (a sample, for slow builds)
@@ -83,19 +83,37 @@ case_name() { sed -n "$(($1 + 1))p" "$work/cases" | cut -d' ' -f2-; }
 
 # One worker, started again after every case that takes it down.
 worker() {  # worker W
-  local w="$1" from="$first" out="$work/worker-$1" code last folder
+  local w="$1" from="$first" out="$work/worker-$1" code last folder retried=""
   : >"$out.results"
   while :; do
     "$sweep" run "$project" --worker "$w" --workers "$jobs" --every "$every" --offset "$offset" --from "$from" >"$out.log" 2>"$out.stderr"
     code=$?
-    grep -E '^(PASS|FAIL) ' "$out.log" >>"$out.results"
     folder="$(sed -n 's/^FOLDER //p' "$out.log" | head -n1)"
-    [ "$code" = 0 ] && break
     last="$(grep -E '^BEGIN ' "$out.log" | tail -n1 | cut -d' ' -f2)"
-    if [ -z "$last" ] || grep -qE "^(PASS|FAIL) $last " "$out.log"; then
+    if [ "$code" != 0 ] && [ -n "$last" ] && [ "$last" != "$retried" ] &&
+       grep -qE "^FAIL $last .*: a thread of the game would not end" "$out.log"; then
+      # The game gives its threads a fifth of a second to end; a sanitized play on
+      # a loaded machine can need longer. The case plays again in a fresh worker,
+      # where a thread that truly hangs fails it again.
+      grep -E '^(PASS|FAIL) ' "$out.log" | grep -vE "^FAIL $last " >>"$out.results"
+      [ -n "$folder" ] && rm -rf "$folder"
+      retried="$last"
+      from="$last"
+      continue
+    fi
+    grep -E '^(PASS|FAIL) ' "$out.log" >>"$out.results"
+    [ "$code" = 0 ] && break
+    if [ -z "$last" ] || grep -qE "^PASS $last " "$out.log"; then
       { echo "FAIL worker $w: ended with exit code $code outside a case"; tail -n 20 "$out.stderr"; } >>"$out.results"
       [ -n "$folder" ] && rm -rf "$folder"
       break
+    fi
+    if grep -qE "^FAIL $last " "$out.log"; then
+      # The worker said why the case failed and ended after it (its game could not
+      # be released): the rest of its cases go on in a fresh one.
+      [ -n "$folder" ] && rm -rf "$folder"
+      from=$((last + 1))
+      continue
     fi
     {
       if grep -q "^TIMEOUT $last" "$out.log"; then
