@@ -6,7 +6,6 @@
 #include <climits>
 #include <memory>
 
-#include "app/sound/sound_requests.h"
 #include "app/svc/mode_manager.h"
 #include "app/svc/window_requests.h"
 #include "chara/chara.h"
@@ -24,6 +23,7 @@
 #include "platform/display/ddraw_device.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
+#include "tests/support/music_requests.h"
 
 namespace {
 
@@ -214,14 +214,6 @@ TEST_F(PresentCommands, GraphicAndBackgroundChanges) {
   }
 }
 
-std::vector<std::pair<plat::WPARAM, plat::LPARAM>>& MusicSent() {
-  static std::vector<std::pair<plat::WPARAM, plat::LPARAM>> sent;
-  return sent;
-}
-plat::LRESULT CaptureMusic(plat::HWND, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
-  if (message == WM_PLAY_BGM) MusicSent().emplace_back(wParam, lParam);
-  return 0;
-}
 
 // The animation-set (27), animation (28), screen-colour (33) and music (36)
 // commands, run through the command table as the flows run them.
@@ -270,14 +262,14 @@ TEST_F(PresentCommands, AnimationColourAndMusicCommandsHandTheirValuesOver) {
             std::vector<int>({10, 20, 30, 50, 0, 24, 1, 3}));
 
   // 36: stage music (kind 4) of the number, its loop setting kept for the game.
-  SetSoundRequestSender(&CaptureMusic);
-  MusicSent().clear();
+  SetSoundRequestSender(&CaptureMusicRequests);
+  MusicRequests().clear();
   run(36, {7, 0});
   EXPECT_EQ(SaveData.bMusicLoop, 0);
   run(36, {0, 1});
   EXPECT_EQ(SaveData.bMusicLoop, 1);
   SetSoundRequestSender(nullptr);
-  EXPECT_EQ(MusicSent(), (std::vector<std::pair<plat::WPARAM, plat::LPARAM>>{{4, 7}, {4, 0}}));
+  EXPECT_EQ(MusicRequests(), (cMusicRequests{{4, 7}, {4, 0}}));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // scene music, option values, the challenge list, and moving on the world map.
 #include <gtest/gtest.h>
 
-#include "app/sound/sound_requests.h"
 #include "app/svc/mode_manager.h"
 #include "app/svc/window_requests.h"
 #include "data/project_globals.h"
@@ -13,6 +12,7 @@
 #include "modes/menu_scene.h"
 #include "modes/option_scene.h"
 #include "modes/world_map_rules.h"
+#include "tests/support/music_requests.h"
 
 namespace {
 
@@ -30,14 +30,6 @@ TEST(MenuRules, VisibleItemsAreTheShownOnesInOrderOrItemZeroAlone) {
   EXPECT_EQ(VisibleMenuItems(cVector<cEdMenuItem>(), 4), (std::vector<int>{0}));
 }
 
-std::vector<std::pair<plat::WPARAM, plat::LPARAM>>& MusicAsked() {
-  static std::vector<std::pair<plat::WPARAM, plat::LPARAM>> asked;
-  return asked;
-}
-plat::LRESULT CaptureMusic(plat::HWND, plat::UINT message, plat::WPARAM kind, plat::LPARAM number) {
-  if (message == WM_PLAY_BGM) MusicAsked().emplace_back(kind, number);
-  return 0;
-}
 struct cSceneMusic : cMenuScene {
   using cMenuScene::StartSceneMusic;
 };
@@ -48,12 +40,12 @@ struct cSceneMusic : cMenuScene {
 TEST(MenuRules, SceneMusicIsAskedForWhenItChangesOrIsSilence) {
   SystemData.SceneBgm = {3, 3, 0, 2};
   ModeManager.m_nMenuBgm = 0;
-  SetSoundRequestSender(&CaptureMusic);
-  MusicAsked().clear();
+  SetSoundRequestSender(&CaptureMusicRequests);
+  MusicRequests().clear();
   for (int kind : {0, 1, 2, 2, 3, 1}) cSceneMusic::StartSceneMusic(kind);
   SetSoundRequestSender(nullptr);
-  EXPECT_EQ(MusicAsked(),
-            (std::vector<std::pair<plat::WPARAM, plat::LPARAM>>{{0, 3}, {2, 0}, {2, 0}, {3, 2}, {1, 3}}));
+  EXPECT_EQ(MusicRequests(),
+            (cMusicRequests{{0, 3}, {2, 0}, {2, 0}, {3, 2}, {1, 3}}));
   SystemData = cEdSystem();
   ModeManager.m_nMenuBgm = 0;
 }
