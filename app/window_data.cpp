@@ -1,5 +1,8 @@
 #include "app/window_data.h"
 
+#include <algorithm>
+
+#include "app/base/report_log.h"
 #include "platform/window.h"
 
 cWindowData WindowData;
@@ -29,8 +32,21 @@ void cWindowData::ClampPosition(int maxX, int maxY) {
 }
 
 int cWindowData::LoadPlacement(const char* path) {
-  if (!Load(path)) return 0;
-  plat::Size screen = plat::FullScreenClientSize();
-  ClampPosition(screen.width, screen.height);
+  cWindowData read;
+  if (!read.Load(path)) return 0;
+  // A size no display can show is no placement this game wrote: the file is
+  // damaged, and the window stays centred. The window system would take a larger
+  // size cut to 16 bits, 65536 as 0, which the server refuses.
+  const plat::Size desktop = plat::DesktopSize();
+  if (read.m_nWidth <= 0 || read.m_nHeight <= 0 || read.m_nWidth > desktop.width ||
+      read.m_nHeight > desktop.height) {
+    ReportLog("%s : a window of %d x %d cannot be shown on this desktop (%d x %d); the window stays centred", path,
+              read.m_nWidth, read.m_nHeight, desktop.width, desktop.height);
+    return 0;
+  }
+  Set(read.m_nX, read.m_nY, read.m_nWidth, read.m_nHeight, read.m_bMaximised);
+  // The whole client area on the screen, so that a window stored far off it comes back.
+  const plat::Size screen = plat::FullScreenClientSize();
+  ClampPosition(std::max(0, screen.width - m_nWidth), std::max(0, screen.height - m_nHeight));
   return 1;
 }

@@ -21,7 +21,9 @@ class cWindowData : public cRecord {
   // Negative x and y become 0, values beyond the limits the limits: a window
   // stored partly off the screen comes back on it.
   void ClampPosition(int maxX, int maxY);
-  // Load, then the position clamped to the full-screen client area of the desktop.
+  // Load, then the position clamped so that the stored client area lies on the
+  // full-screen client area of the desktop. A size that no display can show makes
+  // the file a damaged one: 0, and nothing is taken from it.
   int LoadPlacement(const char* path);
 };
 

@@ -19,7 +19,10 @@ constexpr int kUserDataDepth = 4;
 }  // namespace
 
 bool CopyDefaultDataStep() {
-  if (CopyDefaultData()) return true;
+  const int made = CopyDefaultData();
+  if (made == 1) return true;
+  // The player closed the game at the question: the start ends, blaming nothing.
+  if (made == kDefaultDataClosed) return false;
   ReportLogBox("%s", SJ("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。"));
   return false;
 }

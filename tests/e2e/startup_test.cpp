@@ -81,23 +81,39 @@ TEST(GameRun, UnreadableSystemIniIsReportedAndTheDefaultsApply) {
   EXPECT_TRUE(dir.ReportContains(SJ("「data/stg4/none.stg4」の読み込みに失敗しました！")));
 }
 
+// A stored window comes back whole on the screen; one of a size no display can
+// show (or a file cut short) is a damaged file, and the window stays centred.
 TEST(GameRun, StoredPlacementComesBackOnTheScreen) {
   struct Case {
     const char* what;
     std::vector<unsigned char> file;
     int x, y;
   };
-  auto placement = [](int x, int y) {
-    return cBytes().U32(752).U32(5).I32(x).I32(y).I32(640).I32(480).I32(0).U32(0).v;
+  auto placement = [](int x, int y, int width = 640, int height = 480) {
+    return cBytes().U32(752).U32(5).I32(x).I32(y).I32(width).I32(height).I32(0).U32(0).v;
   };
   auto truncated = placement(10, 10);
   truncated.resize(20);
-  const int centreX = (plat::kHeadlessDesktopWidth - 640) / 2, centreY = (plat::kHeadlessDesktopHeight - 480) / 2;
+  constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+  const int w = plat::kHeadlessDesktopWidth, h = plat::kHeadlessDesktopHeight;
+  const int centreX = (w - 640) / 2, centreY = (h - 480) / 2;
   const Case cases[] = {
       {"inside", placement(30, 40), 30, 40},
       {"partly off the left edge", placement(-20, 50), 0, 50},
-      {"below the screen", placement(10, 5000), 10, plat::kHeadlessDesktopHeight},
+      {"partly off the right edge", placement(w - 100, 50), w - 640, 50},
+      {"below the screen", placement(10, 5000), 10, h - 480},
+      {"far off every screen", placement(kMax, kMin), w - 640, 0},
+      {"far off on the other side", placement(kMin, kMax), 0, h - 480},
       {"truncated", truncated, centreX, centreY},
+      {"width 0", placement(30, 40, 0, 480), centreX, centreY},
+      {"height -1", placement(30, 40, 640, -1), centreX, centreY},
+      {"width 65535", placement(30, 40, 65535, 480), centreX, centreY},
+      {"width 65536", placement(30, 40, 65536, 480), centreX, centreY},
+      {"height 131072", placement(30, 40, 640, 131072), centreX, centreY},
+      {"width INT_MAX", placement(30, 40, kMax, 480), centreX, centreY},
+      {"height INT_MIN", placement(30, 40, 640, kMin), centreX, centreY},
+      {"wider than the screen", placement(30, 40, w + 1, 480), centreX, centreY},
+      {"as large as the screen", placement(30, 40, w, h), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
