@@ -5,6 +5,7 @@
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
 #include "data/data_folders.h"
+#include "data/option_file.h"
 #include "data/project_globals.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -61,7 +62,7 @@ bool LoadCommonPaletteStep() {
   return false;
 }
 
-void LoadOptionStep() { OptionData.Load(PathTable[kPathOption]); }
+void LoadOptionStep() { LoadOptionFile(); }
 
 bool LoadWorldMapStep() {
   if (WorldMap.Load(PathTable[kPathWorldMap])) return true;
