@@ -77,6 +77,14 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
                     "and this start ends",
                     plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str());
       break;
+    case plat::EndCopy::kGameElsewhere:
+      // The game installed (or built) in another place: its player may be playing
+      // it, so it is theirs to close; this start only says how.
+      ReportFailure("the single-instance lock %s is held by %s, the game started from another place: it is left "
+                    "alone, and this start ends; close that copy (its window, or kill %d) and start again",
+                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str(),
+                    plat::InstanceLockHolderId());
+      break;
     case plat::EndCopy::kStillRunning:
     case plat::EndCopy::kCannotEnd: break;
   }
@@ -193,10 +201,12 @@ int WinMain(const std::string& commandLine, int showCommand) {
 
   int exitCode = 0;
   if (!SettleSingleInstance(lock, exitCode)) return EndBeforeRunning(exitCode);
-  // A place of the lock that another user has taken: the start goes on where the
-  // other place holds it, and the player hears whose it is.
+  // A place of the lock that another user has taken, or could take (its folder
+  // open to them): the start goes on where the other place holds it, and the
+  // player hears why the place was passed over.
   if (const std::string& taken = plat::InstanceLockPlacesTaken(); !taken.empty())
-    ReportFailure("a place of the single-instance lock is another user's; the lock is kept in the other place: %s",
+    ReportFailure("a place of the single-instance lock is another user's or open to other users; the lock is kept "
+                  "in the other place: %s",
                   taken.c_str());
   if (!BeginLog(logPath)) return EndBeforeRunning(kFailure);
 

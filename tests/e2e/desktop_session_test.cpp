@@ -482,8 +482,8 @@ TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
                     ASSERT_EQ(chown((runtime + "/korvane-game.lock").c_str(), 65534, 65534), 0);
                   }
                 },
-                root0 ? "korvane: a place of the single-instance lock is another user's; the lock is kept in the "
-                        "other place: " + runtime + "/korvane-game.lock: owned by user "
+                root0 ? "korvane: a place of the single-instance lock is another user's or open to other users; the "
+                        "lock is kept in the other place: " + runtime + "/korvane-game.lock: owned by user "
                       : ""}};
   cXServer x;
   ASSERT_TRUE(x.Running());

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -200,6 +202,35 @@ TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
   EXPECT_EQ(waitpid(holder, nullptr, WNOHANG), 0) << "the other program was signalled";
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
+}
+
+// The game installed in another place (a copy of the program elsewhere) holding
+// the lock: answered Yes, the new start says that it is the game from another
+// place and how to end it, never signals it, and does not start.
+TEST(GameRun, AGameStartedFromAnotherPlaceIsNamedAsSuchAndLeftAlone) {
+  cTempDir dir(false);
+  MakeProject(dir, kWindowedIni);
+  const std::string elsewhere = dir.Path() + "/elsewhere/korvane";
+  std::filesystem::create_directories(dir.Path() + "/elsewhere");
+  std::filesystem::copy_file(std::string(KORVANE_BIN_DIR) + "/korvane", elsewhere);
+  const std::string lock = "KORVANE_LOCK=" + dir.Path() + "/shared.lock";
+  // On the real clock: it waits for its frames as a player's game does.
+  cBackgroundProgram other(elsewhere, {}, dir.Path(),
+                           GameEnv(dir.Path(), {lock, "KORVANE_CLOCK=real", "KORVANE_TRACE=" + dir.Path() + "/trace.txt"}));
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto trace = dir.Read("trace.txt");
+    return !other.Running() || std::string(trace.begin(), trace.end()).find("\"ev\":\"mode\"") != std::string::npos;
+  }, 60000, 10) && other.Running());
+  const cProcessResult yes = RunGame(dir.Path(), {lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
+  EXPECT_EQ(yes.exitCode, 1) << yes.output;
+  EXPECT_TRUE(yes.Printed("korvane: the single-instance lock " + dir.Path() + "/shared.lock is held by process " +
+                          std::to_string(other.Pid()) + " (" + elsewhere + "), the game started from another place: "
+                          "it is left alone, and this start ends; close that copy (its window, or kill " +
+                          std::to_string(other.Pid()) + ") and start again"))
+      << yes.output;
+  EXPECT_TRUE(other.Running()) << "the game from another place was signalled";
+  ASSERT_EQ(kill(other.Pid(), SIGTERM), 0);
+  EXPECT_EQ(other.Wait(60000), 0);
 }
 
 // Ctrl-C in the terminal (SIGINT) closes the game as the request of a second copy
