@@ -669,8 +669,9 @@ Size FullScreenClientSize() {
   return Size{b.w, b.h};
 }
 
-Size DesktopSize() {
-  if (!gVideoStarted) return Size{kHeadlessDesktopWidth, kHeadlessDesktopHeight};
+RECT DesktopArea() {
+  const RECT headless{0, 0, kHeadlessDesktopWidth, kHeadlessDesktopHeight};
+  if (!gVideoStarted) return headless;
   SDL_Rect all{0, 0, 0, 0};
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect r;
@@ -681,8 +682,8 @@ Size DesktopSize() {
       SDL_UnionRect(&all, &r, &all);
     }
   }
-  if (all.w <= 0 || all.h <= 0) return Size{kHeadlessDesktopWidth, kHeadlessDesktopHeight};
-  return Size{all.w, all.h};
+  if (all.w <= 0 || all.h <= 0) return headless;
+  return RECT{all.x, all.y, all.x + all.w, all.y + all.h};
 }
 
 int DesktopBitsPerPixel() {

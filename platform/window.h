@@ -82,8 +82,9 @@ bool IsZoomed(HWND window);  // maximised
 
 // The client area a full-screen window has (the desktop's usable area).
 Size FullScreenClientSize();
-// The whole desktop, every display together: no window larger than it can be seen.
-Size DesktopSize();
+// The whole desktop in screen coordinates, every display together (headless: the
+// stand-in desktop): no window larger than it, or placed outside it, can be seen.
+RECT DesktopArea();
 // The desktop's colour depth in bits per pixel.
 int DesktopBitsPerPixel();
 

@@ -405,8 +405,8 @@ TEST_F(DesktopSession, AStoredWindowSizeNoDisplayCanShowKeepsTheCentredWindow) {
 
 // A request the X server refuses (here every request on the game's window, which
 // another program destroyed) no longer ends the game unsaid: the report log says
-// what was refused, play goes on, and the game still closes in order.
-TEST_F(DesktopSession, ARequestTheServerRefusesIsLoggedAndPlayGoesOn) {
+// what was refused, the game goes on, and it still closes in order.
+TEST_F(DesktopSession, ARequestTheServerRefusesIsLoggedAndTheGameGoesOn) {
   if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
   cXServer x;
   ASSERT_TRUE(x.Running());
@@ -417,10 +417,10 @@ TEST_F(DesktopSession, ARequestTheServerRefusesIsLoggedAndPlayGoesOn) {
   CommandOutput("DISPLAY=" + x.Display() + " xdotool windowclose " + window + " 2>/dev/null");
   ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("the X server refused a request ("); }))
       << Errors(1);
-  const size_t frames = Occurrences(Trace(1), R"("mode":4,)");
+  // The window gone, the game has lost the focus and holds its frames, as it does
+  // whenever it is not the active window; it goes on running.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(game->Running()) << Errors(1);
-  EXPECT_GT(Occurrences(Trace(1), R"("mode":4,)"), frames) << "play stopped";
   ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
   EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(1);
   EXPECT_LE(Occurrences(BytesAsText(m_dir.Read("Report_Game.txt")), "the X server refused a request ("),

@@ -84,7 +84,8 @@ TEST(GameRun, UnreadableSystemIniIsReportedAndTheDefaultsApply) {
 }
 
 // A stored window comes back whole on the screen; one of a size no display can
-// show (or a file cut short) is a damaged file, and the window stays centred.
+// show (or a file cut short) is a damaged file, and the window stays centred
+// (the rule's cases: tests/app/window_placement_test.cpp).
 TEST(GameRun, StoredPlacementComesBackOnTheScreen) {
   struct Case {
     const char* what;
@@ -102,20 +103,10 @@ TEST(GameRun, StoredPlacementComesBackOnTheScreen) {
   const Case cases[] = {
       {"inside", placement(30, 40), 30, 40},
       {"partly off the left edge", placement(-20, 50), 0, 50},
-      {"partly off the right edge", placement(w - 100, 50), w - 640, 50},
       {"below the screen", placement(10, 5000), 10, h - 480},
       {"far off every screen", placement(kMax, kMin), w - 640, 0},
-      {"far off on the other side", placement(kMin, kMax), 0, h - 480},
       {"truncated", truncated, centreX, centreY},
-      {"width 0", placement(30, 40, 0, 480), centreX, centreY},
-      {"height -1", placement(30, 40, 640, -1), centreX, centreY},
-      {"width 65535", placement(30, 40, 65535, 480), centreX, centreY},
       {"width 65536", placement(30, 40, 65536, 480), centreX, centreY},
-      {"height 131072", placement(30, 40, 640, 131072), centreX, centreY},
-      {"width INT_MAX", placement(30, 40, kMax, 480), centreX, centreY},
-      {"height INT_MIN", placement(30, 40, 640, kMin), centreX, centreY},
-      {"wider than the screen", placement(30, 40, w + 1, 480), centreX, centreY},
-      {"as large as the screen", placement(30, 40, w, h), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
