@@ -363,6 +363,56 @@ TEST_F(PlayStepTest, ACharacterRemovedInAStepIsNoTargetForTheRestOfIt) {
   }
 }
 
+// A character that vanished earlier in the other characters' walk stays in its
+// force's list until the step's sweep. A later character's target command passes
+// it by, nearest or first, in that force or in every force, and aims at the other
+// one of the force, still in play: the one that vanished lies two cells from the
+// searcher and first in the list, the other three cells away; the player fails the
+// variable filter (variable 0 = 7).
+TEST_F(PlayStepTest, ATargetSearchPassesByACharacterThatVanishedEarlierInTheStep) {
+  BuildCommandParamTable();
+  struct Case {
+    const char* what;
+    int kind, everyForce;
+  } cases[] = {
+      {"nearest in force 2", 2, 0},
+      {"nearest in every force", 2, 1},
+      {"first in force 2", 3, 0},
+      {"first in every force", 3, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    cEdStage s = Stage(FloorRows("..P.E.E..E")).Build();
+    cEdCommand vanish;
+    vanish.nType = 23;
+    vanish.Values.assign({0, 0, 0});  // status operation 2: vanish, itself
+    cEdCommand aim;
+    aim.nType = 21;
+    // Kind, force 2, every force, scope 1 (all), no identity or invincibility or
+    // block filters, no ID filter, variable 0 = 7, null when none is found.
+    aim.Values.assign({k.kind, 2, k.everyForce, 1, 0, 0, 0, 0, 0, 0, 1, 0, 7, 0, 0});
+    cEdFlow leave, search;
+    leave.Commands.push_back(vanish);
+    search.Commands.push_back(aim);
+    PlacedAt(s, 4, 8).nPassValue = 2;
+    PlacedAt(s, 4, 8).Flows.push_back(leave);
+    PlacedAt(s, 6, 8).nPassValue = 5;
+    PlacedAt(s, 6, 8).Flows.push_back(search);
+    PlacedAt(s, 9, 8).nPassValue = 2;
+    Load(s);
+    ASSERT_EQ(StageChara.size(), 3u);
+    cStageChara& leaver = StageChara.front();
+    cStageChara& aimer = *std::next(StageChara.begin());
+    cStageChara& other = StageChara.back();
+    leaver.m_Vars.At(0) = other.m_Vars.At(0) = 7;
+    EXPECT_EQ(Steps(1), 0);
+    ASSERT_EQ(StageChara.size(), 2u);  // the one that vanished is gone after the step
+    EXPECT_EQ(aimer.m_pTarget, &other);
+    StageChara.clear();
+    Player.clear();
+  }
+}
+
 // Deaths that the step takes outside the characters' own turns are traced too: a
 // character killed by another's body in the contact pass, and the player whose HP
 // another character's status operation took.
