@@ -284,6 +284,45 @@ TEST_F(PlayStepTest, ACharacterWithoutHpStaysDeadForItsEffectOrIsErasedAtOnce) {
   }
 }
 
+// A character whose HP ran out clears the stage while it dies, by a stage-clear
+// command of its death flow or of the item it carries: it is left alive (and leaves
+// with the clear), so the trace writes no death for it.
+TEST_F(PlayStepTest, ADeathCutShortByAStageClearIsNotTraced) {
+  BuildCommandParamTable();
+  for (bool byItem : {false, true}) {
+    SCOPED_TRACE(byItem ? "its carried item clears the stage" : "its death flow clears the stage");
+    cEdStage s = Stage(FloorRows("..P.E")).Build();
+    cEdFlow onDeath;
+    onDeath.nTrigger = 3;
+    cEdCommand clear;
+    clear.nType = 17;
+    clear.Values.assign(3, 0);
+    onDeath.Commands.push_back(clear);
+    if (!byItem) PlacedAt(s, 4, 8).Flows.push_back(onDeath);
+    Load(s);
+    cStageChara& c = StageChara.front();
+    if (byItem) {
+      cEdCommand itemClear;
+      itemClear.nSet = cEdCommand::kItemSet;
+      itemClear.nType = 2;
+      itemClear.Values.assign(9, 0);
+      itemClear.Values[0] = 3;
+      c.m_Item.m_nGraphic = c.m_Item.m_Def.nGraphic = 1;
+      c.m_Item.m_bActive = 1;
+      c.m_Item.m_Def.Commands = {itemClear};
+    }
+    c.m_nHP = 0;
+    EXPECT_EQ(Steps(1), 1);
+    EXPECT_EQ(m_Scene->m_nPhase, cStageScene::kStageClear);
+    EXPECT_FALSE(c.m_bDead);
+    const std::vector<std::string> ev = Events();
+    for (const std::string& e : ev) EXPECT_EQ(e.find("\"ev\":\"dead\""), std::string::npos) << e;
+    StageChara.clear();
+    Player.clear();
+    PlayTraceRedirect(m_Dir->Path() + "/trace.txt");  // a fresh trace for the next case
+  }
+}
+
 // A character's own turn removes it and summons another: the list walk goes on.
 void RemoveSelfAndSummon(const char* turn, int id) {
   if (std::string(turn) != "chara") return;
