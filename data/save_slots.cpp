@@ -39,17 +39,6 @@ bool IsTimeOfDay(const SYSTEMTIME& t) {
 
 }  // namespace
 
-bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
-  DataFilePtr file = OpenDataFile(path.c_str());
-  if (!file) return false;
-  cSaveData scratch;
-  SYSTEMTIME read;
-  if (!scratch.cRecord::Read(*file) || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read))
-    return false;
-  time = read;
-  return true;
-}
-
 std::string MakeSaveSlotPath(int n) {
   char name[16];
   std::snprintf(name, sizeof name, "%02d", n + 1);
@@ -92,13 +81,15 @@ constexpr uint32_t kLastProgramVersion = 999;
 // this record's are; no version comes near the bounds.
 constexpr uint32_t kOwnFields = 32, kOwnStrings = 3, kMostFields = 4096, kMostStrings = 256;
 
-// Whether the bytes read as a save record that a later program could have written:
-// a later version's word, then a sound field section, a sound string section (each
-// string its length, then its bytes ending in their zero, or the length 1 alone
-// for an empty one), and the save time.
-bool LaterProgramsRecord(cDataFile& file) {
-  const uint32_t version = file.Version();
-  if (file.Failed() || version <= kDataVersion || version > kLastProgramVersion) return false;
+bool LaterVersion(uint32_t version) { return version > kDataVersion && version <= kLastProgramVersion; }
+
+// Walks a save record that a later program could have written up to its save
+// time, by the record's own counts: a later version's word, then a sound field
+// section and a sound string section (each string its length, then its bytes
+// ending in their zero, or the length 1 alone for an empty one). False when the
+// bytes do not read as one.
+bool WalkLaterProgramsRecord(cDataFile& file) {
+  if (file.Failed() || !LaterVersion(file.Version())) return false;
   uint32_t fields = 0, strings = 0;
   if (!file.ReadU32(fields, "field count") || fields < kOwnFields || fields > kMostFields ||
       !file.Skip(size_t{fields} * 4, "fields") || !file.ReadU32(strings, "string count") ||
@@ -111,10 +102,29 @@ bool LaterProgramsRecord(cDataFile& file) {
     uint8_t last = 1;
     if (!file.Skip(length - 1, "string") || !file.ReadU8(last, "string end") || last != 0) return false;
   }
-  return file.Remaining() >= 16;  // the save time
+  return true;
+}
+
+// Whether the bytes read as a later program's save record, its save time included.
+bool LaterProgramsRecord(cDataFile& file) {
+  return WalkLaterProgramsRecord(file) && file.Remaining() >= sizeof(SYSTEMTIME);
 }
 
 }  // namespace
+
+bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
+  DataFilePtr file = OpenDataFile(path.c_str());
+  if (!file) return false;
+  // A later version may keep more fields and strings than this one defines, which
+  // this version's reader refuses: its record is walked by its own counts.
+  cSaveData scratch;
+  const bool atTime =
+      LaterVersion(file->Version()) ? WalkLaterProgramsRecord(*file) : scratch.cRecord::Read(*file);
+  SYSTEMTIME read;
+  if (!atTime || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read)) return false;
+  time = read;
+  return true;
+}
 
 bool ChallengeRecordOfANewerVersion() {
   // Read quietly: whatever the file holds, this only tells whether it is a later
