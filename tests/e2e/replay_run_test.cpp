@@ -411,8 +411,10 @@ TEST(ReplayRun, ALogicStepAfterAHoldPlaysTheSameHoweverManyFramesTheViewerHolds)
     const std::string keys = title + std::to_string(replayHold + 1 + drawn) + " Z=1\n" +
                              std::to_string(replayHold + 10) + " Z=0\n";
     const std::vector<std::string> lines = run("replay" + std::to_string(drawn), keys, 500, false);
-    const std::vector<std::string> holds = {"\"ev\":\"held\",\"drawn\":" + std::to_string(drawn) + "}"};
-    EXPECT_EQ(HoldEnds(lines), holds);
+    // The first hold is the attempt's (the replay starts over after it ends).
+    const std::vector<std::string> holds = HoldEnds(lines);
+    ASSERT_FALSE(holds.empty());
+    EXPECT_EQ(holds[0], "\"ev\":\"held\",\"drawn\":" + std::to_string(drawn) + "}");
     std::vector<std::string> played = AttemptLines(lines);
     // Lives are what the kind of play sets.
     static const std::regex lives(R"(,"lives":\d+)");
