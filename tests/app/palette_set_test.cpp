@@ -15,6 +15,18 @@ namespace {
 
 class PaletteSets : public cDrawTest {
  protected:
+  // Every test here loads a blend table over the game's: the one before is put
+  // back, so that the drawing tests after them mix as they expect.
+  void SetUp() override {
+    std::memcpy(m_BlendTableBefore, BlendTable, sizeof BlendTable);
+    cDrawTest::SetUp();
+  }
+  void TearDown() override {
+    cDrawTest::TearDown();
+    std::memcpy(BlendTable, m_BlendTableBefore, sizeof BlendTable);
+  }
+  uint8_t m_BlendTableBefore[sizeof BlendTable];
+
   // The palette as the palette picture gives it at 8 bits, and a blend table
   // file for palette set n.
   std::vector<PALETTEENTRY> Loaded() const {
