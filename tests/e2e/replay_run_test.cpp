@@ -283,7 +283,7 @@ cEdCommand UntilKeyMessage(int hold) {
 }
 
 // The actor's own vanish (a status operation).
-cEdCommand Leave() {
+cEdCommand VanishItself() {
   cEdCommand leave;
   leave.nType = 23;
   leave.Values = {0, 0, 0};
@@ -314,7 +314,7 @@ bool WriteHeldStepStage(const std::string& path, int reach) {
       wait.pMove->nSpeed = 0;
       wait.nTime = 5;
       f.Commands = {wait, UntilKeyMessage(0), SetCommonVariable(1, 1, 1), UntilKeyMessage(1),
-                    SetCommonVariable(1, 0, 0), Leave()};
+                    SetCommonVariable(1, 0, 0), VanishItself()};
     } else {
       cEdCondition on, near;
       on.nKind = cEdCondition::kCommonVar;
@@ -325,7 +325,7 @@ bool WriteHeldStepStage(const std::string& path, int reach) {
       near.nShape = 6;
       near.nRightVarIndex = static_cast<int16_t>(reach);
       f.Conditions = {on, near};
-      f.Commands = {Leave()};
+      f.Commands = {VanishItself()};
     }
     c.Flows.push_back(f);
   }
