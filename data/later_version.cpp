@@ -14,9 +14,12 @@ constexpr uint32_t kLastProgramVersion = 999;
 // No version comes near these.
 constexpr uint32_t kMostFields = 4096, kMostStrings = 256;
 
-bool ReadsAsLaterRecord(cDataFile& file, const cRecordShape& own) {
-  const uint32_t version = file.Version();
-  if (file.Failed() || version <= kDataVersion || version > kLastProgramVersion) return false;
+}  // namespace
+
+bool LaterVersionWord(uint32_t version) { return version > kDataVersion && version <= kLastProgramVersion; }
+
+bool ReadLaterProgramsRecord(cDataFile& file, const cRecordShape& own) {
+  if (file.Failed() || !LaterVersionWord(file.Version())) return false;
   uint32_t fields = 0, strings = 0;
   if (!file.ReadU32(fields, "field count") || fields < own.nFields || fields > kMostFields ||
       !file.Skip(size_t{fields} * 4, "fields") || !file.ReadU32(strings, "string count") ||
@@ -32,11 +35,9 @@ bool ReadsAsLaterRecord(cDataFile& file, const cRecordShape& own) {
   return file.Remaining() >= own.nTrailer;
 }
 
-}  // namespace
-
 bool LaterProgramsRecord(const char* path, const cRecordShape& own) {
   std::vector<uint8_t> bytes;
   if (plat::ReadWholeFile(path, bytes, cDataFile::kMaxFileSize) != plat::ReadStatus::kOk) return false;
   const DataFilePtr file = DataFileFromBytes(bytes, path);
-  return ReadsAsLaterRecord(*file, own);
+  return ReadLaterProgramsRecord(*file, own);
 }

@@ -20,3 +20,10 @@ struct cRecordShape {
 // zero, or the length 1 alone for an empty one), and the trailing bytes. Read
 // quietly: anything else in its place is damaged, which the record's own read says.
 bool LaterProgramsRecord(const char* path, const cRecordShape& own);
+
+class cDataFile;
+// Whether a version word is a later program's (753 to 999).
+bool LaterVersionWord(uint32_t version);
+// The same on a file opened for reading: when true, the file stands at the bytes
+// after the strings (a save record's save time).
+bool ReadLaterProgramsRecord(cDataFile& file, const cRecordShape& own);

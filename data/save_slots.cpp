@@ -40,17 +40,6 @@ bool IsTimeOfDay(const SYSTEMTIME& t) {
 
 }  // namespace
 
-bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
-  DataFilePtr file = OpenDataFile(path.c_str());
-  if (!file) return false;
-  cSaveData scratch;
-  SYSTEMTIME read;
-  if (!scratch.cRecord::Read(*file) || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read))
-    return false;
-  time = read;
-  return true;
-}
-
 std::string MakeSaveSlotPath(int n) {
   char name[16];
   std::snprintf(name, sizeof name, "%02d", n + 1);
@@ -90,6 +79,20 @@ namespace {
 constexpr cRecordShape kSaveRecordShape{32, 3, 16};
 
 }  // namespace
+
+bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
+  DataFilePtr file = OpenDataFile(path.c_str());
+  if (!file) return false;
+  // A later version may keep more fields and strings than this one defines, which
+  // this version's reader refuses: its record is walked by its own counts.
+  cSaveData scratch;
+  const bool atTime = LaterVersionWord(file->Version()) ? ReadLaterProgramsRecord(*file, kSaveRecordShape)
+                                                        : scratch.cRecord::Read(*file);
+  SYSTEMTIME read;
+  if (!atTime || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read)) return false;
+  time = read;
+  return true;
+}
 
 bool ChallengeRecordOfANewerVersion() {
   return LaterProgramsRecord(PathTable[kPathChallengeRecord], kSaveRecordShape);
