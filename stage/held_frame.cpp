@@ -1,7 +1,8 @@
-// The frames a held-play loop draws. A hold lasts as many frames as its viewer
-// takes (a key can end one before any frame is drawn), and the logic step that
-// started it goes on after it, so these frames leave what play reads as play's own
-// drawing left it: a replay plays on as it was recorded however long it is held.
+// The frames a held-play loop draws, and the frames of the menus over play (pause,
+// miss). A hold or a menu lasts as many frames as its viewer takes (a key can end
+// one before any frame is drawn), and play goes on after it, so these frames leave
+// what play reads as play's own drawing left it: a replay plays on as it was
+// recorded however long it is held or paused.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "chara/stage_chara.h"
+#include "platform/rand.h"
 #include "stage/stage_scene.h"
 
 namespace {
@@ -33,9 +35,13 @@ void cStageScene::DrawHeldFrame() {
   for (cStageChara& c : StageChara) keep(c);
   for (cItem& item : ItemList) keep(item);
   for (cShot& shot : m_Shots) keep(shot);
+  // A block's condition may take a random number: the menus draw on the game
+  // thread, whose sequence is play's.
+  const uint32_t randState = plat::RandState();
   m_bDrawingHeldFrame = true;
   Draw(0, 1, 0, 1);
   m_bDrawingHeldFrame = false;
+  plat::SRand(randState);
   for (const cKeptScreenRect& k : kept) {
     k.pObject->m_nScreenLeft = k.nLeft;
     k.pObject->m_nScreenTop = k.nTop;

@@ -38,6 +38,7 @@
 #include "stage/stage_scene.h"
 #include "tools/draw_tool/bmp_writer.h"
 #include "tools/draw_tool/sheet_project.h"
+#include "platform/rand.h"
 #include "tests/stage/stage_run_fixture.h"
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
@@ -277,6 +278,45 @@ TEST_F(HeldPlayThread, HeldFramesLeaveWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
   }
   EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":0}"), 1);
   EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":3}"), 1);
+  SetCellDef(cell, cBlockCell::kEmpty);
+}
+
+// The pause menu stays as long as the viewer keeps it, on the game thread: its
+// frames draw the whole stage, a block whose condition takes a random number each
+// time it is asked and the player where it stands now, yet play after it reads the
+// random sequence and the screen places as play's own last frame left them.
+TEST_F(HeldPlayThread, PauseMenuFramesLeaveWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
+  cPlayer& p = Player.front();
+  SystemData.bPauseLayersOnly = 0;
+  cEdBlock chancy;
+  chancy.nGraphic = 2;
+  chancy.nHitKind = 1;
+  cEdCondition roll;
+  roll.nKind = cEdCondition::kStatus;
+  roll.nLeftSide = 1;  // common variable 1
+  roll.nLeftScope = 0;
+  roll.nVarIndex = 1;
+  roll.nRightSide = 1;  // a random number from 0 to 100
+  roll.nRandMin = 0;
+  roll.nRandMax = 100;
+  roll.nCompare = 3;  // the variable (0) at most the number: holds
+  chancy.Conditions.push_back(roll);
+  const int cell = CellIndexAt(10 + 5, 10 + 1, m_scene->m_ScrollX.m_nStrideShift);
+  ASSERT_GE(cell, 0);
+  AddCellBlock(cell, chancy);
+  m_scene->Draw(1, 0, 1, 1);
+  ASSERT_EQ(p.m_nScreenLeft, 64);
+  plat::SRand(777);
+  const uint32_t sequence = plat::RandState();
+  p.m_dX += 40;
+  m_scene->m_nSavedPhase = m_scene->m_nPhase;
+  m_scene->m_nPhase = cStageScene::kPauseMenu;
+  m_scene->m_nPhaseStep = 0;
+  for (int frame = 0; frame < 3; ++frame) m_scene->PauseMenu();
+  EXPECT_EQ(m_scene->m_nPhase, cStageScene::kPauseMenu);
+  EXPECT_EQ(plat::RandState(), sequence);
+  EXPECT_EQ(p.m_nScreenLeft, 64);
+  p.m_dX -= 40;
   SetCellDef(cell, cBlockCell::kEmpty);
 }
 
