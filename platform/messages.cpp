@@ -578,6 +578,18 @@ void CloseSends(HWND window) {
   }
 }
 
+int WaitingSends(HWND window) {
+  WindowEntry w;
+  if (!FindWindow(window, &w)) return 0;
+  QueuePtr q = FindQueue(w.owner);
+  if (!q) return 0;
+  std::lock_guard<std::mutex> lock(q->mutex);
+  int n = 0;
+  for (const SendPtr& s : q->sends)
+    if (s->hwnd == window) ++n;
+  return n;
+}
+
 bool SendsClosed(HWND window) {
   WindowEntry w;
   if (!FindWindow(window, &w)) return true;

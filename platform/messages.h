@@ -143,6 +143,10 @@ ThreadId WindowThread(HWND window);
 // procedure is called at once. 0 for an unknown window, and 0 at once for every
 // pending and later send after CloseSends.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// How many sends to the window wait in its thread's queue, not yet taken: a sender
+// that must know its send is queued before another is made (a test of their order)
+// waits for it here instead of for a time that a loaded machine may outlast.
+int WaitingSends(HWND window);
 
 // Runs call on the window's thread in the same way as a send (in order with the
 // sends). False, call not run or its result not awaited, when the send could not be

@@ -33,7 +33,6 @@ std::atomic<bool> gHandlerDone{false};
 std::mutex gOrderMutex;
 std::vector<int> gOrder;
 std::atomic<bool> gModalDone{false};
-std::atomic<int> gQueuedSends{0};
 std::atomic<bool> gLateSendReturned{false};
 std::atomic<bool> gRunningSendReturned{false};
 std::atomic<bool> gCloseStarted{false};
@@ -58,8 +57,6 @@ cThread gLoader("loader");
 LRESULT SendTestProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case kSlow:
-      // Busy until wParam senders have queued up behind this send.
-      while (gQueuedSends.load() < static_cast<int>(wParam)) std::this_thread::sleep_for(1ms);
       std::this_thread::sleep_for(30ms);
       gHandlerDone = true;
       return 42;
@@ -78,8 +75,10 @@ LRESULT SendTestProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     case kClose: {
       // Let a second sender queue up behind this running send, then close.
       gCloseStarted = true;
-      while (gQueuedSends.load() < 1) std::this_thread::sleep_for(1ms);
-      std::this_thread::sleep_for(30ms);
+      const auto end = std::chrono::steady_clock::now() + 10s;
+      while (plat::WaitingSends(window) < 1 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+      EXPECT_EQ(plat::WaitingSends(window), 1);
       plat::CloseSends(window);
       // Still inside the handler (as WM_CLOSE waits for the threads): both the
       // queued send and the one being run must be let go now.
@@ -106,7 +105,6 @@ struct SendMessageTest : ::testing::Test {
     }
     gHandlerDone = false;
     gModalDone = false;
-    gQueuedSends = 0;
     gLateSendReturned = false;
     gRunningSendReturned = false;
     gCloseStarted = false;
@@ -144,25 +142,29 @@ TEST_F(SendMessageTest, BlocksUntilTheHandlerHasReturned) {
 }
 
 TEST_F(SendMessageTest, PendingSendsAreServedInTheOrderTheyWereMade) {
-  // The window thread is busy in a slow handler while five threads queue up, one
-  // after the other.
-  // Served until every send has returned, the slow one too: on a loaded machine its
-  // thread may queue it after the five, and nothing would serve it then.
+  // A slow send, then five threads that queue up one after the other, each made
+  // only once the one before it is in the queue (however loaded the machine);
+  // then the window thread serves them all.
   std::atomic<bool> all{false};
   std::atomic<int> returned{0};
+  const auto queued = [](int n) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (plat::WaitingSends(gWindow) < n && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(1ms);
+    return plat::WaitingSends(gWindow) == n;
+  };
   std::thread slow([&] {
-    plat::SendMessage(gWindow, kSlow, 5, 0);
+    plat::SendMessage(gWindow, kSlow, 0, 0);
     if (++returned == 6) all = true;
   });
+  EXPECT_TRUE(queued(1));
   std::vector<std::thread> senders;
   for (int i = 0; i < 5; ++i) {
     senders.emplace_back([&, i] {
-      ++gQueuedSends;
       EXPECT_EQ(plat::SendMessage(gWindow, kRecord, i, 0), i + 1);
       if (++returned == 6) all = true;
     });
-    while (gQueuedSends.load() < i + 1) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(queued(i + 2));
   }
   ServeUntil(all);
   for (auto& t : senders) t.join();
@@ -210,7 +212,6 @@ TEST_F(SendMessageTest, ClosingCompletesPendingAndLaterSendsWithZero) {
   });
   std::thread waiter([&] {
     while (!gCloseStarted.load()) std::this_thread::sleep_for(1ms);
-    gQueuedSends = 1;
     queued = plat::SendMessage(gWindow, kRecord, 9, 0);
     gLateSendReturned = true;
     later = plat::SendMessage(gWindow, kRecord, 10, 0);
