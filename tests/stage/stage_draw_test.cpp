@@ -742,6 +742,27 @@ TEST_P(StageDraw, MessagesStandByTheirPositionModeAndKeepInside) {
   EXPECT_EQ(lost.Draw(&BackBuffer, 0), 1);
 }
 
+// A timed message's time at the ends of the int range: the lowest ends at the
+// first counted frame like any time below 0, instead of wrapping round to the
+// highest; the highest counts down by one. Held, a message that does not count
+// keeps its time, and one below 0 still ends.
+TEST_P(StageDraw, ATimedMessageAtTheEndsOfTheIntRangeNeitherWrapsNorEndsEarly) {
+  const struct {
+    int time, counts, held;
+    int ended, after;
+  } cases[] = {{INT_MIN, 0, 0, 1, INT_MIN}, {INT_MIN, 1, 1, 1, INT_MIN}, {INT_MIN, 0, 1, 1, INT_MIN},
+               {0, 0, 0, 1, -1},           {INT_MAX, 0, 0, 0, INT_MAX - 1}, {INT_MAX, 1, 1, 0, INT_MAX - 1},
+               {INT_MAX, 0, 1, 0, INT_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.time << " counts " << c.counts << " held " << c.held);
+    cMessage m;
+    m.Set(3, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, cMessage::kTimedDisplay, c.time, c.counts, 0, 1, 0, 0, 0, 0, 0,
+          0, 0);
+    EXPECT_EQ(m.Draw(&BackBuffer, c.held), c.ended);
+    EXPECT_EQ(m.m_nDisplayTime, c.after);
+  }
+}
+
 // The plain drawer at scale 1 and 2 with a mark, reviewed once as a picture.
 TEST_P(StageDraw, ThePlainDrawerAtScaleOneAndTwo) {
   AddFill(0, 16);
