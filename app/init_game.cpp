@@ -48,6 +48,9 @@ struct cStartupStep {
   // What the player is told when the step fails without a message of its own:
   // what could not be done, in the player's words; none for a step that cannot fail.
   const char* failure = nullptr;
+  // A step that waits for the player or a load (a question, the start-up stage):
+  // a close asked for meanwhile ends it, and that is the player's choice, no failure.
+  bool endsOnClose = false;
 };
 
 bool SeedRandom(cStartup&) {
@@ -223,7 +226,7 @@ const cStartupStep kInitSteps[] = {
     {"2", "data version 752, strip-carriage-return on", SetDataVersion},
     {"3", "BuildCommandParamTable", BuildCommandParams},
     {"4", "CopyDefaultData: \"data\\\" made from \"default\\\" after asking", CopyDefaultDataFolder,
-     "the data folder could not be made"},
+     "the data folder could not be made", true},
     {"5", "the folders of the data-folder table; temporary files of ended runs removed", MakeStartupFolders},
     {"6", "cEdDatabase::Load: the ten database files", LoadDatabase,
      "the project's database could not be read"},
@@ -233,7 +236,7 @@ const cStartupStep kInitSteps[] = {
      "the project's settings (data\\System.dat) could not be read"},
     {"9", "\"System.ini\" with the keys of SystemData", ReadSystemIni},
     {"10", "drawing-mode dialog and \"user_data\\Boot.dat\" when Direct3D is 2 or more", AskDrawingMode,
-     "no drawing mode was chosen"},
+     "no drawing mode was chosen", true},
     {"11", "a non-empty command line replaces FreeStage", TakeCommandLine},
     {"12", "scene manager: frame rate 60, fade step 10", SetSceneManager},
     {"13", "cInput::SetRepeat(18, 6) on every Input entry", SetInputRepeat},
@@ -272,7 +275,7 @@ const cStartupStep kInitSteps[] = {
     {"36", "start-up stage: newest version, a missing file logged", FindStartStage,
      "the start-up stage could not be found"},
     {"36", "start-up stage: StartStageFile(path, 1) and the scene manager set to stage play", PlayStartStage,
-     "the start-up stage could not be played"},
+     "the start-up stage could not be played", true},
 };
 
 bool ReleaseScenes(cStartup&) {
@@ -318,23 +321,24 @@ void ShowGameWindow(const cStartup& s) {
 namespace {
 
 template <size_t N>
-bool RunSteps(const cStartupStep (&steps)[N], cStartup& s) {
+eStart RunSteps(const cStartupStep (&steps)[N], cStartup& s) {
   for (const cStartupStep& step : steps) {
     int reported = FailuresReported();
     if (!step.run(s)) {
+      if (FailuresReported() != reported) return eStart::kFailed;
+      if (step.endsOnClose && CloseAskedDuringStart()) return eStart::kClosed;
       // Every failed start says why: a step without a message of its own says what
       // could not be done.
-      if (FailuresReported() == reported)
-        ReportFailure("the game cannot start: %s", step.failure ? step.failure : "it could not be set up");
-      return false;
+      ReportFailure("the game cannot start: %s", step.failure ? step.failure : "it could not be set up");
+      return eStart::kFailed;
     }
   }
-  return true;
+  return eStart::kStarted;
 }
 
 }  // namespace
 
-bool InitGame(const std::string& commandLine, int showCommand) {
+eStart InitGame(const std::string& commandLine, int showCommand) {
   cStartup s;
   s.strCommandLine = commandLine;
   s.nShowCommand = showCommand;

@@ -2,7 +2,6 @@
 
 #include "app/base/shell_globals.h"
 #include "app/base/thread.h"
-#include "app/close_during_start.h"
 #include "app/sound/music_player.h"
 #include "app/svc/system_ini.h"
 #include "app/window_data.h"
@@ -11,9 +10,6 @@
 #include "platform/editor_notice.h"
 #include "platform/key_state.h"
 #include "stage/stage_scene.h"
-
-std::atomic<int> bStarting{0};
-std::atomic<int> bCloseAfterStart{0};
 
 plat::LRESULT cMainWindow::Proc(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
   return MainWindow.WndProc(window, message, wParam, lParam);

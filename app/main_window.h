@@ -20,6 +20,9 @@ class cMainWindow : public cWindow {
   // the window's moves; start-up moves the window before it handles a message).
   void KeepPosition();
 
+  // Writes the window's placement to "user_data\Window.dat" (an orderly close).
+  void SavePlacement(plat::HWND window);
+
   // Test-play notices to the editor.
   void NotifyEditorStart();
   void NotifyEditorEnd(int result);
@@ -36,7 +39,6 @@ class cMainWindow : public cWindow {
 
  private:
   void OnClose(plat::HWND window);
-  void SavePlacement(plat::HWND window);
   void SelectPalette();
   // The requests WM_USER+1..+6 and +100 (main_window_requests.cpp).
   plat::LRESULT OnRequest(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam);

@@ -8,10 +8,10 @@
 #include "app/base/report_log.h"
 #include "app/base/shell_globals.h"
 #include "app/base/thread.h"
-#include "app/close_during_start.h"
 #include "app/init_game.h"
 #include "app/main_window.h"
 #include "app/svc/mode_manager.h"
+#include "app/svc/system_ini.h"
 #include "app/system_report.h"
 #include "platform/display_loss.h"
 #include "platform/files.h"
@@ -77,6 +77,14 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
                     "and this start ends",
                     plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str());
       break;
+    case plat::EndCopy::kGameElsewhere:
+      // The game installed (or built) in another place: its player may be playing
+      // it, so it is theirs to close; this start only says how.
+      ReportFailure("the single-instance lock %s is held by %s, the game started from another place: it is left "
+                    "alone, and this start ends; close that copy (its window, or kill %d) and start again",
+                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str(),
+                    plat::InstanceLockHolderId());
+      break;
     case plat::EndCopy::kStillRunning:
     case plat::EndCopy::kCannotEnd: break;
   }
@@ -89,6 +97,9 @@ void TellDisplayLost(const std::string& displayName) {
   ReportFailure("the display %s was lost (its X server ended, or the connection to it broke): the game ends",
                 displayName.c_str());
 }
+
+// A request the display refused: the report log keeps it, and play goes on.
+void TellDisplayError(const std::string& text) { ReportLog("%s", text.c_str()); }
 
 int RunMessageLoop() {
   plat::MSG msg;
@@ -122,6 +133,29 @@ bool BeginLog(const std::string& logPath) {
   return false;
 }
 
+// A thread left running may still be inside the scenes and devices: they are
+// left to the end of the process rather than released under it. The decision is
+// taken once: the thread may end a moment later, but what it made is still
+// unreleased then, and the globals' destructors must not meet it.
+void ReleaseUnlessLeftRunning() {
+  if (plat::ThreadsLeftRunning() == 0)
+    UnInitGame();
+  else
+    gLeftUnreleased.store(true);
+}
+
+// The player closed the game while the start waited for them (a question) or for
+// the start-up stage's load: an orderly end, nothing said. A window already placed
+// keeps its placement, as any orderly close does; one that only showed a question
+// was never placed, and the stored placement stays.
+int EndClosedStart(plat::HWND window) {
+  if (SystemIni.WindowMode != 0 && plat::IsGameWindowShown(window)) MainWindow.SavePlacement(window);
+  ReleaseUnlessLeftRunning();
+  if (bTestPlay) MainWindow.NotifyEditorEnd(1);
+  plat::ReleaseInstanceLock();
+  return FailureExitCode();
+}
+
 }  // namespace
 
 bool GameLeftUnreleased() { return gLeftUnreleased.load(); }
@@ -152,6 +186,7 @@ int WinMain(const std::string& commandLine, int showCommand) {
     return EndBeforeRunning(kFailure);
   }
   plat::SetDisplayLostNotice(&TellDisplayLost);
+  plat::SetDisplayErrorNotice(&TellDisplayError);
   // A game nobody can see would wait for ever in its first message box.
   std::string videoProblem;
   if (!plat::StartVideo(videoProblem)) {
@@ -166,10 +201,12 @@ int WinMain(const std::string& commandLine, int showCommand) {
 
   int exitCode = 0;
   if (!SettleSingleInstance(lock, exitCode)) return EndBeforeRunning(exitCode);
-  // A place of the lock that another user has taken: the start goes on where the
-  // other place holds it, and the player hears whose it is.
+  // A place of the lock that another user has taken, or could take (its folder
+  // open to them): the start goes on where the other place holds it, and the
+  // player hears why the place was passed over.
   if (const std::string& taken = plat::InstanceLockPlacesTaken(); !taken.empty())
-    ReportFailure("a place of the single-instance lock is another user's; the lock is kept in the other place: %s",
+    ReportFailure("a place of the single-instance lock is another user's or open to other users; the lock is kept "
+                  "in the other place: %s",
                   taken.c_str());
   if (!BeginLog(logPath)) return EndBeforeRunning(kFailure);
 
@@ -188,9 +225,10 @@ int WinMain(const std::string& commandLine, int showCommand) {
   if (bTestPlay) MainWindow.NotifyEditorStart();
 
   bStarting.store(1);
-  const bool started = InitGame(commandLine, showCommand);
+  const eStart start = InitGame(commandLine, showCommand);
   bStarting.store(0);
-  if (!started) {
+  if (start == eStart::kClosed) return EndClosedStart(window);
+  if (start == eStart::kFailed) {
     UnInitGame();
     if (bTestPlay) MainWindow.NotifyEditorEnd(0);
     plat::ReleaseInstanceLock();
@@ -208,14 +246,7 @@ int WinMain(const std::string& commandLine, int showCommand) {
   // A close asked for during the start is made now, in order (the placement kept).
   if (bCloseAfterStart.exchange(0)) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
   int quitCode = RunMessageLoop();
-  // A thread left running may still be inside the scenes and devices: they are
-  // left to the end of the process rather than released under it. The decision is
-  // taken once: the thread may end a moment later, but what it made is still
-  // unreleased then, and the globals' destructors must not meet it.
-  if (plat::ThreadsLeftRunning() == 0)
-    UnInitGame();
-  else
-    gLeftUnreleased.store(true);
+  ReleaseUnlessLeftRunning();
   plat::ReleaseInstanceLock();
   return quitCode != 0 ? quitCode : FailureExitCode();
 }

@@ -1,5 +1,9 @@
 #include "app/window_data.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "app/base/report_log.h"
 #include "platform/window.h"
 
 cWindowData WindowData;
@@ -21,16 +25,26 @@ void cWindowData::Set(int x, int y, int width, int height, int maximised) {
   m_bMaximised = maximised;
 }
 
-void cWindowData::ClampPosition(int maxX, int maxY) {
-  if (m_nX < 0) m_nX = 0;
-  if (m_nX > maxX) m_nX = maxX;
-  if (m_nY < 0) m_nY = 0;
-  if (m_nY > maxY) m_nY = maxY;
+void cWindowData::ClampPosition(int minX, int minY, int maxX, int maxY) {
+  m_nX = std::clamp(m_nX, minX, std::max(minX, maxX));
+  m_nY = std::clamp(m_nY, minY, std::max(minY, maxY));
 }
 
 int cWindowData::LoadPlacement(const char* path) {
-  if (!Load(path)) return 0;
-  plat::Size screen = plat::FullScreenClientSize();
-  ClampPosition(screen.width, screen.height);
+  cWindowData read;
+  if (!read.Load(path)) return 0;
+  // A size no display can show is no placement this game wrote: the file is
+  // damaged, and the window stays centred. The window system would take a larger
+  // size cut to 16 bits, 65536 as 0, which the server refuses.
+  const plat::RECT desktop = plat::DesktopArea();
+  const int64_t width = desktop.right - desktop.left, height = desktop.bottom - desktop.top;
+  if (read.m_nWidth <= 0 || read.m_nHeight <= 0 || read.m_nWidth > width || read.m_nHeight > height) {
+    ReportLog("%s : a window of %d x %d cannot be shown on this desktop (%lld x %lld); the window stays centred",
+              path, read.m_nWidth, read.m_nHeight, static_cast<long long>(width), static_cast<long long>(height));
+    return 0;
+  }
+  Set(read.m_nX, read.m_nY, read.m_nWidth, read.m_nHeight, read.m_bMaximised);
+  // The whole client area on the desktop, so that a window stored far off it comes back.
+  ClampPosition(desktop.left, desktop.top, desktop.right - m_nWidth, desktop.bottom - m_nHeight);
   return 1;
 }

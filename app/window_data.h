@@ -18,10 +18,12 @@ class cWindowData : public cRecord {
 
   void RegisterFields(uint32_t version) override;
   void Set(int x, int y, int width, int height, int maximised);
-  // Negative x and y become 0, values beyond the limits the limits: a window
-  // stored partly off the screen comes back on it.
-  void ClampPosition(int maxX, int maxY);
-  // Load, then the position clamped to the full-screen client area of the desktop.
+  // The position held within the limits (the maximum counts only above the
+  // minimum): a window stored partly off the screen comes back on it.
+  void ClampPosition(int minX, int minY, int maxX, int maxY);
+  // Load, then the position clamped so that the stored client area lies on the
+  // desktop (every display together). A size that no display can show makes the
+  // file a damaged one: 0, and nothing is taken from it.
   int LoadPlacement(const char* path);
 };
 

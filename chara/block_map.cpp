@@ -27,13 +27,13 @@ void ResetBlockMap(int cells) {
   if (cells > 0) BlockMap.assign(cells, cBlockCell());
 }
 
-bool CellConditionsHold(int cell) {
+bool CellConditionsHold(int cell, bool latch) {
   cEdBlock* block = CellBlock(cell);
   if (!block) return false;
   if (block->Conditions.empty() || !BlockConditionsHold) return true;
   uint8_t latched = CellLatched(cell) ? 1 : 0;
   const bool holds = BlockConditionsHold(*block, latched) != 0;
-  SetCellLatched(cell, latched != 0);
+  if (latch) SetCellLatched(cell, latched != 0);
   return holds;
 }
 

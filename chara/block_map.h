@@ -65,8 +65,8 @@ inline int CellHitKind(int cell, int passValue) {
   return kind;
 }
 // Whether the conditions of the cell's block hold now, read with the cell's own
-// latch (raised when they hold); false for an empty cell.
-bool CellConditionsHold(int cell);
+// latch (raised when they hold, unless `latch` is false); false for an empty cell.
+bool CellConditionsHold(int cell, bool latch = true);
 // Points a cell at an entry of BlockDefs (kEmpty empties it), unlatched; an index
 // outside the map or the definitions changes nothing.
 void SetCellDef(int cell, int def);

@@ -10,6 +10,7 @@
 #include "chara/player.h"
 #include "chara/shot.h"
 #include "chara/status.h"
+#include "data/chara_effect_kinds.h"
 #include "data/project_globals.h"
 #include "stage/item_taking.h"
 #include "stage/stage_scene.h"
@@ -111,11 +112,13 @@ int cChara::Die() {
   Unlink();
   m_bDead = 1;
   StartCharaEffect(m_Def.nDeathEffect, m_Def.nDeathEffectParam, 0);
-  // Kind 0 draws plainly and never ends (only a damaged effect file gives a death
-  // effect that kind): the death would never finish. It ends at once, as a kind
-  // without a drawer does.
-  if (m_nCharaEffect != 0 && m_CharaEffect.pDef && m_CharaEffect.pDef->nKind == 0) {
-    ReportLog("character effect %d: kind 0 never ends; the death goes on without it", m_nCharaEffect);
+  // A death effect of a kind that never ends (only a damaged effect file gives
+  // one) would hold the death for good. The death goes on without it from the
+  // start, every such kind alike, as with no death effect: a character goes at
+  // its first drawing, the player's miss comes after its second of frames.
+  if (m_nCharaEffect != 0 && m_CharaEffect.pDef && !CharaEffectKindEnds(m_CharaEffect.pDef->nKind)) {
+    ReportLog("character effect %d: kind %d never ends; the death goes on without it", m_nCharaEffect,
+              m_CharaEffect.pDef->nKind);
     m_nCharaEffect = 0;
   }
   return 0;

@@ -13,6 +13,9 @@
 struct cSearchFacts {
   int32_t nCentreX = 0, nCentreY = 0;  // the screen centre as last computed
   int32_t bActive = 0, bInView = 0, bDead = 0;
+  // Removed from play earlier in this step: its force's list keeps it until the
+  // step's sweep, but it is nobody's candidate any more.
+  int32_t bRemoved = 0;
   int32_t nIdentity = 0;
   uint8_t nCid = 0;                    // its definition's character ID
   uint8_t nInvincibility = 0;          // 0 off, 1 shots hit, 2 shots pass through
@@ -45,10 +48,10 @@ bool PassesSearchFilters(const cSearchFacts& c, const cSearchFilter& f);
 // |cy - y| + |cx - x|, in 64 bits.
 int64_t SearchDistance(const cSearchFacts& c, int x, int y);
 
-// The nearest active, living candidate that passes the filters, from (x, y) on the
-// screen: scope 1 among all, scope 2 among those in view, scope 0 among those in
-// view and, when none of them passes, among the others; on a tie the earlier one
-// stays. `factsOf(element)` gives a candidate's facts. end when none (or the scope
+// The nearest active, living candidate still in play that passes the filters,
+// from (x, y) on the screen: scope 1 among all, scope 2 among those in view,
+// scope 0 among those in view and, when none of them passes, among the others; on
+// a tie the earlier one stays. `factsOf(element)` gives a candidate's facts. end when none (or the scope
 // is none of these).
 template <class It, class FactsOf>
 It FindNearestIn(It first, It last, FactsOf factsOf, int x, int y, int scope, const cSearchFilter& filter) {
@@ -58,7 +61,7 @@ It FindNearestIn(It first, It last, FactsOf factsOf, int x, int y, int scope, co
     int64_t bestDistance = 0;
     for (It it = first; it != last; ++it) {
       const cSearchFacts c = factsOf(*it);
-      if (!c.bActive || c.bDead) continue;
+      if (!c.bActive || c.bDead || c.bRemoved) continue;
       if ((view == 1 && !c.bInView) || (view == 2 && c.bInView)) continue;
       if (!PassesSearchFilters(c, filter)) continue;
       const int64_t d = SearchDistance(c, x, y);
@@ -80,13 +83,13 @@ It FindNearestIn(It first, It last, FactsOf factsOf, int x, int y, int scope, co
   }
 }
 
-// The first living candidate in list order that passes the filters, active or
-// not, in view or not; end when none.
+// The first living candidate still in play, in list order, that passes the
+// filters, active or not, in view or not; end when none.
 template <class It, class FactsOf>
 It FindFirstIn(It first, It last, FactsOf factsOf, const cSearchFilter& filter) {
   for (It it = first; it != last; ++it) {
     const cSearchFacts c = factsOf(*it);
-    if (!c.bDead && PassesSearchFilters(c, filter)) return it;
+    if (!c.bDead && !c.bRemoved && PassesSearchFilters(c, filter)) return it;
   }
   return last;
 }

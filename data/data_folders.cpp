@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/base/message_box.h"
+#include "app/base/shell_globals.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
@@ -105,7 +106,8 @@ int CopyDefaultData() {
   if (plat::DirectoryExists(PathTable[kPathData])) return 1;
   if (!plat::DirectoryExists(PathTable[kPathDefault])) return 0;
   const std::string question = std::string(SJ("データが存在しません！デフォルトデータを作成しますか？")) + "\n";
-  if (MesBox(question.c_str(), SJ("デフォルトデータ作成の確認"), MB_YESNO) != IDYES) return 0;
+  if (MesBox(question.c_str(), SJ("デフォルトデータ作成の確認"), MB_YESNO) != IDYES)
+    return CloseAskedDuringStart() ? kDefaultDataClosed : 0;
   const std::string copy = FreshCopyFolder();
   if (plat::CopyTree("default", copy) && plat::RenamePath(copy, "data")) return 1;
   // Only the copy in progress goes; whatever stood at "data" before stays.

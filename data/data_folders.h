@@ -37,8 +37,11 @@ extern const char* const StartupFolders[];
 // temporary name and renamed to "data\" only when complete, so a failed copy
 // leaves no "data\" behind and removes nothing that was there. 1 when "data\"
 // exists afterwards; 0 when there is no "default\", the answer is No, or the copy
-// failed. What a copy cut short by a killed run left under its temporary name is
-// removed first (the caller holds the single-instance lock).
+// failed; kDefaultDataClosed when the question ended because the player closed
+// the game while it was open (nothing was asked of the player, nothing failed).
+// What a copy cut short by a killed run left under its temporary name is removed
+// first (the caller holds the single-instance lock).
+constexpr int kDefaultDataClosed = -1;
 int CopyDefaultData();
 // Creates every start-up folder; folders that exist are left alone, failures ignored.
 void CreateStartupFolders();

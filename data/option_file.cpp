@@ -1,11 +1,39 @@
 #include "data/option_file.h"
 
+#include "app/base/report_log.h"
+#include "data/damaged_copies.h"
 #include "data/data_folders.h"
+#include "data/later_version.h"
 #include "data/project_globals.h"
 #include "data/unwritten_file.h"
 
+namespace {
+
+// What this version's option record holds: four four-byte fields and the name.
+constexpr cRecordShape kOptionShape{4, 1, 0};
+
+}  // namespace
+
+bool OptionFileOfANewerVersion() { return LaterProgramsRecord(PathTable[kPathOption], kOptionShape); }
+
+void LoadOptionFile() {
+  const char* path = PathTable[kPathOption];
+  if (OptionData.Load(path)) return;
+  // A later version's options belong to that version's player: this run plays
+  // with the defaults and leaves them as they are.
+  if (OptionFileOfANewerVersion()) {
+    ReportLog("%s : written by a newer version; left as it is, the defaults are used", path);
+    return;
+  }
+  KeepDamagedFileSaying(path);
+}
+
 bool SaveOptionFile() {
   const char* path = PathTable[kPathOption];
+  if (OptionFileOfANewerVersion()) {
+    TellFileLeftForNewerVersion(eUserFile::kOptions, path);
+    return false;
+  }
   if (OptionData.Save(path)) return true;
   TellFileNotWritten(eUserFile::kOptions, path);
   return false;

@@ -236,8 +236,9 @@ extern cVector<cSaveSlotInfo> SlotInfos;
 
 // The save time of a slot file that cannot be read whole (a newer version, damage
 // further on): it follows the record's fields and strings, read as this version
-// lays them out. False, and `time` untouched, when the file does not hold that
-// much or the bytes there are no time of day.
+// lays them out, or a later version's by the counts its record holds. False, and
+// `time` untouched, when the file does not hold that much or the bytes there are
+// no time of day.
 bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time);
 
 // The save data's list readers: a u32 count, then that many records; the list is

@@ -8,6 +8,7 @@
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
 #include "data/damaged_copies.h"
+#include "data/later_version.h"
 #include "data/data_folders.h"
 #include "data/project_globals.h"
 #include "data/save_data.h"
@@ -38,17 +39,6 @@ bool IsTimeOfDay(const SYSTEMTIME& t) {
 }
 
 }  // namespace
-
-bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
-  DataFilePtr file = OpenDataFile(path.c_str());
-  if (!file) return false;
-  cSaveData scratch;
-  SYSTEMTIME read;
-  if (!scratch.cRecord::Read(*file) || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read))
-    return false;
-  time = read;
-  return true;
-}
 
 std::string MakeSaveSlotPath(int n) {
   char name[16];
@@ -84,54 +74,35 @@ int cSaveData::LoadSlot(int n) {
 
 namespace {
 
-// Program versions are three digits (stage and replay files carry theirs in their
-// names): a version word beyond them was never written by any program.
-constexpr uint32_t kLastProgramVersion = 999;
-// What this version's save record holds: 32 four-byte fields and three strings.
-// A later version keeps them and may add its own, fields of four bytes as all of
-// this record's are; no version comes near the bounds.
-constexpr uint32_t kOwnFields = 32, kOwnStrings = 3, kMostFields = 4096, kMostStrings = 256;
-
-// Whether the bytes read as a save record that a later program could have written:
-// a later version's word, then a sound field section, a sound string section (each
-// string its length, then its bytes ending in their zero, or the length 1 alone
-// for an empty one), and the save time.
-bool LaterProgramsRecord(cDataFile& file) {
-  const uint32_t version = file.Version();
-  if (file.Failed() || version <= kDataVersion || version > kLastProgramVersion) return false;
-  uint32_t fields = 0, strings = 0;
-  if (!file.ReadU32(fields, "field count") || fields < kOwnFields || fields > kMostFields ||
-      !file.Skip(size_t{fields} * 4, "fields") || !file.ReadU32(strings, "string count") ||
-      strings < kOwnStrings || strings > kMostStrings)
-    return false;
-  for (uint32_t i = 0; i < strings; ++i) {
-    uint32_t length = 0;
-    if (!file.ReadU32(length, "string length") || length == 0) return false;
-    if (length == 1) continue;  // the empty string: its length alone
-    uint8_t last = 1;
-    if (!file.Skip(length - 1, "string") || !file.ReadU8(last, "string end") || last != 0) return false;
-  }
-  return file.Remaining() >= 16;  // the save time
-}
+// What this version's save record holds: 32 four-byte fields, three strings, and
+// the save time after them.
+constexpr cRecordShape kSaveRecordShape{32, 3, 16};
 
 }  // namespace
 
+bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
+  DataFilePtr file = OpenDataFile(path.c_str());
+  if (!file) return false;
+  // A later version may keep more fields and strings than this one defines, which
+  // this version's reader refuses: its record is walked by its own counts.
+  cSaveData scratch;
+  const bool atTime = LaterVersionWord(file->Version()) ? ReadLaterProgramsRecord(*file, kSaveRecordShape)
+                                                        : scratch.cRecord::Read(*file);
+  SYSTEMTIME read;
+  if (!atTime || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read)) return false;
+  time = read;
+  return true;
+}
+
 bool ChallengeRecordOfANewerVersion() {
-  // Read quietly: whatever the file holds, this only tells whether it is a later
-  // program's record; anything else in its place is damaged, which the read says.
-  std::vector<uint8_t> bytes;
-  if (plat::ReadWholeFile(PathTable[kPathChallengeRecord], bytes, cDataFile::kMaxFileSize) != plat::ReadStatus::kOk)
-    return false;
-  const DataFilePtr file = DataFileFromBytes(bytes, PathTable[kPathChallengeRecord]);
-  return LaterProgramsRecord(*file);
+  return LaterProgramsRecord(PathTable[kPathChallengeRecord], kSaveRecordShape);
 }
 
 int cSaveData::SaveChallenge() {
   const char* path = PathTable[kPathChallengeRecord];
   if (ChallengeRecordOfANewerVersion()) {
     // The player's progress in the newer program outweighs this run's clear.
-    ReportLog("%s : written by a newer version; left as it is, this record is not saved", path);
-    PlayErrorBoxf(SJ("チャレンジの記録 %s の保存に失敗しました！"), path);
+    TellFileLeftForNewerVersion(eUserFile::kChallengeRecord, path);
     return 0;
   }
   if (Save(path)) return 1;
@@ -152,12 +123,6 @@ int cSaveData::LoadChallenge() {
   }
   // A record that is there but cannot be read is moved aside before the challenge
   // starts a fresh one that will be written over its name.
-  if (plat::FileSize(path) >= 0) {
-    const std::string kept = KeepDamagedFile(path);
-    if (!kept.empty())
-      ReportLog("%s : damaged; kept as %s", path, kept.c_str());
-    else
-      ReportLog("%s : damaged; it cannot be kept aside (%s)", path, plat::LastErrorText().c_str());
-  }
+  KeepDamagedFileSaying(path);
   return 0;
 }

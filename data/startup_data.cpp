@@ -5,6 +5,7 @@
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
 #include "data/data_folders.h"
+#include "data/option_file.h"
 #include "data/project_globals.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -19,7 +20,10 @@ constexpr int kUserDataDepth = 4;
 }  // namespace
 
 bool CopyDefaultDataStep() {
-  if (CopyDefaultData()) return true;
+  const int made = CopyDefaultData();
+  if (made == 1) return true;
+  // The player closed the game at the question: the start ends, blaming nothing.
+  if (made == kDefaultDataClosed) return false;
   ReportLogBox("%s", SJ("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。"));
   return false;
 }
@@ -58,7 +62,7 @@ bool LoadCommonPaletteStep() {
   return false;
 }
 
-void LoadOptionStep() { OptionData.Load(PathTable[kPathOption]); }
+void LoadOptionStep() { LoadOptionFile(); }
 
 bool LoadWorldMapStep() {
   if (WorldMap.Load(PathTable[kPathWorldMap])) return true;

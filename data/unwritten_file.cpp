@@ -27,3 +27,8 @@ void TellFileNotWritten(eUserFile kind, const std::string& path) {
             error ? std::strerror(error) : "unknown error");
   PlayErrorBoxf(MessageFormat(kind), path.c_str());
 }
+
+void TellFileLeftForNewerVersion(eUserFile kind, const std::string& path) {
+  ReportLog("%s : written by a newer version; left as it is, this one is not saved", path.c_str());
+  PlayErrorBoxf(MessageFormat(kind), path.c_str());
+}

@@ -9,3 +9,8 @@ enum class eUserFile { kStorySlot, kRanking, kChallengeRecord, kOptions };
 
 // Call at once after the failed write: the reason is taken from errno.
 void TellFileNotWritten(eUserFile kind, const std::string& path);
+
+// A file that a later version of the game wrote is not written over (that
+// version's player would lose it): the player is told as for a write that failed,
+// and the report log says why.
+void TellFileLeftForNewerVersion(eUserFile kind, const std::string& path);

@@ -30,6 +30,9 @@ void cOptionData::RegisterFields(uint32_t) {
 }
 
 bool cOptionData::Read(cDataFile& file) {
+  // A later version's layout is unknown here: its fields are not taken for ours.
+  if (file.Version() > kDataVersion)
+    return file.FailAt(0, "version %u is newer than %u", file.Version(), kDataVersion);
   if (!cRecord::Read(file)) return false;
   const cOptionData defaults;
   for (const cOptionRange& range : kOptionRanges) {

@@ -13,7 +13,9 @@ namespace plat {
 namespace {
 
 std::atomic<DisplayLostNotice> gNotice{nullptr};
+std::atomic<DisplayErrorNotice> gErrorNotice{nullptr};
 std::atomic<bool> gLost{false};
+std::atomic<int> gErrorsSeen{0};
 
 [[noreturn]] int OnConnectionLost(Display* display) {
   // A helper process (the desktop's box) only ends: the game tells of the loss.
@@ -33,10 +35,53 @@ std::atomic<bool> gLost{false};
   std::_Exit(1);
 }
 
+void TellDisplayError(const std::string& text) {
+  if (DisplayErrorNotice notice = gErrorNotice.load()) {
+    notice(text);
+  } else {
+    std::fprintf(stderr, "korvane: %s\n", text.c_str());
+    std::fflush(stderr);
+  }
+}
+
+// The server's answer to a request it refused. What the library's own handler
+// would have printed before ending the process: the error, the request and the
+// resource. Both names come from the library's tables, without a request.
+std::string DescribeError(Display* display, const XErrorEvent& e) {
+  char error[256] = "";
+  XGetErrorText(display, e.error_code, error, sizeof error);
+  char number[16];
+  std::snprintf(number, sizeof number, "%u", e.request_code);
+  char request[128] = "";
+  XGetErrorDatabaseText(display, "XRequest", number, "", request, sizeof request);
+  char text[640];
+  std::snprintf(text, sizeof text,
+                "the X server refused a request (%s; request %u%s%s%s, minor %u, resource 0x%lx): the game goes on",
+                error, e.request_code, request[0] ? " (" : "", request, request[0] ? ")" : "", e.minor_code,
+                e.resourceid);
+  return text;
+}
+
+int OnProtocolError(Display* display, XErrorEvent* e) {
+  // A helper's box goes on as well; the game says what it meets itself.
+  if (InHelperProcess() || !e) return 0;
+  const int seen = gErrorsSeen.fetch_add(1);
+  if (seen < kDisplayErrorsTold)
+    TellDisplayError(DescribeError(display, *e));
+  else if (seen == kDisplayErrorsTold)
+    TellDisplayError("the X server refused more requests; they are not told one by one: the game goes on");
+  return 0;
+}
+
 }  // namespace
 
 void SetDisplayLostNotice(DisplayLostNotice notice) { gNotice.store(notice); }
 
-void WatchDisplayConnection() { XSetIOErrorHandler(&OnConnectionLost); }
+void SetDisplayErrorNotice(DisplayErrorNotice notice) { gErrorNotice.store(notice); }
+
+void WatchDisplayConnection() {
+  XSetIOErrorHandler(&OnConnectionLost);
+  XSetErrorHandler(&OnProtocolError);
+}
 
 }  // namespace plat

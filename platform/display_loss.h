@@ -7,6 +7,11 @@
 // destructors under threads that still use them: instead the loss is told and the
 // process ends at once with exit code 1. Files are written through a temporary
 // file and a rename, so a write cut short leaves the old file.
+//
+// A request the X server refuses (a protocol error: a window size it cannot take,
+// a window another program destroyed) is no loss: the window system's library
+// would end the process for it all the same, unsaid. It is told instead, and the
+// game goes on.
 namespace plat {
 
 // Tells of the loss (the display's name, such as ":0"); called once, on the thread
@@ -15,9 +20,18 @@ namespace plat {
 using DisplayLostNotice = void (*)(const std::string& displayName);
 void SetDisplayLostNotice(DisplayLostNotice notice);
 
-// Takes over the window system's handling of a lost connection; called before the
-// video device starts and again once it has started (the media library may put a
-// handler of its own in place meanwhile).
+// Tells of a refused request (the whole line, "the X server refused a request
+// ..."); called on the thread whose request was refused, from inside the window
+// system's library: it may not use the display. The first few are told, then one
+// line saying that later ones are not; without a notice they go to standard error.
+using DisplayErrorNotice = void (*)(const std::string& text);
+void SetDisplayErrorNotice(DisplayErrorNotice notice);
+// How many refused requests are told one by one.
+constexpr int kDisplayErrorsTold = 20;
+
+// Takes over the window system's handling of a lost connection and of refused
+// requests; called before the video device starts and again once it has started
+// (the media library may put handlers of its own in place meanwhile).
 void WatchDisplayConnection();
 
 }  // namespace plat

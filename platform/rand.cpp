@@ -14,4 +14,6 @@ int Rand() {
 
 void SRand(unsigned int seed) { tState = seed; }
 
+uint32_t RandState() { return tState; }
+
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace plat {
 
@@ -8,5 +9,7 @@ namespace plat {
 constexpr int kRandMax = 32767;
 int Rand();
 void SRand(unsigned int seed);
+// The calling thread's state (tests check that none leaves it changed).
+uint32_t RandState();
 
 }  // namespace plat

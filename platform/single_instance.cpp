@@ -38,6 +38,7 @@ std::string gLockPath;
 std::string gProblem;
 std::string gTaken;
 std::string gHolder;
+int gHolderPid = 0;
 
 // A user's entry in the password database: name and home folder; false when it
 // has none.
@@ -114,8 +115,10 @@ bool FolderSound(const std::string& path, cRefusal& refusal) {
     refusal = {"its folder is " + OtherOwner(st), true};
     return false;
   }
+  // Another user could put a file of theirs in the lock's place: said as a place
+  // taken is.
   if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != getegid())) {
-    refusal = {"its folder can be written by other users", false};
+    refusal = {"its folder can be written by other users", true};
     return false;
   }
   return true;
@@ -346,21 +349,33 @@ std::string ProgramPath(const std::string& exeLink) {
   return path;
 }
 
-// Whether a process is a running copy of this game of this user: the same
-// program (the same file, or one at the same path that a newer build replaced)
-// and the same user. `program` names what it runs, for saying what holds the lock.
-bool IsCopyOfThisGame(pid_t pid, std::string& program) {
+// What a process holding the lock is: a running copy of this game of this user
+// (the same program: the same file, or one at the same path that a newer build
+// replaced), the game of this user started from another place (a program of the
+// same name elsewhere: another installation or build), or anything else.
+// `program` names what it runs, for saying what holds the lock.
+enum class eHolder { kThisGame, kGameElsewhere, kOther };
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+eHolder KindOfHolder(pid_t pid, std::string& program) {
   const std::string proc = "/proc/" + std::to_string(pid);
   program = ProgramPath(proc + "/exe");
   if (program.empty()) program = ReadFirstLine(proc + "/comm");
   uid_t real = 0, effective = 0;
-  if (!ProcessUsers(pid, real, effective) || real != getuid() || effective != geteuid()) return false;
+  if (!ProcessUsers(pid, real, effective) || real != getuid() || effective != geteuid()) return eHolder::kOther;
   struct stat theirs {}, ours {};
   if (stat((proc + "/exe").c_str(), &theirs) == 0 && stat("/proc/self/exe", &ours) == 0 &&
       theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino)
-    return true;
+    return eHolder::kThisGame;
   const std::string own = ProgramPath("/proc/self/exe");
-  return !own.empty() && ProgramPath(proc + "/exe") == own;
+  const std::string theirPath = ProgramPath(proc + "/exe");
+  if (!own.empty() && theirPath == own) return eHolder::kThisGame;
+  if (!own.empty() && !theirPath.empty() && FileName(theirPath) == FileName(own)) return eHolder::kGameElsewhere;
+  return eHolder::kOther;
 }
 
 bool TryLock() { return gLocked || LockEveryPlace() == InstanceLock::kAcquired; }
@@ -389,6 +404,7 @@ bool WaitForInstanceLock(uint32_t waitMs) {
 
 EndCopy EndRunningCopy(uint32_t waitMs) {
   gHolder.clear();
+  gHolderPid = 0;
   if (gWaitFd.load() < 0 && !gLocked) return EndCopy::kCannotEnd;
   if (TryLock()) return EndCopy::kNoCopy;
   const int fd = gWaitFd.load();
@@ -407,14 +423,18 @@ EndCopy EndRunningCopy(uint32_t waitMs) {
   const int pidfd = OpenProcess(pid);
   const bool ended = pidfd < 0 && errno == ESRCH;
   std::string program;
-  const bool game = !ended && IsCopyOfThisGame(pid, program);
-  if (!game) {
+  const eHolder kind = ended ? eHolder::kOther : KindOfHolder(pid, program);
+  if (kind != eHolder::kThisGame) {
     if (pidfd >= 0) close(pidfd);
     gHolder = "process " + std::to_string(pid) +
               (ended || program.empty() ? std::string(", which has ended") : " (" + program + ")");
-    return TryLock() ? EndCopy::kNoCopy : EndCopy::kNotTheGame;
+    gHolderPid = ended ? 0 : pid;
+    if (TryLock()) return EndCopy::kNoCopy;
+    // Its player may be playing it: it is theirs to close.
+    return kind == eHolder::kGameElsewhere ? EndCopy::kGameElsewhere : EndCopy::kNotTheGame;
   }
   gHolder = "process " + std::to_string(pid) + " (" + program + ")";
+  gHolderPid = pid;
   auto finish = [pidfd](EndCopy result) {
     if (pidfd >= 0) close(pidfd);
     return result;
@@ -431,6 +451,8 @@ EndCopy EndRunningCopy(uint32_t waitMs) {
 }
 
 const std::string& InstanceLockHolder() { return gHolder; }
+
+int InstanceLockHolderId() { return gHolderPid; }
 
 void ReleaseInstanceLock() { CloseHeld(); }
 

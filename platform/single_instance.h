@@ -42,6 +42,8 @@ enum class EndCopy {
   kStillRunning,  // the lock is still held even after the forced end
   kCannotEnd,     // the holder cannot be told or may not be signalled; the lock is still held
   kNotTheGame,    // the holder is no running copy of this game of this user: it is left alone
+  kGameElsewhere, // the holder is the game of this user started from another place (another
+                  // installation or build: a program of the same name elsewhere): it is left alone
 };
 // Asks the copy holding the lock to end (an orderly close that keeps its window
 // placement) and waits at most waitMs for it; when it is still there, ends it by
@@ -53,6 +55,8 @@ EndCopy EndRunningCopy(uint32_t waitMs);
 // What EndRunningCopy found holding the lock: "process PID (PROGRAM)", or that
 // process having ended; empty before it ran.
 const std::string& InstanceLockHolder();
+// Its process id; 0 when none is known (or it has ended).
+int InstanceLockHolderId();
 
 // Gives the lock up (the file stays).
 void ReleaseInstanceLock();

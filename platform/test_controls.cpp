@@ -137,6 +137,18 @@ std::string NextScriptedAnswer() {
   return c.answers[c.nextAnswer++];
 }
 
+std::string TestControlsState() {
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  const Controls& c = CurrentControls();
+  std::string s = "headless=" + std::to_string(c.headless) + " frames=" + std::to_string(c.frames) +
+                  " clock=" + std::to_string(c.virtualClock) + " testplay=" + std::to_string(c.testPlay) +
+                  " traceinput=" + std::to_string(c.traceInput) + " tracedetail=" + std::to_string(c.traceDetail) +
+                  " trace=" + c.trace + " lock=" + c.lock + " notice=" + c.notice +
+                  " slowload=" + std::to_string(c.slowLoadMs) + " answers left=";
+  for (size_t i = c.nextAnswer; i < c.answers.size(); ++i) s += c.answers[i] + ",";
+  return s;
+}
+
 void ReloadTestControls() {
   std::lock_guard<std::mutex> lock(gControlsMutex);
   delete gControls;

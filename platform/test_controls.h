@@ -48,4 +48,8 @@ std::string NextScriptedAnswer();
 // Forgets what was read, so that a test can change the environment.
 void ReloadTestControls();
 
+// Every control as read, with the scripted answers not used yet, as one line of
+// text (tests check that none leaves them changed).
+std::string TestControlsState();
+
 }  // namespace plat

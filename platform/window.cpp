@@ -429,6 +429,12 @@ void DestroyGameWindow(HWND window) {
 
 HWND GameWindow() { return gWindowHandle.load(); }
 
+bool GameWindowCloseAsked() {
+  if (TerminationRequested()) return true;
+  const HWND game = GameWindow();
+  return game != 0 && HasPostedMessage([game](const MSG& m) { return m.hwnd == game && m.message == WM_CLOSE; });
+}
+
 void ShutdownWindowSystem() {
   if (gWin) {
     UnregisterWindow(gWin->hwnd);
@@ -592,8 +598,11 @@ void MoveGameWindow(HWND window, int x, int y) {
 }
 
 void ResizeClient(HWND window, int width, int height) {
+  // The X server takes sizes in 16 bits: a larger one would reach it cut (65536
+  // as 0, which it refuses).
+  constexpr int kLargestSide = 32767;
   GameWindowState* w = Win(window);
-  if (!w || width <= 0 || height <= 0) return;
+  if (!w || width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return;
   if (w->sdl) {
     SDL_SetWindowSize(w->sdl, width, height);
     return;
@@ -658,6 +667,23 @@ bool IsZoomed(HWND window) {
 Size FullScreenClientSize() {
   SDL_Rect b = UsableBounds();
   return Size{b.w, b.h};
+}
+
+RECT DesktopArea() {
+  const RECT headless{0, 0, kHeadlessDesktopWidth, kHeadlessDesktopHeight};
+  if (!gVideoStarted) return headless;
+  SDL_Rect all{0, 0, 0, 0};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+    if (all.w == 0) {
+      all = r;
+    } else {
+      SDL_UnionRect(&all, &r, &all);
+    }
+  }
+  if (all.w <= 0 || all.h <= 0) return headless;
+  return RECT{all.x, all.y, all.x + all.w, all.y + all.h};
 }
 
 int DesktopBitsPerPixel() {

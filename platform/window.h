@@ -53,6 +53,11 @@ HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height);
 void DestroyGameWindow(HWND window);
 // The game window; 0 before it is made and after it is destroyed.
 HWND GameWindow();
+// Whether the game window has been asked to close and has not taken the request
+// yet: a close request of the session (SIGTERM, SIGINT, SIGHUP) not yet taken, or
+// WM_CLOSE posted to it (the close box, Esc). On the window thread, whose queue
+// holds those posts; a modal loop closes its dialog on it.
+bool GameWindowCloseAsked();
 // Releases the window system at the end of the run (no messages).
 void ShutdownWindowSystem();
 
@@ -64,6 +69,7 @@ void SetFullScreen(HWND window, bool on);
 void SetResizable(HWND window, bool on);
 // Moves the window so that its top-left corner is at (x, y) on the screen.
 void MoveGameWindow(HWND window, int x, int y);
+// A size of 0 or less, or beyond what the window system can take, is not asked for.
 void ResizeClient(HWND window, int width, int height);
 void CentreOnDesktop(HWND window);
 // The window's top-left corner on the screen, as MoveGameWindow takes it.
@@ -76,6 +82,9 @@ bool IsZoomed(HWND window);  // maximised
 
 // The client area a full-screen window has (the desktop's usable area).
 Size FullScreenClientSize();
+// The whole desktop in screen coordinates, every display together (headless: the
+// stand-in desktop): no window larger than it, or placed outside it, can be seen.
+RECT DesktopArea();
 // The desktop's colour depth in bits per pixel.
 int DesktopBitsPerPixel();
 

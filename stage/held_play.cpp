@@ -144,7 +144,7 @@ unsigned PauseThreadProc(void* arg) {
     } else if (CountDownFrame(wait.m_nFrameCount)) {
       break;
     }
-    scene->Draw(0, 1, 0, 1);
+    scene->DrawHeldFrame();
     PresentHeldFrame(*scene);
     ++drawn;
   }
@@ -176,7 +176,7 @@ unsigned RankingThreadProc(void* arg) {
       PlaySE(kSeRankingGenre);
       SaveData.SelectRankGenre(category, 1);
     }
-    scene->Draw(0, 1, 0, 1);
+    scene->DrawHeldFrame();
     Rankings.Draw(&BackBuffer, RankingRect.x, RankingRect.y, SaveData.nRankGenre,
                   RankPlace(*scene, SaveData.nRankGenre));
     PresentHeldFrame(*scene);

@@ -136,8 +136,9 @@ void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
       const int cell = col + (row << shift);
       cEdBlock* block = CellBlock(cell);
       if (!block || block->nGraphic == 0 || block->nLayer != layer) continue;
-      // The conditions first: a hidden block in view latches them all the same.
-      if (!CellConditionsHold(cell) || block->bHidden) continue;
+      // The conditions first: a hidden block in view latches them all the same
+      // (not in a held frame, which must leave play as its own drawing left it).
+      if (!CellConditionsHold(cell, !m_bDrawingHeldFrame) || block->bHidden) continue;
       block->Draw(target, 32 * k - (bx & 31), 32 * j - (by & 31));
     }
   }

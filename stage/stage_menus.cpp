@@ -64,7 +64,7 @@ int cStageScene::RunMenu(int items, int firstText, int startRow, STAGERECT& rect
   }
   if (in.m_wButton & kConfirm) return MenuCursor.Cur().nRow;
   if (in.m_wButton & kCancel) return kCancelled;
-  Draw(0, 1, 0, 1);
+  DrawHeldFrame();
   SystemData.DrawTextBlock(rect.x, rect.y, firstText, items, 1);
   DDBltFast(&BackBuffer, MenuCursor.Cur().nX, MenuCursor.Cur().nY, 16, 16, &Off_Sys[49], 64, 0, 1);
   return kNothing;
@@ -124,7 +124,7 @@ int cStageScene::MissMenu() {
     m_nPhase = kFadeOut;
   } else if (row == kCancelled) {
     // No cancel here: the menu stays and is drawn.
-    Draw(0, 1, 0, 1);
+    DrawHeldFrame();
     SystemData.DrawTextBlock(MissRect.x, MissRect.y, kMissText, 2, 1);
     DDBltFast(&BackBuffer, MenuCursor.Cur().nX, MenuCursor.Cur().nY, 16, 16, &Off_Sys[49], 64, 0, 1);
   }

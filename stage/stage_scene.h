@@ -69,6 +69,10 @@ class cStageScene : public cScene {
   // Draws the stage frame: from the play phase, held (nothing advances), advancing
   // the drawn animations, with the caption line under the stage.
   void Draw(int fromPlay, int held, int advance, int caption);
+  // A frame of a held-play loop or of a menu over play (pause, miss): the stage
+  // drawn held, leaving what play reads after it (the screen places, the latched
+  // block conditions, the game thread's random numbers) as play's own drawing left it.
+  void DrawHeldFrame();
 
   void ResetStageCounters();
   // Takes one life from save: 0 when none was left.
@@ -202,6 +206,9 @@ class cStageScene : public cScene {
   // The pause menu's quit of a start-up stage asked the window to close: the
   // faded screen stays until it does, whatever number of frames that takes.
   int m_bEndingProgram = 0;
+  // Set while DrawHeldFrame draws (on the held loop's thread with the game thread
+  // waiting, or on the game thread in a menu): the blocks drawn latch no conditions.
+  bool m_bDrawingHeldFrame = false;
 
   // Stage set-up and spawning.
   // Set-up creation of a placed character (and its copies) at its cell; the

@@ -190,6 +190,33 @@ bool ReportFailure(const char* format, ...) {
 
 int FailuresReported() { return gFailures.load(); }
 
+REPORTLOGSTATE GetReportLogState() {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  REPORTLOGSTATE s;
+  s.reportPath = gReportPath;
+  s.lossSaid = gLogLossSaid;
+  s.holding = gHolding;
+  for (const cHeldLine& line : gHeld) s.held.emplace_back(line.text, line.said);
+  s.headingLines = gHeadingLines;
+  s.ecEnabled = gECEnabled;
+  s.ecPath = gECPath;
+  s.ecFirstWrite = gECFirstWrite;
+  return s;
+}
+
+void SetReportLogState(const REPORTLOGSTATE& s) {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  gReportPath = s.reportPath;
+  gLogLossSaid = s.lossSaid;
+  gHolding = s.holding;
+  gHeld.clear();
+  for (const auto& [text, said] : s.held) gHeld.push_back(cHeldLine{text, said});
+  gHeadingLines = s.headingLines;
+  gECEnabled = s.ecEnabled;
+  gECPath = s.ecPath;
+  gECFirstWrite = s.ecFirstWrite;
+}
+
 void InitECLog(int enable, const char* path) {
   std::lock_guard<std::mutex> lock(gLogMutex);
   gECEnabled = enable;

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The report log "Report_Game.txt": the program's one diagnostic file. Every call
 // opens the file, appends one line and closes it, so any thread may write.
@@ -18,6 +21,23 @@ bool ReportFailureLine(const std::string& text);
 // How many failures have been reported so far (start-up says something for a
 // step that failed without a word of its own).
 int FailuresReported();
+
+// Where the report and trace logs go and how far their writing is, taken and put
+// back whole: a test that points the logs into a folder of its own gives them
+// back as it found them (the lines a start holds back included).
+struct REPORTLOGSTATE {
+  std::string reportPath;
+  bool lossSaid = false;
+  bool holding = false;
+  std::vector<std::pair<std::string, bool>> held;
+  size_t headingLines = 0;
+  int ecEnabled = 0;
+  std::string ecPath;
+  bool ecFirstWrite = true;
+  bool operator==(const REPORTLOGSTATE&) const = default;
+};
+REPORTLOGSTATE GetReportLogState();
+void SetReportLogState(const REPORTLOGSTATE& state);
 
 // The trace log "EC_Game.txt": set up switched off for the whole run.
 void InitECLog(int enable, const char* path);

@@ -18,6 +18,20 @@ extern int bStartupStage;
 // window saves its placement only then.
 extern std::atomic<int> bInitialised;
 
+// Set while InitGame runs. A close of the game window asked for then (a signal,
+// the close box, seen by a step that pumps the window's messages such as a stage
+// file's load) sets bCloseAfterStart instead of closing the window at once: the
+// steps that can wait for the player (a question, a load) end on it, and the start
+// ends in order; any other close is made, in order, once the start is over.
+extern std::atomic<int> bStarting;
+extern std::atomic<int> bCloseAfterStart;
+
+// Whether the player has asked the game to close while it starts: the window
+// noted it (bCloseAfterStart), or the request waits for the window thread to take
+// it. On the window thread. A question of the start that ends then (as its Cancel
+// does) was answered by nobody: the start ends in order, nothing said.
+bool CloseAskedDuringStart();
+
 // wParam of the last WM_ACTIVATEAPP: the game thread runs frames only while it is
 // set, and the window thread waits for messages while it is clear. The program
 // starts active (a desktop may never report the focus).

@@ -1,6 +1,7 @@
 #include "app/base/thread.h"
 
 #include "app/base/report_log.h"
+#include "app/base/shell_globals.h"
 
 bool cThread::Start(Routine routine, void* arg) {
   if (!routine) return false;
@@ -68,6 +69,7 @@ bool PumpMessagesUntilEnded(cThread& thread) {
       }
       plat::DispatchMessage(msg);
     }
+    if (bCloseAfterStart.load()) return false;
     // Wakes for the next message at once; the thread's end is seen within a millisecond.
     plat::WaitMessageTimeout(1);
   }

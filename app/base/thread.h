@@ -52,5 +52,7 @@ extern cThread thGame, thPause, thRanking, thLoad;
 // The starter's side of a load on thLoad: serves the calling thread's messages
 // (and, on the window thread, the sends) until the thread ends. A WM_QUIT met
 // there ends the pump with false and is posted again, so that the loop the pump
-// runs inside (the window's message loop, a thread's own) ends on it too.
+// runs inside (the window's message loop, a thread's own) ends on it too. A close
+// the window takes while the game starts ends the pump with false as well: the
+// window only notes it then, and the start ends on it.
 bool PumpMessagesUntilEnded(cThread& thread);

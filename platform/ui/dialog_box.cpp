@@ -76,11 +76,7 @@ bool Ended(HWND hwnd) {
 }
 
 // A close request of the game window closes the open dialog as its own close does.
-bool CloseRequested() {
-  HWND game = GameWindow();
-  if (!game) return false;
-  return HasPostedMessage([game](const MSG& m) { return m.hwnd == game && m.message == WM_CLOSE; });
-}
+bool CloseRequested() { return GameWindowCloseAsked(); }
 
 void CloseDialog(HWND hwnd) {
   SendMessage(hwnd, WM_CLOSE, 0, 0);

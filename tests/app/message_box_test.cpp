@@ -11,18 +11,17 @@
 #include "platform/sjis.h"
 #include "platform/test_controls.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
-void Script(const char* answers) {
-  setenv("KORVANE_HEADLESS", "1", 1);
-  setenv("KORVANE_ANSWERS", answers, 1);
-  plat::ReloadTestControls();
+[[nodiscard]] cScopedEnv Script(const char* answers) {
+  return cScopedEnv({{"KORVANE_HEADLESS", "1"}, {"KORVANE_ANSWERS", answers}});
 }
 
 TEST(MessageBoxScript, AnswersComeInOrderThenTheDefaultButton) {
   cTempDir dir;
-  Script("no, YES,cancel,cancel,retry");
+  const cScopedEnv answers = Script("no, YES,cancel,cancel,retry");
   struct Case {
     unsigned type;
     int expected;
@@ -45,7 +44,7 @@ TEST(MessageBoxScript, AnswersComeInOrderThenTheDefaultButton) {
 
 TEST(MessageBoxScript, TextsReachTheReportLogInShiftJis) {
   cTempDir dir;
-  Script("");
+  const cScopedEnv answers = Script("");
   std::string path = "data\\System.dat";
   ReportLogBox(SJ("%s の読み込みに失敗…"), path.c_str());
   OutOfMemory();
@@ -64,7 +63,7 @@ TEST(MessageBoxScript, TextsReachTheReportLogInShiftJis) {
 // the report log is gone.
 TEST(MessageBoxScript, AnErrorOfPlayGoesToStandardErrorTheReportLogAndTheBox) {
   cTempDir dir;
-  Script("");
+  const cScopedEnv answers = Script("");
   const std::string box = std::string("MessageBox [") + SJ("エラー") + "] ";
   const std::string text = SJ("リプレイファイル a.rpl4_752 の保存に失敗しました！");
   testing::internal::CaptureStderr();
@@ -75,7 +74,7 @@ TEST(MessageBoxScript, AnErrorOfPlayGoesToStandardErrorTheReportLogAndTheBox) {
   // Without its log the headless box has nowhere to go, but standard error still
   // says it and the box is still answered; the log's loss is said once.
   std::remove("Report_Game.txt");
-  Script("cancel");
+  const cScopedEnv cancelled = Script("cancel");
   testing::internal::CaptureStderr();
   PlayErrorBox("no log");
   PlayErrorBox("still no log");
@@ -109,7 +108,7 @@ unsigned AskFromWorker(void* result) {
 
 TEST(MessageBoxScript, AnyThreadMayAsk) {
   cTempDir dir;
-  Script("no");
+  const cScopedEnv answers = Script("no");
   int answer = 0;
   cThread t("worker");
   ASSERT_TRUE(t.Start(&AskFromWorker, &answer));

@@ -93,6 +93,15 @@ class CharaEffectDraw : public cDrawTest, public testing::WithParamInterface<dra
     SelectTileSurfaces();
     Database = cEdDatabase();
     DDFillRectPal(&BackBuffer, 0, 0, 640, 480, kBack);
+    // At 8 bits translucency and tints mix through the blend table: one whose
+    // entry (a, b) is the index halfway between, so that each mix has one answer.
+    if (GetParam().bpp == 8) {
+      std::vector<uint8_t> halves(65536);
+      for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) halves[size_t(a) * 256 + b] = uint8_t((a + b) / 2);
+      ASSERT_TRUE(draw_tool::WriteBytes("halves.dat", halves));
+      ASSERT_TRUE(DDLoadBlendTable(BlendTable, "halves.dat"));
+    }
   }
   void TearDown() override {
     for (int i = 0; i < SYS_BMP_COUNT; ++i) DDReleaseSurface(&Off_Sys[i]);
@@ -116,6 +125,13 @@ class CharaEffectDraw : public cDrawTest, public testing::WithParamInterface<dra
   static uint32_t At(int x, int y) { return PixelAt(&BackBuffer, x, y); }
   static uint32_t Body() { return SheetColor(kBody); }  // the lower half's colour
   static uint32_t Back() { return SheetColor(kBack); }
+  // At 8 bits: palette index i tinted n times toward index colour through the
+  // table of halves, and index over drawn half over index under.
+  static int Tinted(int i, int colour, int n) {
+    while (n-- > 0) i = (i + colour) / 2;
+    return i;
+  }
+  static int Half(int over, int under) { return (over + under) / 2; }
   void Save(const std::string& name) const {
     std::vector<uint32_t> px(640 * 480);
     for (int y = 0; y < 480; ++y)
@@ -214,17 +230,23 @@ TEST_P(CharaEffectDraw, EverySixteenKindsDrawsAtAChosenValue) {
     EXPECT_NE(at(9, 16, 20), K);
     EXPECT_EQ(at(9, 16, 21), K);
   }
-  // 13, 14: the lower half blended toward colour 16, and half over the background.
-  EXPECT_NE(at(13, 16, 24), B);
-  EXPECT_NE(at(13, 16, 24), K);
-  if (dd32) EXPECT_EQ(at(14, 16, 24), mean({B, K}));
-  else EXPECT_TRUE(at(14, 16, 24) != B && at(14, 16, 24) != K);
+  // 13, 14: the lower half blended toward colour 16 at level 3, and half over
+  // the background.
+  if (eightBits) {
+    EXPECT_EQ(at(13, 16, 24), SheetColor(Tinted(kBody, 16, 3)));
+    EXPECT_EQ(at(14, 16, 24), SheetColor(Half(kBody, kBack)));
+  } else {
+    EXPECT_NE(at(13, 16, 24), B);
+    EXPECT_NE(at(13, 16, 24), K);
+    if (dd32) EXPECT_EQ(at(14, 16, 24), mean({B, K}));
+    else EXPECT_TRUE(at(14, 16, 24) != B && at(14, 16, 24) != K);
+  }
   // 15: blocks of 5 from the top-left: rows 15 to 19 make one block, averaged
   // (DirectDraw above 8 bits) or taken from its first row.
   EXPECT_EQ(at(15, 16, 17), dd32 ? mean({T, B, B, B, B}) : T);
   // 16: a box of 2 each way: the first row of the lower half takes two rows of
   // each half (at 8 bits a blend toward colour 31 instead).
-  if (eightBits) EXPECT_NE(at(16, 16, 24), B);
+  if (eightBits) EXPECT_EQ(at(16, 16, 24), SheetColor(Tinted(kBody, 31, 2)));
   else EXPECT_EQ(at(16, 16, 16), mean({T, B}));
 }
 
@@ -278,7 +300,9 @@ TEST_P(CharaEffectDraw, BlinkStartsHiddenAndTranslucentAlternatesWithHidden) {
       DDFillRectPal(&BackBuffer, 0, 0, 640, 480, kBack);
       Draw(c);
       const uint32_t v = At(116, 124);
-      p += v == Back() ? 'h' : v == Body() ? 's' : 't';
+      // Translucent: at 8 bits the table's half of body and background.
+      const bool translucent = GetParam().bpp == 8 ? v == SheetColor(Half(kBody, kBack)) : v != Back() && v != Body();
+      p += v == Back() ? 'h' : v == Body() ? 's' : translucent ? 't' : '?';
     }
     return p;
   };
@@ -430,9 +454,10 @@ TEST_P(CharaEffectDraw, BlurTintsAtEightBitsAndAKindWithoutDrawerDrawsPlainly) {
   Place(c, 100, 100);
   c.StartCharaEffect(1, 0, 0);
   Draw(c);
-  // Inside the lower half, away from its edges: a blur of one colour is that colour.
+  // Inside the lower half, away from its edges: a blur of one colour is that
+  // colour; at 8 bits the blur is a tint toward colour 31 at its value.
   if (GetParam().bpp == 8)
-    EXPECT_NE(At(116, 124), Body());
+    EXPECT_EQ(At(116, 124), SheetColor(Tinted(kBody, 31, 3)));
   else
     EXPECT_EQ(At(116, 124), Body());
   c.StartCharaEffect(2, 0, 0);

@@ -49,6 +49,27 @@ TEST(CharaSearch, ReadsTheCharactersOwnMembers) {
   EXPECT_EQ(FindFirstChara({nullptr}, {}), nullptr);
 }
 
+// A stage character removed during a step stays in its force's list until the
+// step's sweep: no search finds it, the shots' homing search neither.
+TEST(CharaSearch, ACharacterRemovedInTheStepIsFoundByNoSearch) {
+  cStageChara gone, kept;
+  At(gone, 10, 10, 1);
+  At(kept, 300, 300, 2);
+  gone.m_nKind = kept.m_nKind = 1;
+  gone.MarkRemoved();
+  ForgetStageCharaMarks();
+  const std::list<cChara*> list = {&gone, &kept};
+  for (int scope : {kSearchPreferInView, kSearchAll, kSearchInView}) {
+    SCOPED_TRACE(scope);
+    EXPECT_EQ(FindNearestChara(0, 0, list, scope, {}), &kept);
+  }
+  EXPECT_EQ(FindFirstChara(list, {}), &kept);
+  const int inViewOnly = StageData.bContactActiveOnly;
+  StageData.bContactActiveOnly = 0;
+  EXPECT_EQ(FindNearestForShotAt(0, 0, list), &kept);
+  StageData.bContactActiveOnly = inViewOnly;
+}
+
 TEST(CharaSearch, ShotsSearchFromTheirCentreWithTheInViewSwitch) {
   cStageChara near, far;
   At(near, 40, 40, 1);

@@ -173,7 +173,8 @@ TEST_F(DamageTest, DieScoresUnlinksAndMarks) {
 // A death effect that no drawer ends (kind 0 draws plainly for ever; kinds below
 // 0 and from 17 on have no drawer; only a damaged effect file holds them) ends at
 // once with a report line: the character goes at its first drawing, and the
-// player's miss comes after its second of frames, as without an effect.
+// player's miss comes after its second of frames (60 at 60 frames a second), in
+// its 61st frame of dying, as without an effect, whatever the kind.
 TEST_F(DamageTest, ADeathEffectOfAKindWithoutAnEndEndsWithAReportLine) {
   cTempDir dir;
   Database.CharaEffectList.assign(1, CharaEffectDef(0, {0, 0, 0, 0, 0}));
@@ -194,11 +195,16 @@ TEST_F(DamageTest, ADeathEffectOfAKindWithoutAnEndEndsWithAReportLine) {
   }
   const int rate = ModeManager.m_nFrameRate;
   ModeManager.m_nFrameRate = 60;
-  m_Player->m_Def.nDeathEffect = 1;  // kind 0
-  EXPECT_EQ(m_Player->Die(), 0);
-  int frames = 1;
-  while (frames < 200 && !m_Player->DrawDying(&BackBuffer, 0)) ++frames;
-  EXPECT_EQ(frames, 61);
+  for (int k = -1; k < 3; ++k) {
+    SCOPED_TRACE(k < 0 ? "no death effect" : "kind " + std::to_string(kinds[k]));
+    m_Player->m_bDead = 0;
+    m_Player->m_nDeathFrames = 0;
+    m_Player->m_Def.nDeathEffect = static_cast<int16_t>(k + 1);
+    EXPECT_EQ(m_Player->Die(), 0);
+    int frames = 1;
+    while (frames < 200 && !m_Player->DrawDying(&BackBuffer, 0)) ++frames;
+    EXPECT_EQ(frames, 61);
+  }
   ModeManager.m_nFrameRate = rate;
 }
 

@@ -13,6 +13,7 @@
 #include "chara/stage_chara.h"
 #include "data/project_globals.h"
 #include "stage/stage_scene.h"
+#include "tests/support/forget_play_objects.h"
 
 class PlayField : public ::testing::Test {
  protected:
@@ -34,10 +35,7 @@ class PlayField : public ::testing::Test {
     StageData.SetHitLevel(15);
   }
   void TearDown() override {
-    StageChara.clear();
-    Player.clear();
-    ItemList.clear();
-    ResetBlockMap(0);
+    ForgetPlayObjects();
     CurrentStage.store(nullptr);
     m_Scene.reset();
   }

@@ -9,13 +9,12 @@
 #include "platform/sjis.h"
 #include "platform/test_controls.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
-void Answers(const char* answers) {
-  setenv("KORVANE_HEADLESS", "1", 1);
-  setenv("KORVANE_ANSWERS", answers, 1);
-  plat::ReloadTestControls();
+[[nodiscard]] cScopedEnv Answers(const char* answers) {
+  return cScopedEnv({{"KORVANE_HEADLESS", "1"}, {"KORVANE_ANSWERS", answers}});
 }
 
 const std::string kQuestion = std::string("MessageBox [") + SJ("デフォルトデータ作成の確認") + "] " +
@@ -67,7 +66,7 @@ TEST(DataFolders, StartUpMakesItsFoldersAndLeavesExistingOnesAlone) {
 }
 
 TEST(DefaultDataCopy, NothingIsAskedWhenDataExistsOrNoDefaultDoes) {
-  Answers("no");
+  const cScopedEnv answers = Answers("no");
   {
     cTempDir dir;
     MakeDefault(dir);
@@ -88,7 +87,7 @@ TEST(DefaultDataCopy, NothingIsAskedWhenDataExistsOrNoDefaultDoes) {
 }
 
 TEST(DefaultDataCopy, YesCopiesTheWholeTree) {
-  Answers("yes");
+  const cScopedEnv answers = Answers("yes");
   cTempDir dir;
   MakeDefault(dir);
   EXPECT_EQ(CopyDefaultData(), 1);
@@ -101,7 +100,7 @@ TEST(DefaultDataCopy, YesCopiesTheWholeTree) {
 }
 
 TEST(DefaultDataCopy, NoEndsWithoutACopy) {
-  Answers("no");
+  const cScopedEnv answers = Answers("no");
   cTempDir dir;
   MakeDefault(dir);
   EXPECT_EQ(CopyDefaultData(), 0);
@@ -110,7 +109,7 @@ TEST(DefaultDataCopy, NoEndsWithoutACopy) {
 }
 
 TEST(DefaultDataCopy, AFailureInTheMiddleLeavesNoDataFolderAndRemovesNothing) {
-  Answers("yes,yes");
+  const cScopedEnv answers = Answers("yes,yes");
   cTempDir dir;
   MakeDefault(dir);
   plat::InjectCopyFailureAfter(3);

@@ -146,9 +146,11 @@ TEST_F(SaveSlots, ASlotOfANewerVersionIsRefused) {
 }
 
 // The list shows a slot the game refuses with the date its file holds right after
-// the record's fields and strings: a newer version's, one damaged after the date,
-// one cut inside its date (no date then), one cut before it. Each slot's read
-// error goes to the report log at the first opening of the list only.
+// the record's fields and strings: a newer version's (also one with fields or a
+// string that this version does not define, "YYYY/MM/DD hh:mm" where its own
+// record keeps the date), one damaged after the date, one cut inside its date (no
+// date then), one cut before it. Each slot's read error goes to the report log at
+// the first opening of the list only.
 TEST_F(SaveSlots, RefusedSlotsAreListedWithTheirDateAndToldOfOnce) {
   ASSERT_EQ(SaveData.SaveSlot(0), 1);
   const SYSTEMTIME saved = SlotInfos[0].SaveTime;
@@ -161,12 +163,25 @@ TEST_F(SaveSlots, RefusedSlotsAreListedWithTheirDateAndToldOfOnce) {
   auto newer = good;
   newer[0] = 753 & 0xFF;
   newer[1] = 753 >> 8;
+  // This version's 32 four-byte fields, then the string count.
+  ASSERT_EQ(good[4], 32);
+  constexpr long kStringCountAt = 8 + 32 * 4;
+  auto moreFields = newer;
+  moreFields[4] = 34;
+  const unsigned char twoFields[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  moreFields.insert(moreFields.begin() + kStringCountAt, std::begin(twoFields), std::end(twoFields));
+  auto moreStrings = newer;
+  ++moreStrings[kStringCountAt];
+  const unsigned char fourthString[6] = {2, 0, 0, 0, 'x', 0};
+  moreStrings.insert(moreStrings.begin() + timeAt, std::begin(fourthString), std::end(fourthString));
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
     bool dated;
   } cases[] = {
       {"newer version", newer, true},
+      {"newer version with two more fields", moreFields, true},
+      {"newer version with a fourth string", moreStrings, true},
       {"cut in the common variables", std::vector<unsigned char>(good.begin(), good.end() - 10), true},
       {"cut inside the date", std::vector<unsigned char>(good.begin(), good.begin() + timeAt + 8), false},
       {"cut in the fields", std::vector<unsigned char>(good.begin(), good.begin() + 12), false},

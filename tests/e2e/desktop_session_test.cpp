@@ -101,6 +101,13 @@ class DesktopSession : public testing::Test {
   std::string Trace(int copy) const { return BytesAsText(m_dir.Read("trace-" + std::to_string(copy) + ".txt")); }
   std::string LockFile() const { return m_dir.Path() + "/game.lock"; }
 
+  // The id of the game's shown window on `x` (a question shows it too); empty while none is.
+  static std::string ShownWindow(const cXServer& x, cBackgroundProgram& game) {
+    const std::string found = CommandOutput("DISPLAY=" + x.Display() + " xdotool search --onlyvisible --pid " +
+                                            std::to_string(game.Pid()) + " 2>/dev/null");
+    return found.substr(0, found.find('\n'));
+  }
+
   // The title running (a few frames after it came).
   bool ReachesTitle(int copy, cBackgroundProgram& game) {
     const bool came =
@@ -289,6 +296,137 @@ TEST_F(DesktopSession, ACloseWhileTheTitleLoadsAStageFileClosesInOrder) {
   }
 }
 
+// A close asked for while the stage named on the command line loads slowly (a
+// load held for 20 s): the load ends at once, and the game closes in order within
+// three seconds, exit code 0, the window placement kept, nothing said.
+TEST_F(DesktopSession, ACloseDuringAHeldStartUpStageLoadEndsAtOnce) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    std::filesystem::remove(m_dir.Path() + "/user_data/Window.dat");
+    std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x, {"KORVANE_SLOW_LOAD=20000"}, {"data\\stg4\\w01-1.stg4"});
+    // The window is shown (its mode reported) before the stage is loaded.
+    ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("Mode : Window"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game->Running()) << Errors(copy);
+    ASSERT_EQ(kill(game->Pid(), signal), 0);
+    const int exitCode = game->Wait(3000);
+    EXPECT_EQ(exitCode, 0) << "the close waited for the load\n" << Errors(copy);
+    if (exitCode == -1) {
+      kill(game->Pid(), SIGKILL);
+      game->Wait(kSessionPatienceMs);
+      continue;
+    }
+    EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
+    EXPECT_EQ(Occurrences(Trace(copy), R"("to":4)"), 0u) << "the stage started";
+    EXPECT_EQ(m_dir.Read("user_data/Window.dat").size(), 32u);
+    EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+  }
+}
+
+// A close asked for while a question of the start is open on the desktop (the
+// drawing mode, whether to make the data folder) is the player's choice: the
+// start ends in order, exit code 0, nothing said, and nothing is written that the
+// question would have written (no Boot.dat, no data folder, the stored window
+// placement left alone). A test play tells the editor of an orderly end.
+TEST_F(DesktopSession, ACloseWhileAStartUpQuestionIsOpenEndsTheStartInOrder) {
+  const struct {
+    const char* what;
+    bool drawingMode;  // else the default-data question
+    int signal;
+  } cases[] = {{"the drawing mode, SIGTERM", true, SIGTERM},
+               {"the drawing mode, SIGHUP", true, SIGHUP},
+               {"the default data, SIGTERM", false, SIGTERM},
+               {"the default data, SIGINT", false, SIGINT}};
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  const std::string notices = m_dir.Path() + "/notices.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.drawingMode) {
+      m_dir.Write("System.ini", std::string("Direct3D=2\nWindowMode=1\nExit\n"));
+    } else {
+      m_dir.Write("System.ini", kWindowedDirectDrawIni);
+      std::filesystem::rename(m_dir.Path() + "/data", m_dir.Path() + "/default");
+    }
+    std::filesystem::remove(notices);
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x, {"KORVANE_TESTPLAY=1", "KORVANE_NOTICE=" + notices});
+    ASSERT_TRUE(WaitInSession([&] { return !game->Running() || !ShownWindow(x, *game).empty(); }) && game->Running())
+        << Errors(copy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(game->Pid(), c.signal), 0);
+    EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
+    EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
+    EXPECT_FALSE(m_dir.ReportContains("MessageBox [")) << "a box was shown after the close";
+    EXPECT_EQ(BytesAsText(m_dir.Read("notices.txt")), "NOTICE 1 1\nNOTICE 0 1\n");
+    EXPECT_FALSE(m_dir.Exists("user_data/Boot.dat"));
+    EXPECT_EQ(UserFiles(), m_before);
+    if (!c.drawingMode) {
+      EXPECT_FALSE(m_dir.Exists("data"));
+      std::filesystem::rename(m_dir.Path() + "/default", m_dir.Path() + "/data");
+    }
+  }
+}
+
+// A window size stored in Window.dat that no display can show (X takes sizes in
+// 16 bits: 65536 would reach it as 0, which it refuses) is a damaged file: the
+// resizable window starts centred at 640x480 and plays; a size the desktop can
+// show is taken.
+TEST_F(DesktopSession, AStoredWindowSizeNoDisplayCanShowKeepsTheCentredWindow) {
+  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  m_dir.Write("System.ini", std::string("Direct3D=1\nWindowMode=2\nExit\n"));
+  const struct {
+    int width, height;
+    const char* geometry;
+  } cases[] = {{65536, 480, "640x480"}, {640, 131072, "640x480"}, {196608, 196608, "640x480"}, {800, 600, "800x600"}};
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    m_dir.Write("user_data/Window.dat", cBytes().U32(752).U32(5).I32(40).I32(30).I32(c.width).I32(c.height).I32(0).U32(0).v);
+    const int copy = m_started + 1;
+    auto game = StartWindowed(x);
+    ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
+    const std::string window = ShownWindow(x, *game);
+    ASSERT_FALSE(window.empty());
+    EXPECT_NE(CommandOutput("DISPLAY=" + x.Display() + " xdotool getwindowgeometry " + window)
+                  .find(std::string("Geometry: ") + c.geometry),
+              std::string::npos);
+    ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
+    EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
+    EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
+    EXPECT_FALSE(m_dir.ReportContains("the X server refused a request"));
+  }
+}
+
+// A request the X server refuses (here every request on the game's window, which
+// another program destroyed) no longer ends the game unsaid: the report log says
+// what was refused, the game goes on, and it still closes in order.
+TEST_F(DesktopSession, ARequestTheServerRefusesIsLoggedAndTheGameGoesOn) {
+  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto game = StartWindowed(x, {}, {"data\\stg4\\w01-1.stg4"});
+  ASSERT_TRUE(ReachesStagePlay(1, *game)) << Errors(1);
+  const std::string window = ShownWindow(x, *game);
+  ASSERT_FALSE(window.empty());
+  CommandOutput("DISPLAY=" + x.Display() + " xdotool windowclose " + window + " 2>/dev/null");
+  ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("the X server refused a request ("); }))
+      << Errors(1);
+  // The window gone, the game has lost the focus and holds its frames, as it does
+  // whenever it is not the active window; it goes on running.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(game->Running()) << Errors(1);
+  ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
+  EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(1);
+  EXPECT_LE(Occurrences(BytesAsText(m_dir.Read("Report_Game.txt")), "the X server refused a request ("),
+            static_cast<size_t>(20));
+}
+
 // A step of the start that fails without a message of its own (the drawing-mode
 // question cancelled) says what could not be done in the player's words, never the
 // step's own text.
@@ -344,8 +482,8 @@ TEST_F(DesktopSession, TheLockFallsBackFromARuntimeFolderThatCannotHoldIt) {
                     ASSERT_EQ(chown((runtime + "/korvane-game.lock").c_str(), 65534, 65534), 0);
                   }
                 },
-                root0 ? "korvane: a place of the single-instance lock is another user's; the lock is kept in the "
-                        "other place: " + runtime + "/korvane-game.lock: owned by user "
+                root0 ? "korvane: a place of the single-instance lock is another user's or open to other users; the "
+                        "lock is kept in the other place: " + runtime + "/korvane-game.lock: owned by user "
                       : ""}};
   cXServer x;
   ASSERT_TRUE(x.Running());

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,48 @@ TEST_F(PlayerFilesRun, OptionsThatCannotBeWrittenAreToldAndPlayGoesOn) {
   EXPECT_NE(text.find(R"("ev":"mode","from":5,"to":0})"), std::string::npos);
   EXPECT_NE(text.find(R"({"f":150,"ev":"se","n":0})"), std::string::npos);
   EXPECT_EQ(text.find(R"("ev":"file")"), std::string::npos);
+}
+
+// Options that a later version wrote are left byte for byte when the player
+// leaves the options, and the player is told they were not saved; damaged ones
+// are kept aside as a copy, and a sound file is written in their place.
+TEST_F(PlayerFilesRun, ALaterVersionsOptionsStayAndDamagedOnesAreKeptAside) {
+  cOptionData options;
+  options.nVolume = 3;
+  ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
+  const std::vector<unsigned char> real = m_dir.Read("user_data/Option.dat");
+  auto withVersion = [&real](uint32_t version) {
+    std::vector<unsigned char> b = real;
+    for (int k = 0; k < 4; ++k) b[static_cast<size_t>(k)] = static_cast<unsigned char>(version >> (8 * k));
+    return b;
+  };
+  const std::string text = "volume=3\n";
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    bool later;
+  } cases[] = {{"version 753", withVersion(753), true},
+               {"version 999", withVersion(999), true},
+               {"version 1000", withVersion(1000), false},
+               {"cut short", std::vector<unsigned char>(real.begin(), real.end() - 2), false},
+               {"a text", std::vector<unsigned char>(text.begin(), text.end()), false}};
+  m_dir.Write("keys.txt", std::string(kOptionsAndBack));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_dir.Write("user_data/Option.dat", c.bytes);
+    const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_FRAMES=120", "KORVANE_INPUT=keys.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Printed("korvane: オプション設定 user_data\\Option.dat の保存に失敗しました！"), c.later) << r.output;
+    if (c.later) {
+      EXPECT_EQ(m_dir.Read("user_data/Option.dat"), c.bytes);
+      EXPECT_FALSE(m_dir.Exists("user_data/Option.dat.bak"));
+    } else {
+      EXPECT_EQ(m_dir.Read("user_data/Option.dat.bak"), c.bytes);
+      EXPECT_EQ(m_dir.Read("user_data/Option.dat").size(), 36u);
+      EXPECT_TRUE(m_dir.ReportContains("user_data\\Option.dat : damaged; kept as user_data\\Option.dat.bak"));
+      std::remove((m_dir.Path() + "/user_data/Option.dat.bak").c_str());
+    }
+  }
 }
 
 TEST_F(PlayerFilesRun, AStartRemovesTheTemporaryFilesOfEndedRunsOnly) {

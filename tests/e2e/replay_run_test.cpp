@@ -55,18 +55,26 @@ cEdCommand HeldMessage() {
   return message;
 }
 
-// Floor with a pit at columns 16 and 17; the player walks right with the stick,
-// left too, and jumps with button 1; with talk, button 2 opens a held message.
-bool WriteStage(const std::string& path, bool talk = false) {
+// A stage of 30 by 10 cells: rows 7 and 8 as given (the player and the
+// characters), a floor on row 9, its outer limits at the margins as the editor
+// saves them, and no time limit.
+cPlayStage ReplayStage(const std::string& row8, const std::string& floor, int level, const std::string& row7 = "") {
   std::vector<std::string> rows(10, "");
-  rows[8] = "..P";
-  rows[9] = std::string(16, '#') + ".." + std::string(12, '#');
+  rows[7] = row7;
+  rows[8] = row8;
+  rows[9] = floor;
   cPlayStage s(30, 10);
-  s.Level(12).Map(rows);
+  s.Level(level).Map(rows);
   s.Settings().nScrollOffsetX = 50 * 32 - 640;
   s.Settings().nScrollOffsetY = 30 * 32 - 480;
   s.Settings().bTimeLimit = 0;
-  cEdStage st = s.Build();
+  return s;
+}
+
+// Floor with a pit at columns 16 and 17; the player walks right with the stick,
+// left too, and jumps with button 1; with talk, button 2 opens a held message.
+bool WriteStage(const std::string& path, bool talk = false) {
+  cEdStage st = ReplayStage("..P", std::string(16, '#') + ".." + std::string(12, '#'), 12).Build();
   for (cEdChara& c : st.Charas) {
     if (c.nOperator != 0) continue;
     c.nLinkKind = 0;
@@ -171,13 +179,7 @@ TEST(ReplayRun, ARecordedAttemptPlaysBackTheSameInFreshProcessesOnBothClocks) {
 TEST(ReplayRun, ATimeLimitOfOneSecondKillsThePlayerSixtyFramesIntoPlay) {
   cTempDir dir(false);
   ASSERT_TRUE(MakeDemoProject(dir.Path()));
-  std::vector<std::string> rows(10, "");
-  rows[8] = "..P";
-  rows[9] = std::string(30, '#');
-  cPlayStage s(30, 10);
-  s.Level(11).Map(rows);
-  s.Settings().nScrollOffsetX = 50 * 32 - 640;
-  s.Settings().nScrollOffsetY = 30 * 32 - 480;
+  cPlayStage s = ReplayStage("..P", std::string(30, '#'), 11);
   s.Settings().bTimeLimit = 1;
   s.Settings().nTimeLimit = 1;
   ASSERT_TRUE(s.Write(dir.Path() + "/data/stg4/t01-1.stg4_752"));
@@ -257,6 +259,170 @@ TEST(ReplayRun, PlayAfterAHeldMessageFollowsTheRecordingHoweverLongTheViewerTake
   ASSERT_GE(played.size(), recorded.size());
   played.resize(recorded.size());
   for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(played[i], recorded[i]) << "play frame " << i;
+}
+
+}  // namespace
+
+namespace {
+
+// Common variable `variable` = `value` (a status operation), started with the
+// command after it when `withNext`.
+cEdCommand SetCommonVariable(int variable, int value, int withNext) {
+  cEdCommand set;
+  set.nType = 22;
+  set.Values = {1, 0, variable, 0, 0, 0, 0, value};
+  set.bWithNext = static_cast<uint8_t>(withNext);
+  return set;
+}
+
+// A message window shown until a key, holding play or not.
+cEdCommand UntilKeyMessage(int hold) {
+  cEdCommand message = HeldMessage();
+  message.Values[8] = hold;
+  return message;
+}
+
+// The actor's own vanish (a status operation).
+cEdCommand VanishItself() {
+  cEdCommand leave;
+  leave.nType = 23;
+  leave.Values = {0, 0, 0};
+  return leave;
+}
+
+// A stage where a logic step reads the player's screen place right after a hold.
+// The player walks right from the start, 4 dots a step. A talker (row 7) waits
+// half a second, shows a window that does not hold play, then one that does,
+// straight after it (so it takes a key from its first frame), with common
+// variable 1 = 1 from the start of that step to the next; then it leaves. A
+// watcher further down the list (row 8, left of the player) leaves in the step
+// when variable 1 is 1 and the player's centre lies within `reach` dots of its own.
+bool WriteHeldStepStage(const std::string& path, int reach) {
+  cEdStage st = ReplayStage("E...P", std::string(30, '#'), 11, ".........E").Build();
+  int force = 0;
+  for (const cEdChara& c : st.Charas)
+    if (c.nCol == 4) force = c.nPassValue;
+  for (cEdChara& c : st.Charas) {
+    c.nLinkKind = 0;
+    c.nPassValue = static_cast<int8_t>(force);  // one force: nobody touches
+    cEdFlow f;
+    if (c.nCol == 4) {
+      f.Commands = {Walk(3)};
+      f.Commands[0].pMove->nSpeed = 40;
+    } else if (c.nRow == 7) {
+      cEdCommand wait = Walk(3);
+      wait.pMove->nSpeed = 0;
+      wait.nTime = 5;
+      f.Commands = {wait, UntilKeyMessage(0), SetCommonVariable(1, 1, 1), UntilKeyMessage(1),
+                    SetCommonVariable(1, 0, 0), VanishItself()};
+    } else {
+      cEdCondition on, near;
+      on.nKind = cEdCondition::kCommonVar;
+      on.nVarIndex = 1;
+      on.nValue = 1;
+      near.nKind = cEdCondition::kDistance;
+      near.nSubject = 0;
+      near.nShape = 6;
+      near.nRightVarIndex = static_cast<int16_t>(reach);
+      f.Conditions = {on, near};
+      f.Commands = {VanishItself()};
+    }
+    c.Flows.push_back(f);
+  }
+  return st.Save(path.c_str());
+}
+
+// The frame of the first hold in a trace; 0 when none.
+int FirstHoldFrame(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines)
+    if (l.find("\"ev\":\"hold\"") != std::string::npos) return FrameOf(l);
+  return 0;
+}
+
+// The attempt as play saw it: every line from the first play frame until the
+// replay starts over, without the frame numbers, the held frames and the count of
+// them (those are the viewer's).
+std::vector<std::string> AttemptLines(const std::vector<std::string>& lines) {
+  static const std::regex frame(R"(^\{"f":\d+,)");
+  std::vector<std::string> out;
+  bool started = false, held = false;
+  for (const std::string& l : lines) {
+    const bool phaseLine = l.find("\"mode\":4,\"phase\":") != std::string::npos;
+    const bool play = l.find("\"phase\":2,") != std::string::npos;
+    if (phaseLine && !play && started && !held) break;
+    started = started || play;
+    if (l.find("\"ev\":\"hold\"") != std::string::npos) held = true;
+    const bool end = l.find("\"ev\":\"held\"") != std::string::npos;
+    if (end) held = false;
+    if (!started || end || (held && phaseLine)) continue;
+    out.push_back(std::regex_replace(l, frame, "{"));
+  }
+  return out;
+}
+
+// The player's screen place is read right after a hold, in the same logic step:
+// the watcher leaves when the player lies within 254 dots, where play's own
+// drawing left it (252 dots away, drawn the frame before), not where the step has
+// moved it since (256). A recording held 3 frames, and its replay held 0 frames
+// and 3 frames by the viewer, play the same: the watcher leaves in each.
+TEST(ReplayRun, ALogicStepAfterAHoldPlaysTheSameHoweverManyFramesTheViewerHolds) {
+  cTempDir dir(false);
+  ASSERT_TRUE(MakeDemoProject(dir.Path()));
+  ASSERT_TRUE(WriteHeldStepStage(dir.Path() + "/data/stg4/r01-1.stg4_752", 254));
+  auto run = [&](const std::string& name, const std::string& keys, int frames, bool fromFile) {
+    dir.Write(name + ".txt", keys);
+    const cProcessResult r =
+        RunGame(dir.Path(),
+                {"KORVANE_FRAMES=" + std::to_string(frames), "KORVANE_CLOCK=virtual",
+                 "KORVANE_TRACE=" + dir.Path() + "/" + name + ".trace",
+                 "KORVANE_INPUT=" + dir.Path() + "/" + name + ".txt", "KORVANE_ANSWERS=file:held.rpl4_752"},
+                fromFile ? std::vector<std::string>{"data\\stg4\\r01-1.stg4_752"} : std::vector<std::string>{});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return dir.Lines(name + ".trace");
+  };
+  // Where the hold comes when nobody ends it: then the recording ends it after 3
+  // frames and saves the attempt with F1 later.
+  const int recordHold = FirstHoldFrame(run("dry", "", 200, true));
+  ASSERT_GT(recordHold, 0);
+  const int f1 = recordHold + 50;
+  const std::vector<std::string> recLines =
+      run("record",
+          std::to_string(recordHold + 4) + " Z=1\n" + std::to_string(recordHold + 6) + " Z=0\n" +
+              std::to_string(f1) + " F1=1\n" + std::to_string(f1 + 1) + " F1=0\n",
+          f1 + 10, true);
+  ASSERT_TRUE(dir.Exists("user_data/rpl4/held.rpl4_752"));
+  std::vector<std::string> recorded;
+  for (const std::string& l : recLines)
+    if (FrameOf(l) < f1) recorded.push_back(l);
+  const std::vector<std::string> recordedHold = {"\"ev\":\"held\",\"drawn\":3}"};
+  EXPECT_EQ(HoldEnds(recorded), recordedHold);
+  recorded = AttemptLines(recorded);
+  // The watcher left, then the talker.
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_NE(recorded.back().find("\"chars\":0,"), std::string::npos) << recorded.back();
+
+  // The replay from the title: the viewer ends the hold on its first frame, or on
+  // its fourth.
+  const std::string title = "20 UP=1\n21 UP=0\n30 UP=1\n31 UP=0\n40 UP=1\n41 UP=0\n50 Z=1\n51 Z=0\n";
+  const int replayHold = FirstHoldFrame(run("dry-replay", title, 400, false));
+  ASSERT_GT(replayHold, 0);
+  for (int drawn : {0, 3}) {
+    SCOPED_TRACE(testing::Message() << "held " << drawn << " frames");
+    const std::string keys = title + std::to_string(replayHold + 1 + drawn) + " Z=1\n" +
+                             std::to_string(replayHold + 10) + " Z=0\n";
+    const std::vector<std::string> lines = run("replay" + std::to_string(drawn), keys, 500, false);
+    // The first hold is the attempt's (the replay starts over after it ends).
+    const std::vector<std::string> holds = HoldEnds(lines);
+    ASSERT_FALSE(holds.empty());
+    EXPECT_EQ(holds[0], "\"ev\":\"held\",\"drawn\":" + std::to_string(drawn) + "}");
+    std::vector<std::string> played = AttemptLines(lines);
+    // Lives are what the kind of play sets.
+    static const std::regex lives(R"(,"lives":\d+)");
+    ASSERT_GE(played.size(), recorded.size());
+    played.resize(recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i)
+      ASSERT_EQ(std::regex_replace(played[i], lives, ""), std::regex_replace(recorded[i], lives, "")) << "line " << i;
+  }
 }
 
 }  // namespace

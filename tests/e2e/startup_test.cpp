@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -81,23 +83,30 @@ TEST(GameRun, UnreadableSystemIniIsReportedAndTheDefaultsApply) {
   EXPECT_TRUE(dir.ReportContains(SJ("「data/stg4/none.stg4」の読み込みに失敗しました！")));
 }
 
+// A stored window comes back whole on the screen; one of a size no display can
+// show (or a file cut short) is a damaged file, and the window stays centred
+// (the rule's cases: tests/app/window_placement_test.cpp).
 TEST(GameRun, StoredPlacementComesBackOnTheScreen) {
   struct Case {
     const char* what;
     std::vector<unsigned char> file;
     int x, y;
   };
-  auto placement = [](int x, int y) {
-    return cBytes().U32(752).U32(5).I32(x).I32(y).I32(640).I32(480).I32(0).U32(0).v;
+  auto placement = [](int x, int y, int width = 640, int height = 480) {
+    return cBytes().U32(752).U32(5).I32(x).I32(y).I32(width).I32(height).I32(0).U32(0).v;
   };
   auto truncated = placement(10, 10);
   truncated.resize(20);
-  const int centreX = (plat::kHeadlessDesktopWidth - 640) / 2, centreY = (plat::kHeadlessDesktopHeight - 480) / 2;
+  constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+  const int w = plat::kHeadlessDesktopWidth, h = plat::kHeadlessDesktopHeight;
+  const int centreX = (w - 640) / 2, centreY = (h - 480) / 2;
   const Case cases[] = {
       {"inside", placement(30, 40), 30, 40},
       {"partly off the left edge", placement(-20, 50), 0, 50},
-      {"below the screen", placement(10, 5000), 10, plat::kHeadlessDesktopHeight},
+      {"below the screen", placement(10, 5000), 10, h - 480},
+      {"far off every screen", placement(kMax, kMin), w - 640, 0},
       {"truncated", truncated, centreX, centreY},
+      {"width 65536", placement(30, 40, 65536, 480), centreX, centreY},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,6 +193,35 @@ TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
   EXPECT_EQ(waitpid(holder, nullptr, WNOHANG), 0) << "the other program was signalled";
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
+}
+
+// The game installed in another place (a copy of the program elsewhere) holding
+// the lock: answered Yes, the new start says that it is the game from another
+// place and how to end it, never signals it, and does not start.
+TEST(GameRun, AGameStartedFromAnotherPlaceIsNamedAsSuchAndLeftAlone) {
+  cTempDir dir(false);
+  MakeProject(dir, kWindowedIni);
+  const std::string elsewhere = dir.Path() + "/elsewhere/korvane";
+  std::filesystem::create_directories(dir.Path() + "/elsewhere");
+  std::filesystem::copy_file(std::string(KORVANE_BIN_DIR) + "/korvane", elsewhere);
+  const std::string lock = "KORVANE_LOCK=" + dir.Path() + "/shared.lock";
+  // On the real clock: it waits for its frames as a player's game does.
+  cBackgroundProgram other(elsewhere, {}, dir.Path(),
+                           GameEnv(dir.Path(), {lock, "KORVANE_CLOCK=real", "KORVANE_TRACE=" + dir.Path() + "/trace.txt"}));
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto trace = dir.Read("trace.txt");
+    return !other.Running() || std::string(trace.begin(), trace.end()).find("\"ev\":\"mode\"") != std::string::npos;
+  }, 60000, 10) && other.Running());
+  const cProcessResult yes = RunGame(dir.Path(), {lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
+  EXPECT_EQ(yes.exitCode, 1) << yes.output;
+  EXPECT_TRUE(yes.Printed("korvane: the single-instance lock " + dir.Path() + "/shared.lock is held by process " +
+                          std::to_string(other.Pid()) + " (" + elsewhere + "), the game started from another place: "
+                          "it is left alone, and this start ends; close that copy (its window, or kill " +
+                          std::to_string(other.Pid()) + ") and start again"))
+      << yes.output;
+  EXPECT_TRUE(other.Running()) << "the game from another place was signalled";
+  ASSERT_EQ(kill(other.Pid(), SIGTERM), 0);
+  EXPECT_EQ(other.Wait(60000), 0);
 }
 
 // Ctrl-C in the terminal (SIGINT) closes the game as the request of a second copy

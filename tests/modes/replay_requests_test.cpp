@@ -12,6 +12,7 @@
 #include "tests/data/stage_fixtures.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ TEST_F(ReplayRequests, TheFirstFreeNameIsProposed) {
 // fresh process by the data tool gives the same seed, words and save data.
 TEST_F(ReplayRequests, F1SavesTheLogThroughTheDialogAndAFreshProcessReadsIt) {
   palfix::SetUpDatabase();
-  setenv("KORVANE_ANSWERS", "ok,ok", 1);
-  plat::ReloadTestControls();
+  const cScopedEnv answers({{"KORVANE_ANSWERS", "ok,ok"}});
   ASSERT_TRUE(palfix::ReadBytes(StageData, stagefix::StageFile(752, stagefix::SmallStage())));
   PlayStageData.CopySettings(StageData);
   SaveData.StageName = "data\\stg4\\w01.";
@@ -80,8 +80,7 @@ TEST_F(ReplayRequests, F1SavesTheLogThroughTheDialogAndAFreshProcessReadsIt) {
 
 TEST_F(ReplayRequests, AFileThatCannotBeWrittenGivesAMessageAndPlayGoesOn) {
   palfix::SetUpDatabase();
-  setenv("KORVANE_ANSWERS", "ok,ok", 1);
-  plat::ReloadTestControls();
+  const cScopedEnv answers({{"KORVANE_ANSWERS", "ok,ok"}});
   ASSERT_TRUE(palfix::ReadBytes(StageData, stagefix::StageFile(752, stagefix::SmallStage())));
   SaveData.StageName = "data\\stg4\\w01.";
   LogCur.Record(1, 1);
@@ -124,8 +123,7 @@ TEST_F(ReplayRequests, ABadReplayIsRefusedWithAMessageAndTheGameGoesOnAGoodOneIs
   SaveData = cSaveData();
   SaveData.nScore = 1;
 
-  setenv("KORVANE_ANSWERS", "file:bad.rpl4_752,ok,file:good.rpl4_752,cancel", 1);
-  plat::ReloadTestControls();
+  const cScopedEnv answers({{"KORVANE_ANSWERS", "file:bad.rpl4_752,ok,file:good.rpl4_752,cancel"}});
   EXPECT_EQ(LoadReplayFromDialog(), 0);
   EXPECT_EQ(StageData.nWidth, 44);
   EXPECT_EQ(PlayStageData.nWidth, 44);

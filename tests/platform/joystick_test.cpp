@@ -8,12 +8,14 @@
 #include "app/svc/key_config.h"
 #include "platform/joystick.h"
 #include "platform/key_state.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
 struct Joysticks : ::testing::Test {
+  cScopedEnv env;
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    env.Set("SDL_VIDEODRIVER", "dummy");
     ASSERT_TRUE(plat::InitJoysticks());
     plat::SetVirtualJoysticksOnly(true);  // whatever is plugged into this machine
   }

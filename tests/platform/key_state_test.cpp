@@ -51,6 +51,7 @@ TEST(KeyState, SideNeutralModifiersAndOutOfRangeCodes) {
     plat::SetKeyDown(bad, true);
     EXPECT_FALSE(plat::IsKeyDown(bad));
   }
+  plat::ReleaseAllKeys();
 }
 
 TEST(KeyState, NamesBothWays) {
@@ -87,6 +88,7 @@ TEST(KeyStateThread, WrittenOnOneThreadReadOnAnother) {
   window.join();
   EXPECT_TRUE(plat::IsKeyDown('Z'));
   EXPECT_GE(seen, 0);
+  plat::ReleaseAllKeys();
 }
 
 }  // namespace

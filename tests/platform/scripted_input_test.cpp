@@ -12,12 +12,14 @@
 #include "platform/scripted_input.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/fresh_input.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
 struct ScriptedInput : ::testing::Test {
   cFreshInput input;
   cTempDir dir;
+  cScopedEnv env;
   void TearDown() override {
     plat::EndScriptedInput();
     plat::ShutdownJoysticks();
@@ -87,7 +89,7 @@ TEST_F(ScriptedInput, DesktopKeyEventsAreIgnoredWhileAScriptRuns) {
 }
 
 TEST_F(ScriptedInput, ScriptedJoystickPlugsInMovesAndIsUnplugged) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  env.Set("SDL_VIDEODRIVER", "dummy");
   ASSERT_TRUE(plat::InitJoysticks());
   std::string error;
   ASSERT_TRUE(Load("2 JOY_LEFT=1\n3 JOY=1\n4 JOY_B3=1\n4 JOY_DOWN=1\n5 JOY_LEFT=0\n5 JOY_RIGHT=1\n6 JOY=0\n"
@@ -118,8 +120,8 @@ TEST_F(ScriptedInput, ScriptedJoystickPlugsInMovesAndIsUnplugged) {
 
 TEST_F(ScriptedInput, StartUpLoadsTheScriptAndTheSampledWordsFollowIt) {
   dir.Write("input.txt", "1 Z=1\n1 LEFT=1\n2 Z=0\n2 F=1\n");
-  setenv("KORVANE_INPUT", (dir.Path() + "/input.txt").c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  env.Set("KORVANE_INPUT", (dir.Path() + "/input.txt").c_str());
+  env.Set("SDL_VIDEODRIVER", "dummy");
   KeyConfig = KEYCONFIGDATA{};
   InitInputRepeat();
   ASSERT_TRUE(InitInputDevices());
@@ -135,17 +137,15 @@ TEST_F(ScriptedInput, StartUpLoadsTheScriptAndTheSampledWordsFollowIt) {
     EXPECT_EQ(in.m_wDirection, 1) << "frame " << frame;
     EXPECT_EQ(in.m_wButton, buttons[frame - 1]) << "frame " << frame;
   }
-  unsetenv("KORVANE_INPUT");
 }
 
 TEST_F(ScriptedInput, StartUpFailsOnABadScript) {
   dir.Write("input.txt", "1 NOPE=1\n");
-  setenv("KORVANE_INPUT", (dir.Path() + "/input.txt").c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  env.Set("KORVANE_INPUT", (dir.Path() + "/input.txt").c_str());
+  env.Set("SDL_VIDEODRIVER", "dummy");
   EXPECT_FALSE(InitInputDevices());
   EXPECT_TRUE(dir.ReportContains("KORVANE_INPUT : "));
   EXPECT_TRUE(dir.ReportContains("line 1: unknown key or button 'NOPE'"));
-  unsetenv("KORVANE_INPUT");
 }
 
 }  // namespace

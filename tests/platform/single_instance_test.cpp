@@ -317,7 +317,7 @@ TEST_F(SingleInstancePlace, TheLockFilesAreThePlayersAlone) {
 // A place that is no file of the player's alone, or lies in a folder others may
 // write to, holds no lock and is left as it is: the start goes on in the other
 // place. One that another user has taken (their file, their folder, their lock on
-// it) is said, with its owner.
+// it) is said, with its owner, and so is one in a folder they could take it in.
 TEST_F(SingleInstancePlace, APlaceThatIsNoFileOfThePlayersAloneGivesWayToTheOther) {
   const bool root = geteuid() == 0;
   const std::string mine = m_dir->Path() + "/notes.txt";  // a file of the player's
@@ -342,7 +342,8 @@ TEST_F(SingleInstancePlace, APlaceThatIsNoFileOfThePlayersAloneGivesWayToTheOthe
          }
        },
        other},
-      {"a runtime folder others may write to", [&] { chmod(Runtime().c_str(), 0777); }, ""},
+      {"a runtime folder others may write to", [&] { chmod(Runtime().c_str(), 0777); },
+       "its folder can be written by other users"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,6 +392,18 @@ TEST_F(SingleInstancePlace, APlaceThatIsNoFileOfThePlayersAloneGivesWayToTheOthe
   EXPECT_EQ(plat::InstanceLockPath(), Fallback());
   EXPECT_NE(plat::InstanceLockPlacesTaken().find(InRuntime() + ": its folder is owned by user "), std::string::npos)
       << plat::InstanceLockPlacesTaken();
+}
+
+// The other way round: a home folder that other users may write in holds no lock
+// while the runtime folder does, and it is named, not passed over in silence.
+TEST_F(SingleInstancePlace, AHomeFolderOthersMayWriteInIsNamedWhenTheRuntimeFolderHoldsTheLock) {
+  MakeRuntime();
+  ASSERT_EQ(chmod(Home().c_str(), 0777), 0);
+  EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
+  EXPECT_EQ(plat::InstanceLockPath(), InRuntime());
+  EXPECT_FALSE(std::filesystem::exists(Fallback()));
+  EXPECT_EQ(plat::InstanceLockPlacesTaken(), Fallback() + ": its folder can be written by other users");
+  ASSERT_EQ(chmod(Home().c_str(), 0755), 0);
 }
 
 // What AcquireInstanceLock gives a user in a child process: "acquired PATH",

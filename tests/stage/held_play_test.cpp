@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/svc/input.h"
 #include "app/svc/mode_manager.h"
+#include "chara/block_map.h"
 #include "chara/command_handlers.h"
 #include "chara/play_objects.h"
 #include "chara/player.h"
@@ -38,6 +39,7 @@
 #include "stage/stage_scene.h"
 #include "tools/draw_tool/bmp_writer.h"
 #include "tools/draw_tool/sheet_project.h"
+#include "platform/rand.h"
 #include "tests/stage/stage_run_fixture.h"
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
@@ -200,6 +202,88 @@ TEST_F(HeldPlayThread, ADeathIsEndedByPlaysOwnDrawingHoweverManyFramesTheHoldDre
   }
   EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":0}"), 1);
   EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":3}"), 1);
+}
+
+// The held frames draw the stage, and drawing refreshes the player's screen place
+// and asks the blocks in view their conditions. The logic step that the hold
+// interrupted reads both after it: the player, drawn by play at screen left 64
+// and moved 40 dots since, still reads 64 after a hold of 0 frames or of 3 (not
+// 104), and a block whose condition (common variable 1 = 1) holds only during
+// the hold is not latched by it.
+TEST_F(HeldPlayThread, HeldFramesLeaveWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
+  cPlayer& p = Player.front();
+  cEdBlock shown;
+  shown.nGraphic = 2;
+  shown.nHitKind = 1;
+  shown.bCondLatch = 1;
+  cEdCondition on;
+  on.nKind = cEdCondition::kCommonVar;
+  on.nVarIndex = 1;
+  on.nValue = 1;
+  shown.Conditions.push_back(on);
+  const int cell = CellIndexAt(10 + 5, 10 + 1, m_scene->m_ScrollX.m_nStrideShift);  // on screen, right of the player
+  ASSERT_GE(cell, 0);
+  AddCellBlock(cell, shown);
+  const int variable = SaveData.CommonVars.At(1);
+  for (int press : {1, 4}) {
+    SCOPED_TRACE(press);
+    m_scene->Draw(1, 0, 1, 1);
+    ASSERT_EQ(p.m_nScreenLeft, 64);
+    const int32_t right = p.m_nScreenRight;
+    p.m_dX += 40;
+    SaveData.CommonVars.At(1) = 1;
+    m_scene->m_bButtonLatch = 0;
+    Script({{press, "Z=1"}, {press + 1, "Z=0"}});
+    m_scene->m_PauseWait.Set(cPauseWait::kMessage, 1, 0, 1);
+    ASSERT_TRUE(HoldPlay(thPause, &PauseThreadProc, m_scene.get()));
+    EXPECT_EQ(p.m_nScreenLeft, 64);
+    EXPECT_EQ(p.m_nScreenRight, right);
+    EXPECT_FALSE(CellLatched(cell));
+    SaveData.CommonVars.At(1) = variable;
+    p.m_dX -= 40;
+  }
+  EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":0}"), 1);
+  EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":3}"), 1);
+  SetCellDef(cell, cBlockCell::kEmpty);
+}
+
+// The pause menu stays as long as the viewer keeps it, on the game thread: its
+// frames draw the whole stage, a block whose condition takes a random number each
+// time it is asked and the player where it stands now, yet play after it reads the
+// random sequence and the screen places as play's own last frame left them.
+TEST_F(HeldPlayThread, PauseMenuFramesLeaveWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
+  cPlayer& p = Player.front();
+  SystemData.bPauseLayersOnly = 0;
+  cEdBlock chancy;
+  chancy.nGraphic = 2;
+  chancy.nHitKind = 1;
+  cEdCondition roll;
+  roll.nKind = cEdCondition::kStatus;
+  roll.nLeftSide = 1;  // common variable 1
+  roll.nLeftScope = 0;
+  roll.nVarIndex = 1;
+  roll.nRightSide = 1;  // a random number from 0 to 100
+  roll.nRandMin = 0;
+  roll.nRandMax = 100;
+  roll.nCompare = 3;  // the variable (0) at most the number: holds
+  chancy.Conditions.push_back(roll);
+  const int cell = CellIndexAt(10 + 5, 10 + 1, m_scene->m_ScrollX.m_nStrideShift);
+  ASSERT_GE(cell, 0);
+  AddCellBlock(cell, chancy);
+  m_scene->Draw(1, 0, 1, 1);
+  ASSERT_EQ(p.m_nScreenLeft, 64);
+  plat::SRand(777);
+  const uint32_t sequence = plat::RandState();
+  p.m_dX += 40;
+  m_scene->m_nSavedPhase = m_scene->m_nPhase;
+  m_scene->m_nPhase = cStageScene::kPauseMenu;
+  m_scene->m_nPhaseStep = 0;
+  for (int frame = 0; frame < 3; ++frame) m_scene->PauseMenu();
+  EXPECT_EQ(m_scene->m_nPhase, cStageScene::kPauseMenu);
+  EXPECT_EQ(plat::RandState(), sequence);
+  EXPECT_EQ(p.m_nScreenLeft, 64);
+  p.m_dX -= 40;
+  SetCellDef(cell, cBlockCell::kEmpty);
 }
 
 // The game window's close arrives from another thread while play is held: once the

@@ -284,6 +284,45 @@ TEST_F(PlayStepTest, ACharacterWithoutHpStaysDeadForItsEffectOrIsErasedAtOnce) {
   }
 }
 
+// A character whose HP ran out clears the stage while it dies, by a stage-clear
+// command of its death flow or of the item it carries: it is left alive (and leaves
+// with the clear), so the trace writes no death for it.
+TEST_F(PlayStepTest, ADeathCutShortByAStageClearIsNotTraced) {
+  BuildCommandParamTable();
+  for (bool byItem : {false, true}) {
+    SCOPED_TRACE(byItem ? "its carried item clears the stage" : "its death flow clears the stage");
+    cEdStage s = Stage(FloorRows("..P.E")).Build();
+    cEdFlow onDeath;
+    onDeath.nTrigger = 3;
+    cEdCommand clear;
+    clear.nType = 17;
+    clear.Values.assign(3, 0);
+    onDeath.Commands.push_back(clear);
+    if (!byItem) PlacedAt(s, 4, 8).Flows.push_back(onDeath);
+    Load(s);
+    cStageChara& c = StageChara.front();
+    if (byItem) {
+      cEdCommand itemClear;
+      itemClear.nSet = cEdCommand::kItemSet;
+      itemClear.nType = 2;
+      itemClear.Values.assign(9, 0);
+      itemClear.Values[0] = 3;
+      c.m_Item.m_nGraphic = c.m_Item.m_Def.nGraphic = 1;
+      c.m_Item.m_bActive = 1;
+      c.m_Item.m_Def.Commands = {itemClear};
+    }
+    c.m_nHP = 0;
+    EXPECT_EQ(Steps(1), 1);
+    EXPECT_EQ(m_Scene->m_nPhase, cStageScene::kStageClear);
+    EXPECT_FALSE(c.m_bDead);
+    const std::vector<std::string> ev = Events();
+    for (const std::string& e : ev) EXPECT_EQ(e.find("\"ev\":\"dead\""), std::string::npos) << e;
+    StageChara.clear();
+    Player.clear();
+    PlayTraceRedirect(m_Dir->Path() + "/trace.txt");  // a fresh trace for the next case
+  }
+}
+
 // A character's own turn removes it and summons another: the list walk goes on.
 void RemoveSelfAndSummon(const char* turn, int id) {
   if (std::string(turn) != "chara") return;
@@ -360,6 +399,56 @@ TEST_F(PlayStepTest, ACharacterRemovedInAStepIsNoTargetForTheRestOfIt) {
     SCOPED_TRACE(k);
     EXPECT_EQ(c[3 + k]->m_pTarget, nullptr);
     EXPECT_EQ(SaveData.CommonVars.At(k + 1), 0);
+  }
+}
+
+// A character that vanished earlier in the other characters' walk stays in its
+// force's list until the step's sweep. A later character's target command passes
+// it by, nearest or first, in that force or in every force, and aims at the other
+// one of the force, still in play: the one that vanished lies two cells from the
+// searcher and first in the list, the other three cells away; the player fails the
+// variable filter (variable 0 = 7).
+TEST_F(PlayStepTest, ATargetSearchPassesByACharacterThatVanishedEarlierInTheStep) {
+  BuildCommandParamTable();
+  struct Case {
+    const char* what;
+    int kind, everyForce;
+  } cases[] = {
+      {"nearest in force 2", 2, 0},
+      {"nearest in every force", 2, 1},
+      {"first in force 2", 3, 0},
+      {"first in every force", 3, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    cEdStage s = Stage(FloorRows("..P.E.E..E")).Build();
+    cEdCommand vanish;
+    vanish.nType = 23;
+    vanish.Values.assign({0, 0, 0});  // status operation 2: vanish, itself
+    cEdCommand aim;
+    aim.nType = 21;
+    // Kind, force 2, every force, scope 1 (all), no identity or invincibility or
+    // block filters, no ID filter, variable 0 = 7, null when none is found.
+    aim.Values.assign({k.kind, 2, k.everyForce, 1, 0, 0, 0, 0, 0, 0, 1, 0, 7, 0, 0});
+    cEdFlow leave, search;
+    leave.Commands.push_back(vanish);
+    search.Commands.push_back(aim);
+    PlacedAt(s, 4, 8).nPassValue = 2;
+    PlacedAt(s, 4, 8).Flows.push_back(leave);
+    PlacedAt(s, 6, 8).nPassValue = 5;
+    PlacedAt(s, 6, 8).Flows.push_back(search);
+    PlacedAt(s, 9, 8).nPassValue = 2;
+    Load(s);
+    ASSERT_EQ(StageChara.size(), 3u);
+    cStageChara& leaver = StageChara.front();
+    cStageChara& aimer = *std::next(StageChara.begin());
+    cStageChara& other = StageChara.back();
+    leaver.m_Vars.At(0) = other.m_Vars.At(0) = 7;
+    EXPECT_EQ(Steps(1), 0);
+    ASSERT_EQ(StageChara.size(), 2u);  // the one that vanished is gone after the step
+    EXPECT_EQ(aimer.m_pTarget, &other);
+    StageChara.clear();
+    Player.clear();
   }
 }
 

@@ -40,6 +40,7 @@
 #include "tests/support/play_stage.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/fresh_input.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -543,8 +544,7 @@ TEST_F(StageClear, F3RegistersWithTheNameTypedIntoTheDialog) {
   // The prompt frame: the registration is offered, nothing registered yet.
   Frame(0);
   EXPECT_EQ(m_scene->m_bRankRegistered, 0);
-  setenv("KORVANE_ANSWERS", "text:ＺＯＥＹ", 1);
-  plat::ReloadTestControls();
+  const cScopedEnv answers({{"KORVANE_ANSWERS", "text:ＺＯＥＹ"}});
   SetNameEntrySender(&AnswerNameEntry);
   plat::SetKeyDown(0x72, true);
   Frame(0);
@@ -564,8 +564,6 @@ TEST_F(StageClear, F3RegistersWithTheNameTypedIntoTheDialog) {
   ASSERT_TRUE(LoadRankingFile(back, cEdSystem::kStory, "n."));
   EXPECT_EQ(back.Tables[0].Entries[1].strName, SJ("ＺＯＥ"));
   EXPECT_EQ(back.Tables[0].Entries[1].nValue, 10);
-  unsetenv("KORVANE_ANSWERS");
-  plat::ReloadTestControls();
 }
 
 // The caption line at y 456, centred in the 16-dot font: line 26 of the game's

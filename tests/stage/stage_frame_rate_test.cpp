@@ -22,6 +22,7 @@
 #include "tests/support/game_window.h"
 #include "tests/support/play_stage.h"
 #include "tests/support/test_clock.h"
+#include "tests/support/forget_play_objects.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ class StageFrameRate : public cStageRunTest {
     ModeManager.m_pStage = nullptr;
     CurrentStage.store(nullptr);
     m_scene.reset();
+    ForgetPlayObjects();
     ModeManager.m_nFrameRate = 60;
     BuildSysBmpInfo();
     cStageRunTest::TearDown();

@@ -119,7 +119,7 @@ cBackgroundProgram::cBackgroundProgram(const std::string& program, const std::ve
                                        const std::string& folder, const std::vector<std::string>& env,
                                        const cStandardStreams& streams) {
   // Everything the child needs is made before the fork.
-  std::string path = std::string(KORVANE_BIN_DIR) + "/" + program;
+  std::string path = program.rfind('/', 0) == 0 ? program : std::string(KORVANE_BIN_DIR) + "/" + program;
   std::vector<std::string> argStrings{path};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<std::string> envStrings;

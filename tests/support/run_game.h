@@ -46,8 +46,9 @@ struct cStandardStreams {
   std::string file;  // kFile
 };
 
-// A program started in the background, in a process group of its own; the
-// destructor ends the group when the program still runs.
+// A program started in the background (by its name in the build's bin folder, or
+// by an absolute path), in a process group of its own; the destructor ends the
+// group when the program still runs.
 class cBackgroundProgram {
  public:
   cBackgroundProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,

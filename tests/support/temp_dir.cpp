@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-cTempDir::cTempDir(bool openReportLog) {
+cTempDir::cTempDir(bool openReportLog) : m_oldLogs(GetReportLogState()) {
   char buf[4096];
   if (getcwd(buf, sizeof buf)) m_oldCwd = buf;
   std::string tmpl = (fs::temp_directory_path() / "korvane-test-XXXXXX").string();
@@ -27,6 +27,7 @@ cTempDir::cTempDir(bool openReportLog) {
 cTempDir::~cTempDir() {
   if (!m_oldCwd.empty() && chdir(m_oldCwd.c_str()) != 0) {
   }
+  SetReportLogState(m_oldLogs);
   std::error_code ec;
   fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(m_path, ec);

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/base/report_log.h"
+
 // A fresh folder that becomes the current folder for the life of the object; the
-// folder before comes back when it goes. The report log is opened inside it.
+// folder before comes back when it goes. The report log is opened inside it, and
+// the logs are given back as they were when it goes.
 class cTempDir {
  public:
   explicit cTempDir(bool openReportLog = true);
@@ -28,6 +31,7 @@ class cTempDir {
  private:
   std::string m_path;
   std::string m_oldCwd;
+  REPORTLOGSTATE m_oldLogs;
 };
 
 // The report log's line for an error box (the error caption) with this text.

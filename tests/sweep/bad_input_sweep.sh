@@ -4,7 +4,8 @@
 # korvane-data, each run under a time limit. A run passes when it ends by itself
 # (no hang, no signal, no sanitizer report), with exit code 0, or 1 and a line on
 # standard error, and leaves every file of the project as it was (checksums
-# before and after; the files the game itself writes are left out). The cases of
+# before and after; the files the game itself writes are left out, and a
+# player's file it cannot read may be kept byte for byte as NAME.bak). The cases of
 # the player's own files play on, writing the options, a story slot and a
 # replay where they cannot be written: each is told, and nothing under user_data
 # changes.
@@ -338,7 +339,15 @@ one_case() {  # one_case NAME: runs it, prints PASS or FAIL lines
     code=$?
     [ "$code" = 0 ] || { echo "FAIL $name (korvane-data): exit code $code"; cat "$err.tool"; ok=0; }
   fi
-  [ "$name" = @backup-name-is-folder ] || after="$(checksums "$dir")"
+  if [ "$name" != @backup-name-is-folder ]; then
+    after="$(checksums "$dir")"
+    # A player's file the game cannot read may be kept beside it, byte for byte,
+    # as its damaged copy (the options are, as the game starts).
+    if [ -n "$file" ] && [ "${file#user_data/}" != "$file" ] && [ -f "$dir/$file.bak" ] && ! [ -e "$dir/$file" ]; then
+      before="$(sed "s|  \./${file//./\\.}\$|  ./$file.bak|" <<<"$before" | sort -k2)"
+      after="$(sort -k2 <<<"$after")"
+    fi
+  fi
   if [ "$before" != "$after" ]; then
     echo "FAIL $name: project files changed"
     diff <(echo "$before") <(echo "$after") | head -n 5

@@ -17,6 +17,7 @@
 #include "platform/test_controls.h"
 #include "tests/support/temp_dir.h"
 #include "tools/data_tool/data_tool.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ TEST(RankingRegistration, AScriptedNameIsWrittenDumpedAndReadBackAtItsPlace) {
   const int place = Rankings.Tables[0].FindRank(500);
   ASSERT_EQ(place, 2);
   gRankName = SaveData.Name;
-  setenv("KORVANE_ANSWERS", "text:ＺＯＥＹ", 1);
-  plat::ReloadTestControls();
+  const cScopedEnv answers({{"KORVANE_ANSWERS", "text:ＺＯＥＹ"}});
   MainWindow.WndProc(0, WM_NAME_ENTRY, 0, 0);
   ASSERT_EQ(MainWindow.m_bNameEntryDone.load(), 1);
   ASSERT_EQ(gRankName, SJ("ＺＯＥ"));  // three characters of four

@@ -17,6 +17,7 @@
 #include "res/dialog_templates.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/ui_driver.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ cBytes BootFile(int32_t mode, int32_t noAsk) {
 
 struct BootStart : ::testing::Test {
   cTempDir dir;
+  cScopedEnv env;
   int shown = 0;
   void SetUp() override {
     BootData = cBootData{};
@@ -38,8 +40,7 @@ struct BootStart : ::testing::Test {
     SystemData.strTitle = SJ("テスト");
     dir.Write("user_data/keep", "");
     EnsureQueue();
-    setenv("KORVANE_ANSWERS", "", 1);
-    ReloadTestControls();
+    env.Set("KORVANE_ANSWERS", "");
   }
   void TearDown() override { SetModalTestDriver(nullptr); }
   // Every dialog opened is counted and handed to the driver.
@@ -190,8 +191,7 @@ TEST_F(BootStart, PresetPositionAndCursorFollowTheGameWindow) {
 // from the script, its default button (Start) when no answer is left.
 struct BootHeadless : BootStart {
   void Answers(const char* list) {
-    setenv("KORVANE_ANSWERS", list, 1);
-    ReloadTestControls();
+    env.Set("KORVANE_ANSWERS", list);
   }
 };
 

@@ -17,6 +17,7 @@
 #include "res/dialog_templates.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/ui_driver.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -186,11 +187,11 @@ TEST_F(NameEntry, TheWindowRequestRunsTheScriptedDialogAndRaisesTheDoneFlag) {
   } cases[] = {
       {"text:ＡＢＣＤ", "ＡＢＣ"}, {"text:😀", ""}, {"text:Bob", "Bob"}, {"", "aaa"}, {"cancel", "aaa"},
   };
+  cScopedEnv env;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
     OptionData.strName = "aaa";
-    setenv("KORVANE_ANSWERS", c.answers, 1);
-    ReloadTestControls();
+    env.Set("KORVANE_ANSWERS", c.answers);
     MainWindow.m_bNameEntryDone.store(0);
     MainWindow.WndProc(0, WM_NAME_ENTRY, 0, 0);
     EXPECT_EQ(MainWindow.m_bNameEntryDone.load(), 1);

@@ -1,0 +1,102 @@
+// "user_data\Option.dat" as the start reads it and the options scene writes it: a
+// later version's options stay where they are, byte for byte, and are never
+// written over; anything else there that cannot be read is moved aside before a
+// sound file takes its name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/option_file.h"
+#include "data/project_globals.h"
+#include "platform/files.h"
+#include "platform/sjis.h"
+#include "tests/support/fixture_writer.h"
+#include "tests/support/stage_layout.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class OptionFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OptionData = cOptionData();
+    ASSERT_TRUE(plat::MakeDirectory("user_data"));
+  }
+  cTempDir dir;
+};
+
+Bytes OptionsOfVersion(uint32_t version) {
+  return fix::RecordFile(version, fix::OptionLayout(),
+                         fix::Value().F("palette set", 3).F("music on", 0).F("volume", 2).F("registration mode", 1).S(
+                             "name", "kor"));
+}
+
+TEST_F(OptionFile, ALaterVersionsOptionsAreLeftAsTheyAreAndSaid) {
+  // A later version may add fields and strings of its own.
+  const Bytes withMore =
+      cBytes().U32(800).U32(5).I32(3).I32(0).I32(2).I32(1).I32(42).U32(2).Str("kor").Str("").v;
+  for (const Bytes& later : {OptionsOfVersion(753), OptionsOfVersion(999), withMore}) {
+    SCOPED_TRACE(later[0] | later[1] << 8);
+    dir.Write("user_data/Option.dat", later);
+    OptionData = cOptionData();
+    LoadOptionFile();
+    EXPECT_EQ(OptionData.nVolume, 7) << "a later version's fields were taken for this one's";
+    EXPECT_TRUE(OptionFileOfANewerVersion());
+    OptionData.nVolume = 4;
+    EXPECT_FALSE(SaveOptionFile());
+    EXPECT_EQ(dir.Read("user_data/Option.dat"), later);
+    EXPECT_FALSE(dir.Exists("user_data/Option.dat.bak"));
+  }
+  EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : offset 0 : version 999 is newer than 752"));
+  EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : written by a newer version; left as it is, the defaults "
+                                 "are used"));
+  EXPECT_TRUE(dir.ReportContains(std::string("MessageBox [") + SJ("エラー") + "] " +
+                                 SJ("オプション設定 user_data\\Option.dat の保存に失敗しました！")));
+  // Once it is gone, this version's options are written again.
+  ASSERT_TRUE(plat::RemoveFile("user_data\\Option.dat"));
+  EXPECT_TRUE(SaveOptionFile());
+  OptionData = cOptionData();
+  LoadOptionFile();
+  EXPECT_EQ(OptionData.nVolume, 4);
+}
+
+TEST_F(OptionFile, DamagedOptionsAreKeptAsideBeforeSoundOnesAreWritten) {
+  const Bytes real = OptionsOfVersion(752);
+  Bytes noise(200);
+  uint32_t seed = 777;
+  for (unsigned char& b : noise) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::string text = "palette=3\nvolume=2\n";
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"one byte", {0x02}},
+      {"cut short", Bytes(real.begin(), real.end() - 3)},
+      {"a text", Bytes(text.begin(), text.end())},
+      {"random bytes", noise},
+      {"a version no program has", OptionsOfVersion(1000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("user_data/Option.dat", c.bytes);
+    OptionData = cOptionData();
+    LoadOptionFile();
+    EXPECT_EQ(OptionData.nVolume, 7);
+    EXPECT_FALSE(OptionFileOfANewerVersion());
+    EXPECT_EQ(dir.Read("user_data/Option.dat.bak"), c.bytes);
+    EXPECT_FALSE(dir.Exists("user_data/Option.dat"));
+    EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : damaged; kept as user_data\\Option.dat.bak"));
+    // Leaving the options writes a sound file in its place; the copy stays.
+    OptionData.nVolume = 9;
+    EXPECT_TRUE(SaveOptionFile());
+    EXPECT_EQ(dir.Read("user_data/Option.dat").size(), 36u);
+    EXPECT_EQ(dir.Read("user_data/Option.dat.bak"), c.bytes);
+    ASSERT_TRUE(plat::RemoveFile("user_data\\Option.dat.bak"));
+  }
+}
+
+}  // namespace
