@@ -10,18 +10,24 @@ __attribute__((weak)) char* __llvm_profile_begin_counters(void);
 __attribute__((weak)) char* __llvm_profile_end_counters(void);
 __attribute__((weak)) int __llvm_profile_write_file(void);
 __attribute__((weak)) void __llvm_profile_set_filename(const char*);
+__attribute__((weak)) void __llvm_profile_reset_counters(void);
 }
 
 namespace {
 
 bool Counting() {
   return __llvm_profile_begin_counters && __llvm_profile_end_counters && __llvm_profile_write_file &&
-         __llvm_profile_set_filename;
+         __llvm_profile_set_filename && __llvm_profile_reset_counters;
 }
 
 }  // namespace
 
-cCaseCoverage::cCaseCoverage(std::string folder) : m_folder(Counting() ? std::move(folder) : std::string()) {}
+cCaseCoverage::cCaseCoverage(std::string folder) : m_folder(Counting() ? std::move(folder) : std::string()) {
+  // What the worker ran to build the table and ready the game (the records'
+  // descriptions and dumps among it) is no case's: the first case's profile
+  // starts from nothing.
+  if (!m_folder.empty()) __llvm_profile_reset_counters();
+}
 
 void cCaseCoverage::CaseEnded(long index) {
   if (m_folder.empty()) return;
