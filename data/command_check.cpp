@@ -61,10 +61,7 @@ void cEdCommand::ValidatePalette() {
   const int type = CharaType();
   if (nSet == kCharaSet && (type == 11 || type == 12) && pShot) {
     cEdShot& s = *pShot;
-    if ((s.nItemKind == 1 || s.nItemKind == 2) && IndexBeyond(s.nItemIndex, LinkedPalette(s.nItemKind).ItemCount())) {
-      s.nItemKind = 0;
-      s.nItemIndex = 0;
-    }
+    ValidateLink(s.nItemKind, s.nItemIndex, LinkedPalette(1).ItemCount(), LinkedPalette(2).ItemCount());
   }
   if (nSet == kCharaSet && type >= 13 && type <= 15 && pShot) {
     cEdShot& s = *pShot;

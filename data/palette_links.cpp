@@ -40,9 +40,13 @@ cPaletteScope::~cPaletteScope() { pScoped[m_nKind] = m_pPrevious; }
 
 void SetStagePalette(const cPaletteLists& lists) { StagePalette() = lists; }
 
+bool KeepLinkInside(int8_t& kind, int16_t& index, int count) {
+  if (!IndexBeyond(index, count)) return true;
+  kind = 0;
+  index = 0;
+  return false;
+}
+
 void ValidateLink(int8_t& kind, int16_t& index, int commonCount, int stageCount) {
-  if ((kind == 1 && IndexBeyond(index, commonCount)) || (kind == 2 && IndexBeyond(index, stageCount))) {
-    kind = 0;
-    index = 0;
-  }
+  if (kind == 1 || kind == 2) KeepLinkInside(kind, index, kind == 1 ? commonCount : stageCount);
 }

@@ -57,19 +57,20 @@ inline bool IndexBeyond(int64_t index, int count) {
   return static_cast<uint32_t>(index) >= static_cast<uint32_t>(count);
 }
 
+// The one rule for a link into a list of count entries: a link whose index lies
+// beyond the list is dropped whole (kind and index 0), so that no stale index is
+// written back, to name another entry once the palette grows. True when the link
+// stands.
+bool KeepLinkInside(int8_t& kind, int16_t& index, int count);
+
 // The entry that a definition's link names, for inheritance: null for link index
-// 0, link kind 0 or a kind other than 1 and 2. A link beyond its list is dropped
-// whole (kind and index 0, as validation drops one), so that no stale index is
-// written back, to name another entry once the palette grows; null.
+// 0, link kind 0 or a kind other than 1 and 2, and for a link beyond its list,
+// which is dropped.
 template <class T>
 const T* FindLinkSource(int8_t& kind, int16_t& index, const cVector<T>* cPaletteLists::*member) {
   if (index == 0 || kind == 0 || (kind != 1 && kind != 2)) return nullptr;
   const cVector<T>* list = LinkedPalette(kind).*member;
-  if (!list || IndexBeyond(index, list->Count())) {
-    kind = 0;
-    index = 0;
-    return nullptr;
-  }
+  if (!KeepLinkInside(kind, index, list ? list->Count() : 0)) return nullptr;
   return &(*list)[static_cast<size_t>(index)];
 }
 

@@ -9,7 +9,10 @@ void DDSetVirBackBuffer(int bOn) {
   if (lpDTCon->bVirBackBuffer && !bOn && VirBackBuffer.lpDT && VirBackBuffer.lpDT->lpSurface)
     DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
   lpDTCon->bVirBackBuffer = bOn;
-  lpDTCon->lpDefaultRT = bOn ? &BackBuffer : &VirBackBuffer;
+  // Between draws the device rests on the surface the frame is being built in:
+  // the virtual back buffer while the mode is on (the present copies it over the
+  // back buffer), the back buffer itself while it is off, as after a reset.
+  lpDTCon->lpDefaultRT = bOn ? &VirBackBuffer : &BackBuffer;
   if (lpDTCon->lpDefaultRT->lpDT && lpDTCon->lpDefaultRT->lpDT->lpSurface) DDSetRenderTarget(lpDTCon->lpDefaultRT);
 }
 

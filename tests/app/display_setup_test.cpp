@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/base/message_box.h"
 #include "app/display_setup.h"
 #include "app/startup_steps.h"
 #include "app/svc/mode_manager.h"
@@ -126,6 +127,53 @@ TEST_F(DisplaySettle, TheCopySwitchOfTheFullScreenPresent) {
     EXPECT_EQ(DisplaySetup.bPresentByCopy, c.copy);
     DDRelease();
   }
+  SystemIni = saved;
+  DisplaySetup = DISPLAYSETUP();
+}
+
+// The start-up step itself: a Direct3D set-up that fails (here its device, after
+// the device record exists) is released and DirectDraw is set up once with the
+// same values, without a box; the settings and the settled values then name
+// DirectDraw, and no Direct3D record is left to send draws down its paths.
+// DirectDraw asked for is not tried twice, and a fall-back that fails too ends
+// the start.
+TEST_F(DisplaySettle, TheDrawingLayerFallsBackFromDirect3DToDirectDrawOnce) {
+  struct Case {
+    const char* what;
+    int direct3D;
+    bool noDirect3D, noDirectDraw, started;
+  } cases[] = {
+      {"Direct3D sets up", 1, false, false, true},
+      {"Direct3D cannot: DirectDraw", 1, true, false, true},
+      {"neither can", 1, true, true, false},
+      {"DirectDraw cannot: no second try", 0, false, true, false},
+  };
+  const SYSTEMINIDATA saved = SystemIni;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::DisplayControl().Reset();
+    if (c.noDirect3D) {
+      plat::DisplayControl().FailNext(plat::DisplayOp::kCreateDeviceHardware);
+      plat::DisplayControl().FailNext(plat::DisplayOp::kCreateDeviceSoftware);
+    }
+    if (c.noDirectDraw) plat::DisplayControl().FailNext(plat::DisplayOp::kDirectDrawCreate);
+    SystemIni.Direct3D = c.direct3D;
+    DisplaySetup = DISPLAYSETUP();
+    DisplaySetup.bDirect3D = c.direct3D;
+    DisplaySetup.nBpp = 32;
+    cStartup startup;
+    EXPECT_EQ(StartDrawingLayer(startup), c.started);
+    if (c.started) {
+      const int direct3D = c.noDirect3D ? 0 : 1;
+      EXPECT_EQ(lpDTCon != nullptr, direct3D == 1);
+      EXPECT_EQ(lpDDCon != nullptr, direct3D == 0);
+      EXPECT_EQ(SystemIni.Direct3D, direct3D);
+      EXPECT_EQ(DisplaySetup.bDirect3D, direct3D);
+    }
+    DDRelease();
+  }
+  SetFullScreenMesBox(nullptr);
+  plat::SetDisplayWindowHooks({});
   SystemIni = saved;
   DisplaySetup = DISPLAYSETUP();
 }

@@ -275,40 +275,4 @@ TEST(InputEntry, FreshEntryAndClearingTheWords) {
   EXPECT_EQ(in.m_wButton, 0);
 }
 
-TEST(InputEntry, HeldPlayWorksOnACopyAndLeavesTheSharedInputAsItWas) {
-  cFreshInput fresh;
-  ASSERT_EQ(Input.Count(), 1);
-  cInput& shared = Input.At(0);
-  // The shared entry goes back as it was, so that no later test finds a button
-  // held (a held play would wait for its release).
-  struct cPutBack {
-    cInput& entry;
-    const cInput saved;
-    ~cPutBack() { entry = saved; }
-  } putBack{shared, shared};
-  Record(shared, {{1, 4}, {2, 3}});
-  shared.m_wDirection = 2;
-  shared.m_wButton = 1;
-  shared.UpdateSequences();
-  const cInput before = shared;
-
-  cVector<cInput> copy = Input;  // the held-play loop's own copy
-  cInput& c = copy.At(0);
-  EXPECT_EQ(c.GetHistory(0, 3), 1);
-  EXPECT_EQ(c.GetSequence(2)[0].nState, 1);
-  c.ClearHistory();
-  c.ClearSequences();
-  c.ClearDirection();
-  c.ClearButtons();
-  c.m_wDirection = 4;
-  c.RecordHistory();
-  EXPECT_EQ(c.GetHistory(0, 0), 4);
-
-  EXPECT_EQ(shared.m_wDirection, 2);
-  EXPECT_EQ(shared.m_wButton, 1);
-  EXPECT_EQ(shared.GetHistory(0, 3), 1);
-  EXPECT_EQ(shared.m_nHoldHead[0], before.m_nHoldHead[0]);
-  EXPECT_EQ(shared.GetSequence(2)[0].nState, 1);
-}
-
 }  // namespace

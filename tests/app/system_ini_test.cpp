@@ -19,7 +19,12 @@ struct cIniCase {
   std::string freeStage;
 };
 
+// The keys' list gives Bpp a default of 24, which no row writes, so that a value
+// that is no number (an empty one too) shows that it keeps the default: read as a
+// number it would give 0, and the 16 dropped after a blank would give 16.
 TEST(SystemIni, ReadsTheSettingsFileByteForByte) {
+  SystemIniKeys keys = SystemIniKeysOf(cEdSystem());
+  keys[2].nDefault = 24;
   const std::string garbage("\x01\xff=\x7f\x80\n\xfe\xfd\x02Bpp", 11);
   const std::string longValue(3000, '7');
   const cIniCase cases[] = {
@@ -30,12 +35,12 @@ TEST(SystemIni, ReadsTheSettingsFileByteForByte) {
       {"Exit followed by a zero byte", std::string("Bpp=16\nExit\0", 12), true, 16, 0, ""},
       {"no Exit line", "Bpp=16\nWindowMode=1\n", false, 16, 1, ""},
       {"comment after a slash", "Bpp=16/colour depth\nExit\n", true, 16, 0, ""},
-      {"blank after the equals sign", "Bpp= 16\nExit\n", true, 0, 0, ""},
+      {"blank after the equals sign: an empty value", "Bpp= 16\nExit\n", true, 24, 0, ""},
       {"blanks and CR inside the key", " B p\tp =16\r\nE x i t\r\n", true, 16, 0, ""},
       {"second key after a blank", "Bpp=16 WindowMode=2\nExit\n", true, 16, 2, ""},
       {"case matters", "bpp=16\nExit\n", true, 0, 0, ""},
       {"later lines win", "Bpp=8\nBpp=32\nExit\n", true, 32, 0, ""},
-      {"not a number", "Bpp=abc\nExit\n", true, 0, 0, ""},
+      {"not a number", "Bpp=abc\nExit\n", true, 24, 0, ""},
       {"number beyond an int", "Bpp=99999999999999\nExit\n", true, 2147483647, 0, ""},
       {"over-long value", "Bpp=" + longValue + "\nExit\n", true, 2147483647, 0, ""},
       {"zero byte in a key ends the file", std::string("Bpp=16\nWin\0dowMode=1\n", 21), true, 16, 0, ""},
@@ -51,7 +56,7 @@ TEST(SystemIni, ReadsTheSettingsFileByteForByte) {
     if (!c.file.empty()) dir.Write("System.ini", c.file);
     SYSTEMINIDATA ini;
     ini.FreeStage = c.freeStage == "keep" ? "keep" : "";
-    EXPECT_EQ(LoadSystemIni("System.ini", ini, SystemIniKeysOf(cEdSystem())), c.read);
+    EXPECT_EQ(LoadSystemIni("System.ini", ini, keys), c.read);
     EXPECT_EQ(ini.Bpp, c.bpp);
     EXPECT_EQ(ini.WindowMode, c.windowMode);
     EXPECT_EQ(ini.FreeStage, c.freeStage);

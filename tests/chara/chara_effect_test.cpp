@@ -250,6 +250,27 @@ TEST_P(CharaEffectDraw, EverySixteenKindsDrawsAtAChosenValue) {
   else EXPECT_EQ(at(16, 16, 16), mean({T, B}));
 }
 
+// The lens reaches trunc(sqrt 2 x (its larger shift + half the character's
+// width)): shifted 16 dots right and down, round a 32-dot character, 45 dots. At
+// depth 100 it shows the picture nearly as it is, so the character's top-left
+// pixel, 32 dots left of and above the lens centre (32^2 + 32^2 = 2048 > 45^2 =
+// 2025), lies outside it and is not drawn, while the pixels beside it (32^2 +
+// 31^2 = 1985) are inside and show the top half.
+TEST_P(CharaEffectDraw, ALensReachesRootTwoTimesItsShiftAndHalfTheCharacter) {
+  UseEffects({CharaEffectDef(12, {10, 100, 100, 16, 16})});
+  cChara c;
+  Place(c, 200, 150);
+  c.StartCharaEffect(1, 0, 0);
+  for (int f = 0; f < 2; ++f) {
+    DDFillRectPal(&BackBuffer, 0, 0, 640, 480, kBack);
+    EXPECT_EQ(Draw(c), 0);
+  }
+  const uint32_t T = SheetColor(kBody + 20);
+  EXPECT_EQ(At(200, 150), Back());
+  EXPECT_EQ(At(201, 150), T);
+  EXPECT_EQ(At(200, 151), T);
+}
+
 // An invincible character keeps its tint (here a grey added under Direct3D; none
 // under DirectDraw) through the effects whose blits take no vertex colour: the
 // turn in depth, the lens, the mosaic and the blur at values that leave the

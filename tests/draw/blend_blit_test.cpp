@@ -149,6 +149,26 @@ TEST_F(BlendBlits, TranslucencyUnderDirect3D) {
   DDReleaseSurface(&sys);
 }
 
+// Direct3D 16 bits on locked pixels (a picture in system memory): onto the
+// full-screen back buffer (5-6-5) red and blue are averaged and green is (the
+// back buffer's six bits + twice the picture's five) / 2; onto a texture each
+// channel is averaged and the alpha bit set.
+TEST_F(BlendBlits, TranslucencyOnSixteenBitLockedPixels) {
+  ASSERT_TRUE(StartLayer({1, 16, 0}));
+  DDSURFACEDATA sys, tex;
+  ASSERT_TRUE(MakeSurface(&sys, 1, 1));
+  ASSERT_TRUE(MakeSurface(&tex, 1, 1));
+  FillAll(&sys, A1R5G5B5(1, 20, 10, 4));
+  FillAll(&BackBuffer, R5G6B5(2, 30, 6));
+  ASSERT_TRUE(DDBltAlpha(&BackBuffer, 0, 0, 1, 1, &sys, 0, 0, 1, BlendTable, 0));
+  EXPECT_EQ(Get(&BackBuffer, 0, 0), R5G6B5(11, 25, 5));
+  FillAll(&tex, A1R5G5B5(0, 2, 30, 6));
+  ASSERT_TRUE(DDBltAlpha(&tex, 0, 0, 1, 1, &sys, 0, 0, 1, BlendTable, 0));
+  EXPECT_EQ(Get(&tex, 0, 0), A1R5G5B5(1, 11, 20, 5));
+  DDReleaseSurface(&sys);
+  DDReleaseSurface(&tex);
+}
+
 // DirectDraw: half and half; over the key colour the source is copied; at 8
 // bits a destination index 0 takes the source index, others the blend table's
 // entry, and the key flag skips source index 0.

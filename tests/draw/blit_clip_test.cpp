@@ -98,7 +98,7 @@ TEST_F(BlitClipping, TheClipTable) {
 
 // Blits through the whole layer on real surfaces: what lands where, and extreme
 // geometry drawing nothing at all.
-TEST_F(BlitClipping, BlitsLandWhereTheClipSays) {
+TEST_F(BlitClipping, BlitsAndFillsOverTheEdgesDrawTheirInsidePartAndExtremesNothing) {
   ASSERT_TRUE(WriteCellSheet("wide.bmp", 70, 1, 10, 40));  // 700 x 40, a colour every 10 columns
   for (int backEnd : {0, 1}) {
     SCOPED_TRACE(BackEndName(backEnd));

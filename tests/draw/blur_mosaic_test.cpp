@@ -276,6 +276,43 @@ TEST_F(BlurMosaic, MosaicBlocksTakeTheirTopLeftPixelUnderDirect3D) {
   DDReleaseSurface(&dst);
 }
 
+// Direct3D 16 bits: each block takes its top-left pixel as it is, not an
+// average; onto the full-screen back buffer it goes into the screen's format
+// (green doubled into six bits), onto a texture unchanged. Keyed, a corner
+// without bits 15 and 13 leaves its block out; bit 13 alone is opaque.
+TEST_F(BlurMosaic, MosaicAtSixteenBitsUnderDirect3DTakesTheCornerInTheTargetsFormat) {
+  ASSERT_TRUE(StartLayer({1, 16, 0}));
+  DDSURFACEDATA src, tex;
+  ASSERT_TRUE(MakeSurface(&src, 4, 2));
+  ASSERT_TRUE(MakeSurface(&tex, 4, 2));
+  FillAll(&src, A1R5G5B5(1, 31, 31, 31));
+  Put(&src, 0, 0, A1R5G5B5(1, 10, 20, 5));  // block 0's corner
+  Put(&src, 2, 0, 0x001F);                   // block 1's corner: transparent blue
+  const struct {
+    DDSURFACEDATA* target;
+    int key;
+    uint32_t block0, block1;
+  } cases[] = {
+      {&BackBuffer, 1, R5G6B5(10, 40, 5), 0x1111},
+      {&BackBuffer, 0, R5G6B5(10, 40, 5), R5G6B5(0, 0, 31)},
+      {&tex, 1, A1R5G5B5(1, 10, 20, 5), 0x1111},
+      {&tex, 0, A1R5G5B5(1, 10, 20, 5), 0x001F},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << (k.target == &tex ? "texture" : "back buffer") << ", key " << k.key);
+    FillAll(k.target, 0x1111);
+    ASSERT_TRUE(DDMosaic(k.target, 0, 0, 4, 2, 2, &src, 0, 0, k.key));
+    EXPECT_EQ(Block(k.target, 0, 0, 4, 2),
+              (std::vector<uint32_t>{k.block0, k.block0, k.block1, k.block1, k.block0, k.block0, k.block1, k.block1}));
+  }
+  Put(&src, 2, 0, 0x2000);  // red 8 and no alpha bit
+  FillAll(&BackBuffer, 0x1111);
+  ASSERT_TRUE(DDMosaic(&BackBuffer, 0, 0, 4, 2, 2, &src, 0, 0, 1));
+  EXPECT_EQ(Get(&BackBuffer, 3, 1), R5G6B5(8, 0, 0));
+  DDReleaseSurface(&src);
+  DDReleaseSurface(&tex);
+}
+
 // DirectDraw 16 bits averages each block's non-key pixels, widened to 0..255 and
 // narrowed back; a block that averages to the key colour, or holds only key
 // pixels, is not drawn. Without the key flag the key pixels count.

@@ -66,7 +66,8 @@ TEST_F(DrawSetUp, EveryConfigurationSetsUpAndReleases) {
   EXPECT_FALSE(Reported("解放漏れがあります"));
 }
 
-TEST_F(DrawSetUp, Direct3DFallsBackToDirectDraw) {
+// The game's own fall-back (the start-up step) is tested with the start-up steps.
+TEST_F(DrawSetUp, AFailedDirect3DSetUpLeavesNoDeviceRecordOnceReleased) {
   // Depths that Direct3D does not run fail after the device record exists; the
   // release leaves no record, so the DirectDraw set-up takes the DirectDraw paths.
   for (int bpp : {8, 24}) {
@@ -79,14 +80,6 @@ TEST_F(DrawSetUp, Direct3DFallsBackToDirectDraw) {
   EXPECT_EQ(lpDTCon, nullptr);
   EXPECT_NE(lpDDCon, nullptr);
   DDRelease();
-
-  // The harness falls back as start-up does.
-  bool fellBack = false;
-  plat::DisplayControl().FailNext(plat::DisplayOp::kDirect3DCreate);
-  ASSERT_TRUE(draw_tool::StartDrawing({1, 32, 0}, &fellBack));
-  EXPECT_TRUE(fellBack);
-  EXPECT_EQ(lpDTCon, nullptr);
-  EXPECT_TRUE(Reported("ビデオカードがDirectX9をサポートしていません！"));
 }
 
 TEST_F(DrawSetUp, Direct3DFailuresAreReported) {
@@ -175,6 +168,33 @@ TEST_F(DrawSetUp, DisplayModeAndRefreshRate) {
   ASSERT_TRUE(InitDrawLayer(1, 32, 1, 1));
   EXPECT_EQ(DDSettings.bVSync, 1);
   EXPECT_TRUE(Reported("RefreshRate : 60"));
+}
+
+// Full screen with the refresh-at-mode-set flag asks for the display mode with its
+// rate and then without one; only when both fail does the set-up stop, with its
+// report line and code 3. Without the flag the mode is asked for once.
+TEST_F(DrawSetUp, TheDisplayModeIsAskedForAgainWithoutARateBeforeTheSetUpFails) {
+  TraceOn();
+  auto lines = [&](const char* file, const std::string& text) {
+    int n = 0;
+    if (m_dir->Exists(file))
+      for (const std::string& line : m_dir->Lines(file)) n += line.find(text) != std::string::npos;
+    return n;
+  };
+  const struct {
+    int refreshAtModeSet, failures;
+    bool setUp;
+  } cases[] = {{1, 1, true}, {1, 2, false}, {0, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flag " << c.refreshAtModeSet << ", " << c.failures << " failures");
+    plat::DisplayControl().Reset();
+    plat::DisplayControl().FailNext(plat::DisplayOp::kSetDisplayMode, c.failures);
+    const int reported = lines("Report_Game.txt", "SetDisplayMode Err"), named = lines("EC_Game.txt", "SETDISPLAYMODE_ERR");
+    EXPECT_EQ(InitDrawLayer(0, 32, 0, 0, c.refreshAtModeSet), c.setUp);
+    EXPECT_EQ(lines("Report_Game.txt", "SetDisplayMode Err") - reported, c.setUp ? 0 : 1);
+    EXPECT_EQ(lines("EC_Game.txt", "SETDISPLAYMODE_ERR") - named, c.setUp ? 0 : 1);
+    DDRelease();
+  }
 }
 
 TEST_F(DrawSetUp, ASecondSetUpReleasesTheFirst) {

@@ -112,9 +112,9 @@ TEST_P(EffectFastPath, MosaicGivesThePixelsOfThePlainForm) {
 }
 
 // The plain form itself against pixels worked out by hand, so that the fast
-// path is compared with the rule and not with a copy of itself: a 5 x 3 picture
+// path is compared with what the mosaic must draw and not with a copy of itself: a 5 x 3 picture
 // in blocks of 2 (columns 2, 2, 1; rows 2, 1) mosaicked at (1, 1), keyed.
-class MosaicRule : public cDrawTest {
+class MosaicByHand : public cDrawTest {
  protected:
   static constexpr uint32_t kUntouched = 0xAB111111u;
   // The plain form and the fast path mosaic src into a 7 x 5 target at (1, 1) in
@@ -137,7 +137,7 @@ class MosaicRule : public cDrawTest {
   }
 };
 
-TEST_F(MosaicRule, ThePlainFormGivesTheBlocksTheRuleNames) {
+TEST_F(MosaicByHand, EachBlockTakesTheAverageOfItsOpaquePixelsOrItsTopLeftTexel) {
   // DirectDraw 32 bits: the average of each block's opaque pixels, the target's
   // fourth byte kept; a block of key pixels only is not drawn.
   {
@@ -183,7 +183,7 @@ TEST_F(MosaicRule, ThePlainFormGivesTheBlocksTheRuleNames) {
 // The plain forms of the lens and the turn, and the fast paths, against pixels
 // worked out by hand (DirectDraw 32 bits, a 20 x 20 picture whose every pixel
 // differs, a target filled with a colour no drawing writes).
-class LensAndTurnRule : public cDrawTest {
+class LensAndTurnByHand : public cDrawTest {
  protected:
   static constexpr uint32_t kUntouched = 0xAB111111u;
   static uint32_t Pic(int c, int r) { return Rgb32(10 * uint32_t(c), 10 * uint32_t(r), 5); }
@@ -222,7 +222,7 @@ class LensAndTurnRule : public cDrawTest {
 // 0.5) (the same for dy), truncated toward zero: along the middle row dx = -6 .. 6
 // shows -5, -4, -2, -2, -1, 0, 0, 1, 2, 3, 3, 5, 6; (4, 4) shows (4, 4) and
 // (-4, -4) shows (-3, -3). Points beyond the circle stay as they were.
-TEST_F(LensAndTurnRule, TheLensShowsThePointsTheRuleNames) {
+TEST_F(LensAndTurnByHand, TheLensShowsEachPointFromNearerItsCentre) {
   const int row[13] = {-5, -4, -2, -2, -1, 0, 0, 1, 2, 3, 3, 5, 6};
   Expect(
       [&](bool fast) {
@@ -243,7 +243,7 @@ TEST_F(LensAndTurnRule, TheLensShowsThePointsTheRuleNames) {
 // at (5, 5). At 0 degrees it lies as it is, from (3, 4). At 90 degrees (s = 1024,
 // c = 0) the picture's row 0 becomes column 6 and row 1 column 5, its columns 0..3
 // running down rows 3..6: turned clockwise.
-TEST_F(LensAndTurnRule, TheTurnPutsEachPixelWhereTheRuleNames) {
+TEST_F(LensAndTurnByHand, TheTurnPutsThePictureClockwiseAboutItsPivot) {
   for (int angle : {0, 90}) {
     SCOPED_TRACE(angle);
     Expect(

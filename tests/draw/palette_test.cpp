@@ -157,6 +157,39 @@ TEST_F(Palettes, TrueColourPicturesOnA16BitScreen) {
   DDReleaseSurface(&sd);
 }
 
+// Under Direct3D a palette read from a true-colour picture takes the 16 x 16 block
+// of rows 8 to 23: each pixel gives its entry (at 16 bits widened to 0..255 with
+// the entry's flags kept, at 32 bits with the alpha byte as flags), except the
+// pixels of the transparent colour, loaded without alpha, whose entries keep what
+// they held.
+TEST_F(Palettes, APaletteFromAPictureKeepsTheEntriesOfItsTransparentPixels) {
+  constexpr uint32_t kMagenta = 0xFF00FF;  // the sheets' transparent colour
+  std::vector<uint32_t> pixels(16 * 24, 0);
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) pixels[size_t(8 + r) * 16 + c] = uint32_t(8 * c) << 16 | uint32_t(8 * r) << 8 | 100;
+  for (int entry : {17, 200}) pixels[size_t(8 + entry / 16) * 16 + entry % 16] = kMagenta;
+  ASSERT_TRUE(draw_tool::WriteBytes("p.bmp", draw_tool::EncodeBmp24(16, 24, pixels)));
+  for (int bpp : {16, 32}) {
+    SCOPED_TRACE(bpp);
+    ASSERT_TRUE(InitDrawLayer(1, bpp));
+    ASSERT_TRUE(DDInitPaletteAndTransmit(0, 0, 0, 0));
+    PALETTEENTRY palette[256];
+    std::fill(std::begin(palette), std::end(palette), PALETTEENTRY{1, 2, 3, 4});
+    ASSERT_TRUE(DDLoadPaletteFromFile(palette, "p.bmp"));
+    auto widen = [](int five) { return uint8_t(five * 255 / 31); };
+    for (int entry : {0, 1, 17, 100, 200, 255}) {
+      SCOPED_TRACE(entry);
+      const int r = entry / 16, c = entry % 16;
+      PALETTEENTRY want = bpp == 16 ? PALETTEENTRY{widen(c), widen(r), widen(100 >> 3), 4}
+                                    : PALETTEENTRY{uint8_t(8 * c), uint8_t(8 * r), 100, 255};
+      if (entry == 17 || entry == 200) want = PALETTEENTRY{1, 2, 3, 4};
+      EXPECT_TRUE(Same(palette[entry], want)) << int(palette[entry].red) << "," << int(palette[entry].green) << ","
+                                              << int(palette[entry].blue) << "," << int(palette[entry].flags);
+    }
+    DDRelease();
+  }
+}
+
 TEST_F(Palettes, PaletteIndexMapsGiveTheSheetsIndexes) {
   const draw_tool::SheetDesc& item = draw_tool::SheetDescs()[5];
   ASSERT_EQ(item.gamePath, "bmp\\Item.bmp");

@@ -88,6 +88,28 @@ TEST_F(Presenting, NoGateWithVSyncARateOf0OrDirectDraw) {
   EXPECT_EQ(at, (std::vector<uint32_t>{0, 16, 32, 48, 73, 89, 105, 121}));
 }
 
+// In virtual back-buffer mode the draws meant for the back buffer go to the
+// virtual one, the device rests on it between draws, and the present copies it
+// over the back buffer; with the mode off the device rests on the back buffer.
+TEST_F(Presenting, TheVirtualBackBufferTakesTheFrameAndThePresentShowsIt) {
+  ASSERT_TRUE(StartLayer({1, 32, 0}, /*vsync=*/1));
+  auto restsOn = [](const DDSURFACEDATA& sd) { return lpDevice->RenderTarget().get() == sd.lpDT->lpSurface.get(); };
+  EXPECT_TRUE(restsOn(BackBuffer));
+  DDSetVirBackBuffer(1);
+  EXPECT_TRUE(restsOn(VirBackBuffer));
+  DDFillRect(&BackBuffer, 0, 0, 640, 480, 0xFF204060u);
+  EXPECT_TRUE(restsOn(VirBackBuffer));
+  ASSERT_EQ(DDPresent(60, 0, nullptr), 1);
+  plat::PresentedFrame frame;
+  ASSERT_TRUE(plat::TakeFrame(frame));
+  EXPECT_EQ(frame.pixels[240 * 640 + 320] & 0xFFFFFFu, 0x204060u);
+  EXPECT_TRUE(restsOn(VirBackBuffer));
+  DDSetVirBackBuffer(0);
+  EXPECT_TRUE(restsOn(BackBuffer));
+  DDFillRect(&BackBuffer, 0, 0, 8, 8, 0xFF608020u);
+  EXPECT_TRUE(restsOn(BackBuffer));
+}
+
 TEST_F(Presenting, PacingStatisticsAreDrawnWithTheSheet) {
   ASSERT_TRUE(WriteCellSheet("chars.bmp", 16, 16, 8, 16));
   ASSERT_TRUE(StartLayer({1, 32, 0}, 0));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -51,14 +52,18 @@ TEST_F(RotatedBlit, FixedPointFactorsTruncate) {
 
 // The pixel path (DirectDraw, and Direct3D with a source in system memory): the
 // pivot pixel lands on (x, y); clockwise turns; 360 is 0.
+// The pixel path's exact turns of the 4 x 2 picture about its pivot (2, 1):
+// where picture pixel (c, r) lands, relative to the point the pivot goes to.
+const std::pair<int, Mapping> kPixelTurns[] = {
+    {0, [](int c, int r) { return std::pair{c - 2, r - 1}; }},
+    {90, [](int c, int r) { return std::pair{1 - r, c - 2}; }},  // 2 wide, 4 high
+    {180, [](int c, int r) { return std::pair{2 - c, 1 - r}; }},
+    {270, [](int c, int r) { return std::pair{r - 1, 2 - c}; }},
+    {360, [](int c, int r) { return std::pair{c - 2, r - 1}; }},
+};
+
 TEST_F(RotatedBlit, PixelPathTurnsAboutThePivotPixel) {
-  const std::pair<int, Mapping> cases[] = {
-      {0, [](int c, int r) { return std::pair{c - 2, r - 1}; }},
-      {90, [](int c, int r) { return std::pair{1 - r, c - 2}; }},  // 2 wide, 4 high
-      {180, [](int c, int r) { return std::pair{2 - c, 1 - r}; }},
-      {270, [](int c, int r) { return std::pair{r - 1, 2 - c}; }},
-      {360, [](int c, int r) { return std::pair{c - 2, r - 1}; }},
-  };
+  const auto& cases = kPixelTurns;
   for (const draw_tool::DrawConfig& config : {draw_tool::DrawConfig{0, 32, 0}, draw_tool::DrawConfig{1, 32, 0}}) {
     SCOPED_TRACE(config.Name());
     ASSERT_TRUE(StartLayer(config));
@@ -164,18 +169,32 @@ TEST_F(RotatedBlit, EightBitPicturesTurnNumberForNumber) {
   DDReleaseSurface(&sheet);
 }
 
-// Turned pictures cut at the target's corners touch only the target; missing
+// Turned pictures cut at the target's corners touch only the target, and there
+// draw the part of the turned picture that lies inside it, turn by turn; missing
 // surfaces draw nothing and succeed; a failed lock fails.
 TEST_F(RotatedBlit, EdgesMissingSurfacesAndFailedLocks) {
   ASSERT_TRUE(StartLayer({0, 32, 0}));
   DDSURFACEDATA sheet;
   ASSERT_TRUE(MakeSheet(&sheet, DTMEMORYTYPE_SYSTEM));
-  FillAll(&BackBuffer, 0);
-  for (auto [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{0, 479}, std::pair{639, 479}})
-    for (int angle : {0, 45, 90, 200})
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{0, 479}, std::pair{639, 479}}) {
+    // The 9 x 9 window of the target at this corner.
+    const int x0 = std::min(std::max(x - 4, 0), 640 - 9), y0 = std::min(std::max(y - 4, 0), 480 - 9);
+    for (const auto& [angle, mapping] : kPixelTurns) {
+      SCOPED_TRACE(testing::Message() << "corner " << x << "," << y << " angle " << angle);
+      FillAll(&BackBuffer, 0);
+      ASSERT_TRUE(DDBltRotate(&BackBuffer, x, y, 4, 2, 2, 1, angle, &sheet, 8, 8, 1));
+      std::map<std::pair<int, int>, std::pair<int, int>> inside;
+      for (const auto& [source, at] : ExpectedLanding(mapping)) {
+        const int tx = x + at.first, ty = y + at.second;
+        if (tx >= 0 && tx < 640 && ty >= 0 && ty < 480) inside[source] = {tx - x0, ty - y0};
+      }
+      EXPECT_EQ(LandedSource(x0, y0, 9, 9), inside);
+    }
+    // A larger rectangle turned by angles that are no quarter turn, reading the
+    // sheet around the picture, stays inside the target too.
+    for (int angle : {45, 200})
       ASSERT_TRUE(DDBltRotate(&BackBuffer, x, y, 16, 16, 8, 8, angle, &sheet, 0, 0, 1));
-  EXPECT_EQ(Get(&BackBuffer, 0, 0),
-            SourcePixel(0, 0));  // angle 200 last: the sheet's (8, 8) pixel turned near the pivot
+  }
   // A picture rectangle reaching past the source reads only what is there.
   ASSERT_TRUE(DDBltRotate(&BackBuffer, 300, 300, 16, 16, 8, 8, 0, &sheet, 8, 8, 0));
   EXPECT_EQ(Get(&BackBuffer, 292, 292), SourcePixel(0, 0));

@@ -177,6 +177,28 @@ TEST_F(PlayStepTest, AJumpBlockLaunchesAndAConveyorCarries) {
   EXPECT_DOUBLE_EQ(P().m_dBlockEffectAmount, 0.5);
 }
 
+// A conveyor stops a run against it, each step it carries the player: to the left
+// (effect 4) a run to the right loses its speed, to the right (effect 5) a run
+// to the left; a run with the conveyor keeps its speed.
+TEST_F(PlayStepTest, AConveyorStopsARunAgainstIt) {
+  const struct {
+    int effect;
+    double run, kept;
+  } cases[] = {{4, 1, 0}, {4, -1, -1}, {5, -1, 0}, {5, 1, 1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "effect " << k.effect << ", run " << k.run);
+    Load(Stage(FloorRows("..P", std::string(30, 'C'))).Level(12).Kind('C', Effect(k.effect, 10)).Build());
+    cPlayer& p = P();
+    Steps(20);  // settled on it
+    ASSERT_EQ(p.m_nBlockEffect, k.effect);
+    for (int i = 0; i < 4; ++i) {
+      p.m_dMoveX = k.run;
+      Steps(1);
+      EXPECT_DOUBLE_EQ(p.m_dMoveX, k.kept) << "step " << i;
+    }
+  }
+}
+
 // A speed-change block pushes the run speed by 4/60 x (X% - 1) a step at one step
 // a frame while it is stood on: X = 100 changes nothing, 200 adds 1/15 a step, 50
 // takes 1/30 a step down to 0 and no further. X counts whole: 300 adds twice what

@@ -128,6 +128,41 @@ TEST_F(HeldPlayThread, AKeyWaitSkipsItsDelayAndAKeyHeldWhenItOpens) {
   EXPECT_EQ(FrameNumber(), before + 15);
 }
 
+// Everything of an input entry that a hold's frames could change, as text.
+std::string HeldInputPrint(const cInput& in) {
+  std::string out = std::to_string(in.m_wDirection) + " " + std::to_string(in.m_wButton) + " " +
+                    std::to_string(in.m_wRepeat) + " " + std::to_string(in.m_nPosition) + " " +
+                    std::to_string(in.m_bLatch) + " " + std::to_string(in.m_nHoldH) + " " +
+                    std::to_string(in.m_nHoldV) + " |";
+  for (int ring = 0; ring < 2; ++ring) {
+    out += " " + std::to_string(in.m_nHoldHead[ring]) + ":";
+    for (int ago = 0; ago < kHoldRingLength; ++ago) out += " " + std::to_string(in.GetHistory(ring, ago));
+  }
+  out += " |";
+  for (int key = 0; key < kKeyHistoryCount; ++key)
+    for (const INPUTRUN& run : in.GetSequence(key)) out += " " + std::to_string(run.nState) + "x" + std::to_string(run.nFrames);
+  return out;
+}
+
+// The hold reads its keys into a copy of the input: the play's own entry, with
+// its keys down, its hold rings and its runs of frames, is as the game thread
+// left it, whatever the hold read (right held, then the confirm that ends it).
+TEST_F(HeldPlayThread, AHoldLeavesThePlaysOwnInputAsItWas) {
+  cInput& shared = Input.At(0);
+  for (uint16_t word : {1, 1, 4, 8, 8, 8}) {
+    shared.m_wDirection = word;
+    shared.m_wButton = static_cast<uint16_t>(word << 4);
+    shared.RecordHistory();
+    shared.UpdateSequences();
+  }
+  const std::string before = HeldInputPrint(shared);
+  Script({{1, "RIGHT=1"}, {2, "X=1"}, {3, "Z=1"}});
+  m_scene->m_PauseWait.Set(cPauseWait::kMessage, 1, 0, 1);
+  ASSERT_TRUE(HoldPlay(thPause, &PauseThreadProc, m_scene.get()));
+  EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":2}"), 1);
+  EXPECT_EQ(HeldInputPrint(Input.At(0)), before);
+}
+
 TEST_F(HeldPlayThread, AChainedMessageWaitsForTheHeldKeyToBeLetGo) {
   // No delay after a message that ended with the key: it is still down.
   m_scene->m_bButtonLatch = 1;

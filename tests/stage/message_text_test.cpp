@@ -40,7 +40,7 @@ class MessageText : public ::testing::Test {
   cVector<int> m_stage;
 };
 
-TEST_F(MessageText, ExpandsReferencesAsTheTableSays) {
+TEST_F(MessageText, VariableReferencesExpandInTheirWidthSignAndZeroFormats) {
   const cExpandCase cases[] = {
       {"#C3", "42"},
       {"#C3_5.", "   42"},           // the full stop ends the reference and goes with it

@@ -41,7 +41,7 @@ struct HookFixture : ::testing::Test {
   }
 };
 
-TEST_F(HookFixture, KeysAreRepostedAsThePartSays) {
+TEST_F(HookFixture, ADialogGetsItsKeysBackButNotTabNorAnEnterThatConfirmsAComposition) {
   constexpr uint32_t kUp = 0xC0000001u;
   constexpr UINT kNone = 0;
   struct Case {
