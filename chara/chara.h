@@ -92,9 +92,9 @@ class cChara : public cObject {
   int SetBlockPosition(int column, int row);
   // HP changes: 1 when HP reached 0. An invincible character takes no damage unless
   // forced; a heal stops at the maximum.
-  int ChangeHP(int amount, int forced, int show);
+  int ChangeHP(int64_t amount, int forced, int show);
   // SP changes: 1 when the maximum SP is 0 or less (no gauge is shown then).
-  int ChangeSP(int amount, int show);
+  int ChangeSP(int64_t amount, int show);
   void ApplyImpact(int8_t strength, double dirX, double dirY);
   void ApplyBodyImpact(const cChara& attacker);
   void ApplyShotImpact(const cShot& shot);

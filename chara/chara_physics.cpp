@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "chara/block_map.h"
 #include "chara/bounds_rules.h"
 #include "chara/chara.h"
@@ -109,7 +110,7 @@ int cChara::SetBlockPosition(int column, int row) {
   return code;
 }
 
-int cChara::ChangeHP(int amount, int forced, int show) {
+int cChara::ChangeHP(int64_t amount, int forced, int show) {
   if (!forced && amount <= 0 && m_Def.nInvincible) return 0;
   const long long max = m_Def.mhp;
   long long a = amount;
@@ -121,17 +122,17 @@ int cChara::ChangeHP(int amount, int forced, int show) {
     m_nHP = 0;
     return 1;
   }
-  if (show && a != 0) ShowGauge(m_HPGauge, m_nHP, static_cast<int>(a), m_Def.mhp);
+  if (show && a != 0) ShowGauge(m_HPGauge, m_nHP, ClampToInt(a), m_Def.mhp);
   return 0;
 }
 
-int cChara::ChangeSP(int amount, int show) {
+int cChara::ChangeSP(int64_t amount, int show) {
   const long long max = m_Def.msp;
   long long a = amount;
   if (a > 0) a = std::min(a, max - m_nSP);
   m_nSP = static_cast<int32_t>(std::clamp<long long>(m_nSP + a, 0, std::max<long long>(max, 0)));
   if (max <= 0) return 1;
-  if (show && a != 0) ShowGauge(m_SPGauge, m_nSP, static_cast<int>(a), m_Def.msp);
+  if (show && a != 0) ShowGauge(m_SPGauge, m_nSP, ClampToInt(a), m_Def.msp);
   return 0;
 }
 

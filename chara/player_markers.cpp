@@ -1,5 +1,8 @@
 // The player's markers: the outlines of its body and of its three hit boxes that a
 // stage may show while it is being made, blinking through four palette colours.
+#include <algorithm>
+#include <cstdint>
+
 #include "app/base/int_range.h"
 #include "app/svc/menu_colors.h"
 #include "chara/player.h"
@@ -16,6 +19,17 @@ constexpr int kFrame = 2;
 // rainbow) are the four-entry palette groups from entry 208.
 constexpr int kFirstMarkerEntry = 208;
 constexpr int kMarkerGroup = 4;
+
+// One side of a marker on the target, from a place and a size in 64 bits: its
+// ends held to one dot beyond the target's, where the one-dot frame's cut side
+// stays unseen, so that a box far beyond the int range draws exactly what of it
+// lies on the target.
+void CutToTarget(int64_t place, int64_t size, int targetSize, int& cutPlace, int& cutSize) {
+  const int64_t lo = -1, hi = int64_t{targetSize} + 1;
+  const int64_t first = std::clamp(place, lo, hi), end = std::clamp(place + size, lo, hi);
+  cutPlace = static_cast<int>(first);
+  cutSize = static_cast<int>(end - first);
+}
 
 }  // namespace
 
@@ -36,7 +50,8 @@ void cPlayer::DrawMarkers(DDSURFACEDATA* target) {
     phase = static_cast<uint8_t>((phase + 1) & 31);
     const int mode = modes[i];
     if (mode != kFilled && mode != kFrame) continue;
-    int x = bodyX, y = bodyY, w, h;
+    int64_t x = bodyX, y = bodyY;
+    int w, h;
     if (const cHitBox* b = boxes[i]) {
       x += b->nOffsetX;
       y += b->nOffsetY;
@@ -47,11 +62,15 @@ void cPlayer::DrawMarkers(DDSURFACEDATA* target) {
       h = m_nHeight;
     }
     if (w <= 0 || h <= 0) continue;
+    int left, top, width, height;
+    CutToTarget(x, w, target->nWidth, left, width);
+    CutToTarget(y, h, target->nHeight, top, height);
+    if (width <= 0 || height <= 0) continue;
     // Each colour blinks through its group, unless the palette turns the group itself.
     const int group = colours[i] < 0 ? 0 : colours[i] > 7 ? 7 : colours[i];
     const int blink = PaletteGroupsRotate() ? 0 : phase / 8;
     const uint32_t colour = static_cast<uint32_t>(kFirstMarkerEntry + kMarkerGroup * group + blink);
-    if (mode == kFilled) DDFillRectPal(target, x, y, w, h, colour);
-    else DDDrawFrame(target, x, y, w, h, 1, colour);
+    if (mode == kFilled) DDFillRectPal(target, left, top, width, height, colour);
+    else DDDrawFrame(target, left, top, width, height, 1, colour);
   }
 }

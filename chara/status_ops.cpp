@@ -152,8 +152,10 @@ void OperateOnHpSp(cChara& c, bool hp, int operand, int op, int mode, int show) 
   else if (mode != 0) return;
   int32_t value = current;
   ApplyOperation(value, operand, op, 0, kValueMax);
-  if (hp) c.ChangeHP(value - current, 1, show);
-  else c.ChangeSP(value - current, show);
+  // A current value far below 0 (a maximum at the lowest int) puts the change
+  // beyond the int range.
+  if (hp) c.ChangeHP(int64_t{value} - current, 1, show);
+  else c.ChangeSP(int64_t{value} - current, show);
 }
 
 void ApplyStatusOperation(cChara& self, const cEdCommand& command);

@@ -1,5 +1,6 @@
 #include "data/command.h"
 
+#include "app/base/read_watcher.h"
 #include "app/base/record_dump.h"
 #include "app/base/report_log.h"
 #include "data/flow.h"
@@ -81,9 +82,10 @@ void cEdCommand::RegisterFields(uint32_t) {
 
 bool cEdCommand::Read(cDataFile& file) {
   if (!cRecord::Read(file) || !ReadDefinition(file, pMove, NewEdMove, "movement flag") ||
-      !ReadDefinition(file, pShot, NewEdShot, "shot flag") || !ReadFlowList(Flows, file) ||
-      !ReadIntList(file, Values, "Values", kMaxParameters))
+      !ReadDefinition(file, pShot, NewEdShot, "shot flag") || !ReadFlowList(Flows, file))
     return false;
+  if (pReadWatcher) pReadWatcher->CommandKindRead(file, nSet, nType);
+  if (!ReadIntList(file, Values, "Values", kMaxParameters)) return false;
   if (file.Version() < kDataVersion) Upgrade(file.Version());
   // An unknown type has no parameter count to size its parameters by: they stay
   // as read.

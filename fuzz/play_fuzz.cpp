@@ -119,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&which, data + at, 2);
     std::memcpy(&raw, data + at + 4, 4);
     const cFuzzField& f = gFields[which % gFields.size()];
-    // System.ini's numbers are text: a value for the key's line.
-    if (f.field.kind == eSweepKind::kIniNumber) continue;
+    // System.ini's numbers and those of run-code lines are text, not raw bytes.
+    if (f.field.kind == eSweepKind::kIniNumber || f.field.kind == eSweepKind::kCodeNumber) continue;
     auto it = changed.find(f.file);
     if (it == changed.end()) it = changed.emplace(f.file, *gPristine.Find(RelativeOf(f.file->path))).first;
     const uint64_t value = ValueOf(f.field, data[at + 3], raw);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/base/int_range.h"
 #include "app/base/play_trace.h"
 #include "app/base/report_log.h"
 #include "app/base/shell_globals.h"
@@ -140,7 +141,7 @@ unsigned PauseThreadProc(void* arg) {
         scene->m_bButtonLatch = 1;
         break;
       }
-    } else if (--wait.m_nFrameCount < 0) {
+    } else if (CountDownFrame(wait.m_nFrameCount)) {
       break;
     }
     scene->DrawHeldFrame();

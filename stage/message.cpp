@@ -181,8 +181,7 @@ bool cMessage::CalcPosition(int& x, int& y) {
 int cMessage::Draw(DDSURFACEDATA* target, int held) {
   if (m_bEnded) return 1;
   if (m_nDisplayMode == kTimedDisplay) {
-    if (m_bCountsWhileHeld || !held) --m_nDisplayTime;
-    if (m_nDisplayTime < 0) {
+    if ((m_bCountsWhileHeld || !held) ? CountDownFrame(m_nDisplayTime) : m_nDisplayTime < 0) {
       ReleaseSurface();
       return 1;
     }

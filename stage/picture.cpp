@@ -52,8 +52,7 @@ void cPicture::Set(int number, double x, double y, int width, int height, int fi
 
 int cPicture::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int held) {
   if (m_nDisplayMode == 2 && (m_bCountsWhileHeld || !held)) {
-    --m_nDisplayTime;
-    if (m_nDisplayTime < 0) return 1;
+    if (CountDownFrame(m_nDisplayTime)) return 1;
   }
   int x = m_nScreenX, y = m_nScreenY;
   if (!m_bFixed) {

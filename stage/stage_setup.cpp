@@ -92,6 +92,13 @@ void StartStageMusic(cStageScene& scene, int music) {
   }
 }
 
+// The object's box lies within the stage's cells (the margin around them is not
+// the stage).
+bool InsideStage(const cStageScene& scene, const cObject& o) {
+  const cScrollAxis &h = scene.m_ScrollX, &v = scene.m_ScrollY;
+  return o.m_dX >= h.m_nBaseMin && o.m_dRight < h.m_nBaseMax && o.m_dY >= v.m_nBaseMin && o.m_dBottom < v.m_nBaseMax;
+}
+
 // Step 12: the player on its placement (or the saved start position).
 void SetUpPlayer(cStageScene& scene) {
   scene.m_nPlayers = 1;
@@ -113,10 +120,16 @@ void SetUpPlayer(cStageScene& scene) {
     row = SaveData.nStartY;
   }
   p.SetBlockPosition(column, row);
-  p.m_dX += placed.SpawnOffsetX(0, p.m_nFacing);
-  p.m_dRight += placed.SpawnOffsetX(0, p.m_nFacing);
-  p.m_dY += placed.SpawnOffsetY(0, p.m_nFacing);
-  p.m_dBottom += placed.SpawnOffsetY(0, p.m_nFacing);
+  // An offset may carry the player beyond the stage's cells, where it is held at
+  // the edge or falls out at every start: the author learns why from the report.
+  const bool inside = InsideStage(scene, p);
+  const double dx = placed.SpawnOffsetX(0, p.m_nFacing), dy = placed.SpawnOffsetY(0, p.m_nFacing);
+  p.m_dX += dx;
+  p.m_dRight += dx;
+  p.m_dY += dy;
+  p.m_dBottom += dy;
+  if (inside && !InsideStage(scene, p))
+    ReportLog("player %s: its spawn offset (%.0f, %.0f) puts it outside the stage", placed.strName.c_str(), dx, dy);
   if (StageData.bTakeCarry) SaveData.GetCarriedHpSp(0, p.m_nHP, p.m_nSP);
   p.m_Anime.Set(p.m_bFlying ? 2 : 0, 1);
   Trace("B");

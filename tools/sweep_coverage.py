@@ -1,28 +1,49 @@
 #!/usr/bin/env python3
-"""The lines of the game's folders that a coverage run ran and never ran.
+"""The lines of the game's folders that the play sweep's base runs and never runs.
 
-Reads llvm-cov's lcov export and prints, per folder of the game, the lines with
-code, those run and those never run; then the unrun lines grouped by the reason
-the reasons file gives for them, and every unrun line no reason names (file,
-function and lines). tools/sweep_coverage.sh runs it on the play sweep's base.
+Reads llvm-cov's lcov export of the base's plays and prints, per folder of the
+game, the lines with code, those the base runs and those it never runs; then the
+unrun lines grouped by the reason the reasons file gives for them, and every
+unrun line no reason names (file, function and lines). tools/sweep_coverage.sh
+runs it on the play sweep's base.
 
-    sweep_coverage.py LCOV --root DIR [--reasons FILE] [--list-all]
+    sweep_coverage.py LCOV --root DIR [--reasons FILE] [--table DIR --binary BIN
+                      --cases LIST [--jobs N]] [--list-all] [--draft]
 
-A line of the reasons file is "PATH-GLOB [FUNCTION-GLOB] | REASON": every
-unrun line of a matching file (of a matching function, when one is given; the
-function's demangled name without its parameters) counts under REASON. The
+A line of the reasons file is "PATH-GLOB [FUNCTION-GLOB] | N REASON [CASE]":
+the unrun lines of a matching file (of a matching function, when one is given;
+the function's demangled name without its parameters) count under REASON, and
+there must be exactly N of them: a line that comes to be unrun, or comes to run,
+changes the count and fails the check until the rule is brought up to date. The
 first matching line decides. '#' starts a comment.
+
+REASON "values" means another value of a field than the base's reaches the
+lines; its rule names a case of the table that does (CASE, as the table names
+it). With --table, the profiles the table's plays wrote (case-N.profraw: the
+worker's profile when case N ran code none of its earlier cases ran) tell which
+case first reaches each line: a line under "values" that no case reaches, or a
+line under another reason that a case reaches, fails the check, and each
+"values" rule's lines are listed with the cases that reach them.
+
+REASON "unnamed" is a line thought to be reached by another value of a field
+whose case is not named yet (no play of the table measured so far reached it):
+with --table, one that a case reaches fails like any other reason's, until its
+rule names the case under "values" or its true reason.
 """
 import argparse
 import collections
+import concurrent.futures
 import fnmatch
 import os
+import re
 import subprocess
 import sys
+import tempfile
 
 # The game's floors, from the ground; the platform layer is listed apart.
 GAME_FOLDERS = ["app/base", "draw", "data", "app/svc", "app/ui", "app/sound", "chara", "stage", "modes", "app"]
 OTHER_FOLDERS = ["platform", "platform/display", "res"]
+REASONS = ["values", "unnamed", "machine", "choice", "damaged", "tools", "older", "windows"]
 
 
 def folder_of(rel):
@@ -33,11 +54,11 @@ def folder_of(rel):
     return None
 
 
-def read_lcov(path, root):
+def read_lcov(lines_iter, root):
     """{relative file: ({line: count}, [(start line, mangled name)])}"""
     files = {}
     rel = None
-    for line in open(path, encoding="utf-8", errors="replace"):
+    for line in lines_iter:
         line = line.rstrip("\n")
         if line.startswith("SF:"):
             src = os.path.normpath(line[3:])
@@ -59,24 +80,58 @@ def read_lcov(path, root):
 
 
 def demangle(names):
+    """{mangled: demangled name without parameters}. A function of internal linkage
+    carries its object's source name before a colon ("unity_3_cxx.cxx:_ZN..."),
+    which differs between a unity build and a plain one: it is left out."""
     if not names:
         return {}
-    out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True).stdout.split("\n")
-    return {m: (d.split("(")[0] if d else m) for m, d in zip(names, out)}
+    bare = [m.split(":", 1)[1] if ":" in m and not m.startswith("_Z") else m for m in names]
+    out = subprocess.run(["c++filt"], input="\n".join(bare), capture_output=True, text=True).stdout.split("\n")
+    return {m: (d.replace("(anonymous namespace)", "{anonymous}").split("(")[0] if d else b)
+            for m, b, d in zip(names, bare, out)}
+
+
+class Rule:
+    def __init__(self, number, path, function, count, reason, case):
+        self.number, self.path, self.function = number, path, function
+        self.count, self.reason, self.case = count, reason, case
+        self.lines = []  # (file, function, line) matched
+
+    def text(self):
+        where = self.path + (" " + self.function if self.function else "")
+        return f"line {self.number}: {where} | {self.count} {self.reason}" + (f" {self.case}" if self.case else "")
 
 
 def read_reasons(path):
-    rules = []
+    rules, errors = [], []
     if not path:
-        return rules
-    for raw in open(path, encoding="utf-8"):
+        return rules, errors
+    for number, raw in enumerate(open(path, encoding="utf-8"), 1):
         line = raw.split("#", 1)[0].strip() if not raw.lstrip().startswith("#") else ""
-        if "|" not in line:
+        if not line:
             continue
-        pattern, reason = (p.strip() for p in line.split("|", 1))
+        if "|" not in line:
+            errors.append(f"line {number}: no '|'")
+            continue
+        pattern, right = (p.strip() for p in line.split("|", 1))
         parts = pattern.split(None, 1)
-        rules.append((parts[0], parts[1] if len(parts) > 1 else None, reason))
-    return rules
+        words = right.split(None, 2)
+        if len(words) < 2 or not words[0].isdigit() or words[1] not in REASONS:
+            errors.append(f"line {number}: expected 'N REASON' after '|' (a reason of {', '.join(REASONS)})")
+            continue
+        case = words[2] if len(words) > 2 else ""
+        if (words[1] == "values") != bool(case):
+            errors.append(f"line {number}: a 'values' rule names a case of the table, and only it does")
+            continue
+        rules.append(Rule(number, parts[0], parts[1] if len(parts) > 1 else None, int(words[0]), words[1], case))
+    return rules, errors
+
+
+def glob_escape(name):
+    """A name as a glob that matches only itself (a space at its end, where the
+    reasons file's line would lose it, in brackets)."""
+    name = re.sub(r"([\[\]*?])", r"[\1]", name)
+    return name[:-1] + "[ ]" if name.endswith(" ") else name
 
 
 def ranges(numbers):
@@ -89,81 +144,204 @@ def ranges(numbers):
     return ",".join(str(a) if a == b else f"{a}-{b}" for a, b in out)
 
 
+def covered_lines(profraw, binary, profdata, cov, root):
+    """The lines of the game's folders a case profile ran: {(file, line)}."""
+    with tempfile.TemporaryDirectory() as tmp:
+        merged = os.path.join(tmp, "p.profdata")
+        subprocess.run([profdata, "merge", "-sparse", profraw, "-o", merged], check=True, capture_output=True)
+        out = subprocess.run([cov, "export", "-format=lcov", "-skip-functions", "-instr-profile=" + merged, binary],
+                             check=True, capture_output=True, text=True).stdout
+    files = read_lcov(out.splitlines(), root)
+    return {(rel, n) for rel, (lines, _) in files.items() for n, c in lines.items() if c > 0}
+
+
+def first_cases(folder, binary, profdata, cov, root, wanted, jobs):
+    """{(file, line): the first case (its place in the table) whose profile runs it}, for the wanted lines."""
+    profiles = []
+    for name in os.listdir(folder):
+        m = re.fullmatch(r"case-(\d+)\.profraw", name)
+        if m:
+            profiles.append((int(m.group(1)), os.path.join(folder, name)))
+    first = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        futures = {pool.submit(covered_lines, path, binary, profdata, cov, root): n for n, path in profiles}
+        for future in concurrent.futures.as_completed(futures):
+            n = futures[future]
+            for key in future.result() & wanted:
+                if key not in first or n < first[key]:
+                    first[key] = n
+    return first, len(profiles)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("lcov")
     ap.add_argument("--root", required=True)
     ap.add_argument("--reasons")
+    ap.add_argument("--table", help="the folder of the table's case profiles")
+    ap.add_argument("--binary", help="with --table: the coverage build's korvane-playsweep")
+    ap.add_argument("--cases", help="with --table: the table, 'N NAME' a line")
+    ap.add_argument("--profdata", default="llvm-profdata")
+    ap.add_argument("--cov", default="llvm-cov")
+    ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--list-all", action="store_true", help="list every unrun line, explained or not")
+    ap.add_argument("--draft", action="store_true",
+                    help="print a reasons file: one rule per file and function with its count, the present rules' "
+                         "reasons, and 'values' with the first case for lines a case reaches")
     args = ap.parse_args()
     root = os.path.normpath(os.path.abspath(args.root))
-    files = read_lcov(args.lcov, root)
+    files = read_lcov(open(args.lcov, encoding="utf-8", errors="replace"), root)
     names = demangle(sorted({n for _, fns in files.values() for _, n in fns}))
-    rules = read_reasons(args.reasons)
+    rules, problems = read_reasons(args.reasons)
 
-    per_folder = collections.OrderedDict((f, [0, 0]) for f in GAME_FOLDERS + OTHER_FOLDERS)
-    by_reason = collections.OrderedDict()
-    per_reason_folder = {}
-    unexplained = []
-    listing = []
+    # Every unrun line with its function.
+    unrun = []  # (file, function, line)
+    per_folder = collections.OrderedDict((f, [0, 0, 0]) for f in GAME_FOLDERS + OTHER_FOLDERS)
     for rel in sorted(files):
         lines, fns = files[rel]
         fns = sorted((n, names.get(m, m)) for n, m in fns)
         folder = per_folder[folder_of(rel)]
         folder[0] += len(lines)
         folder[1] += sum(1 for c in lines.values() if c > 0)
-        unrun = collections.OrderedDict()
         for n in sorted(k for k, c in lines.items() if c == 0):
             fn = "?"
             for start, name in fns:
                 if start <= n:
                     fn = name
-            unrun.setdefault(fn, []).append(n)
-        for fn, ns in unrun.items():
-            reason = None
-            for glob, fglob, why in rules:
-                if fnmatch.fnmatch(rel, glob) and (fglob is None or fnmatch.fnmatch(fn, fglob)):
-                    reason = why
-                    break
-            entry = f"{rel} {fn}: {len(ns)} ({ranges(ns)})"
-            if reason is None:
-                unexplained.append(entry)
-            else:
-                r = by_reason.setdefault(reason, [0, set()])
-                r[0] += len(ns)
-                r[1].add(rel)
-                cell = per_reason_folder.setdefault(folder_of(rel), collections.Counter())
-                cell[reason] += len(ns)
-                if args.list_all:
-                    listing.append(f"[{reason[:40]}] {entry}")
+            unrun.append((rel, fn, n))
 
-    print("folder            lines    run  unrun  run %")
-    total = [0, 0]
+    first = {}
+    table_names = {}
+    if args.table:
+        for line in open(args.cases, encoding="utf-8", errors="replace"):
+            n, _, name = line.rstrip("\n").partition(" ")
+            if n.isdigit():
+                table_names[int(n)] = name
+        first, profiles = first_cases(args.table, args.binary, args.profdata, args.cov, root,
+                                      {(rel, n) for rel, _, n in unrun}, args.jobs)
+        print(f"the table's plays: {profiles} case profiles; {len(first)} of the base's {len(unrun)} unrun lines "
+              "run by a case")
+        for (rel, n) in first:
+            per_folder[folder_of(rel)][2] += 1
+
+    # Each unrun line to the first rule that names it.
+    unexplained = collections.OrderedDict()
+    by_reason = collections.Counter()
+    per_reason_folder = {}
+    listing = []
+    for rel, fn, n in unrun:
+        rule = None
+        for r in rules:
+            if fnmatch.fnmatch(rel, r.path) and (r.function is None or fnmatch.fnmatch(fn, r.function)):
+                rule = r
+                break
+        if rule is None:
+            unexplained.setdefault((rel, fn), []).append(n)
+            continue
+        rule.lines.append((rel, fn, n))
+        by_reason[rule.reason] += 1
+        per_reason_folder.setdefault(folder_of(rel), collections.Counter())[rule.reason] += 1
+        if args.list_all:
+            listing.append(f"[{rule.reason}] {rel} {fn}: {n}")
+
+    for r in rules:
+        if len(r.lines) != r.count:
+            problems.append(f"{r.text()}: names {len(r.lines)} unrun lines, not {r.count}"
+                            + (" (it matches none: remove it)" if not r.lines else ": name the lines that changed"))
+    if args.table:
+        case_numbers = {name: n for n, name in table_names.items()}
+        for r in rules:
+            if not r.lines:
+                continue
+            reached = [(rel, fn, n) for rel, fn, n in r.lines if (rel, n) in first]
+            if r.reason == "values":
+                missing = [(rel, fn, n) for rel, fn, n in r.lines if (rel, n) not in first]
+                if missing:
+                    problems.append(f"{r.text()}: no case of the table reaches "
+                                    + "; ".join(f"{rel} {fn} {n}" for rel, fn, n in missing[:6])
+                                    + (" ..." if len(missing) > 6 else ""))
+                named = case_numbers.get(r.case)
+                if named is None:
+                    problems.append(f"{r.text()}: the table has no case of that name")
+                elif not any(first.get((rel, n)) == named for rel, _, n in r.lines):
+                    cases = sorted({first[(rel, n)] for rel, _, n in reached})
+                    problems.append(f"{r.text()}: that case reaches none of its lines first; "
+                                    + ", ".join(table_names.get(c, str(c)) for c in cases[:3]) + " do")
+            elif reached:
+                problems.append(f"{r.text()}: a case of the table reaches "
+                                + "; ".join(f"{rel} {fn} {n} ({table_names.get(first[(rel, n)], '?')})"
+                                            for rel, fn, n in reached[:4])
+                                + (" ..." if len(reached) > 4 else ""))
+
+    print("folder            lines   base  table  unrun  run %")
+    total = [0, 0, 0]
     for f in GAME_FOLDERS + OTHER_FOLDERS:
-        n, run = per_folder[f]
+        n, run, table = per_folder[f]
         if n == 0:
             continue
         if f in GAME_FOLDERS:
-            total[0] += n
-            total[1] += run
-        print(f"{f:<16} {n:6} {run:6} {n - run:6} {100.0 * run / n:6.1f}")
+            total = [total[0] + n, total[1] + run, total[2] + table]
+        shown = f"{table:6}" if args.table else "     -"
+        print(f"{f:<16} {n:6} {run:6} {shown} {n - run - table:6} {100.0 * (run + table) / n:6.1f}")
     if total[0]:
-        print(f"{'the game':<16} {total[0]:6} {total[1]:6} {total[0] - total[1]:6} {100.0 * total[1] / total[0]:6.1f}")
+        shown = f"{total[2]:6}" if args.table else "     -"
+        print(f"{'the game':<16} {total[0]:6} {total[1]:6} {shown} {total[0] - total[1] - total[2]:6} "
+              f"{100.0 * (total[1] + total[2]) / total[0]:6.1f}")
     if by_reason:
-        reasons = sorted(by_reason, key=lambda r: -by_reason[r][0])
-        print("\nunrun lines by folder and reason:")
+        reasons = [r for r in REASONS if by_reason[r]]
+        print("\nthe base's unrun lines by folder and reason:")
         print(f"{'folder':<16} " + " ".join(f"{r[:8]:>8}" for r in reasons))
         for f in GAME_FOLDERS + OTHER_FOLDERS:
             cell = per_reason_folder.get(f)
             if cell:
                 print(f"{f:<16} " + " ".join(f"{cell[r]:8}" for r in reasons))
-        print(f"{'all':<16} " + " ".join(f"{by_reason[r][0]:8}" for r in reasons))
-    print(f"\nunrun lines no reason names: {sum(int(e.rsplit(': ', 1)[1].split()[0]) for e in unexplained)}")
-    for e in unexplained:
-        print("  " + e)
+        print(f"{'all':<16} " + " ".join(f"{by_reason[r]:8}" for r in reasons))
+    if args.table:
+        print("\nthe lines under 'values' and the cases that reach them first:")
+        for r in rules:
+            if r.reason != "values" or not r.lines:
+                continue
+            by_case = collections.defaultdict(list)
+            for rel, fn, n in r.lines:
+                by_case[first.get((rel, n))].append(n)
+            print(f"  {r.path}{' ' + r.function if r.function else ''}: "
+                  + "; ".join(f"{ranges(ns)} {table_names.get(c, 'no case') if c is not None else 'no case'}"
+                              for c, ns in sorted(by_case.items(), key=lambda kv: min(kv[1]))))
+    count = sum(len(ns) for ns in unexplained.values())
+    print(f"\nunrun lines no reason names: {count}")
+    for (rel, fn), ns in unexplained.items():
+        print(f"  {rel} {fn}: {len(ns)} ({ranges(ns)})")
+    print(f"rules that do not hold: {len(problems)}")
+    for p in problems:
+        print("  " + p)
     for e in listing:
         print("  " + e)
-    return 0
+    if args.draft:
+        print("\n# draft")
+        groups = collections.OrderedDict()
+        for rel, fn, n in unrun:
+            groups.setdefault(rel, collections.OrderedDict()).setdefault(fn, []).append(n)
+        for rel, fns in groups.items():
+            drafted = []
+            for fn, ns in fns.items():
+                old = next((r for r in rules if fnmatch.fnmatch(rel, r.path)
+                            and (r.function is None or fnmatch.fnmatch(fn, r.function))), None)
+                reached = sorted(first[(rel, n)] for n in ns if (rel, n) in first)
+                if reached:
+                    common = collections.Counter(reached).most_common(1)[0][0]
+                    reason = f"values {table_names.get(common, common)}"
+                else:
+                    reason = old.reason if old else "?"
+                    if reason == "values":
+                        reason = f"values {old.case}" if old.case else "unnamed"
+                drafted.append((fn, len(ns), reason))
+            # A file whose unrun lines share one reason takes one rule.
+            if len({reason for _, _, reason in drafted}) == 1:
+                print(f"{glob_escape(rel)} | {sum(n for _, n, _ in drafted)} {drafted[0][2]}")
+            else:
+                for fn, n, reason in drafted:
+                    print(f"{glob_escape(rel)} {glob_escape(fn)} | {n} {reason}")
+    return 1 if count or problems else 0
 
 
 if __name__ == "__main__":

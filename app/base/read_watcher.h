@@ -18,5 +18,11 @@ class cReadWatcher {
   // A list of count plain numbers of elementSize bytes each (a map, a log's runs).
   virtual void NumberListRead(const cDataFile& file, size_t offset, uint32_t count, uint8_t elementSize,
                               eFieldKind kind, const char* what) = 0;
+  // A registered string of a record: its u32 length at offset, its bytes after it.
+  virtual void StringRead(const cDataFile&, size_t /*offset*/, uint32_t /*length*/, const char* /*name*/,
+                          const char* /*recordClass*/) {}
+  // The set and type of the command whose parameters (its "Values" list) are read
+  // next: a command's parameters mean something else in every kind.
+  virtual void CommandKindRead(const cDataFile&, int /*set*/, int /*type*/) {}
 };
 extern thread_local cReadWatcher* pReadWatcher;

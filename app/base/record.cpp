@@ -80,6 +80,7 @@ bool cRecord::ReadStrings(cDataFile& file) {
     uint32_t len = 0;
     const size_t lenAt = file.Offset();
     if (!file.ReadU32(len, ref.name)) return false;
+    if (pReadWatcher) pReadWatcher->StringRead(file, lenAt, len, ref.name, ClassName());
     // Length 1 is the empty string; 0 is never written and is read as empty too.
     if (len <= 1) {
       ref.member->clear();

@@ -244,6 +244,24 @@ TEST_F(StatusOperationTest, HpSpAndTheirMaxima) {
   EXPECT_EQ(m_Self->m_nHP, 50);
 }
 
+// HP and SP start at their maxima, at the lowest int too: an operation on them
+// sets a value inside 0 .. the maximum, the change from the current one taken in
+// 64 bits instead of wrapping.
+TEST_F(StatusOperationTest, HpAndSpAtTheLowestIntAreSetWithoutWrapping) {
+  for (const int status : {kStatusHp, kStatusSp}) {
+    SCOPED_TRACE(status);
+    m_Self->m_Def.nInvincible = 0;
+    m_Self->m_Def.mhp = m_Self->m_Def.msp = INT_MIN;
+    m_Self->m_nHP = m_Self->m_nSP = INT_MIN;
+    Exec(*m_Self, Op(0, 0, 0, 0, status, 0, 5));
+    EXPECT_EQ(status == kStatusHp ? m_Self->m_nHP : m_Self->m_nSP, 0);
+    m_Self->m_Def.mhp = m_Self->m_Def.msp = 100;
+    m_Self->m_nHP = m_Self->m_nSP = INT_MIN;
+    Exec(*m_Self, Op(0, 0, 0, 0, status, 0, 5));
+    EXPECT_EQ(status == kStatusHp ? m_Self->m_nHP : m_Self->m_nSP, 5);
+  }
+}
+
 TEST_F(StatusOperationTest, StatusDeathFlagOnlyForOthers) {
   GiveTarget();
   Exec(*m_Self, Op(0, 0, 0, 0, kStatusMhp, 0, 0));

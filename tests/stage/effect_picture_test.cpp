@@ -4,6 +4,8 @@
 // screen place and size. Pictures are made here, one plain colour per cell.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <memory>
 
@@ -189,6 +191,29 @@ TEST_P(EffectPicture, PicturesDrawInTheirPassAndLeaveWithTheirSurfaceWhenTheirTi
   EXPECT_EQ(m_scene->m_Pictures.front().m_nPass, 1);
   m_scene->ClearPictures();
   EXPECT_TRUE(m_scene->m_Pictures.empty() && Off_Picture.empty() && PictureInfo.empty());
+}
+
+// A timed picture's time at the ends of the int range: the lowest ends at the
+// first counted frame like any time below 0, instead of wrapping round to the
+// highest; the highest counts down by one.
+TEST_P(EffectPicture, ATimeAtTheEndsOfTheIntRangeNeitherWrapsNorEndsEarly) {
+  const struct {
+    int time;
+    size_t left;
+  } cases[] = {{INT_MIN, 0}, {-1, 0}, {0, 0}, {1, 1}, {INT_MAX, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time);
+    AddPicture(0, 110, 60, 100, 2, c.time, 0);
+    m_scene->DrawPictures(&BackBuffer, 0, 1);  // a held frame does not count
+    ASSERT_EQ(m_scene->m_Pictures.size(), 1u);
+    EXPECT_EQ(m_scene->m_Pictures.front().m_nDisplayTime, c.time);
+    m_scene->DrawPictures(&BackBuffer, 0, 0);
+    ASSERT_EQ(m_scene->m_Pictures.size(), c.left);
+    if (c.left) {
+      EXPECT_EQ(m_scene->m_Pictures.front().m_nDisplayTime, c.time - 1);
+    }
+    m_scene->ClearPictures();
+  }
 }
 
 TEST_P(EffectPicture, AFixedPictureKeepsItsScreenPlaceAndScaleZeroDrawsNothing) {

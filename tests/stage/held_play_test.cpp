@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -374,6 +375,54 @@ TEST_F(HeldPlayThread, AHoldWhoseQuitMessageIsLostEndsAfterTwoSeconds) {
   EXPECT_EQ(Count("\"ev\":\"se\""), 0);
 }
 
+// Closes the game when a hold is still drawing after `frames` held frames: a hold
+// that would last for years ends the test instead of stopping it.
+class cHoldBound {
+ public:
+  explicit cHoldBound(uint32_t frames) {
+    const uint32_t before = FrameNumber();
+    m_thread = std::thread([this, before, frames] {
+      while (!m_done.load()) {
+        if (thPause.IsAlive() && FrameNumber() - before >= frames) {
+          MainWindow.WndProc(hMainWnd, plat::WM_CLOSE, 0, 0);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  ~cHoldBound() {
+    m_done.store(true);
+    m_thread.join();
+  }
+
+ private:
+  std::atomic<bool> m_done{false};
+  std::thread m_thread;
+};
+
+// A count at the lowest int ends the hold at once, as any count below 0 does,
+// instead of wrapping round to the highest; one at the highest counts down one a
+// frame (until the game is closed here).
+TEST_F(HeldPlayThread, ACountAtTheEndsOfTheIntRangeNeitherWrapsNorEndsEarly) {
+  {
+    cHoldBound bound(60);
+    m_scene->m_PauseWait.Set(cPauseWait::kWait, 0, INT_MIN, 0);
+    ASSERT_TRUE(HoldPlay(thPause, &PauseThreadProc, m_scene.get()));
+  }
+  EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":0}"), 1);
+  EXPECT_EQ(PhaseLines(), 0);
+  EXPECT_EQ(m_scene->m_bQuit.load(), 0);
+  {
+    cHoldBound bound(20);
+    m_scene->m_PauseWait.Set(cPauseWait::kWait, 0, INT_MAX, 0);
+    ASSERT_TRUE(HoldPlay(thPause, &PauseThreadProc, m_scene.get()));
+  }
+  EXPECT_EQ(m_scene->m_bQuit.load(), 1);
+  EXPECT_GE(PhaseLines(), 19);
+  EXPECT_EQ(m_scene->m_PauseWait.m_nFrameCount, INT_MAX - PhaseLines());
+}
+
 TEST_F(HeldPlayThread, AThreadThatCannotStartSkipsTheHold) {
   std::atomic<int> release{0};
   static std::atomic<int>* gate = nullptr;
@@ -596,6 +645,30 @@ TEST_F(PresentCommandThread, AHeldPictureShowsForItsTimeOrUntilAKeyAndGoesAfterw
   EXPECT_EQ(Count("\"ev\":\"hold\""), 3);
   EXPECT_EQ(m_scene->m_Pictures.size(), 2u);
   EXPECT_EQ(Off_Picture.size(), 2u);
+}
+
+// A game wait, a held timed message and a held timed picture whose time in tenths
+// reaches the lowest int when counted in frames: no hold at all, as for any time
+// below 0.
+TEST_F(PresentCommandThread, HoldsOfATimeAtTheLowestIntEndAtOnce) {
+  for (int tenths : {-357913942, INT_MIN}) {
+    SCOPED_TRACE(tenths);
+    cHoldBound bound(60);
+    cEdCommand wait;
+    wait.nType = 18;
+    wait.Values.assign(1, tenths);
+    ExecGameWait(Player.front(), wait);
+    cEdCommand message = MessageCommand("x", {{8, 1}, {6, 2}, {7, tenths}});
+    ExecMessage(Player.front(), message, 0);
+    cEdCommand picture = Picture(2, tenths, 1);
+    ExecShowPicture(Player.front(), picture);
+  }
+  EXPECT_EQ(Count("\"frames\":-2147483648,"), 6);
+  EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":0}"), 6);
+  EXPECT_EQ(PhaseLines(), 0);
+  EXPECT_EQ(m_scene->m_bQuit.load(), 0);
+  EXPECT_TRUE(m_scene->m_Messages.empty());
+  EXPECT_TRUE(PicturesGone());
 }
 
 }  // namespace

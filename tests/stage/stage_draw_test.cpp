@@ -586,6 +586,48 @@ TEST_P(StageDraw, PlayerMarkersFrameTheBodyAndFillABoxAndBlink) {
   StageData.nColorPlayerBox2 = StageData.nColorPlayerBox3 = 0;
 }
 
+// A box's offset added to the body's place in 64 bits: a box far beyond the
+// screen on one side draws nothing, however wide, and one that reaches back onto
+// the screen from beyond the int range draws what of it lies there.
+TEST_P(StageDraw, MarkersOffsetBeyondTheIntRangeDrawOnlyWhatLiesOnTheScreen) {
+  ASSERT_TRUE(WriteSheetPicture("back.bmp", 64, 64, [](int, int) { return kBackLayer; }));
+  AddLayer(0, "back.bmp");
+  const struct {
+    int x, offset, width, mode;
+    int first, last;  // the columns of row 210 in the box's colour (-1: none)
+  } cases[] = {
+      {392, INT_MAX, INT_MAX, 1, -1, -1},        // starts beyond the right edge
+      {392, INT_MAX, 8, 2, -1, -1},
+      {-40, INT_MIN, INT_MAX, 1, -1, -1},        // ends before the left edge
+      {-40, INT_MIN, 8, 2, -1, -1},
+      {392, INT_MIN, INT_MAX, 1, 0, 390},        // reaches back onto the screen
+      {10, INT_MIN, INT_MAX, 2, 8, 8},           // its right side on the screen
+      {392, -400, 8, 1, -1, -1},
+  };
+  StageData.nColorPlayerHit = 5;  // from entry 228
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " offset " << c.offset << " width " << c.width);
+    Player.clear();
+    cPlayer& p = AddPlayer(c.x, 200);
+    p.m_BodyBox.nOffsetX = c.offset;
+    p.m_BodyBox.nOffsetY = 0;
+    p.m_BodyBox.nWidth = c.width;
+    p.m_BodyBox.nHeight = 16;
+    StageData.nShowPlayerHit = c.mode;
+    m_scene->Draw(1, 0, 1, 0);
+    int first = -1, last = -1;
+    for (int x = 0; x < 640; ++x)
+      if (At(x, 210) == SheetColor(228)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(last, c.last);
+  }
+  StageData.nShowPlayerHit = 0;
+  StageData.nColorPlayerHit = 0;
+}
+
 // The markers are measured as they are drawn: the giant scale's status operation
 // doubles the body box marker at once, and its blink goes on where it was (the
 // markers are not started again).
@@ -740,6 +782,27 @@ TEST_P(StageDraw, MessagesStandByTheirPositionModeAndKeepInside) {
   cMessage lost;
   lost.Set(3, nullptr, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 2, 30, 0, 99, 1, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(lost.Draw(&BackBuffer, 0), 1);
+}
+
+// A timed message's time at the ends of the int range: the lowest ends at the
+// first counted frame like any time below 0, instead of wrapping round to the
+// highest; the highest counts down by one. Held, a message that does not count
+// keeps its time, and one below 0 still ends.
+TEST_P(StageDraw, ATimedMessageAtTheEndsOfTheIntRangeNeitherWrapsNorEndsEarly) {
+  const struct {
+    int time, counts, held;
+    int ended, after;
+  } cases[] = {{INT_MIN, 0, 0, 1, INT_MIN}, {INT_MIN, 1, 1, 1, INT_MIN}, {INT_MIN, 0, 1, 1, INT_MIN},
+               {0, 0, 0, 1, -1},           {INT_MAX, 0, 0, 0, INT_MAX - 1}, {INT_MAX, 1, 1, 0, INT_MAX - 1},
+               {INT_MAX, 0, 1, 0, INT_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.time << " counts " << c.counts << " held " << c.held);
+    cMessage m;
+    m.Set(3, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, cMessage::kTimedDisplay, c.time, c.counts, 0, 1, 0, 0, 0, 0, 0,
+          0, 0);
+    EXPECT_EQ(m.Draw(&BackBuffer, c.held), c.ended);
+    EXPECT_EQ(m.m_nDisplayTime, c.after);
+  }
 }
 
 // The plain drawer at scale 1 and 2 with a mark, reviewed once as a picture.

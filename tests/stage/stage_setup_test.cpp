@@ -219,6 +219,40 @@ TEST_F(StageSetUp, PlacementsBeyondTheOuterLimitsAreLeftOutAndSaid) {
   }
 }
 
+// A spawn offset that carries the player beyond the stage's cells (held at the
+// edge, or fallen out at every start) is said in the report; one that keeps it
+// inside, or a player already outside without one, is not.
+TEST_F(StageSetUp, ASpawnOffsetThatCarriesThePlayerOutOfTheStageIsSaid) {
+  const struct {
+    int x, y;
+    const char* said;  // null: nothing
+  } cases[] = {
+      {0, 0, nullptr},
+      {32, -64, nullptr},
+      {0, 32767, "its spawn offset (0, 32767) puts it outside the stage"},
+      {0, -32768, "its spawn offset (0, -32768) puts it outside the stage"},
+      {32767, 0, "its spawn offset (32767, 0) puts it outside the stage"},
+      {-32768, 0, "its spawn offset (-32768, 0) puts it outside the stage"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    cTempDir dir;
+    cEdStage s = Field().Build();
+    cEdChara& player = s.Charas.At(0);
+    player.nLinkKind = 0;
+    player.nSpawnBaseX = static_cast<int16_t>(c.x);
+    player.nSpawnBaseY = static_cast<int16_t>(c.y);
+    Load(s);
+    ASSERT_EQ(Player.size(), 1u);
+    EXPECT_EQ(Player.front().m_dX, 12 * 32 + 8 + 0.5 + c.x);
+    EXPECT_EQ(Player.front().m_dY, 28 * 32 + 8 + c.y);
+    if (c.said) {
+      EXPECT_TRUE(dir.ReportContains(c.said));
+    }
+    EXPECT_EQ(dir.ReportContains("puts it outside the stage"), c.said != nullptr);
+  }
+}
+
 TEST_F(StageSetUp, CopiesTakeTheirOffsetsAndThoseOutsideTheStageAreNotMade) {
   cEdStage s = Field().Build();
   cEdChara& enemy = s.Charas.At(1);

@@ -9,7 +9,10 @@
 # with the options and the challenge, Continue onto the world map and into a
 # stage, and a replay. A case passes when every play ends by itself, with no
 # sanitizer report, exit code 0 (or 1 with the game's own message on standard
-# error), and no file of the player's or the project's changed.
+# error), and no file of the player's or the project's changed. A field swept with
+# its switch on, or two fields at the corners of their ranges, are a pair: its
+# cases must not all play alike (the same play trace and frames), or its switch
+# or bound took no effect where the sweep plays it and the pair fails.
 #
 # The cases play inside one korvane-playsweep process per job, each in a project
 # folder of its own that is put back after every case; the game's own start and
@@ -17,8 +20,11 @@
 # sanitizer's report halts it) or never ends fails, and the worker starts again
 # after it; one whose game thread would not end in time plays once more first.
 #
-#   tests/sweep/play_sweep.sh BUILD_DIR [--every N [--offset O]] [--jobs N] [--from I] [--allow FILE] [--list]
+#   tests/sweep/play_sweep.sh BUILD_DIR [--every N [--offset O]] [--pairs] [--jobs N] [--from I] [--allow FILE]
+#                             [--keep DIR] [--list]
 #     --every N   only every N-th case of the table (a sample, for slow builds)
+#     --pairs     only the cases of pairs (a pair is judged only when all its
+#                 cases played: with --pairs or the whole table)
 #     --offset O  with --every: the cases O past each N-th (0 to N-1), so that N
 #                 runs with the N offsets play the whole table between them
 #     --from I    only the cases from position I of the table on
@@ -26,6 +32,8 @@
 #     --allow F   cases known to fail, one "FILE FIELD VALUE" a line as the report
 #                 names them ('#' starts a comment): counted apart, not failures.
 #                 Meant for work in progress only, never in CI
+#     --keep DIR  keep the table and every worker's log and results in DIR (made
+#                 when missing), also when the run is stopped
 #     --list      print the table and stop
 #   KORVANE_SWEEP_TIMEOUT   seconds each play of a case may take (default 120)
 #   KORVANE_PLAY_SWEEP_FRAMES  frames of play of the first stage (default 600)
@@ -34,7 +42,7 @@
 # game printed.
 set -uo pipefail
 
-build="${1:?usage: play_sweep.sh BUILD_DIR [--every N [--offset O]] [--jobs N] [--from I] [--allow FILE] [--list]}"
+build="${1:?usage: play_sweep.sh BUILD_DIR [--every N [--offset O]] [--pairs] [--jobs N] [--from I] [--allow FILE] [--keep DIR] [--list]}"
 shift
 every=1
 offset=0
@@ -42,9 +50,13 @@ jobs=$(nproc)
 allow=""
 list=0
 first=0
+pairs=""
+keep=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --every) every="$2"; shift 2 ;;
+    --pairs) pairs="--pairs"; shift ;;
+    --keep) keep="$2"; shift 2 ;;
     --offset) offset="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --allow) allow="$2"; shift 2 ;;
@@ -57,7 +69,18 @@ bin="$(cd "$build/bin" && pwd)"
 sweep="$bin/korvane-playsweep"
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+if [ -n "$keep" ]; then
+  mkdir -p "$keep"
+  keep="$(cd "$keep" && pwd)"
+fi
+finish() {
+  if [ -n "$keep" ]; then
+    cp "$work"/cases "$work"/worker-*.log "$work"/worker-*.results "$keep/" 2>/dev/null
+    cp "$work"/results "$work"/failures "$keep/" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
 project="$work/project"
 start=$SECONDS
 if ! "$bin/korvane-mkdemo" --sweep "$project" >/dev/null 2>"$work/mkdemo.err"; then
@@ -74,10 +97,11 @@ if ! "$sweep" cases "$project" >"$work/cases" 2>"$work/cases.err"; then
 fi
 if [ "$list" = 1 ]; then cat "$work/cases"; exit 0; fi
 total=$(wc -l <"$work/cases")
-chosen=$(awk -v f="$first" -v e="$every" -v o="$offset" '$1 >= f && $1 % e == o' "$work/cases" | wc -l)
+chosen=$(awk -v f="$first" -v e="$every" -v o="$offset" -v p="$pairs" \
+  '$1 >= f && $1 % e == o && (p == "" || / with /)' "$work/cases" | wc -l)
 kinds=$(cut -d' ' -f2 "$work/cases" | sort -u | wc -l)
 fields=$(cut -d' ' -f2,3 "$work/cases" | sort -u | wc -l)
-echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every from $offset), $jobs workers"
+echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every from $offset${pairs:+, pairs only}), $jobs workers"
 
 case_name() { sed -n "$(($1 + 1))p" "$work/cases" | cut -d' ' -f2-; }
 
@@ -86,22 +110,30 @@ worker() {  # worker W
   local w="$1" from="$first" out="$work/worker-$1" code last folder retried=""
   : >"$out.results"
   while :; do
-    "$sweep" run "$project" --worker "$w" --workers "$jobs" --every "$every" --offset "$offset" --from "$from" >"$out.log" 2>"$out.stderr"
+    "$sweep" run "$project" --worker "$w" --workers "$jobs" --every "$every" --offset "$offset" --from "$from" \
+      $pairs >"$out.log" 2>"$out.stderr"
     code=$?
     folder="$(sed -n 's/^FOLDER //p' "$out.log" | head -n1)"
+    if [ "$code" = 4 ] && grep -qE '^FRESH ' "$out.log"; then
+      # A case of a pair plays first in a process of its own.
+      grep -E '^(PASS|FAIL|PLAYED) ' "$out.log" >>"$out.results"
+      [ -n "$folder" ] && rm -rf "$folder"
+      from="$(sed -n 's/^FRESH //p' "$out.log" | tail -n1)"
+      continue
+    fi
     last="$(grep -E '^BEGIN ' "$out.log" | tail -n1 | cut -d' ' -f2)"
     if [ "$code" != 0 ] && [ -n "$last" ] && [ "$last" != "$retried" ] &&
        grep -qE "^FAIL $last .*: a thread of the game would not end" "$out.log"; then
       # The game gives its threads a fifth of a second to end; a sanitized play on
       # a loaded machine can need longer. The case plays again in a fresh worker,
       # where a thread that truly hangs fails it again.
-      grep -E '^(PASS|FAIL) ' "$out.log" | grep -vE "^FAIL $last " >>"$out.results"
+      grep -E '^(PASS|FAIL|PLAYED) ' "$out.log" | grep -vE "^FAIL $last " >>"$out.results"
       [ -n "$folder" ] && rm -rf "$folder"
       retried="$last"
       from="$last"
       continue
     fi
-    grep -E '^(PASS|FAIL) ' "$out.log" >>"$out.results"
+    grep -E '^(PASS|FAIL|PLAYED) ' "$out.log" >>"$out.results"
     [ "$code" = 0 ] && break
     if [ -z "$last" ] || grep -qE "^PASS $last " "$out.log"; then
       { echo "FAIL worker $w: ended with exit code $code outside a case"; tail -n 20 "$out.stderr"; } >>"$out.results"
@@ -134,13 +166,36 @@ for ((w = 0; w < jobs; ++w)); do worker "$w" & done
 wait
 
 cat "$work"/worker-*.results >"$work/results"
+# The pairs whose every case passed and played alike: "FAIL pair FILE FIELD with FIELD".
+awk '
+  FNR == NR {
+    if ($0 !~ / with /) next
+    key = $2 " " $3
+    for (i = 5; i <= NF; i += 3) key = key " with " $(i + 1)
+    keyof[$1] = key
+    total[key]++
+    next
+  }
+  $1 == "PLAYED" && ($2 in keyof) {
+    k = keyof[$2]
+    played[k]++
+    if (!((k, $3) in seen)) { seen[k, $3] = 1; plays[k]++ }
+  }
+  END {
+    for (k in played)
+      if (played[k] == total[k] && plays[k] < 2)
+        print "FAIL pair " k ": its " total[k] " cases played alike (the same trace and frames): the values took no effect"
+  }' "$work/cases" "$work/results" | sort >"$work/pairs"
+grep -v '^PLAYED ' "$work/results" >"$work/results.cases"
+cat "$work/pairs" >>"$work/results.cases"
+mv "$work/results.cases" "$work/results"
 passed=$(grep -c '^PASS ' "$work/results")
 known=0
 failed=0
 : >"$work/failures"
 while IFS= read -r line; do
   case "$line" in
-    "FAIL worker"*) failed=$((failed + 1)); echo "$line" >>"$work/failures" ;;
+    "FAIL worker"*|"FAIL pair"*) failed=$((failed + 1)); echo "$line" >>"$work/failures" ;;
     FAIL*)
       name="$(sed -E 's/^FAIL [0-9]+ //; s/: .*$//' <<<"$line")"
       if [ -n "$allow" ] && grep -v '^#' "$allow" | grep -qxF "$name"; then

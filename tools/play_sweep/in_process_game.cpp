@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "app/base/play_trace.h"
 #include "app/svc/mode_manager.h"
 #include "app/frame_reset.h"
 #include "app/win_main.h"
@@ -35,16 +36,19 @@ int RunGameInProcess(const cInProcessRun& run) {
     if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
   }
   // What a new process starts from and the game's own start does not set: the
-  // frame counter and the mode manager (its scenes, the mode to start in, the
-  // title's last choice).
+  // frame counter, the mode manager (its scenes, the mode to start in, the
+  // title's last choice) and the play trace's file, which the game opens once
+  // and keeps (each run's trace is a file of its own, closed when the run ends).
   ResetFrameNumber();
   ModeManager.~cModeManager();
   new (&ModeManager) cModeManager();
   plat::ReloadTestControls();
+  PlayTraceRedirect(plat::PlayTracePath());
   plat::UseVirtualClock(plat::WantsVirtualClock());
   std::string commandLine;
   for (size_t i = 0; i < run.args.size(); ++i) commandLine += (i ? " " : "") + run.args[i];
   const int code = WinMain(commandLine, plat::SW_SHOWNORMAL);
+  PlayTraceRedirect("");
   plat::ShutdownWindowSystem();
   plat::EndScriptedInput();
   if (GameLeftUnreleased() || plat::ThreadsLeftRunning() > 0) return -1;

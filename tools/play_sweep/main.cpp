@@ -15,19 +15,28 @@
 //                                   ("PASS PLAY" or "FAIL PLAY: WHY"); the
 //                                   coverage of the base's plays is measured so
 //                                   (tools/sweep_coverage.sh)
-//   korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I]
+//   korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I] [--pairs]
 //                                   plays the cases whose position in the table
 //                                   is O more than a multiple of K, the W-th of every N of
 //                                   them, from position I on (--only: that case
-//                                   alone, to replay one); prints "BEGIN I" before
-//                                   each and "PASS I NAME" or "FAIL I NAME: WHY"
-//                                   after it. A play of a case that makes no frame
+//                                   alone, to replay one; --pairs: only the cases
+//                                   of a field with its switch or bound); prints
+//                                   "BEGIN I" before each and "PASS I NAME" or
+//                                   "FAIL I NAME: WHY" after it, and after a case
+//                                   of a pair that passed "PLAYED I DIGEST" (a hash
+//                                   of its plays' traces and frames). A case of a
+//                                   pair plays first in its process: before one,
+//                                   a process that has played prints "FRESH I"
+//                                   and ends with exit code 4, for the driver to
+//                                   start a fresh one from case I. A play of a case that makes no frame
 //                                   for KORVANE_SWEEP_TIMEOUT seconds (120) ends the
 //                                   process with exit code 3; a sanitizer's report
 //                                   ends it too: tests/sweep/play_sweep.sh starts
 //                                   it again after the case.
 // A game's standard error of the case is in the worker's folder as case.err
-// (printed on the FAIL line's next lines).
+// (printed on the FAIL line's next lines). In a coverage build,
+// KORVANE_SWEEP_PROFILES=DIR names the folder for the profiles that tell which
+// case first runs each line (case_coverage.h).
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -44,6 +53,7 @@
 #include <vector>
 
 #include "app/svc/mode_manager.h"
+#include "tools/play_sweep/case_coverage.h"
 #include "tools/play_sweep/in_process_game.h"
 #include "tools/play_sweep/project_copy.h"
 #include "tools/play_sweep/sweep_cases.h"
@@ -65,6 +75,9 @@ int ListCases(const std::string& dir) {
   for (size_t i = 0; i < cases.size(); ++i) std::printf("%zu %s\n", i, cases[i].Name().c_str());
   return 0;
 }
+
+// The exit code that asks the driver for a fresh worker from the case it names.
+constexpr int kFreshProcess = 4;
 
 std::atomic<long> gCaseStarted{0};  // steady-clock seconds when the current play began; 0 between cases
 std::atomic<long> gCaseIndex{-1};
@@ -128,7 +141,8 @@ const cPlayBase* BaseFor(cPlayScript (*make)(), const cPlayOutcome& out, const c
   return &bases.emplace(make, BaseOf(base)).first->second;
 }
 
-int RunCases(const std::string& dir, int worker, int workers, int every, int offset, long from, long only) {
+int RunCases(const std::string& dir, int worker, int workers, int every, int offset, long from, long only,
+             bool pairsOnly) {
   std::string error;
   if (chdir(dir.c_str()) != 0) return 2;
   const std::vector<cSweepCase> cases = SweepCases(error);
@@ -145,13 +159,27 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
   PrepareInProcessGame();
   const char* limitText = std::getenv("KORVANE_SWEEP_TIMEOUT");
   std::thread(Watchdog, limitText && std::atol(limitText) > 0 ? std::atol(limitText) : 120L).detach();
+  const char* profiles = std::getenv("KORVANE_SWEEP_PROFILES");
+  cCaseCoverage coverage(profiles ? profiles : "");
   long chosen = -1;
+  bool played = false;  // a case has played in this process
   for (size_t i = 0; i < cases.size(); ++i) {
+    if (pairsOnly && cases[i].also.empty()) continue;
     if (i % static_cast<size_t>(every) != static_cast<size_t>(offset)) continue;
     ++chosen;
     if (chosen % workers != worker || static_cast<long>(i) < from) continue;
     if (only >= 0 && static_cast<long>(i) != only) continue;
     const cSweepCase& c = cases[i];
+    // A case of a pair is judged by what it played beside the pair's other cases:
+    // it plays first in a process of its own, since a play after others in one
+    // process does not start from quite the same state (the clock's seed of a
+    // stage, the trace's mode before the first).
+    if (!c.also.empty() && played) {
+      std::printf("FRESH %zu\n", i);
+      std::fflush(stdout);
+      return kFreshProcess;
+    }
+    played = true;
     const std::string relative = RelativeOf(c.file->path);
     std::vector<uint8_t> bytes = *pristine.Find(relative);
     c.Apply(bytes);
@@ -160,12 +188,17 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
     gCaseIndex = static_cast<long>(i);
     gCaseStarted = NowSeconds();
     std::string why;
-    for (cPlayScript (*make)() : c.file->plays) {
+    // A case of a pair: what it played, so that the driver can tell whether the
+    // pair's values made any difference.
+    const bool pair = !c.also.empty();
+    uint64_t digest = 0;
+    for (cPlayScript (*make)() : c.plays) {
       // Each play of the case has the time limit of its own.
       gCaseStarted = NowSeconds();
       WriteBytes(relative, bytes);
       const cPlayScript play = make();
-      const cPlayOutcome out = PlayInFolder(play);
+      const cPlayOutcome out = PlayInFolder(play, pair);
+      digest = digest * 1099511628211ull ^ out.digest;
       // The changed file is the player's or the project's: it stays as it was.
       std::vector<std::string> ignored = kWrittenByDesign;
       ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
@@ -203,6 +236,8 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
       std::printf("PASS %zu %s\n", i, c.Name().c_str());
     else
       std::printf("FAIL %zu %s: %s\n", i, c.Name().c_str(), why.c_str());
+    if (pair && why.empty()) std::printf("PLAYED %zu %016llx\n", i, static_cast<unsigned long long>(digest));
+    coverage.CaseEnded(static_cast<long>(i));
     std::fflush(stdout);
   }
   std::error_code ec;
@@ -223,10 +258,7 @@ int PlayBase(const std::string& dir) {
   cProjectCopy pristine;
   if (!pristine.ReadFrom(".")) return 2;
   PrepareInProcessGame();
-  std::vector<cPlayScript (*)()> plays;
-  for (const cSweptFile& f : SweptFiles())
-    for (cPlayScript (*make)() : f.plays)
-      if (std::find(plays.begin(), plays.end(), make) == plays.end()) plays.push_back(make);
+  const std::vector<cPlayScript (*)()> plays = SweepPlays();
   int failed = 0;
   for (cPlayScript (*make)() : plays) {
     const cPlayScript play = make();
@@ -257,10 +289,7 @@ int PlayBase(const std::string& dir) {
 // The plays of the table: each one's command line, frames, answers and key script
 // (to play one again by hand with the game's test controls).
 int ShowPlays() {
-  std::vector<cPlayScript (*)()> plays;
-  for (const cSweptFile& f : SweptFiles())
-    for (cPlayScript (*make)() : f.plays)
-      if (std::find(plays.begin(), plays.end(), make) == plays.end()) plays.push_back(make);
+  const std::vector<cPlayScript (*)()> plays = SweepPlays();
   for (cPlayScript (*make)() : plays) {
     const cPlayScript p = make();
     std::printf("== %s: KORVANE_FRAMES=%d%s%s", p.name.c_str(), p.frames, p.answers.empty() ? "" : " KORVANE_ANSWERS=",
@@ -277,7 +306,8 @@ int Usage() {
                "       korvane-playsweep cases DIR\n"
                "       korvane-playsweep base DIR\n"
                "       korvane-playsweep plays\n"
-               "       korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I]\n");
+               "       korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I]"
+               " [--pairs]\n");
   return 2;
 }
 
@@ -300,16 +330,23 @@ int main(int argc, char** argv) {
   if (args[0] != "run") return Usage();
   int worker = 0, workers = 1, every = 1, offset = 0;
   long from = 0, only = -1;
-  for (size_t i = 2; i + 1 < args.size(); i += 2) {
-    const long v = std::atol(args[i + 1].c_str());
-    if (args[i] == "--worker") worker = static_cast<int>(v);
-    else if (args[i] == "--workers") workers = static_cast<int>(v);
-    else if (args[i] == "--every") every = static_cast<int>(v);
-    else if (args[i] == "--offset") offset = static_cast<int>(v);
-    else if (args[i] == "--from") from = v;
-    else if (args[i] == "--only") only = v;
+  bool pairsOnly = false;
+  for (size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "--pairs") {
+      pairsOnly = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return Usage();
+    const long v = std::atol(args[++i].c_str());
+    const std::string& name = args[i - 1];
+    if (name == "--worker") worker = static_cast<int>(v);
+    else if (name == "--workers") workers = static_cast<int>(v);
+    else if (name == "--every") every = static_cast<int>(v);
+    else if (name == "--offset") offset = static_cast<int>(v);
+    else if (name == "--from") from = v;
+    else if (name == "--only") only = v;
     else return Usage();
   }
   if (workers < 1 || every < 1 || worker < 0 || worker >= workers || offset < 0 || offset >= every) return Usage();
-  return RunCases(dir, worker, workers, every, offset, from, only);
+  return RunCases(dir, worker, workers, every, offset, from, only, pairsOnly);
 }

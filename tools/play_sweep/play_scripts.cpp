@@ -24,6 +24,10 @@ void ChallengeStage(cKeyScript& k, int s) {
   Jump(k, s + 380);
   Shots(k, s, s + 548, 12);
 }
+// The clear screen's wait before button 1 leaves it, and the frames from the
+// press to the next part's first frame of play.
+constexpr int kClearScreen = 120;
+constexpr int kClearToNextPart = 100;
 // On the clear screen: F3 registers in the stage's ranking (the name answered),
 // button 1 ends the ranking window; then button 1 leaves the clear screen.
 void RegisterAndLeave(cKeyScript& k) {
@@ -33,6 +37,10 @@ void RegisterAndLeave(cKeyScript& k) {
 
 // A stage's first frame of play when it is started from the command line.
 constexpr int kCommandLinePlay = 90;
+// The frames of play the prepared replay holds, and the replay's play through
+// their end into the stage set up again, and on.
+constexpr int kReplayPlay = 350;
+constexpr int kReplayRestartFrames = 950;
 
 }  // namespace
 
@@ -109,6 +117,21 @@ cPlayScript TitleMenusPlay() {
   return {"title", {}, k.Text(), "", s + 300, {"user_data/Option.dat"}};
 }
 
+cPlayScript ChallengeNextPartPlay() {
+  cKeyScript k;
+  // The challenge (down twice), its first stage walked to its goal.
+  k.Wait(20).Tap("DOWN").Tap("DOWN").Tap("Z", 40);
+  const int s = k.TapIntoStage();
+  ChallengeStage(k, s);
+  k.WaitUntil(s + kChallengeClear);
+  // Button 1 leaves the clear screen into the second part, walked right.
+  k.Wait(kClearScreen).Tap("Z", 0);
+  const int t = k.Now() + kClearToNextPart;
+  k.Key(t + 10, "RIGHT", 200);
+  Shots(k, t, t + 200, 12);
+  return {"challenge into its second part", {}, k.Text(), "", t + 220};
+}
+
 cPlayScript StoryContinuePlay() {
   cKeyScript k;
   // Continue (down once), slot 1.
@@ -126,6 +149,13 @@ cPlayScript ReplayPlay() {
   // The title's replay item (up three times), the file chosen in the dialog.
   k.Wait(20).Tap("UP").Tap("UP").Tap("UP").Tap("Z");
   return {"replay", {}, k.Text(), std::string("file:") + kReplayName, k.Now() + 400};
+}
+
+cPlayScript ReplayRestartPlay() {
+  cPlayScript p = ReplayPlay();
+  p.name = "replay, started over";
+  p.frames = kReplayRestartFrames;
+  return p;
 }
 
 std::vector<cPlayScript> PreparingPlays() {
@@ -155,10 +185,14 @@ std::vector<cPlayScript> PreparingPlays() {
     plays.push_back({"prepare-story", {}, k.Text(), "text:AKI,text:ZED", k.Now() + 60});
   }
   {
+    // The first stage walked a while, then paused and saved as the replay: its
+    // input ends there, where a replay starts over from its saved progress.
     cKeyScript k;
-    FirstStage(k, kCommandLinePlay);
-    k.WaitUntil(kCommandLinePlay + kFirstStageClear);
-    k.Wait(30).Tap("F1", 30);
+    const int s = kCommandLinePlay;
+    k.Key(s + 10, "RIGHT", kReplayPlay - 10);
+    Jump(k, s + 249);
+    Shots(k, s, s + kReplayPlay - 10, 12);
+    k.WaitUntil(s + kReplayPlay).Tap("SPACE", 20).Tap("F1", 30);
     plays.push_back({"prepare-replay", {"data\\stg4\\w01-1.stg4"}, k.Text(), std::string("file:") + kReplayName,
                      k.Now()});
   }

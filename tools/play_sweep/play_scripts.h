@@ -39,15 +39,22 @@ cPlayScript TowerEightBitPlay();
 // The title: the options entered and left, then the challenge list (which reads
 // the challenge record and the first stage's ranking) and its first stage played.
 cPlayScript TitleMenusPlay();
+// The same into the challenge stage, cleared into its second part (a copy of the
+// first that PrepareSweepProject makes), which is set up and played a while.
+cPlayScript ChallengeNextPartPlay();
 // The title's Continue: story slot 1 loaded onto the world map, a walk on the map,
 // the stage under the figure entered and played a while.
 cPlayScript StoryContinuePlay();
 // The title's replay item: the prepared replay played back.
 cPlayScript ReplayPlay();
+// The same played on past the end of the replay's input into its start over,
+// where the stage is set up from the replay's saved progress as stored (its start
+// position).
+cPlayScript ReplayRestartPlay();
 
 // The plays that write the player's files the sweep then reads: a story played
 // through its first stage and saved to slot 1, the challenge stage cleared and
 // both rankings registered (Story01.dat, w01.rkg, c01.rkg, Challenge.dat), and the
-// first stage saved as the replay kReplayName.
+// first stage's first 350 frames of play saved as the replay kReplayName.
 std::vector<cPlayScript> PreparingPlays();
 extern const char* const kReplayName;  // in user_data\rpl4

@@ -1,5 +1,6 @@
 #include "tools/play_sweep/sweep_cases.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -57,6 +58,17 @@ const std::vector<cSweptFile>& SweptFiles() {
   return files;
 }
 
+std::vector<cPlayScript (*)()> SweepPlays() {
+  std::vector<cPlayScript (*)()> plays;
+  auto add = [&](cPlayScript (*make)()) {
+    if (std::find(plays.begin(), plays.end(), make) == plays.end()) plays.push_back(make);
+  };
+  for (const cSweptFile& f : SweptFiles())
+    for (cPlayScript (*make)() : f.plays) add(make);
+  for (cPlayScript (*make)() : PairPlays()) add(make);
+  return plays;
+}
+
 std::string cSweepCase::Name() const {
   std::string name = file->path + " " + field.name + " " + value.label;
   for (const cAlso& a : also) name += std::string(" with ") + a.field.name + " " + a.value.label;
@@ -64,8 +76,13 @@ std::string cSweepCase::Name() const {
 }
 
 void cSweepCase::Apply(std::vector<uint8_t>& bytes) const {
-  SetSweepValue(bytes, field, value);
-  for (const cAlso& a : also) SetSweepValue(bytes, a.field, a.value);
+  // A run-code number moves the bytes after it: the values at fixed places first.
+  for (const cAlso& a : also)
+    if (a.field.kind != eSweepKind::kCodeNumber) SetSweepValue(bytes, a.field, a.value);
+  if (field.kind != eSweepKind::kCodeNumber) SetSweepValue(bytes, field, value);
+  for (const cAlso& a : also)
+    if (a.field.kind == eSweepKind::kCodeNumber) SetSweepValue(bytes, a.field, a.value);
+  if (field.kind == eSweepKind::kCodeNumber) SetSweepValue(bytes, field, value);
 }
 
 namespace {
@@ -76,12 +93,18 @@ const cSweepField* Find(const std::vector<cSweepField>& fields, const std::strin
   return nullptr;
 }
 
-// The switch of a field turned on, when it has one.
+// A pair's reference case leaves its fields as the base has them.
+const cSweepValue kBaseValue{"base", 0, 0, true};
+// The value a facing's ends never give (see cSwitch::one).
+const cSweepValue kOneValue{"1", 1, 1, false};
+
+// The switch of a field turned on, when it has one, and the plays where it acts.
 void TurnSwitchOn(cSweepCase& c, const std::vector<cSweepField>& fields, const cSweepField& field) {
   const cSwitch* s = SwitchOf(field.name, fields);
   if (!s) return;
   const cSweepField* toggle = Find(fields, s->toggle);
   if (!toggle) return;
+  if (!s->plays.empty()) c.plays = s->plays;
   for (const cSweepCase::cAlso& a : c.also)
     if (a.field.name == toggle->name) return;
   c.also.push_back({*toggle, {s->on ? "on" : "off", s->on, static_cast<double>(s->on)}});
@@ -98,10 +121,21 @@ std::vector<cSweepCase> SweepCases(std::string& error) {
       return {};
     }
     for (const cSweepField& field : fields) {
+      const cSwitch* s = SwitchOf(field.name, fields);
       for (const cSweepValue& v : SweepValuesOf(field)) {
-        cSweepCase c{&f, field, v, {}};
+        if (s && s->alsoPlain) cases.push_back(cSweepCase{&f, field, v, {}, f.plays});
+        cSweepCase c{&f, field, v, {}, f.plays};
         TurnSwitchOn(c, fields, field);
         cases.push_back(c);
+      }
+      // The pair's reference: the switch on, the field as the base has it. The
+      // pair took effect when its cases do not all play as this one does.
+      if (!cases.back().also.empty() && cases.back().field.name == field.name) {
+        for (const cSweepValue& v : s->one ? std::vector{kOneValue, kBaseValue} : std::vector{kBaseValue}) {
+          cSweepCase c{&f, field, v, {}, f.plays};
+          TurnSwitchOn(c, fields, field);
+          cases.push_back(c);
+        }
       }
     }
     // Each bound at the four corners of its two ranges, the switches on.
@@ -111,11 +145,15 @@ std::vector<cSweepCase> SweepCases(std::string& error) {
       if (!first || !second) continue;
       const std::vector<cSweepValue> a = SweepValuesOf(*first), z = SweepValuesOf(*second);
       for (const auto& [i, j] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}, std::pair{1, 1}}) {
-        cSweepCase c{&f, *first, a[static_cast<size_t>(i)], {{*second, z[static_cast<size_t>(j)]}}};
+        cSweepCase c{&f, *first, a[static_cast<size_t>(i)], {{*second, z[static_cast<size_t>(j)]}}, f.plays};
         TurnSwitchOn(c, fields, *first);
         TurnSwitchOn(c, fields, *second);
         cases.push_back(c);
       }
+      cSweepCase reference{&f, *first, kBaseValue, {{*second, kBaseValue}}, f.plays};
+      TurnSwitchOn(reference, fields, *first);
+      TurnSwitchOn(reference, fields, *second);
+      cases.push_back(reference);
     }
   }
   return cases;

@@ -26,6 +26,8 @@ struct cSweepCase {
     cSweepValue value;
   };
   std::vector<cAlso> also;
+  // The plays of the case: the file's, or those where its switch takes effect.
+  std::vector<cPlayScript (*)()> plays;
   // "FILE FIELD VALUE", then " with FIELD VALUE" for each further field, as the
   // report and the allow-list name it.
   std::string Name() const;
@@ -36,6 +38,9 @@ struct cSweepCase {
 // Every case of the project in the current folder, in a fixed order (files, their
 // fields in file order, the values); error names a file that cannot be read.
 std::vector<cSweepCase> SweepCases(std::string& error);
+
+// Every play of the table, each once: the files' and the pairs'.
+std::vector<cPlayScript (*)()> SweepPlays();
 
 // How many frames of the first stage the stage play takes (default 600;
 // KORVANE_PLAY_SWEEP_FRAMES changes it).

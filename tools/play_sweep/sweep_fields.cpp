@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <map>
 
@@ -37,6 +38,11 @@ class cFieldCollector : public cReadWatcher {
 
   void FieldRead(const cDataFile& file, size_t offset, const FIELDREF& f, const char* recordClass) override {
     if (!Ours(file)) return;
+    // A command's set and type, for the text read right after its fields.
+    if (std::strcmp(recordClass, "cEdCommand") == 0 && offset < file.Bytes().size()) {
+      if (std::strcmp(f.name, "nSet") == 0) m_textSet = file.Bytes()[offset];
+      if (std::strcmp(f.name, "nType") == 0) m_textType = file.Bytes()[offset];
+    }
     const eSweepKind kind = f.kind == eFieldKind::kReal       ? eSweepKind::kReal
                             : f.kind == eFieldKind::kUnsigned ? eSweepKind::kUnsigned
                                                               : eSweepKind::kSigned;
@@ -54,6 +60,51 @@ class cFieldCollector : public cReadWatcher {
     if (!Ours(file)) return;
     const eSweepKind k = kind == eFieldKind::kSigned ? eSweepKind::kSigned : eSweepKind::kUnsigned;
     for (uint32_t i = 0; i < count; ++i) Add(std::string("list ") + what + "[]", size, k, offset + size * i);
+    // A command's parameters, each place of each kind apart.
+    if (m_command.empty() || std::strcmp(what, "Values") != 0) return;
+    for (uint32_t i = 0; i < count; ++i)
+      Add("Values." + m_command + "[" + std::to_string(i) + "]", size, k, offset + size * i);
+    m_command.clear();
+  }
+  void CommandKindRead(const cDataFile& file, int set, int type) override {
+    if (Ours(file)) m_command = (set == 1 ? "item" : set == 0 ? "chara" : "set" + std::to_string(set) + "-") +
+                                std::to_string(type);
+  }
+  void StringRead(const cDataFile& file, size_t offset, uint32_t length, const char* name,
+                  const char* recordClass) override {
+    if (!Ours(file) || std::strcmp(recordClass, "cEdCommand") != 0 || std::strcmp(name, "strText") != 0) return;
+    const bool runCode = (m_textSet == 0 && m_textType == kCharaRunCode) || (m_textSet == 1 && m_textType == kItemRunCode);
+    const std::vector<uint8_t>& bytes = file.Bytes();
+    if (!runCode || length <= 1 || offset + 4 + length > bytes.size()) return;
+    const std::string line(reinterpret_cast<const char*>(&bytes[offset + 4]), length - 1);
+    const std::string stem = "RunCode[" + std::to_string(m_runCodes++) + "].number";
+    int n = 0;
+    for (size_t i = 0; i < line.size() && line[i] != '\0';) {
+      const bool digit = std::isdigit(static_cast<unsigned char>(line[i])) != 0;
+      // Digits that end a name ("v1", "my.v2") are not a number; those of a common
+      // or stage variable ("C5", "S2") are its number.
+      auto nameChar = [&](size_t at) {
+        return std::isalnum(static_cast<unsigned char>(line[at])) || line[at] == '_' || line[at] == '.';
+      };
+      const bool variable = i > 0 && (line[i - 1] == 'C' || line[i - 1] == 'S') && (i == 1 || !nameChar(i - 2));
+      const bool partOfName = i > 0 && nameChar(i - 1) && !variable;
+      if (!digit || partOfName) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+      cSweepField f;
+      f.file = m_path;
+      f.name = stem + "[" + std::to_string(n++) + "]";
+      f.kind = eSweepKind::kCodeNumber;
+      f.offsets = {offset};
+      f.textAt = i;
+      f.textLength = end - i;
+      m_fields.emplace(f.name, f);
+      m_order.push_back(f.name);
+      i = end;
+    }
   }
 
   std::vector<cSweepField> Fields() const {
@@ -78,7 +129,13 @@ class cFieldCollector : public cReadWatcher {
     it->second.offsets.push_back(offset);
   }
 
+  // The run-code command of each set (its text is the line).
+  static constexpr int kCharaRunCode = 37, kItemRunCode = 22;
+
   std::string m_path, m_name;
+  int m_textSet = -1, m_textType = -1;  // the set and type of the command being read
+  int m_runCodes = 0;                   // run-code lines met so far
+  std::string m_command;                // "chara18": the kind of the parameters read next
   std::map<std::string, cSweepField> m_fields;
   std::vector<std::string> m_order;
 };
@@ -143,6 +200,8 @@ std::vector<cSweepValue> SweepValuesOf(const cSweepField& f) {
     case eSweepKind::kCount: return {{"0", 0, 0}, {"huge", 0x7fffffff, 0}, {"max", 0xffffffffLL, 0}};
     case eSweepKind::kUnsigned: return {{"0", 0, 0}, {"max", static_cast<long long>((1ULL << (8 * f.size)) - 1), 0}};
     case eSweepKind::kIniNumber: return {{"min", INT_MIN, 0}, {"max", INT_MAX, 0}, {"-1", -1, 0}, {"0", 0, 0}};
+    case eSweepKind::kCodeNumber:
+      return {{"min", INT_MIN, 0}, {"max", INT_MAX, 0}, {"-1", -1, 0}, {"0", 0, 0}, {"huge", 99999999999LL, 0}};
     case eSweepKind::kSigned: break;
   }
   const long long top = static_cast<long long>((1ULL << (8 * f.size - 1)) - 1);
@@ -181,9 +240,32 @@ void SetRawValue(std::vector<uint8_t>& bytes, const cSweepField& field, size_t p
   for (uint8_t i = 0; i < field.size; ++i) bytes[at + i] = static_cast<uint8_t>(raw >> (8 * i));
 }
 
+// A number of a run-code line written anew: the text and its length change, the
+// bytes after it move.
+void SetCodeNumber(std::vector<uint8_t>& bytes, const cSweepField& field, long long value) {
+  if (field.offsets.empty()) return;
+  const size_t at = field.offsets[0];
+  if (at + 4 > bytes.size()) return;
+  uint32_t length = 0;
+  std::memcpy(&length, &bytes[at], 4);
+  const size_t first = at + 4 + field.textAt;
+  if (field.textAt + field.textLength >= length || at + 4 + length > bytes.size()) return;
+  const std::string text = std::to_string(value);
+  bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(first),
+              bytes.begin() + static_cast<std::ptrdiff_t>(first + field.textLength));
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(first), text.begin(), text.end());
+  length = static_cast<uint32_t>(length - field.textLength + text.size());
+  std::memcpy(&bytes[at], &length, 4);
+}
+
 void SetSweepValue(std::vector<uint8_t>& bytes, const cSweepField& field, const cSweepValue& value) {
+  if (value.keep) return;
   if (field.kind == eSweepKind::kIniNumber) {
     SetIniValue(bytes, field.name, std::to_string(value.whole));
+    return;
+  }
+  if (field.kind == eSweepKind::kCodeNumber) {
+    SetCodeNumber(bytes, field, value.whole);
     return;
   }
   uint64_t raw = static_cast<uint64_t>(value.whole);

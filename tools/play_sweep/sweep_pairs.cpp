@@ -22,13 +22,29 @@ const std::vector<cSwitch>& SwitchTable() {
       {"cEdShot.bKeepAfterRange", "cEdShot.bRange"},
       {"cEdShot.nLifetimeClone", "cEdShot.bLifetime"},
       {"cEdBgLayer.nFillColor", "cEdBgLayer.bFill"},
-      {"cEdBgLayer.dOffsetX", "cEdBgLayer.bAutoX"},
-      {"cEdBgLayer.dOffsetY", "cEdBgLayer.bAutoY"},
-      {"cEdSystem.nExtraLifeScore", "cEdSystem.bExtraLife"},
-      // The start position and the carried status of a save.
-      {"cSaveData.nStartX", "cSaveData.bStartPos"},
-      {"cSaveData.nStartY", "cSaveData.bStartPos"},
-      {"cSaveData.nStartDir", "cSaveData.bStartPos"},
+      // A layer's factor is its scroll speed with automatic scrolling on, its
+      // share of the view's scroll with it off (its offsets are only the scroll's
+      // state, zeroed at set-up). Only the hall and the tower show a picture
+      // layer: elsewhere no layer's scroll is seen.
+      {"cEdBgLayer.dFactorX", "cEdBgLayer.bAutoX", 1, true, "s01-1.stg4_752"},
+      {"cEdBgLayer.dFactorY", "cEdBgLayer.bAutoY", 1, true, "s01-1.stg4_752"},
+      {"cEdBgLayer.dFactorX", "cEdBgLayer.bAutoX", 1, true, "s02-1.stg4_752"},
+      {"cEdBgLayer.dFactorY", "cEdBgLayer.bAutoY", 1, true, "s02-1.stg4_752"},
+      // Extra lives are counted at a clear.
+      {"cEdSystem.nExtraLifeScore", "cEdSystem.bExtraLife", 1, false, "", {ChallengeNextPartPlay}},
+      // The start position of a save applies only where stage set-up takes the
+      // save as stored: a replay starting over (the game modes clear it before
+      // the first set-up of every stage they enter, and the stage-clear command
+      // sets it anew before every next part).
+      {"cSaveData.nStartX", "cSaveData.bStartPos", 1, false, ".rpl4_752", {ReplayRestartPlay}},
+      {"cSaveData.nStartY", "cSaveData.bStartPos", 1, false, ".rpl4_752", {ReplayRestartPlay}},
+      {"cSaveData.nStartDir", "cSaveData.bStartPos", 1, false, ".rpl4_752", {ReplayRestartPlay}, true},
+      // The stage-clear command's start position for the next part: only a clear
+      // into a next part sets a stage up from it.
+      {"Values.chara17[6]", "Values.chara17[5]", 1, false, "CommonPalette.cplt4", {ChallengeNextPartPlay}},
+      {"Values.chara17[7]", "Values.chara17[5]", 1, false, "CommonPalette.cplt4", {ChallengeNextPartPlay}},
+      {"Values.chara17[8]", "Values.chara17[5]", 1, false, "CommonPalette.cplt4", {ChallengeNextPartPlay}, true},
+      // The carried status.
       {"cSaveChara.nHp", "cSaveData.bCarry"},
       {"cSaveChara.nSp", "cSaveData.bCarry"},
       {"cSaveChara.nTime", "cSaveData.bCarry"},
@@ -54,6 +70,8 @@ bool Has(const std::vector<cSweepField>& fields, const std::string& name) {
 }  // namespace
 
 const cSwitch* SwitchOf(const std::string& field, const std::vector<cSweepField>& fileFields) {
+  if (fileFields.empty()) return nullptr;
+  const std::string& path = fileFields.front().file;
   // Made once per field asked about: a deque keeps the addresses handed out.
   static std::deque<cSwitch> made;
   const std::string bare = WithoutIndex(field), index = IndexOf(field);
@@ -63,10 +81,16 @@ const cSwitch* SwitchOf(const std::string& field, const std::vector<cSweepField>
     return "";
   };
   for (const cSwitch& s : SwitchTable()) {
-    if (s.field != bare) continue;
+    if (s.field != bare && s.field != field) continue;
     const std::string toggle = toggleIn(s.toggle);
+    const bool here = s.file.empty() || (path.size() >= s.file.size() &&
+                                         path.compare(path.size() - s.file.size(), s.file.size(), s.file) == 0);
+    if (!here) continue;
     if (toggle.empty()) return nullptr;
-    return &made.emplace_back(cSwitch{field, toggle, s.on});
+    cSwitch found = s;
+    found.field = field;
+    found.toggle = toggle;
+    return &made.emplace_back(found);
   }
   // "Class.nStem" is switched by "Class.bStem".
   const size_t dot = bare.find('.');
@@ -113,6 +137,14 @@ const std::vector<cBound>& BoundTable() {
       {"cWindowData.m_nY", "cWindowData.m_nHeight"},
   };
   return table;
+}
+
+std::vector<cPlayScript (*)()> PairPlays() {
+  std::vector<cPlayScript (*)()> plays;
+  for (const cSwitch& s : SwitchTable())
+    for (cPlayScript (*make)() : s.plays)
+      if (std::find(plays.begin(), plays.end(), make) == plays.end()) plays.push_back(make);
+  return plays;
 }
 
 std::vector<cSwitch> SwitchesOf(const std::vector<cSweepField>& fileFields) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/play_sweep/play_scripts.h"
 #include "tools/play_sweep/sweep_fields.h"
 
 // Fields that take effect only together with another field of the same file.
@@ -15,6 +16,17 @@ struct cSwitch {
   std::string field;   // "cEdStage.nTimeWarning"
   std::string toggle;  // "cEdStage.bTimeLimit"
   long long on = 1;    // the value that lets the field take effect
+  // The field is swept with its switch as the base leaves it too (it acts either
+  // way, differently).
+  bool alsoPlain = false;
+  // Only in the file whose game path ends so (empty: any file with the toggle):
+  // elsewhere the pair never takes effect.
+  std::string file = {};
+  // The plays where the pair takes effect, instead of the file's own.
+  std::vector<cPlayScript (*)()> plays = {};
+  // Also the value 1, which no end of the field's type gives: a facing is 1 one
+  // way and anything else the other, so the ends alone all face alike.
+  bool one = false;
 };
 // The switch of a field among the fields of its file; null when it has none.
 const cSwitch* SwitchOf(const std::string& field, const std::vector<cSweepField>& fileFields);
@@ -26,6 +38,9 @@ struct cBound {
   std::string first, second;
 };
 const std::vector<cBound>& BoundTable();
+
+// The plays that pairs take instead of their files' (each once).
+std::vector<cPlayScript (*)()> PairPlays();
 
 // Every switch the table and the names give, and every bound, for the table the
 // sweep prints.

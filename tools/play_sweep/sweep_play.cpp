@@ -3,14 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <filesystem>
+#include <set>
 
 #include "app/svc/key_config.h"
 #include "app/ui/boot_data.h"
 #include "data/user_records.h"
+#include "platform/present_slot.h"
 #include "tools/play_sweep/in_process_game.h"
 #include "tools/play_sweep/project_copy.h"
 #include "tools/play_sweep/sweep_cases.h"
@@ -24,6 +26,10 @@ const std::vector<std::string> kWrittenByDesign = {"Report_Game.txt", "EC_Game.t
                                                    "play.trace"};
 
 namespace {
+
+// The challenge stage's first part, and the second part the sweep makes of it.
+constexpr const char* kChallengeFirstPart = "data/stg4/c01-1.stg4_752";
+constexpr const char* kChallengeSecondPart = "data/stg4/c01-2.stg4_752";
 
 bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
@@ -75,9 +81,28 @@ std::string SavedPathOf(const std::string& line) {
   return path;
 }
 
+// FNV-1a, carried on from h.
+uint64_t Hash(uint64_t h, const void* data, size_t n) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < n; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+constexpr uint64_t kHashStart = 1469598103934665603ull;
+
+// The presented frames' pixels, hashed in the order the game presents them.
+std::atomic<uint64_t> gFrameHash{kHashStart};
+void HashFrame(const plat::PresentedFrame& frame) {
+  uint64_t h = gFrameHash.load();
+  h = Hash(h, frame.pixels.data(), frame.pixels.size() * sizeof(uint32_t));
+  gFrameHash.store(h);
+}
+
 }  // namespace
 
-cPlayOutcome PlayInFolder(const cPlayScript& play) {
+cPlayOutcome PlayInFolder(const cPlayScript& play, bool digest) {
   WriteBytes("play.keys", std::vector<uint8_t>(play.keys.begin(), play.keys.end()));
   cInProcessRun run;
   // The trace gives the deaths the stage watch checks against.
@@ -91,6 +116,7 @@ cPlayOutcome PlayInFolder(const cPlayScript& play) {
   dup2(file, 2);
   close(file);
   std::remove("Report_Game.txt");
+  std::remove("play.trace");
   // The play's own display settings, put back after it.
   std::vector<uint8_t> ini;
   const bool ownIni = !play.ini.empty() && ReadBytes("System.ini", ini);
@@ -101,7 +127,12 @@ cPlayOutcome PlayInFolder(const cPlayScript& play) {
   }
   StartStageWatch();
   cPlayOutcome out;
+  if (digest) {
+    gFrameHash.store(kHashStart);
+    plat::SetFrameSink(&HashFrame);
+  }
   out.code = RunGameInProcess(run);
+  if (digest) plat::SetFrameSink(nullptr);
   out.stage = StopStageWatch();
   if (ownIni) WriteBytes("System.ini", ini);
   std::fflush(stderr);
@@ -112,7 +143,12 @@ cPlayOutcome PlayInFolder(const cPlayScript& play) {
   out.err.assign(bytes.begin(), bytes.end());
   out.report = LinesOf("Report_Game.txt");
   std::set<int> deaths;
-  for (const std::string& line : LinesOf("play.trace")) {
+  const std::vector<std::string> trace = LinesOf("play.trace");
+  if (digest) {
+    out.digest = gFrameHash.load();
+    for (const std::string& line : trace) out.digest = Hash(out.digest, line.data(), line.size() + 1);
+  }
+  for (const std::string& line : trace) {
     const size_t at = line.find("\"ev\":\"dead\",\"id\":");
     if (at != std::string::npos) deaths.insert(std::atoi(line.c_str() + at + 17));
     if (std::string path = SavedPathOf(line); path.rfind("user_data/", 0) == 0) out.saved.push_back(path);
@@ -170,10 +206,17 @@ bool PrepareSweepProject(const std::string& dir, std::string& error) {
   WriteBytes("user_data/KeyConfig.dat", KeyConfigToBytes(keys));
   if (!fs::exists("user_data/Option.dat")) cOptionData().Save("user_data\\Option.dat");
   if (!fs::exists("user_data/Boot.dat")) cBootData().Save("user_data\\Boot.dat");
+  // The challenge stage's second part, where a clear of the first sets the next
+  // stage up from the stage-clear command's start position (made after the plays
+  // above, which clear the first part to write the challenge record).
+  std::vector<uint8_t> part;
+  if (!ReadBytes(kChallengeFirstPart, part) || !WriteBytes(kChallengeSecondPart, part))
+    error += std::string(error.empty() ? "" : ", ") + kChallengeSecondPart + " was not made";
   for (const cSweptFile& f : SweptFiles())
     if (!fs::exists(RelativeOf(f.path))) error += (error.empty() ? "" : ", ") + f.path + " was not made";
   std::remove("Report_Game.txt");
   std::remove("play.keys");
   std::remove("case.err");
+  std::remove("play.trace");
   return error.empty();
 }

@@ -21,11 +21,14 @@ struct cPlayOutcome {
   // events, relative with '/'): a value that shortens a stage makes a clear that
   // saves the challenge record and the ranking, as any clear does.
   std::vector<std::string> saved;
+  // With digest asked for: a hash of the play trace and of every presented
+  // frame's pixels, the same for the same play (0 when not asked for).
+  uint64_t digest = 0;
 };
 
 // One play of the game in the current folder (see in_process_game.h), its
 // standard error caught in the file case.err there.
-cPlayOutcome PlayInFolder(const cPlayScript& play);
+cPlayOutcome PlayInFolder(const cPlayScript& play, bool digest = false);
 
 // The report log of the same play on the unchanged project: a case's line that
 // the base has not (nor a line of the same "NAME : " key, such as the machine's

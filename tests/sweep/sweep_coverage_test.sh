@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The coverage check's reasons can fail: a line that comes to be unrun, a line no
+# rule names, a rule that names a whole folder's lines without a count, a
+# "values" rule without its case. A small line listing (lcov) of two files of the
+# game stands in for a coverage run.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# stage/a.cpp: Alpha (lines 1-4), Beta (10-12); data/b.cpp: Gamma (1-3).
+# $1, $2: the counts of lines 3 and 11 (0: unrun).
+listing() {
+  cat <<EOF
+SF:$root/stage/a.cpp
+FN:1,_Z5Alphav
+FN:10,_Z4Betav
+DA:1,1
+DA:2,1
+DA:3,$1
+DA:4,0
+DA:10,1
+DA:11,$2
+DA:12,0
+end_of_record
+SF:$root/data/b.cpp
+FN:1,_Z5Gammav
+DA:1,1
+DA:2,0
+DA:3,0
+end_of_record
+EOF
+}
+
+held='stage/a.cpp Alpha | 1 values data\System.dat cEdSystem.nFoo max
+stage/a.cpp Beta | 1 choice
+data/b.cpp | 2 damaged'
+
+failed=0
+# name, line 3's count, line 11's count, reasons, expected exit code, text the report must hold
+check() {
+  listing "$2" "$3" >"$work/run.lcov"
+  printf '%s\n' "$4" >"$work/reasons.txt"
+  python3 "$root/tools/sweep_coverage.py" "$work/run.lcov" --root "$root" --reasons "$work/reasons.txt" \
+    >"$work/out.txt" 2>&1
+  local code=$?
+  if [ "$code" != "$5" ] || ! grep -qF -- "$6" "$work/out.txt"; then
+    echo "FAIL $1: exit code $code (expected $5), report:"
+    sed 's/^/    /' "$work/out.txt"
+    failed=1
+  else
+    echo "ok   $1"
+  fi
+}
+
+check "every unrun line counted under its reason" 1 1 "$held" 0 "rules that do not hold: 0"
+check "a line that comes to be unrun" 0 1 "$held" 1 "names 2 unrun lines, not 1"
+check "a line that comes to run" 1 1 "${held/| 1 choice/| 2 choice}" 1 "names 1 unrun lines, not 2"
+check "an unrun line no rule names" 1 1 "${held/stage\/a.cpp Beta | 1 choice/}" 1 "unrun lines no reason names: 1"
+check "a rule for everything without a count" 1 1 "* | values" 1 "expected 'N REASON'"
+check "a values rule without its case" 1 1 "${held/ data\\System.dat cEdSystem.nFoo max/}" 1 \
+  "a 'values' rule names a case of the table"
+exit "$failed"
