@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a build for its time, as many side by side as
-# the machine has processors: the record reader, under every file, a minute;
-# the play fuzzer (the demo played with fuzzed values in its files)
-# KORVANE_PLAY_FUZZ_SECONDS (default 120); each file kind's own reader
-# KORVANE_FUZZ_SECONDS (default 20). Each starts from its seed corpus in
+# the machine has processors: the record reader, under every file,
+# KORVANE_RECORD_FUZZ_SECONDS (default 60); the play fuzzer (the demo played with
+# fuzzed values in its files) KORVANE_PLAY_FUZZ_SECONDS (default 120); each file
+# kind's own reader KORVANE_FUZZ_SECONDS (default 20). Each starts from its seed corpus in
 # fuzz/corpus/NAME.
 #
 #   fuzz/run_fuzzers.sh BUILD_DIR
@@ -35,7 +35,7 @@ trap 'rm -rf "$work"' EXIT
 play_seconds="${KORVANE_PLAY_FUZZ_SECONDS:-120}"
 fuzz_seconds() {
   case "$1" in
-    record) echo 60 ;;
+    record) echo "${KORVANE_RECORD_FUZZ_SECONDS:-60}" ;;
     play) echo "$play_seconds" ;;
     *) echo "$seconds" ;;
   esac
