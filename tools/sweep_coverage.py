@@ -15,7 +15,10 @@ the unrun lines of a matching file (of a matching function, when one is given;
 the function's demangled name without its parameters) count under REASON, and
 there must be exactly N of them: a line that comes to be unrun, or comes to run,
 changes the count and fails the check until the rule is brought up to date. The
-first matching line decides. '#' starts a comment.
+first matching line decides. '#' starts a comment. A function whose unrun lines
+have more than one reason gives each its share: "| N1 REASON1 [CASE]; N2 REASON2";
+the shares add up to the rule's count, and with --table the cases reach exactly
+as many of its lines as its "values" shares name, each share's case first.
 
 REASON "values" means another value of a field than the base's reaches the
 lines; its rule names a case of the table that does (CASE, as the table names
@@ -34,6 +37,7 @@ import argparse
 import collections
 import concurrent.futures
 import fnmatch
+import json
 import os
 import re
 import subprocess
@@ -43,7 +47,8 @@ import tempfile
 # The game's floors, from the ground; the platform layer is listed apart.
 GAME_FOLDERS = ["app/base", "draw", "data", "app/svc", "app/ui", "app/sound", "chara", "stage", "modes", "app"]
 OTHER_FOLDERS = ["platform", "platform/display", "res"]
-REASONS = ["values", "unnamed", "machine", "choice", "damaged", "tools", "older", "windows"]
+REASONS = ["values", "unnamed", "inside", "absent", "pair", "unused", "machine", "choice", "damaged", "tools", "older",
+           "windows"]
 
 
 def folder_of(rel):
@@ -92,14 +97,27 @@ def demangle(names):
 
 
 class Rule:
-    def __init__(self, number, path, function, count, reason, case):
+    def __init__(self, number, path, function, shares):
         self.number, self.path, self.function = number, path, function
-        self.count, self.reason, self.case = count, reason, case
+        self.shares = shares  # [(count, reason, case)]: one, or the shares of a function of mixed reasons
+        self.count = sum(n for n, _, _ in shares)
         self.lines = []  # (file, function, line) matched
+
+    @property
+    def reason(self):
+        return self.shares[0][1]
+
+    @property
+    def case(self):
+        return self.shares[0][2]
+
+    def values_shares(self):
+        return [(n, case) for n, reason, case in self.shares if reason == "values"]
 
     def text(self):
         where = self.path + (" " + self.function if self.function else "")
-        return f"line {self.number}: {where} | {self.count} {self.reason}" + (f" {self.case}" if self.case else "")
+        return f"line {self.number}: {where} | " + "; ".join(
+            f"{n} {reason}" + (f" {case}" if case else "") for n, reason, case in self.shares)
 
 
 def read_reasons(path):
@@ -115,15 +133,21 @@ def read_reasons(path):
             continue
         pattern, right = (p.strip() for p in line.split("|", 1))
         parts = pattern.split(None, 1)
-        words = right.split(None, 2)
-        if len(words) < 2 or not words[0].isdigit() or words[1] not in REASONS:
-            errors.append(f"line {number}: expected 'N REASON' after '|' (a reason of {', '.join(REASONS)})")
-            continue
-        case = words[2] if len(words) > 2 else ""
-        if (words[1] == "values") != bool(case):
-            errors.append(f"line {number}: a 'values' rule names a case of the table, and only it does")
-            continue
-        rules.append(Rule(number, parts[0], parts[1] if len(parts) > 1 else None, int(words[0]), words[1], case))
+        shares = []
+        for share in right.split(";"):
+            words = share.split(None, 2)
+            if len(words) < 2 or not words[0].isdigit() or words[1] not in REASONS:
+                errors.append(f"line {number}: expected 'N REASON' after '|' or ';' (a reason of {', '.join(REASONS)})")
+                shares = None
+                break
+            case = words[2].strip() if len(words) > 2 else ""
+            if (words[1] == "values") != bool(case):
+                errors.append(f"line {number}: a 'values' share names a case of the table, and only it does")
+                shares = None
+                break
+            shares.append((int(words[0]), words[1], case))
+        if shares:
+            rules.append(Rule(number, parts[0], parts[1] if len(parts) > 1 else None, shares))
     return rules, errors
 
 
@@ -184,6 +208,8 @@ def main():
     ap.add_argument("--profdata", default="llvm-profdata")
     ap.add_argument("--cov", default="llvm-cov")
     ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--cache", help="with --table: keep the first cases found in this file, and read them from it "
+                                    "when it is there (the same profiles, the same base)")
     ap.add_argument("--list-all", action="store_true", help="list every unrun line, explained or not")
     ap.add_argument("--draft", action="store_true",
                     help="print a reasons file: one rule per file and function with its count, the present rules' "
@@ -217,8 +243,18 @@ def main():
             n, _, name = line.rstrip("\n").partition(" ")
             if n.isdigit():
                 table_names[int(n)] = name
-        first, profiles = first_cases(args.table, args.binary, args.profdata, args.cov, root,
-                                      {(rel, n) for rel, _, n in unrun}, args.jobs)
+        wanted = {(rel, n) for rel, _, n in unrun}
+        if args.cache and os.path.exists(args.cache):
+            # The first cases of an earlier report on the same profiles: reading a
+            # profile per case takes minutes.
+            saved = json.load(open(args.cache, encoding="utf-8"))
+            first = {(rel, n): case for rel, n, case in saved["first"] if (rel, n) in wanted}
+            profiles = saved["profiles"]
+        else:
+            first, profiles = first_cases(args.table, args.binary, args.profdata, args.cov, root, wanted, args.jobs)
+            if args.cache:
+                json.dump({"profiles": profiles, "first": [[rel, n, c] for (rel, n), c in sorted(first.items())]},
+                          open(args.cache, "w", encoding="utf-8"))
         print(f"the table's plays: {profiles} case profiles; {len(first)} of the base's {len(unrun)} unrun lines "
               "run by a case")
         for (rel, n) in first:
@@ -239,34 +275,43 @@ def main():
             unexplained.setdefault((rel, fn), []).append(n)
             continue
         rule.lines.append((rel, fn, n))
-        by_reason[rule.reason] += 1
-        per_reason_folder.setdefault(folder_of(rel), collections.Counter())[rule.reason] += 1
         if args.list_all:
-            listing.append(f"[{rule.reason}] {rel} {fn}: {n}")
+            listing.append(f"[{'/'.join(reason for _, reason, _ in rule.shares)}] {rel} {fn}: {n}"
+                           + (f" reached by {table_names.get(first[(rel, n)], '?')}" if (rel, n) in first else ""))
 
     for r in rules:
         if len(r.lines) != r.count:
             problems.append(f"{r.text()}: names {len(r.lines)} unrun lines, not {r.count}"
                             + (" (it matches none: remove it)" if not r.lines else ": name the lines that changed"))
+        # A rule of mixed reasons counts its shares; one that no longer holds counts
+        # its lines under its first reason.
+        shares = r.shares if len(r.lines) == r.count else [(len(r.lines), r.reason, r.case)]
+        for rel, _, _ in r.lines[:1]:
+            for n, reason, _ in shares:
+                by_reason[reason] += n
+                per_reason_folder.setdefault(folder_of(rel), collections.Counter())[reason] += n
     if args.table:
         case_numbers = {name: n for n, name in table_names.items()}
         for r in rules:
             if not r.lines:
                 continue
             reached = [(rel, fn, n) for rel, fn, n in r.lines if (rel, n) in first]
-            if r.reason == "values":
-                missing = [(rel, fn, n) for rel, fn, n in r.lines if (rel, n) not in first]
-                if missing:
-                    problems.append(f"{r.text()}: no case of the table reaches "
-                                    + "; ".join(f"{rel} {fn} {n}" for rel, fn, n in missing[:6])
-                                    + (" ..." if len(missing) > 6 else ""))
-                named = case_numbers.get(r.case)
-                if named is None:
-                    problems.append(f"{r.text()}: the table has no case of that name")
-                elif not any(first.get((rel, n)) == named for rel, _, n in r.lines):
-                    cases = sorted({first[(rel, n)] for rel, _, n in reached})
-                    problems.append(f"{r.text()}: that case reaches none of its lines first; "
-                                    + ", ".join(table_names.get(c, str(c)) for c in cases[:3]) + " do")
+            valued = r.values_shares()
+            if valued:
+                wanted = sum(n for n, _ in valued)
+                if len(reached) != wanted:
+                    missing = [(rel, fn, n) for rel, fn, n in r.lines if (rel, n) not in first]
+                    problems.append(f"{r.text()}: cases of the table reach {len(reached)} of its lines, not {wanted}"
+                                    + ("; none reaches " + "; ".join(f"{rel} {fn} {n}" for rel, fn, n in missing[:6])
+                                       + (" ..." if len(missing) > 6 else "") if len(reached) < wanted else ""))
+                for _, case in valued:
+                    named = case_numbers.get(case)
+                    if named is None:
+                        problems.append(f"{r.text()}: the table has no case {case}")
+                    elif not any(first.get((rel, n)) == named for rel, _, n in r.lines):
+                        cases = sorted({first[(rel, n)] for rel, _, n in reached})
+                        problems.append(f"{r.text()}: {case} reaches none of its lines first; "
+                                        + ", ".join(table_names.get(c, str(c)) for c in cases[:3]) + " do")
             elif reached:
                 problems.append(f"{r.text()}: a case of the table reaches "
                                 + "; ".join(f"{rel} {fn} {n} ({table_names.get(first[(rel, n)], '?')})"
@@ -299,7 +344,7 @@ def main():
     if args.table:
         print("\nthe lines under 'values' and the cases that reach them first:")
         for r in rules:
-            if r.reason != "values" or not r.lines:
+            if not r.values_shares() or not r.lines:
                 continue
             by_case = collections.defaultdict(list)
             for rel, fn, n in r.lines:
@@ -322,25 +367,48 @@ def main():
         for rel, fn, n in unrun:
             groups.setdefault(rel, collections.OrderedDict()).setdefault(fn, []).append(n)
         for rel, fns in groups.items():
-            drafted = []
+            drafted = []  # (function, [(count, reason)])
             for fn, ns in fns.items():
                 old = next((r for r in rules if fnmatch.fnmatch(rel, r.path)
                             and (r.function is None or fnmatch.fnmatch(fn, r.function))), None)
                 reached = sorted(first[(rel, n)] for n in ns if (rel, n) in first)
+                shares = []
+                if not args.table and old:
+                    # Without the table's plays nothing is measured: the present
+                    # rule's reasons stand, with its shares where its count holds.
+                    shares = [(n, reason + (f" {case}" if case else "")) for n, reason, case in old.shares] \
+                        if old.count == len(ns) else [(len(ns), old.reason + (f" {old.case}" if old.case else ""))]
+                    drafted.append((fn, shares))
+                    continue
                 if reached:
                     common = collections.Counter(reached).most_common(1)[0][0]
-                    reason = f"values {table_names.get(common, common)}"
-                else:
-                    reason = old.reason if old else "?"
-                    if reason == "values":
-                        reason = f"values {old.case}" if old.case else "unnamed"
-                drafted.append((fn, len(ns), reason))
+                    shares.append((len(reached), f"values {table_names.get(common, common)}"))
+                rest = len(ns) - len(reached)
+                if rest and old and len(old.shares) == 1:
+                    # A value's case measured before, outside this run, stands.
+                    shares.append((rest, old.reason + (f" {old.case}" if old.case else "")))
+                elif rest and old and old.count == len(ns):
+                    measured = sum(n for n, _ in old.values_shares())
+                    kept = [(n, reason) for n, reason, _ in old.shares if reason != "values"]
+                    if len(reached) <= measured and sum(n for n, _ in kept) == rest - (measured - len(reached)):
+                        if measured > len(reached):
+                            shares.append((measured - len(reached), f"values {old.values_shares()[0][1]}"))
+                        shares += kept
+                    else:
+                        shares.append((rest, "unnamed"))
+                elif rest:
+                    shares.append((rest, "unnamed" if old else "?"))
+                drafted.append((fn, shares))
+
+            def text(shares):
+                return "; ".join(f"{n} {reason}" for n, reason in shares)
             # A file whose unrun lines share one reason takes one rule.
-            if len({reason for _, _, reason in drafted}) == 1:
-                print(f"{glob_escape(rel)} | {sum(n for _, n, _ in drafted)} {drafted[0][2]}")
+            if len({reason for _, shares in drafted for _, reason in shares}) == 1 and \
+                    all(len(shares) == 1 for _, shares in drafted):
+                print(f"{glob_escape(rel)} | {sum(shares[0][0] for _, shares in drafted)} {drafted[0][1][0][1]}")
             else:
-                for fn, n, reason in drafted:
-                    print(f"{glob_escape(rel)} {glob_escape(fn)} | {n} {reason}")
+                for fn, shares in drafted:
+                    print(f"{glob_escape(rel)} {glob_escape(fn)} | {text(shares)}")
     return 1 if count or problems else 0
 
 

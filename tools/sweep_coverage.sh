@@ -7,7 +7,7 @@
 # them, each rule with the exact count of lines it names (what no reason names is
 # listed line by line; a rule whose count no longer holds is listed too).
 #
-#   tools/sweep_coverage.sh [--build DIR] [--keep DIR] [--jobs N] [--table [--every N]] [--checks]
+#   tools/sweep_coverage.sh [--build DIR] [--keep DIR] [--jobs N] [--table [--every N | --cases FILE]] [--checks]
 #     --build DIR  the coverage build (default build-cov; made when missing)
 #     --keep DIR   keep the merged profile, the line listing (lcov), the table's
 #                  case profiles and the report there
@@ -16,7 +16,8 @@
 #                  coverage build: the first case that runs each of the base's
 #                  unrun lines is named, a line under "values" that no case
 #                  reaches fails, and so does a line under another reason that a
-#                  case reaches (with --every N: a sample of the table)
+#                  case reaches (with --every N: a sample of the table; with
+#                  --cases FILE: the cases whose positions FILE lists)
 #     --checks     the coverage build also carries the cheap checks of the
 #                  sweep's UndefinedBehaviorSanitizer build (-O2, no recovery), so
 #                  that one play of the whole table serves both
@@ -31,6 +32,7 @@ keep=""
 jobs=4
 table=0
 every=1
+cases=""
 checks=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -39,6 +41,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs="$2"; shift 2 ;;
     --table) table=1; shift ;;
     --every) every="$2"; shift 2 ;;
+    --cases) cases="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"; shift 2 ;;
     --checks) checks=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -97,7 +100,7 @@ if [ "$table" = 1 ]; then
   start=$SECONDS
   set +e
   KORVANE_SWEEP_PROFILES="$work/cases" LLVM_PROFILE_FILE="$work/rest/%p.profraw" \
-    tests/sweep/play_sweep.sh "$build" --jobs "$jobs" --every "$every" | tee "$work/table.log"
+    tests/sweep/play_sweep.sh "$build" --jobs "$jobs" --every "$every" ${cases:+--cases "$cases"} | tee "$work/table.log"
   set -e
   echo "(the table's plays: $((SECONDS - start))s)"
   tests/sweep/play_sweep.sh "$build" --list >"$work/table.txt"

@@ -21,13 +21,15 @@
 # after it; one whose game thread would not end in time plays once more first.
 #
 #   tests/sweep/play_sweep.sh BUILD_DIR [--every N [--offset O]] [--pairs] [--jobs N] [--from I] [--allow FILE]
-#                             [--keep DIR] [--list]
+#                             [--cases FILE] [--keep DIR] [--list]
 #     --every N   only every N-th case of the table (a sample, for slow builds)
 #     --pairs     only the cases of pairs (a pair is judged only when all its
 #                 cases played: with --pairs or the whole table)
 #     --offset O  with --every: the cases O past each N-th (0 to N-1), so that N
 #                 runs with the N offsets play the whole table between them
 #     --from I    only the cases from position I of the table on
+#     --cases F   only the cases whose positions F lists, one a line (to play again
+#                 the cases a run names, or those meant to reach some lines)
 #     --jobs N    workers side by side (default: the processors)
 #     --allow F   cases known to fail, one "FILE FIELD VALUE" a line as the report
 #                 names them ('#' starts a comment): counted apart, not failures.
@@ -42,7 +44,7 @@
 # game printed.
 set -uo pipefail
 
-build="${1:?usage: play_sweep.sh BUILD_DIR [--every N [--offset O]] [--pairs] [--jobs N] [--from I] [--allow FILE] [--keep DIR] [--list]}"
+build="${1:?usage: play_sweep.sh BUILD_DIR [--every N [--offset O]] [--pairs] [--jobs N] [--from I] [--allow FILE] [--cases FILE] [--keep DIR] [--list]}"
 shift
 every=1
 offset=0
@@ -52,6 +54,7 @@ list=0
 first=0
 pairs=""
 keep=""
+listed=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --every) every="$2"; shift 2 ;;
@@ -62,6 +65,7 @@ while [ $# -gt 0 ]; do
     --allow) allow="$2"; shift 2 ;;
     --from) first="$2"; shift 2 ;;
     --list) list=1; shift ;;
+    --cases) listed="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -97,11 +101,12 @@ if ! "$sweep" cases "$project" >"$work/cases" 2>"$work/cases.err"; then
 fi
 if [ "$list" = 1 ]; then cat "$work/cases"; exit 0; fi
 total=$(wc -l <"$work/cases")
-chosen=$(awk -v f="$first" -v e="$every" -v o="$offset" -v p="$pairs" \
-  '$1 >= f && $1 % e == o && (p == "" || / with /)' "$work/cases" | wc -l)
+chosen=$(awk -v f="$first" -v e="$every" -v o="$offset" -v p="$pairs" -v l="$listed" \
+  'BEGIN { if (l != "") while ((getline n < l) > 0) want[n + 0] = 1 }
+   $1 >= f && $1 % e == o && (p == "" || / with /) && (l == "" || ($1 + 0) in want)' "$work/cases" | wc -l)
 kinds=$(cut -d' ' -f2 "$work/cases" | sort -u | wc -l)
 fields=$(cut -d' ' -f2,3 "$work/cases" | sort -u | wc -l)
-echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every from $offset${pairs:+, pairs only}), $jobs workers"
+echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every from $offset${pairs:+, pairs only}${listed:+, listed in $listed}), $jobs workers"
 
 case_name() { sed -n "$(($1 + 1))p" "$work/cases" | cut -d' ' -f2-; }
 
@@ -111,7 +116,7 @@ worker() {  # worker W
   : >"$out.results"
   while :; do
     "$sweep" run "$project" --worker "$w" --workers "$jobs" --every "$every" --offset "$offset" --from "$from" \
-      $pairs >"$out.log" 2>"$out.stderr"
+      $pairs ${listed:+--cases "$listed"} >"$out.log" 2>"$out.stderr"
     code=$?
     folder="$(sed -n 's/^FOLDER //p' "$out.log" | head -n1)"
     if [ "$code" = 4 ] && grep -qE '^FRESH ' "$out.log"; then

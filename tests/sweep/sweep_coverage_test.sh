@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The coverage check's reasons can fail: a line that comes to be unrun, a line no
 # rule names, a rule that names a whole folder's lines without a count, a
-# "values" rule without its case. A small line listing (lcov) of two files of the
+# "values" rule without its case, the shares of a file of mixed reasons that do
+# not add up. A small line listing (lcov) of two files of the
 # game stands in for a coverage run.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -59,5 +60,10 @@ check "a line that comes to run" 1 1 "${held/| 1 choice/| 2 choice}" 1 "names 1 
 check "an unrun line no rule names" 1 1 "${held/stage\/a.cpp Beta | 1 choice/}" 1 "unrun lines no reason names: 1"
 check "a rule for everything without a count" 1 1 "* | values" 1 "expected 'N REASON'"
 check "a values rule without its case" 1 1 "${held/ data\\System.dat cEdSystem.nFoo max/}" 1 \
-  "a 'values' rule names a case of the table"
+  "a 'values' share names a case of the table"
+check "a file of mixed reasons counts each share" 1 1 "${held/| 2 damaged/| 1 damaged; 1 unused}" 0 \
+  "rules that do not hold: 0"
+check "shares that do not add up to the unrun lines" 1 1 "${held/| 2 damaged/| 1 damaged; 2 unused}" 1 \
+  "names 2 unrun lines, not 3"
+check "a share without a count" 1 1 "${held/| 2 damaged/| 2 damaged; unused}" 1 "expected 'N REASON'"
 exit "$failed"

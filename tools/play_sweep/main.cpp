@@ -16,10 +16,12 @@
 //                                   coverage of the base's plays is measured so
 //                                   (tools/sweep_coverage.sh)
 //   korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I] [--pairs]
+//                             [--cases FILE]
 //                                   plays the cases whose position in the table
 //                                   is O more than a multiple of K, the W-th of every N of
 //                                   them, from position I on (--only: that case
-//                                   alone, to replay one; --pairs: only the cases
+//                                   alone, to replay one; --cases: only the
+//                                   positions FILE lists, one a line; --pairs: only the cases
 //                                   of a field with its switch or bound); prints
 //                                   "BEGIN I" before each and "PASS I NAME" or
 //                                   "FAIL I NAME: WHY" after it, and after a case
@@ -48,6 +50,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,7 +145,7 @@ const cPlayBase* BaseFor(cPlayScript (*make)(), const cPlayOutcome& out, const c
 }
 
 int RunCases(const std::string& dir, int worker, int workers, int every, int offset, long from, long only,
-             bool pairsOnly) {
+             bool pairsOnly, const std::set<long>& listed) {
   std::string error;
   if (chdir(dir.c_str()) != 0) return 2;
   const std::vector<cSweepCase> cases = SweepCases(error);
@@ -165,6 +168,7 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
   bool played = false;  // a case has played in this process
   for (size_t i = 0; i < cases.size(); ++i) {
     if (pairsOnly && cases[i].also.empty()) continue;
+    if (!listed.empty() && !listed.count(static_cast<long>(i))) continue;
     if (i % static_cast<size_t>(every) != static_cast<size_t>(offset)) continue;
     ++chosen;
     if (chosen % workers != worker || static_cast<long>(i) < from) continue;
@@ -307,7 +311,7 @@ int Usage() {
                "       korvane-playsweep base DIR\n"
                "       korvane-playsweep plays\n"
                "       korvane-playsweep run DIR [--worker W --workers N] [--every K [--offset O]] [--from I] [--only I]"
-               " [--pairs]\n");
+               " [--pairs] [--cases FILE]\n");
   return 2;
 }
 
@@ -331,12 +335,22 @@ int main(int argc, char** argv) {
   int worker = 0, workers = 1, every = 1, offset = 0;
   long from = 0, only = -1;
   bool pairsOnly = false;
+  std::set<long> listed;
   for (size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--pairs") {
       pairsOnly = true;
       continue;
     }
     if (i + 1 >= args.size()) return Usage();
+    if (args[i] == "--cases") {
+      FILE* list = std::fopen(args[++i].c_str(), "r");
+      if (!list) return Usage();
+      long position = 0;
+      while (std::fscanf(list, "%ld", &position) == 1) listed.insert(position);
+      std::fclose(list);
+      if (listed.empty()) return Usage();
+      continue;
+    }
     const long v = std::atol(args[++i].c_str());
     const std::string& name = args[i - 1];
     if (name == "--worker") worker = static_cast<int>(v);
@@ -348,5 +362,5 @@ int main(int argc, char** argv) {
     else return Usage();
   }
   if (workers < 1 || every < 1 || worker < 0 || worker >= workers || offset < 0 || offset >= every) return Usage();
-  return RunCases(dir, worker, workers, every, offset, from, only, pairsOnly);
+  return RunCases(dir, worker, workers, every, offset, from, only, pairsOnly, listed);
 }
