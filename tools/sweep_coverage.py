@@ -244,16 +244,18 @@ def main():
             if n.isdigit():
                 table_names[int(n)] = name
         wanted = {(rel, n) for rel, _, n in unrun}
-        if args.cache and os.path.exists(args.cache):
+        names = sorted(os.listdir(args.table))
+        saved = json.load(open(args.cache, encoding="utf-8")) if args.cache and os.path.exists(args.cache) else None
+        if saved and saved.get("names") == names:
             # The first cases of an earlier report on the same profiles: reading a
             # profile per case takes minutes.
-            saved = json.load(open(args.cache, encoding="utf-8"))
             first = {(rel, n): case for rel, n, case in saved["first"] if (rel, n) in wanted}
             profiles = saved["profiles"]
         else:
             first, profiles = first_cases(args.table, args.binary, args.profdata, args.cov, root, wanted, args.jobs)
             if args.cache:
-                json.dump({"profiles": profiles, "first": [[rel, n, c] for (rel, n), c in sorted(first.items())]},
+                json.dump({"names": names, "profiles": profiles,
+                           "first": [[rel, n, c] for (rel, n), c in sorted(first.items())]},
                           open(args.cache, "w", encoding="utf-8"))
         print(f"the table's plays: {profiles} case profiles; {len(first)} of the base's {len(unrun)} unrun lines "
               "run by a case")

@@ -345,10 +345,12 @@ int main(int argc, char** argv) {
     if (args[i] == "--cases") {
       FILE* list = std::fopen(args[++i].c_str(), "r");
       if (!list) return Usage();
+      // A line that is no position stops the run rather than leaving its case out.
       long position = 0;
-      while (std::fscanf(list, "%ld", &position) == 1) listed.insert(position);
+      int read = 0;
+      while ((read = std::fscanf(list, "%ld", &position)) == 1) listed.insert(position);
       std::fclose(list);
-      if (listed.empty()) return Usage();
+      if (read != EOF || listed.empty()) return Usage();
       continue;
     }
     const long v = std::atol(args[++i].c_str());
