@@ -109,6 +109,9 @@ TEST(SweepBase, EveryEntryAndEveryKindIsUsedByWhatPlays) {
       if (i.nLinkKind == 1) items.insert(i.nLinkIndex);
     for (const cEdBlock& b : s.Blocks)
       if (b.nLinkKind == 1) blocks.insert(b.nLinkIndex);
+    // A fill shown in front of the play covers every block and character: the
+    // stage's cases would be judged on the trace alone for what they draw.
+    for (const cEdBgLayer& l : s.Layers) EXPECT_FALSE(l.bShown && l.bFill && l.nDepth == 1) << "a fill hides the play";
     if (std::string(stage) == "s02-1") {
       EXPECT_TRUE(s.bAutoScrollX && s.bLimitLeft && s.bLimitRight && s.bTimeLimit);
       EXPECT_GT(s.nLimitLeft, 0);

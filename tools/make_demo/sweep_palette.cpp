@@ -266,6 +266,14 @@ cEdChara MoverA() {
     m.nMaxSpeed = 30;
     m.dReverseFactor = 0.5;
   }));
+  // Back the other way against the speed the move before keeps: inertia's reverse.
+  run.push_back(WithMove(2, 5, [](cEdMove& m) {
+    m.nDirection = 11;
+    m.nSpeed = 15;
+    m.bInertia = 1;
+    m.nMaxSpeed = 30;
+    m.dReverseFactor = 0.5;
+  }));
   run.push_back(WithMove(2, 3, [](cEdMove& m) {
     m.nAngle = 200;
     m.nSpeed = 15;
@@ -635,6 +643,10 @@ bool WriteSweepPalette() {
     std::fprintf(stderr, "korvane-mkdemo: the demo's common palette must be written first\n");
     return false;
   }
+  // The demo's walker spawns with a copy a thousand dots on: the tower has room
+  // for it, the hall leaves it out beyond its right edge.
+  palette.Charas[kWalker].nCopies = 1;
+  palette.Charas[kWalker].nSpawnStepX = 1024;
   palette.Charas.resize(kSweepPlayer);
   for (const cEdChara& c :
        {SweepPlayerChara(), SpecialChara("special own", kOwnCellSpecial, kRowsAnimeSet),

@@ -121,7 +121,10 @@ cEdBgLayer SweepLayer(int fill, const char* picture, double fx, double fy, int a
 }
 
 // The hall: the player walks through it past every station: the pictures and
-// effects on the first screen, the movers, shooters and summoners on the second,
+// effects on the first screen, and mover A, in sight of the view at the start
+// also when the player cannot move (a case that sets a switch in every move of
+// the palette stops the player's too); the other movers, shooters and summoners
+// on the second screen,
 // the flows, statuses, triggers and conditions on the third; an item of every
 // item command lies on the way.
 cEdStage HallStage() {
@@ -130,7 +133,7 @@ cEdStage HallStage() {
       "B..............................................................B",
       "B.................................................x............B",
       "B.......................U.........O............................B",
-      "B...4.5.6...E...S..........M...................................B",
+      "B...4.5.6.M.E...S..............................................B",
       "B.........k...yz...............................F...............B",
       "B..............................................................B",
       "B.........3....................................................B",
@@ -173,9 +176,11 @@ cEdStage HallStage() {
   s.nLimitRight = s.nWidth - 1;
   s.nLimitTop = 0;
   s.nLimitBottom = s.nHeight - 1;
+  // The fill lies behind the picture, whose cells' edges show it; a fill in front
+  // would cover every block and character.
   s.Layers.clear();
+  s.Layers.push_back(SweepLayer(1, "", 0.1, 0.1, 0, 0, 1, 0));
   s.Layers.push_back(SweepLayer(0, "bmp\\SweepLayer.bmp", 0.5, 0.25, 0, 0, 1, 0));
-  s.Layers.push_back(SweepLayer(1, "", 0.1, 0.1, 0, 0, 1, 1));
   s.Layers.push_back(SweepLayer(0, "bmp\\SweepLayer.bmp", 1.5, 0.5, 1, 1, 0, 2));
   // Characters far out of the view are removed; those that act everywhere stay.
   s.Ranges[cEdStage::kRangeChara] = cEdQuadSet(1, 1, 1, 1, 30, 30, 10, 10);
@@ -262,8 +267,13 @@ bool WriteSweepStages() {
   const std::string firstPath = std::string("data\\stg4\\w01-1.stg4") + version;
   if (!first.Load(firstPath.c_str())) return false;
   first.bCarryToNext = first.bTakeCarry = 1;
+  // Its HP, SP, time, lives and music among what is carried, and the SP shown.
+  cEdSystem system;
+  if (!system.Load("data\\System.dat")) return false;
+  for (int item : {11, 12, 22, 23, 24}) system.CarryFlags[static_cast<size_t>(item)] = 1;
+  system.StatusItems[3].bShow = 1;
   return SaveStage(hall, kSweepHall + version) && SaveStage(tower, kSweepTower + version) &&
-         SaveStage(first, firstPath);
+         SaveStage(first, firstPath) && system.Save("data\\System.dat");
 }
 
 bool WriteSweepBase() { return WriteSweepDatabase() && WriteSweepPalette() && WriteSweepStages(); }

@@ -61,18 +61,24 @@ namespace {
 cPlayScript WalkThrough(const char* name, const char* stage, int playFrames) {
   cKeyScript k;
   const int s = kCommandLinePlay;
-  k.Key(s + 10, "RIGHT", playFrames - 20);
   for (int at = 60; at < playFrames - 30; at += 75) Jump(k, s + at);
   Shots(k, s, s + playFrames - 10, 17);
   const char* const keys[] = {"C", "V", "A", "S", "D", "F"};
   int n = 0;
   for (int at = 40; at < playFrames - 20; at += 37) k.Key(s + at, keys[n++ % 6], 3);
+  // Right is let go around down and up: the stick's positions are keys of their
+  // own, and down beside right is the diagonal. Button 1 comes while up is still
+  // held, as the sequence's second step counts up's release as a key of its own.
+  int walk = 10;
   for (int at = 100; at < playFrames - 20; at += 200) {
+    k.Key(s + walk, "RIGHT", at - 2 - walk);
+    walk = at + 28;
     k.Key(s + at, "DOWN", 6);
     k.Key(s + at + 2, "X", 3);
-    k.Key(s + at + 20, "UP", 2);
-    k.Key(s + at + 24, "Z", 2);
+    k.Key(s + at + 20, "UP", 5);
+    k.Key(s + at + 23, "Z", 2);
   }
+  k.Key(s + walk, "RIGHT", playFrames - 10 - walk);
   return {name, {stage}, k.Text(), "", s + playFrames};
 }
 

@@ -142,7 +142,7 @@ std::vector<cSweepCase> SweepCases(std::string& error) {
     for (const cBound& b : BoundTable()) {
       const cSweepField* first = Find(fields, b.first);
       const cSweepField* second = Find(fields, b.second);
-      if (!first || !second) continue;
+      if (!first || !second || !InFiles(f.path, b.files)) continue;
       const std::vector<cSweepValue> a = SweepValuesOf(*first), z = SweepValuesOf(*second);
       for (const auto& [i, j] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}, std::pair{1, 1}}) {
         cSweepCase c{&f, *first, a[static_cast<size_t>(i)], {{*second, z[static_cast<size_t>(j)]}}, f.plays};

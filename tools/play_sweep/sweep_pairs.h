@@ -19,9 +19,9 @@ struct cSwitch {
   // The field is swept with its switch as the base leaves it too (it acts either
   // way, differently).
   bool alsoPlain = false;
-  // Only in the file whose game path ends so (empty: any file with the toggle):
-  // elsewhere the pair never takes effect.
-  std::string file = {};
+  // Only in the files whose game paths end so (none: any file with the toggle):
+  // elsewhere the pair never takes effect, and its field is swept alone.
+  std::vector<std::string> files = {};
   // The plays where the pair takes effect, instead of the file's own.
   std::vector<cPlayScript (*)()> plays = {};
   // Also the value 1, which no end of the field's type gives: a facing is 1 one
@@ -36,7 +36,11 @@ const cSwitch* SwitchOf(const std::string& field, const std::vector<cSweepField>
 // corners of its two ranges, with the switches of both on.
 struct cBound {
   std::string first, second;
+  // Only in the files whose game paths end so (none: any file with both fields).
+  std::vector<std::string> files = {};
 };
+// The game path ends with one of the endings (none: any path).
+bool InFiles(const std::string& path, const std::vector<std::string>& endings);
 const std::vector<cBound>& BoundTable();
 
 // The plays that pairs take instead of their files' (each once).
