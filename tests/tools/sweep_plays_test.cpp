@@ -37,8 +37,8 @@ TEST(SweepPlays, WalkThroughPressesDownAndUpAloneWithTheirButtons) {
   }
   // "Down with a shot" wants button 2 while down is held; "up then a jump", button
   // 1 while up still is (the second step counts the stick's release as a key).
-  EXPECT_GE(downWithShot, 3);
-  EXPECT_GE(upWithJump, 3);
+  EXPECT_GE(downWithShot, 2);
+  EXPECT_GE(upWithJump, 2);
 }
 
 }  // namespace

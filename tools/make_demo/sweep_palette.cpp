@@ -259,21 +259,15 @@ cEdChara MoverA() {
     m.nSpeed = 20;
     m.nHoming = 4;
   }));
-  run.push_back(WithMove(2, 5, [](cEdMove& m) {
-    m.nDirection = 8;
-    m.nSpeed = 15;
-    m.bInertia = 1;
-    m.nMaxSpeed = 30;
-    m.dReverseFactor = 0.5;
-  }));
-  // Back the other way against the speed the move before keeps: inertia's reverse.
-  run.push_back(WithMove(2, 5, [](cEdMove& m) {
-    m.nDirection = 11;
-    m.nSpeed = 15;
-    m.bInertia = 1;
-    m.nMaxSpeed = 30;
-    m.dReverseFactor = 0.5;
-  }));
+  // Up-left with inertia, then back down-right against the speed it keeps.
+  for (uint8_t direction : {8, 11})
+    run.push_back(WithMove(2, 5, [direction](cEdMove& m) {
+      m.nDirection = direction;
+      m.nSpeed = 15;
+      m.bInertia = 1;
+      m.nMaxSpeed = 30;
+      m.dReverseFactor = 0.5;
+    }));
   run.push_back(WithMove(2, 3, [](cEdMove& m) {
     m.nAngle = 200;
     m.nSpeed = 15;

@@ -57,34 +57,40 @@ namespace {
 // A stage of the base from the command line, walked through to the right for
 // `playFrames` frames of play: jumps every so often, shots, and the sweep
 // player's other keys (sword, fan, height-by-speed jump, flight on and off, warp
-// and summon, down with a shot, up then a jump) in turn.
-cPlayScript WalkThrough(const char* name, const char* stage, int playFrames) {
+// and summon) in turn. The stick's positions are keys of their own: down or up
+// pressed while right is held reads as a diagonal, so the presses on the way
+// run no flow on down or up. With `stickAlone` (the hall, where the sweep player
+// stands) the walk ends with right let go and down with button 2 ("down with a
+// shot"), then up with button 1 while up is still held ("up then a jump": the
+// sequence's second step counts up's release as a key of its own), twice.
+cPlayScript WalkThrough(const char* name, const char* stage, int playFrames, bool stickAlone = false) {
   cKeyScript k;
   const int s = kCommandLinePlay;
+  k.Key(s + 10, "RIGHT", playFrames - 20);
   for (int at = 60; at < playFrames - 30; at += 75) Jump(k, s + at);
   Shots(k, s, s + playFrames - 10, 17);
   const char* const keys[] = {"C", "V", "A", "S", "D", "F"};
   int n = 0;
   for (int at = 40; at < playFrames - 20; at += 37) k.Key(s + at, keys[n++ % 6], 3);
-  // Right is let go around down and up: the stick's positions are keys of their
-  // own, and down beside right is the diagonal. Button 1 comes while up is still
-  // held, as the sequence's second step counts up's release as a key of its own.
-  int walk = 10;
   for (int at = 100; at < playFrames - 20; at += 200) {
-    k.Key(s + walk, "RIGHT", at - 2 - walk);
-    walk = at + 28;
     k.Key(s + at, "DOWN", 6);
     k.Key(s + at + 2, "X", 3);
-    k.Key(s + at + 20, "UP", 5);
-    k.Key(s + at + 23, "Z", 2);
+    k.Key(s + at + 20, "UP", 2);
+    k.Key(s + at + 24, "Z", 2);
   }
-  k.Key(s + walk, "RIGHT", playFrames - 10 - walk);
-  return {name, {stage}, k.Text(), "", s + playFrames};
+  if (!stickAlone) return {name, {stage}, k.Text(), "", s + playFrames};
+  for (int at = playFrames; at < playFrames + 60; at += 30) {
+    k.Key(s + at, "DOWN", 6);
+    k.Key(s + at + 2, "X", 3);
+    k.Key(s + at + 12, "UP", 5);
+    k.Key(s + at + 15, "Z", 2);
+  }
+  return {name, {stage}, k.Text(), "", s + playFrames + 60};
 }
 
 }  // namespace
 
-cPlayScript HallPlay() { return WalkThrough("hall", "data\\stg4\\s01-1.stg4", 1100); }
+cPlayScript HallPlay() { return WalkThrough("hall", "data\\stg4\\s01-1.stg4", 1100, true); }
 cPlayScript TowerPlay() {
   cPlayScript p = WalkThrough("tower", "data\\stg4\\s02-1.stg4", 900);
   // The pause menu: opened and cancelled, then opened and left by "resume".
@@ -98,7 +104,7 @@ cPlayScript TowerPlay() {
   return p;
 }
 cPlayScript HallDirect3DPlay() {
-  cPlayScript p = WalkThrough("hall, Direct3D", "data\\stg4\\s01-1.stg4", 700);
+  cPlayScript p = WalkThrough("hall, Direct3D", "data\\stg4\\s01-1.stg4", 700, true);
   p.ini = {{"Direct3D", "1"}, {"Bpp", "16"}, {"WindowMode", "0"}, {"ShowFps", "1"}, {"VSync", "1"}, {"English", "1"}};
   return p;
 }
