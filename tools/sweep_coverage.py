@@ -32,6 +32,10 @@ REASON "unnamed" is a line thought to be reached by another value of a field
 whose case is not named yet (no play of the table measured so far reached it):
 with --table, one that a case reaches fails like any other reason's, until its
 rule names the case under "values" or its true reason.
+
+REASON "loaded" is a line that runs only when the machine is loaded (a thread
+waited for past its time): the base's plays, on a quiet machine, leave it unrun,
+and with --table a case played beside others may run it without a fault.
 """
 import argparse
 import collections
@@ -47,8 +51,8 @@ import tempfile
 # The game's floors, from the ground; the platform layer is listed apart.
 GAME_FOLDERS = ["app/base", "draw", "data", "app/svc", "app/ui", "app/sound", "chara", "stage", "modes", "app"]
 OTHER_FOLDERS = ["platform", "platform/display", "res"]
-REASONS = ["values", "unnamed", "inside", "absent", "pair", "unused", "machine", "choice", "damaged", "tools", "older",
-           "windows"]
+REASONS = ["values", "unnamed", "inside", "absent", "pair", "unused", "machine", "loaded", "choice", "damaged", "tools",
+           "older", "windows"]
 
 
 def folder_of(rel):
@@ -299,9 +303,10 @@ def main():
                 continue
             reached = [(rel, fn, n) for rel, fn, n in r.lines if (rel, n) in first]
             valued = r.values_shares()
+            loaded = sum(n for n, reason, _ in r.shares if reason == "loaded")
             if valued:
                 wanted = sum(n for n, _ in valued)
-                if len(reached) != wanted:
+                if not wanted <= len(reached) <= wanted + loaded:
                     missing = [(rel, fn, n) for rel, fn, n in r.lines if (rel, n) not in first]
                     problems.append(f"{r.text()}: cases of the table reach {len(reached)} of its lines, not {wanted}"
                                     + ("; none reaches " + "; ".join(f"{rel} {fn} {n}" for rel, fn, n in missing[:6])
@@ -314,7 +319,7 @@ def main():
                         cases = sorted({first[(rel, n)] for rel, _, n in reached})
                         problems.append(f"{r.text()}: {case} reaches none of its lines first; "
                                         + ", ".join(table_names.get(c, str(c)) for c in cases[:3]) + " do")
-            elif reached:
+            elif len(reached) > loaded:
                 problems.append(f"{r.text()}: a case of the table reaches "
                                 + "; ".join(f"{rel} {fn} {n} ({table_names.get(first[(rel, n)], '?')})"
                                             for rel, fn, n in reached[:4])

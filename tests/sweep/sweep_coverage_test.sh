@@ -2,8 +2,10 @@
 # The coverage check's reasons can fail: a line that comes to be unrun, a line no
 # rule names, a rule that names a whole folder's lines without a count, a
 # "values" rule without its case, the shares of a file of mixed reasons that do
-# not add up. A small line listing (lcov) of two files of the
-# game stands in for a coverage run.
+# not add up; with the table's plays, a line a case reaches under another reason
+# and a case's line that no case reaches (a line that runs only on a loaded
+# machine may be reached). A small line listing (lcov) of two files of the game
+# stands in for a coverage run.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
@@ -38,12 +40,13 @@ stage/a.cpp Beta | 1 choice
 data/b.cpp | 2 damaged'
 
 failed=0
-# name, line 3's count, line 11's count, reasons, expected exit code, text the report must hold
+# name, line 3's count, line 11's count, reasons, expected exit code, text the
+# report must hold, then any further options of the report
 check() {
   listing "$2" "$3" >"$work/run.lcov"
   printf '%s\n' "$4" >"$work/reasons.txt"
   python3 "$root/tools/sweep_coverage.py" "$work/run.lcov" --root "$root" --reasons "$work/reasons.txt" \
-    >"$work/out.txt" 2>&1
+    "${@:7}" >"$work/out.txt" 2>&1
   local code=$?
   if [ "$code" != "$5" ] || ! grep -qF -- "$6" "$work/out.txt"; then
     echo "FAIL $1: exit code $code (expected $5), report:"
@@ -66,4 +69,25 @@ check "a file of mixed reasons counts each share" 1 1 "${held/| 2 damaged/| 1 da
 check "shares that do not add up to the unrun lines" 1 1 "${held/| 2 damaged/| 1 damaged; 2 unused}" 1 \
   "names 2 unrun lines, not 3"
 check "a share without a count" 1 1 "${held/| 2 damaged/| 2 damaged; unused}" 1 "expected 'N REASON'"
+
+# With the table's plays: case 5 first runs line 11 (Beta). The first cases come
+# from the report's cache, as a report on the same case profiles reads them.
+mkdir -p "$work/cases"
+: >"$work/cases/case-5.profraw"
+printf '5 data\\System.dat cEdSystem.nBar min\n' >"$work/table.txt"
+printf '{"names": ["case-5.profraw"], "profiles": 1, "first": [["stage/a.cpp", 11, 5]]}' >"$work/first.json"
+check_table() {  # name, reasons, expected exit code, text the report must hold
+  check "$1" 1 0 "$2" "$3" "$4" --table "$work/cases" --cases "$work/table.txt" --cache "$work/first.json"
+}
+beta() {  # the reasons with Beta's rule
+  printf 'stage/a.cpp Alpha | 1 unused\nstage/a.cpp Beta | %s\ndata/b.cpp | 2 damaged\n' "$1"
+}
+bar='data\System.dat cEdSystem.nBar min'
+check_table "a line a case reaches, under its case" "$(beta "1 values $bar; 1 unused")" 0 "rules that do not hold: 0"
+check_table "a line a case reaches, under another reason" "$(beta "2 machine")" 1 \
+  "a case of the table reaches stage/a.cpp Beta 11"
+check_table "a line under a case that no case reaches" "$(beta "2 values $bar")" 1 \
+  "cases of the table reach 1 of its lines, not 2"
+check_table "a line that runs only on a loaded machine, run by a case" "$(beta "1 loaded; 1 machine")" 0 \
+  "rules that do not hold: 0"
 exit "$failed"
