@@ -35,7 +35,9 @@ rule names the case under "values" or its true reason.
 
 REASON "loaded" is a line that runs only when the machine is loaded (a thread
 waited for past its time): the base's plays, on a quiet machine, leave it unrun,
-and with --table a case played beside others may run it without a fault.
+and with --table a case played beside others may run it without a fault (as
+many of a rule's lines as its "loaded" shares count; such a rule takes no
+"values" share, whose lines the counts could not tell apart).
 """
 import argparse
 import collections
@@ -304,9 +306,13 @@ def main():
             reached = [(rel, fn, n) for rel, fn, n in r.lines if (rel, n) in first]
             valued = r.values_shares()
             loaded = sum(n for n, reason, _ in r.shares if reason == "loaded")
-            if valued:
+            if valued and loaded:
+                # The counts cannot tell a case's line from one the machine's load
+                # ran: a case's line that no case reaches would pass unseen.
+                problems.append(f"{r.text()}: a 'loaded' share cannot stand beside 'values' shares")
+            elif valued:
                 wanted = sum(n for n, _ in valued)
-                if not wanted <= len(reached) <= wanted + loaded:
+                if len(reached) != wanted:
                     missing = [(rel, fn, n) for rel, fn, n in r.lines if (rel, n) not in first]
                     problems.append(f"{r.text()}: cases of the table reach {len(reached)} of its lines, not {wanted}"
                                     + ("; none reaches " + "; ".join(f"{rel} {fn} {n}" for rel, fn, n in missing[:6])

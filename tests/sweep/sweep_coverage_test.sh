@@ -90,4 +90,6 @@ check_table "a line under a case that no case reaches" "$(beta "2 values $bar")"
   "cases of the table reach 1 of its lines, not 2"
 check_table "a line that runs only on a loaded machine, run by a case" "$(beta "1 loaded; 1 machine")" 0 \
   "rules that do not hold: 0"
+check_table "a loaded machine's line beside a case's line" "$(beta "1 values $bar; 1 loaded")" 1 \
+  "a 'loaded' share cannot stand beside 'values' shares"
 exit "$failed"

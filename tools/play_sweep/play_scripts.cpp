@@ -72,19 +72,17 @@ cPlayScript WalkThrough(const char* name, const char* stage, int playFrames, boo
   const char* const keys[] = {"C", "V", "A", "S", "D", "F"};
   int n = 0;
   for (int at = 40; at < playFrames - 20; at += 37) k.Key(s + at, keys[n++ % 6], 3);
-  for (int at = 100; at < playFrames - 20; at += 200) {
+  // Down with button 2, then up (from `up` frames on, held `upHeld`) with button 1
+  // from `jump` frames on.
+  auto downThenUp = [&k, s](int at, int up, int upHeld, int jump) {
     k.Key(s + at, "DOWN", 6);
     k.Key(s + at + 2, "X", 3);
-    k.Key(s + at + 20, "UP", 2);
-    k.Key(s + at + 24, "Z", 2);
-  }
+    k.Key(s + at + up, "UP", upHeld);
+    k.Key(s + at + jump, "Z", 2);
+  };
+  for (int at = 100; at < playFrames - 20; at += 200) downThenUp(at, 20, 2, 24);
   if (!stickAlone) return {name, {stage}, k.Text(), "", s + playFrames};
-  for (int at = playFrames; at < playFrames + 60; at += 30) {
-    k.Key(s + at, "DOWN", 6);
-    k.Key(s + at + 2, "X", 3);
-    k.Key(s + at + 12, "UP", 5);
-    k.Key(s + at + 15, "Z", 2);
-  }
+  for (int at = playFrames; at < playFrames + 60; at += 30) downThenUp(at, 12, 5, 15);
   return {name, {stage}, k.Text(), "", s + playFrames + 60};
 }
 
