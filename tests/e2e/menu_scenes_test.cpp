@@ -227,6 +227,39 @@ TEST_F(MenuScenesRun, TheTitlesImageMenuIsCentredByItsPicturesWidth) {
   EXPECT_EQ(f.At(320, 240 + 32 * 7 + 8), title);  // below the last row
 }
 
+// A System.dat whose menus hold an item beyond the scene's own, shown where the
+// scene's last item is hidden: the title's eighth item is not offered (up from the
+// first item wraps to the options instead of ending the game), and the world-map
+// menu's sixth is not either (up from the first item wraps to "back", which
+// returns to the map, instead of leaving the menu deaf to every key).
+TEST_F(MenuScenesRun, MenuItemsBeyondTheScenesOwnAreNotOffered) {
+  cEdSystem system;
+  const std::string path = m_dir.Path() + "/data/System.dat";
+  ASSERT_EQ(system.Load(path.c_str()), 1);
+  cEdMenuItem extra;
+  extra.bShow = 1;
+  extra.strCaption = "EXTRA";
+  system.TitleMenu.At(cEdSystem::kTitleMenu - 1).bShow = 0;
+  system.TitleMenu.push_back(extra);
+  system.WorldMapMenu.At(cEdSystem::kWorldMapMenu - 1).bShow = 0;
+  system.WorldMapMenu.push_back(extra);
+  system.WorldMapMenu.push_back(extra);
+  ASSERT_EQ(system.Save(path.c_str()), 1);
+
+  cProcessResult title = Run("20 UP=1\n21 UP=0\n25 Z=1\n26 Z=0\n", 60);
+  EXPECT_EQ(title.exitCode, 0) << title.output;
+  EXPECT_TRUE(Traced(R"({"f":36,"ev":"mode","from":0,"to":5})"));
+  EXPECT_TRUE(m_dir.ReportContains("TitleMenu has 8 entries, 7 expected; entries 7 to 7 are left out"));
+  EXPECT_TRUE(m_dir.ReportContains("WorldMapMenu has 6 entries, 4 expected; entries 4 to 5 are left out"));
+
+  // A new story, cancel opens the map's menu (frame 71), up and confirm.
+  cProcessResult map = Run("20 Z=1\n21 Z=0\n60 X=1\n61 X=0\n90 UP=1\n91 UP=0\n100 Z=1\n101 Z=0\n", 140);
+  EXPECT_EQ(map.exitCode, 0) << map.output;
+  EXPECT_TRUE(Traced(R"({"f":71,"ev":"mode","from":1,"to":2})"));
+  EXPECT_TRUE(Traced(R"({"f":100,"ev":"se","n":1})"));
+  EXPECT_TRUE(Traced(R"("from":2,"to":1})"));
+}
+
 // Title to the challenge: down twice and confirm.
 constexpr const char* kToChallenge = "20 DOWN=1\n21 DOWN=0\n30 DOWN=1\n31 DOWN=0\n40 Z=1\n41 Z=0\n";
 

@@ -26,7 +26,9 @@ cVector<cEdMenuItem> MenuShowing(std::initializer_list<int> shown, int count) {
 TEST(MenuRules, VisibleItemsAreTheShownOnesInOrderOrItemZeroAlone) {
   EXPECT_EQ(VisibleMenuItems(MenuShowing({0, 6}, 7), 7), (std::vector<int>{0, 6}));
   EXPECT_EQ(VisibleMenuItems(MenuShowing({}, 7), 7), (std::vector<int>{0}));
-  EXPECT_EQ(VisibleMenuItems(MenuShowing({1, 2, 3, 4, 5}, 6), 4), (std::vector<int>{1, 2, 3, 4}));
+  // An entry beyond the scene's items is never shown: its index would choose
+  // something the scene does not have.
+  EXPECT_EQ(VisibleMenuItems(MenuShowing({1, 2, 4, 5}, 6), 4), (std::vector<int>{1, 2}));
   EXPECT_EQ(VisibleMenuItems(cVector<cEdMenuItem>(), 4), (std::vector<int>{0}));
 }
 
