@@ -158,8 +158,14 @@ TEST_F(WorldMapRules, ActiveEntriesFollowFlagsVariablesAndTotals) {
   s.nVarNo = 5000;
   EXPECT_EQ(FindActiveStage(m_map, m_save, 1, 1), nullptr);
   s.nVarNo = 0;
-  s.nNeedFlag = 100000;
+  for (int flag : {1000, 100000}) {
+    s.nNeedFlag = flag;
+    EXPECT_EQ(FindActiveStage(m_map, m_save, 1, 1), nullptr) << flag;
+  }
+  s.nNeedFlag = 999;  // the last flag a stage can set
   EXPECT_EQ(FindActiveStage(m_map, m_save, 1, 1), nullptr);
+  m_save.Flags[999] = 1;
+  EXPECT_NE(FindActiveStage(m_map, m_save, 1, 1), nullptr);
 }
 
 // The first event on a cell offers its first entry whose conditions all hold.
