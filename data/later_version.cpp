@@ -29,9 +29,10 @@ bool WalkLaterRecordBase(cDataFile& file, const cRecordShape& least, bool asWrit
   for (uint32_t i = 0; i < strings; ++i) {
     uint32_t length = 0;
     if (!file.ReadU32(length, "string length")) return false;
+    // The empty string is its length alone: 1, or 0 as this version's reader takes it.
     if (length <= 1) {
       if (length == 0 && asWritten) return false;
-      continue;  // the empty string: its length alone
+      continue;
     }
     if (!asWritten) {
       if (!file.Skip(length, "string")) return false;
