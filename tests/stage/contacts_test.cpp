@@ -661,7 +661,8 @@ TEST_F(ContactReferenceTest, RandomSmallWorldsMatchTheReference) {
 namespace {
 
 // Deaths after status changes: the player first, then stage characters in order;
-// characters leave the list only at the play step's sweep.
+// characters leave the list only at the play step's sweep, and one already dead is
+// passed by.
 TEST_F(ContactTest, StatusDeathsAreMarkedForTheSweep) {
   cStageChara& gone = Chara(1, 500, 500);
   gone.m_bVanish = 1;
@@ -677,6 +678,12 @@ TEST_F(ContactTest, StatusDeathsAreMarkedForTheSweep) {
   EXPECT_EQ(SaveData.nStageScore, 30);
   EXPECT_EQ(gContactSounds, std::vector<int>{9});
   EXPECT_EQ(StageChara.size(), 3u);
+  // Another status change in the step runs the deaths again: the character already
+  // dead waits for its death effect, and is neither killed, scored nor heard again.
+  EXPECT_EQ(m_Scene->HandleStatusDeaths(), 0);
+  EXPECT_EQ(gContactSounds, std::vector<int>{9});
+  EXPECT_EQ(SaveData.nStageScore, 30);
+  EXPECT_FALSE(dying.Removed());
   // A removed character takes no part in contacts.
   cShot& s = Shot(2, 505, 505, 10);
   s.m_bSword = 1;
@@ -688,6 +695,7 @@ TEST_F(ContactTest, StatusDeathsAreMarkedForTheSweep) {
   alive.m_nHP = 0;
   EXPECT_EQ(m_Scene->HandleStatusDeaths(), 0);
   EXPECT_TRUE(alive.Removed());
+  EXPECT_FALSE(dying.Removed());  // still playing its death effect
 }
 
 }  // namespace

@@ -545,6 +545,25 @@ TEST_F(MessageCommandThread, AHeldMessageWaitsForAKeyAndOnlyTheFirstOfAChainSoun
   EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":1}"), 1);
 }
 
+// A held window shown until the stage ends waits for a key as a window shown until
+// a key does, whatever the hold before it asked (a timed one here), without the
+// opening sound: holding until the stage ends would hold for good.
+TEST_F(MessageCommandThread, AHeldMessageShownUntilTheStageEndsWaitsForAKey) {
+  cPlayer& actor = Player.front();
+  // Frames count on across holds: the key comes at frame 20, past the second
+  // hold's opening delay of 10 frames, and ends it after 11 frames drawn.
+  Script({{20, "Z=1"}});
+  cEdCommand timed = MessageCommand("t", {{8, 1}, {6, 2}, {7, 1}});
+  ExecMessage(actor, timed, 0);
+  ASSERT_EQ(Count("\"ev\":\"hold\",\"kind\":1,\"key\":0,\"frames\":6"), 1);
+  cEdCommand untilEnd = MessageCommand("u", {{8, 1}, {6, 1}});
+  ExecMessage(actor, untilEnd, 0);
+  EXPECT_EQ(Count("\"ev\":\"hold\",\"kind\":1,\"key\":1,\"frames\":0"), 1);
+  EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":11}"), 1);
+  EXPECT_EQ(Count("\"ev\":\"se\",\"n\":11"), 0);
+  EXPECT_TRUE(m_scene->m_Messages.empty());
+}
+
 TEST_F(MessageCommandThread, AGameWaitPresentsItsFramesAndTakesItsEntryAway) {
   cEdCommand wait;
   wait.nType = 18;

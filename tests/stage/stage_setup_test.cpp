@@ -10,6 +10,7 @@
 
 #include "app/svc/mode_manager.h"
 #include "chara/block_map.h"
+#include "chara/command_handlers.h"
 #include "chara/firing.h"
 #include "chara/flow_run.h"
 #include "chara/item.h"
@@ -418,6 +419,30 @@ TEST_F(StageSetUp, WithoutReplayRecordingARetryKeepsTheSeed) {
   const int seed = m_Scene->m_nSeed;
   SetStage(1, 0);
   EXPECT_EQ(m_Scene->m_nSeed, seed);
+}
+
+// A retry plays the stage as its file sets it up: the auto-scroll switch and speed
+// and the shown layers that flows changed during the attempt come back as loaded,
+// all of them alike.
+TEST_F(StageSetUp, ARetryPutsBackTheStageSettingsThatFlowsChanged) {
+  cEdStage s = Field().Build();
+  s.nAutoScrollSpeedX = 20;
+  s.Layers.resize(1);
+  s.Layers[0].bShown = 1;
+  Load(s);
+  ASSERT_EQ(m_Scene->m_ScrollX.m_bAuto, 0);
+  cEdCommand scrollOn;
+  scrollOn.nType = 23;
+  scrollOn.Values = {2, 0, 1};
+  ExecStatusOperation2(Player.front(), scrollOn);
+  StageData.nAutoScrollSpeedX = 50;
+  StageData.Layers[0].bShown = 0;
+  ASSERT_EQ(m_Scene->m_ScrollX.m_bAuto, 1);
+  SetStage(1, 0);
+  EXPECT_EQ(StageData.bAutoScrollX, 0);
+  EXPECT_EQ(StageData.nAutoScrollSpeedX, 20);
+  EXPECT_EQ(StageData.Layers[0].bShown, 1);
+  EXPECT_EQ(m_Scene->m_ScrollX.m_bAuto, 0);
 }
 
 // The flags of the schedule for N steps and the setting K, as a string.
