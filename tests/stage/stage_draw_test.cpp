@@ -25,6 +25,7 @@
 #include "platform/display/png_writer.h"
 #include "stage/layer_rules.h"
 #include "stage/screen_color.h"
+#include "stage/item_taking.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
@@ -589,6 +590,41 @@ TEST_P(StageDraw, TheCarriedItemsIconStandsAboveTheMiddleOfACarrierInView) {
     EXPECT_EQ(At(k.left + 16, 92), SheetColor(70));
     EXPECT_EQ(At(k.left + 8, 83), SheetColor(70));
   }
+}
+
+// An item taken with its window shows its 16 x 16 picture centred above the
+// player (at screen (300, 200): (308, 184)) for 30 drawn frames, rising a dot every
+// 4, where it first stood however the player moves; the 31st frame ends it.
+TEST_P(StageDraw, ATakenItemsWindowRisesAboveThePlayerForHalfASecond) {
+  enum : int { kMini = 150 };
+  ASSERT_TRUE(WriteSheetPicture("mini.bmp", 64, 32, [](int x, int y) { return kMini + x / 32 * 2 + y / 16; }));
+  ASSERT_TRUE(LoadSysSheet(42, "mini.bmp"));
+  AddFill(0, 70);
+  cPlayer& p = AddPlayer(300, 200);
+  p.m_nHP = 1;  // alive after the item's (empty) command list
+  cEdItem def;
+  def.nGraphicKind = 2;
+  def.nGraphic = 1;  // the small pictures' second row
+  def.bItemWindow = 1;
+  cItem item;
+  item.Setup(1, def, 0);
+  item.m_bActive = 1;
+  EXPECT_EQ(TakeItem(&item, p), 0);
+  ASSERT_EQ(m_scene->m_Messages.size(), 1u);
+  for (int frame = 1; frame <= 30; ++frame) {
+    SCOPED_TRACE(frame);
+    m_scene->Draw(1, 0, 1, 0);
+    if (frame == 1) p.m_dX += 100;  // the window stays where it first stood
+    const int top = 184 - frame / 4;
+    EXPECT_EQ(At(308, top), SheetColor(kMini + 1));
+    EXPECT_EQ(At(323, top + 15), SheetColor(kMini + 1));
+    EXPECT_EQ(At(307, top), SheetColor(70));
+    EXPECT_EQ(At(308, top - 1), SheetColor(70));
+    EXPECT_EQ(At(308, top + 16), SheetColor(70));
+  }
+  m_scene->Draw(1, 0, 1, 0);
+  EXPECT_TRUE(m_scene->m_Messages.empty());
+  EXPECT_EQ(At(316, 180), SheetColor(70));
 }
 
 // Drawing checks a block's conditions before its hidden flag, as for any block in
