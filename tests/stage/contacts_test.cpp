@@ -14,6 +14,7 @@
 #include "stage/contact_grid.h"
 #include "stage/contact_rules.h"
 #include "stage/shot_schedule.h"
+#include "tests/chara/flow_fixture.h"
 #include "tests/chara/play_field.h"
 
 namespace {
@@ -210,14 +211,9 @@ TEST_F(ContactTest, HarmlessShotsTriggerOnlyAndInvincibleOnesPassThrough) {
 // shots passing through (invincibility option 2) and a sword stroke's second
 // meeting start nothing.
 TEST_F(ContactTest, ContactsStartTheFlowsOfTriggers4And7) {
+  // A flow of the trigger that waits a second once started.
   auto watch = [](cStageChara& c, int trigger) {
-    cEdCommand wait;
-    wait.nType = 1;
-    wait.nTime = 10;
-    cEdFlow f;
-    f.nTrigger = static_cast<int8_t>(trigger);
-    f.Commands.push_back(wait);
-    c.m_Def.Flows = {f};
+    c.m_Def.Flows = {MakeFlow(trigger, {MakeCommand(1, 10)})};
     c.BuildFlowStates(c.m_Def.Flows, 0, -1);
     c.ResetFlowLatches();
   };
