@@ -287,7 +287,7 @@ thread_local cShotSnapshot tShotSnapshot;
 
 bool IsContactActive(const cChara& c) {
   // A stage character removed in this step stays in its force list until the sweep.
-  if (c.m_nKind != 0 && static_cast<const cStageChara&>(c).Removed()) return false;
+  if (!InPlay(c)) return false;
   return c.m_nKind == 0 || c.m_bActive;
 }
 

@@ -123,7 +123,7 @@ int cStageScene::RunLogicStep(int a) {
   // ran out is erased by the sweep below whatever else it went through.
   const bool lifetimes = LivePlayer() != nullptr;
   for (cStageChara& c : StageChara) {
-    if (lifetimes && !c.m_bDead && !c.Removed() && c.m_nLifetime != INT32_MAX && --c.m_nLifetime < 0)
+    if (lifetimes && InPlay(c) && !c.m_bDead && c.m_nLifetime != INT32_MAX && --c.m_nLifetime < 0)
       c.MarkRemoved();
     c.UpdateInvincibility();
     c.ClearContacts();
@@ -191,7 +191,7 @@ void cStageScene::SweepRemoved() {
   // Called several times a step: the characters are walked only when one was marked.
   if (StageCharaMarked()) {
     for (auto it = StageChara.begin(); it != StageChara.end();)
-      it = it->Removed() || it->DeathEnded() ? EraseStageChara(it) : std::next(it);
+      it = InPlay(*it) ? std::next(it) : EraseStageChara(it);
     ForgetStageCharaMarks();
   }
   for (auto it = ItemList.begin(); it != ItemList.end();) {

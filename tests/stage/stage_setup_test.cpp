@@ -620,6 +620,33 @@ TEST_F(StageSetUp, EachTogglingFiringTogglesItsCellsOnce) {
   EXPECT_EQ(tiles(), before + 1);
 }
 
+// A block kept off other characters is refused where one stands, which gets the
+// crush grace; a character that play removed earlier in the step (its lifetime ran
+// out, it vanished, it left the range) stays in the list until the step's sweep
+// but no longer stands anywhere: the block lands on its cell.
+TEST_F(StageSetUp, ABlockKeptOffCharactersLandsWhereARemovedOneWaitsForTheSweep) {
+  Load(Field().Build());
+  ASSERT_EQ(StageChara.size(), 1u);
+  cStageChara& enemy = StageChara.front();
+  enemy.m_bActive = 1;
+  const int cell = CellIndexAt(18, 28, m_Scene->m_ScrollX.m_nStrideShift);  // the enemy's cell
+  ASSERT_TRUE(enemy.OverlapsRect(18 * 32.0, 18 * 32.0 + 31.9, 28 * 32.0, 28 * 32.0 + 31.9));
+  const cEdBlock& solid = StageData.PaletteBlocks.At(1);
+  cSummonParams refuse;
+  refuse.bRefuseCharas = 1;
+  m_Scene->SummonBlock(18 * 32.0, 28 * 32.0, refuse, solid);
+  EXPECT_FALSE(CellHasTile(cell));
+  EXPECT_EQ(enemy.m_nCrushGrace, 2);
+
+  enemy.m_nCrushGrace = 0;
+  enemy.MarkRemoved();
+  m_Scene->SummonBlock(18 * 32.0, 28 * 32.0, refuse, solid);
+  EXPECT_TRUE(CellHasTile(cell)) << "refused by a character already removed";
+  EXPECT_EQ(enemy.m_nCrushGrace, 0);
+  m_Scene->SweepRemoved();
+  EXPECT_TRUE(StageChara.empty());
+}
+
 // A palette block that exists while stage variable 3 is 5 or more, and once it has,
 // for the rest of the stage (its latch option).
 cEdBlock LatchingBlock(const cEdBlock& solid) {
