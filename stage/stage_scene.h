@@ -67,12 +67,17 @@ class cStageScene : public cScene {
   int GameOver();
 
   // Draws the stage frame: from the play phase, held (nothing advances), advancing
-  // the drawn animations, with the caption line under the stage.
+  // the drawn animations, with the caption line under the stage. Only play's own
+  // step draws from play; any other frame is drawn as DrawHeldFrame draws it,
+  // whatever else is asked.
   void Draw(int fromPlay, int held, int advance, int caption);
-  // A frame of a held-play loop or of a menu over play (pause, miss): the stage
-  // drawn held, leaving what play reads after it (the screen places, the latched
-  // block conditions, the game thread's random numbers) as play's own drawing left it.
-  void DrawHeldFrame();
+  // Every frame drawn outside play's own step: the fades, the start banners, the
+  // menus, the stage-clear and game-over screens and the frames of the held-play
+  // loops. The stage is drawn held, advancing nothing, and what play reads after
+  // it (the screen places, the latched block conditions, the game thread's random
+  // numbers) stays as play's own drawing left it: play goes on the same however
+  // many such frames come before it, as a replay must.
+  void DrawHeldFrame(int caption = 1);
 
   void ResetStageCounters();
   // Takes one life from save: 0 when none was left.
@@ -207,7 +212,7 @@ class cStageScene : public cScene {
   // faded screen stays until it does, whatever number of frames that takes.
   int m_bEndingProgram = 0;
   // Set while DrawHeldFrame draws (on the held loop's thread with the game thread
-  // waiting, or on the game thread in a menu): the blocks drawn latch no conditions.
+  // waiting, or on the game thread): the blocks drawn latch no conditions.
   bool m_bDrawingHeldFrame = false;
 
   // Stage set-up and spawning.
@@ -344,6 +349,8 @@ class cStageScene : public cScene {
   void DrawTime(DDSURFACEDATA* target, int advance);
 
  private:
+  // The stage frame itself (Draw's arguments); Draw and DrawHeldFrame are its only callers.
+  void ComposeFrame(int fromPlay, int held, int advance, int caption);
   // The pause and miss menus: cursor, confirm and cancel; the row confirmed, -2
   // for cancel, -1 while nothing was chosen (the menu is then drawn).
   int RunMenu(int items, int firstText, int startRow, STAGERECT& rect);
