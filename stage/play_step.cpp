@@ -16,7 +16,6 @@
 #include "chara/player.h"
 #include "chara/stage_chara.h"
 #include "data/project_globals.h"
-#include "platform/messages.h"
 #include "stage/play_step_watcher.h"
 #include "stage/replay_keys.h"
 #include "stage/stage_scene.h"
@@ -42,11 +41,6 @@ void WatchPlayStep(const char* turn, int identity) {
 }
 
 int cStageScene::Play() {
-  if (m_bQuit.load()) {
-    // The game was closed while play was held: close it now.
-    plat::PostMessage(hMainWnd.load(), plat::WM_CLOSE, 0, 0);
-    return 0;
-  }
   if (CheckPauseKey()) {
     m_nPhaseStep = 0;
     m_nPhase = kPauseMenu;

@@ -121,10 +121,9 @@ void cStageScene::TallyStageEnd() {
         break;
       }
     }
-    if (m_bQuit.load()) {
-      plat::PostMessage(hMainWnd.load(), plat::WM_CLOSE, 0, 0);
-      return;
-    }
+    // The game was closed during the announcement: no more of them (the next
+    // frame asks for the close again).
+    if (m_bQuit.load()) return;
     while (!bActive.load()) plat::Sleep(1);
   }
 }

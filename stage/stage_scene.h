@@ -172,7 +172,9 @@ class cStageScene : public cScene {
   cScreenColor m_ScreenColor;
   cPauseWait m_PauseWait;
   int m_nPauseSpare = 0;       // the pause request's spare field
-  std::atomic<int> m_bQuit{0}; // the game was closed while thPause ran
+  // The game was closed while thPause ran: set by the window, read by the held
+  // loops and commands (no hold more) and by Run (the close is asked again).
+  std::atomic<int> m_bQuit{0};
   void* m_pActor = nullptr;    // the character whose flows run, and its flow and command
   void* m_pFlowRun = nullptr;
   void* m_pCommandRun = nullptr;

@@ -460,14 +460,14 @@ TEST_F(HeldPlayThread, ACloseDuringAKeyWaitEndsTheHoldAndTheNextFrameClosesAgain
   }
   EXPECT_EQ(m_scene->m_bQuit.load(), 1);
   EXPECT_FALSE(thPause.IsRunning());
-  // Another hold is not even begun, and the play phase asks for the close again.
+  // Another hold is not even begun, and the next frame asks for the close again.
   m_scene->m_PauseWait.Set(cPauseWait::kWait, 0, 30, 0);
   ASSERT_TRUE(HoldPlay(thPause, &PauseThreadProc, m_scene.get()));
   EXPECT_EQ(Count("\"ev\":\"hold\""), 1);
   plat::MSG m;
   while (plat::PeekMessage(&m, true)) {
   }
-  m_scene->Play();
+  m_scene->Run();
   int closes = 0;
   while (plat::PeekMessage(&m, true)) closes += m.message == plat::WM_CLOSE;
   EXPECT_EQ(closes, 1);
