@@ -162,12 +162,19 @@ void cStageScene::KillPlayer(int code) {
   } else if (code == 10) {
     ECLog("Dead SP");
   }
-  PlayTraceEvent("dead", {{"id", p->m_nId}, {"code", code}});
   PlaySE(kSoundPlayerDies);
-  if (p->Die() == 1) {
+  if (DieTraced(*p, code) == 1) {
     EnterStageClear();
     m_nPhase = kStageClear;
   }
+}
+
+int cStageScene::DieTraced(cChara& chara, int code) {
+  const int r = chara.Die();
+  // A stage clear during the death (the dying one's own flows, or the item a
+  // character carries) leaves it alive: no death to show.
+  if (chara.m_bDead) PlayTraceEvent("dead", {{"id", chara.m_nId}, {"code", code}});
+  return r;
 }
 
 int cStageScene::HandleCharaDeath(cStageChara& chara) {

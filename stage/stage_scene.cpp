@@ -75,11 +75,17 @@ int cStageScene::Run() {
   // Every phase comes through here, so no phase keeps the game open.
   if (m_bQuit.load()) {
     plat::PostMessage(hMainWnd.load(), plat::WM_CLOSE, 0, 0);
-    TracePhaseLine();
+    TracePhaseLine(m_nPhase);
     return 0;
   }
+  const int ran = m_nPhase;
   const int result = RunPhases();
-  TracePhaseLine();
+  // The frame on which the pause menu gives play back ran no play step: it stays
+  // the menu's in the trace, so that a replay's play frames are the same whether
+  // its viewer paused or not. (The start banner's last frame, which enters play
+  // in every attempt alike, is play's.)
+  const bool resumed = ran == kPauseMenu && m_nPhase == kPlay;
+  TracePhaseLine(resumed ? kPauseMenu : m_nPhase);
   return result;
 }
 

@@ -120,8 +120,8 @@ class cStageScene : public cScene {
   // The end of the player's death effect: a retry, the miss menu or game over.
   void OnPlayerDeathEnd();
 
-  // The per-frame line of the play trace.
-  void TracePhaseLine();
+  // The per-frame line of the play trace, naming the frame's phase.
+  void TracePhaseLine(int phase);
 
   // --- stage clear, the stage-end tally and the next stage ---
   // The play step's way into the stage-clear phase: the clear sound, the tally,
@@ -256,6 +256,10 @@ class cStageScene : public cScene {
   void StepShots();
   void RemoveOutOfRange();
   int StepContactsAndItems();
+  // Every death of a character, the player's too: its death (cChara::Die, whose
+  // result it gives), and the trace's line with the death code when it really
+  // died (a stage clear during the death leaves it alive).
+  int DieTraced(cChara& chara, int code);
   // The death of player 1 with its death code (the number of its trace text: 1 to
   // 9, 10 for a crush; 0 none): the sound, the death and a stage clear it causes.
   void KillPlayer(int code);

@@ -194,7 +194,8 @@ TEST(ReplayRun, ATimeLimitOfOneSecondKillsThePlayerSixtyFramesIntoPlay) {
       death = FrameOf(l);
       ++deaths;
     }
-    if (death && !sound && l == "{\"f\":" + std::to_string(death) + ",\"ev\":\"se\",\"n\":8}") sound = death;
+    // The player's death sound, written as it plays: before the death's own line.
+    if (!sound && l.find(",\"ev\":\"se\",\"n\":8}") != std::string::npos) sound = FrameOf(l);
   }
   ASSERT_GT(firstPlay, 0);
   // The banner's last frame enters play; the sixtieth frame of play after it ends
