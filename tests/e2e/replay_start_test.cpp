@@ -20,20 +20,6 @@
 
 namespace {
 
-// Common variable 1 (0 all along) equal to a random number from 0 to `top`.
-cEdCondition RandomRoll(int top) {
-  cEdCondition roll;
-  roll.nKind = cEdCondition::kStatus;
-  roll.nLeftSide = 1;
-  roll.nLeftScope = 0;
-  roll.nVarIndex = 1;
-  roll.nRightSide = 1;
-  roll.nRandMin = 0;
-  roll.nRandMax = top;
-  roll.nCompare = 0;
-  return roll;
-}
-
 // A stage of 30 by 10 cells with its floor on row 9 and no time limit: the
 // player, six characters of its force that each leave on a roll of 1 in 60 a
 // step (so when they go is the random sequence's), and a block drawn in view
@@ -42,7 +28,7 @@ bool WriteRollingStage(const std::string& path, bool numberBanner, bool startWor
   cEdBlock rolling;
   rolling.nGraphic = 2;
   rolling.nHitKind = 0;
-  rolling.Conditions.push_back(RandomRoll(1));
+  rolling.Conditions.push_back(CommonVarAgainstRandom(1, 0, 0, 1));  // variable 1 (0) = 0 or 1
   std::vector<std::string> rows(10, "");
   rows[6] = ".....R";
   rows[8] = "..P.EEEEEE";
@@ -55,15 +41,11 @@ bool WriteRollingStage(const std::string& path, bool numberBanner, bool startWor
   s.Settings().bStartBanner1 = numberBanner ? 1 : 0;
   s.Settings().bStartBanner2 = startWord ? 1 : 0;
   cEdStage st = s.Build();
-  int force = 0;
-  for (const cEdChara& c : st.Charas)
-    if (c.nOperator == 0) force = c.nPassValue;
+  PlaceAllInPlayersForce(st);
   for (cEdChara& c : st.Charas) {
-    c.nLinkKind = 0;
-    c.nPassValue = static_cast<int8_t>(force);  // one force: nobody touches
     if (c.nOperator == 0) continue;
     cEdFlow leave;
-    leave.Conditions = {RandomRoll(59)};
+    leave.Conditions = {CommonVarAgainstRandom(1, 0, 0, 59)};
     cEdCommand vanish;
     vanish.nType = 23;
     vanish.Values = {0, 0, 0};

@@ -257,11 +257,7 @@ TEST_F(HeldPlayThread, HeldFramesLeaveWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
   shown.nGraphic = 2;
   shown.nHitKind = 1;
   shown.bCondLatch = 1;
-  cEdCondition on;
-  on.nKind = cEdCondition::kCommonVar;
-  on.nVarIndex = 1;
-  on.nValue = 1;
-  shown.Conditions.push_back(on);
+  shown.Conditions.push_back(CommonVarIs(1, 1));
   const int cell = CellIndexAt(10 + 5, 10 + 1, m_scene->m_ScrollX.m_nStrideShift);  // on screen, right of the player
   ASSERT_GE(cell, 0);
   AddCellBlock(cell, shown);
@@ -289,19 +285,13 @@ TEST_F(HeldPlayThread, HeldFramesLeaveWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
 }
 
 // The same stage with a character of the player's force and an item beside it.
-class HeldFrames : public HeldPlayThread {
+class HeldFrameThread : public HeldPlayThread {
  protected:
   cEdStage FixtureStage() const override {
     cPlayStage stage(20, 15);
     stage.Map({"", "..P.E"});
     cEdStage s = stage.Build();
-    int force = 0;
-    for (const cEdChara& c : s.Charas)
-      if (c.nOperator == 0) force = c.nPassValue;
-    for (cEdChara& c : s.Charas) {
-      c.nLinkKind = 0;
-      c.nPassValue = static_cast<int8_t>(force);
-    }
+    PlaceAllInPlayersForce(s);
     cEdItem item;
     item.nGraphic = 1;
     item.nCol = 6;
@@ -322,29 +312,16 @@ std::string ScreenRect(const cObject& o) {
 // holds now and latches, and the player, a character and an item where they stand
 // now. However many such frames come, play after them reads the random sequence,
 // the latches and the screen places of all three as play's own last frame left them.
-TEST_F(HeldFrames, EveryFrameOutsidePlaysStepLeavesWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
+TEST_F(HeldFrameThread, EveryFrameOutsidePlaysStepLeavesWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
   SystemData.bPauseLayersOnly = 0;
   StageData.bStartBanner1 = 1;
   cEdBlock chancy;
   chancy.nGraphic = 2;
-  cEdCondition roll;
-  roll.nKind = cEdCondition::kStatus;
-  roll.nLeftSide = 1;  // common variable 1
-  roll.nLeftScope = 0;
-  roll.nVarIndex = 1;
-  roll.nRightSide = 1;  // a random number from 0 to 100
-  roll.nRandMin = 0;
-  roll.nRandMax = 100;
-  roll.nCompare = 3;  // the variable (0 or 1) at most the number
-  chancy.Conditions.push_back(roll);
+  chancy.Conditions.push_back(CommonVarAgainstRandom(1, 3, 0, 100));  // variable 1 (0 or 1) at most the number
   cEdBlock latching;
   latching.nGraphic = 2;
   latching.bCondLatch = 1;
-  cEdCondition on;
-  on.nKind = cEdCondition::kCommonVar;
-  on.nVarIndex = 1;
-  on.nValue = 1;
-  latching.Conditions.push_back(on);
+  latching.Conditions.push_back(CommonVarIs(1, 1));
   const int shift = m_scene->m_ScrollX.m_nStrideShift;
   const int chancyCell = CellIndexAt(10 + 5, 10 + 2, shift), latchingCell = CellIndexAt(10 + 7, 10 + 2, shift);
   ASSERT_GE(chancyCell, 0);
