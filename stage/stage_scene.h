@@ -73,10 +73,10 @@ class cStageScene : public cScene {
   void Draw(int fromPlay, int held, int advance, int caption);
   // Every frame drawn outside play's own step: the fades, the start banners, the
   // menus, the stage-clear and game-over screens and the frames of the held-play
-  // loops. The stage is drawn held, advancing nothing, and what play reads after
-  // it (the screen places, the latched block conditions, the game thread's random
-  // numbers) stays as play's own drawing left it: play goes on the same however
-  // many such frames come before it, as a replay must.
+  // loops. The stage is drawn held, and what play reads after it (the screen
+  // places, the latched block conditions, the game thread's random numbers) stays
+  // as play's own drawing left it: play goes on the same however many such frames
+  // come before it, as a replay must.
   void DrawHeldFrame(int caption = 1);
 
   void ResetStageCounters();
