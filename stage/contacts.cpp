@@ -301,11 +301,8 @@ int cStageScene::KillChara(cChara& chara) {
   if (chara.m_nKind == 0) return 2;
   if (chara.m_bDead) return 0;
   // Every death of a character goes through here (the player's through
-  // KillPlayer): the trace shows each. A stage clear during the death (its own
-  // flows, or the item it carries) leaves the character alive: no death to show.
-  const int r = chara.Die();
-  if (chara.m_bDead) PlayTraceEvent("dead", {{"id", chara.m_nId}, {"code", 0}});
-  return r;
+  // KillPlayer), and so through the trace.
+  return DieTraced(chara, 0);
 }
 
 int cStageScene::RunShotContacts() {

@@ -16,7 +16,6 @@
 #include "chara/player.h"
 #include "chara/stage_chara.h"
 #include "data/project_globals.h"
-#include "platform/messages.h"
 #include "stage/play_step_watcher.h"
 #include "stage/replay_keys.h"
 #include "stage/stage_scene.h"
@@ -42,11 +41,6 @@ void WatchPlayStep(const char* turn, int identity) {
 }
 
 int cStageScene::Play() {
-  if (m_bQuit.load()) {
-    // The game was closed while play was held: close it now.
-    plat::PostMessage(hMainWnd.load(), plat::WM_CLOSE, 0, 0);
-    return 0;
-  }
   if (CheckPauseKey()) {
     m_nPhaseStep = 0;
     m_nPhase = kPauseMenu;
@@ -168,12 +162,19 @@ void cStageScene::KillPlayer(int code) {
   } else if (code == 10) {
     ECLog("Dead SP");
   }
-  PlayTraceEvent("dead", {{"id", p->m_nId}, {"code", code}});
   PlaySE(kSoundPlayerDies);
-  if (p->Die() == 1) {
+  if (DieTraced(*p, code) == 1) {
     EnterStageClear();
     m_nPhase = kStageClear;
   }
+}
+
+int cStageScene::DieTraced(cChara& chara, int code) {
+  const int r = chara.Die();
+  // A stage clear during the death (the dying one's own flows, or the item a
+  // character carries) leaves it alive: no death to show.
+  if (chara.m_bDead) PlayTraceEvent("dead", {{"id", chara.m_nId}, {"code", code}});
+  return r;
 }
 
 int cStageScene::HandleCharaDeath(cStageChara& chara) {

@@ -39,7 +39,7 @@ void DrawCaption() {
 
 }  // namespace
 
-void cStageScene::Draw(int fromPlay, int held, int advance, int caption) {
+void cStageScene::ComposeFrame(int fromPlay, int held, int advance, int caption) {
   DDSURFACEDATA* target = &BackBuffer;
   // Only the play phase's own drawing runs outside every walk of the lists, so
   // the characters whose death ended are taken out there.

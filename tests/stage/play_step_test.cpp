@@ -337,12 +337,20 @@ TEST_F(PlayStepTest, ACharacterFallingOutOfTheStageDiesAndOneFlyingOffItsEndsLea
 }
 
 // A character whose HP ran out clears the stage while it dies, by a stage-clear
-// command of its death flow or of the item it carries: it is left alive (and leaves
-// with the clear), so the trace writes no death for it.
+// command of its death flow or of the item it carries, and so does the player by
+// its death flow: each is left alive (and leaves with the clear), so the trace
+// writes no death for it.
 TEST_F(PlayStepTest, ADeathCutShortByAStageClearIsNotTraced) {
   BuildCommandParamTable();
-  for (bool byItem : {false, true}) {
-    SCOPED_TRACE(byItem ? "its carried item clears the stage" : "its death flow clears the stage");
+  enum class eBy { kCharaFlow, kCharaItem, kPlayerFlow };
+  const struct {
+    const char* name;
+    eBy by;
+  } cases[] = {{"a character's death flow clears the stage", eBy::kCharaFlow},
+               {"a character's carried item clears the stage", eBy::kCharaItem},
+               {"the player's death flow clears the stage", eBy::kPlayerFlow}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
     cEdStage s = Stage(FloorRows("..P.E")).Build();
     cEdFlow onDeath;
     onDeath.nTrigger = 3;
@@ -350,10 +358,11 @@ TEST_F(PlayStepTest, ADeathCutShortByAStageClearIsNotTraced) {
     clear.nType = 17;
     clear.Values.assign(3, 0);
     onDeath.Commands.push_back(clear);
-    if (!byItem) PlacedAt(s, 4, 8).Flows.push_back(onDeath);
+    if (k.by == eBy::kCharaFlow) PlacedAt(s, 4, 8).Flows.push_back(onDeath);
+    if (k.by == eBy::kPlayerFlow) PlacedAt(s, 2, 8).Flows.push_back(onDeath);
     Load(s);
     cStageChara& c = StageChara.front();
-    if (byItem) {
+    if (k.by == eBy::kCharaItem) {
       cEdCommand itemClear;
       itemClear.nSet = cEdCommand::kItemSet;
       itemClear.nType = 2;
@@ -363,10 +372,12 @@ TEST_F(PlayStepTest, ADeathCutShortByAStageClearIsNotTraced) {
       c.m_Item.m_bActive = 1;
       c.m_Item.m_Def.Commands = {itemClear};
     }
-    c.m_nHP = 0;
+    cChara& dying = k.by == eBy::kPlayerFlow ? static_cast<cChara&>(P()) : c;
+    dying.m_nHP = 0;
+    m_Scene->m_bStatusDeath = 1;
     EXPECT_EQ(Steps(1), 1);
     EXPECT_EQ(m_Scene->m_nPhase, cStageScene::kStageClear);
-    EXPECT_FALSE(c.m_bDead);
+    EXPECT_FALSE(dying.m_bDead);
     const std::vector<std::string> ev = Events();
     for (const std::string& e : ev) EXPECT_EQ(e.find("\"ev\":\"dead\""), std::string::npos) << e;
     StageChara.clear();

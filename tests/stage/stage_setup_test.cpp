@@ -25,6 +25,7 @@
 #include "data/command.h"
 #include "data/project_globals.h"
 #include "data/shot_def.h"
+#include "platform/clock.h"
 #include "stage/shot_schedule.h"
 #include "stage/spawning.h"
 #include "stage/stage_scene.h"
@@ -33,6 +34,7 @@
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/fresh_input.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -414,11 +416,26 @@ TEST_F(StageSetUp, AStageWithoutAPlayerEndsWithoutACrash) {
   EXPECT_EQ(Player.size(), 1u);
 }
 
+// The first set-up takes its seed from the clock (at 500 ms); a retry 700 ms later
+// keeps it, unless replays are recorded: each recorded attempt has a seed of its own.
 TEST_F(StageSetUp, WithoutReplayRecordingARetryKeepsTheSeed) {
-  Load(Field().Build());
-  const int seed = m_Scene->m_nSeed;
-  SetStage(1, 0);
-  EXPECT_EQ(m_Scene->m_nSeed, seed);
+  UseTestClock(true);
+  for (int recording : {0, 1}) {
+    SCOPED_TRACE(recording ? "replays recorded" : "no replay recorded");
+    m_Scene = std::make_unique<cStageScene>();
+    CurrentStage.store(m_Scene.get());
+    SystemData.bRecordReplay = recording;
+    const uint32_t start = plat::TimeGetTime();
+    plat::Sleep(500);
+    Load(Field().Build());
+    EXPECT_EQ(m_Scene->m_nSeed, static_cast<int>(start + 500));
+    plat::Sleep(700);
+    SetStage(1, 0);
+    EXPECT_EQ(m_Scene->m_nSeed, static_cast<int>(start + (recording ? 1200 : 500)));
+  }
+  LogCur.Clear();
+  LogPrev.Clear();
+  UseTestClock(false);
 }
 
 // A retry plays the stage as its file sets it up: the auto-scroll switch and speed
