@@ -1,34 +1,699 @@
 // Each test starts from a fresh process's globals in any order
 // (tests/support/global_state_check.cpp): a value a test changed is put back
-// before the next test, and a test that keeps something it must give back (an
-// environment variable, the drawing layer) fails, naming it, while the tests after
-// it start fresh all the same. The probes below run only when asked for, in test
-// programs of their own started here, in the order they are written.
+// before the next test, and a test that keeps something it must give back fails,
+// naming it, while the tests after it start fresh all the same. The guard knows
+// every writable global of the game's libraries by the lists of tests/support/
+// (tools/check_globals.py keeps the lists whole): here every entry of the put-back
+// list is changed in one test and found fresh in the next, and every entry of
+// the held list is taken in a test and found named and given back. The probes
+// run only when asked for, in test programs of their own started here, in the
+// order they are written.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/base/held_report_log.h"
+#include "app/base/play_trace.h"
+#include "app/base/record.h"
+#include "app/base/report_log.h"
+#include "app/base/shell_globals.h"
+#include "app/base/thread.h"
+#include "app/display_setup.h"
+#include "app/main_window.h"
+#include "app/sound/music_player.h"
+#include "app/sound/sound_effects.h"
+#include "app/svc/input.h"
+#include "app/svc/key_config.h"
+#include "app/svc/menu_colors.h"
+#include "app/svc/menu_cursor.h"
+#include "app/svc/mode_manager.h"
+#include "app/svc/system_ini.h"
+#include "app/ui/boot_data.h"
+#include "app/ui/draw_mode_dlg.h"
+#include "app/ui/hook.h"
+#include "app/ui/name_dlg.h"
+#include "app/ui/window.h"
+#include "app/window_data.h"
+#include "chara/block_map.h"
+#include "chara/command_param_table.h"
+#include "chara/graphic_source.h"
+#include "chara/item.h"
+#include "chara/play_change_count.h"
+#include "chara/play_objects.h"
+#include "chara/player.h"
+#include "chara/shot.h"
+#include "chara/stage_chara.h"
+#include "data/block_def.h"
 #include "data/project_globals.h"
+#include "data/save_data.h"
+#include "draw/dd_batch.h"
 #include "draw/dd_globals.h"
+#include "draw/dd_surface.h"
+#include "draw/draw.h"
+#include "draw/font.h"
+#include "draw/font_table.h"
+#include "draw/play_surfaces.h"
+#include "platform/audio_output.h"
+#include "platform/audio_pull.h"
+#include "platform/clock.h"
+#include "platform/display/display_control.h"
+#include "platform/display/display_window.h"
+#include "platform/display/surface.h"
+#include "platform/joystick.h"
+#include "platform/key_state.h"
+#include "platform/messages.h"
+#include "platform/midi_stream.h"
+#include "platform/midi_synth.h"
+#include "platform/present_slot.h"
 #include "platform/rand.h"
+#include "platform/scripted_input.h"
+#include "platform/single_instance.h"
+#include "platform/test_controls.h"
+#include "platform/thread.h"
+#include "platform/ui/dialog_box.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/ui_state.h"
+#include "platform/window.h"
+#include "res/dialog_templates.h"
+#include "stage/contact_rules.h"
+#include "stage/replay_keys.h"
+#include "stage/sight_mask.h"
+#include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
+#include "tests/support/global_state_check.h"
+#include "tests/support/global_symbols.h"
+#include "tests/support/temp_dir.h"
+#include "tests/sound/sound_fixtures.h"
 
 namespace {
 
-TEST(GlobalStateProbe, DISABLED_ChangesValues) {
-  BlendTable[77] = 9;
-  SystemData.nMenuColorStep = 12345;
-  plat::SRand(99);
+// ---- The lists ----
+
+// The symbols a list of tests/support/ names (a line: "[? ]symbol[ | note]").
+std::vector<std::string> Listed(const std::string& file, bool withOptional = true) {
+  std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/support/" + file);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const bool optional = line.rfind("? ", 0) == 0;
+    if (optional) line.erase(0, 2);
+    line = line.substr(0, line.find(" | "));
+    if (!optional || withOptional) out.push_back(line);
+  }
+  return out;
 }
-TEST(GlobalStateProbe, DISABLED_FindsFreshValues) {
-  EXPECT_EQ(BlendTable[77], 0);
-  EXPECT_NE(SystemData.nMenuColorStep, 12345);
-  EXPECT_EQ(plat::RandState(), 1u);
+
+std::set<std::string> AsSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+
+// What one set has that the other has not, both ways; empty when they are the same.
+std::string Difference(const std::set<std::string>& a, const char* aName, const std::set<std::string>& b,
+                       const char* bName) {
+  std::string s;
+  for (const std::string& x : a)
+    if (!b.count(x)) s += "  " + x + ": in " + aName + ", not in " + bName + "\n";
+  for (const std::string& x : b)
+    if (!a.count(x)) s += "  " + x + ": in " + bName + ", not in " + aName + "\n";
+  return s;
 }
+
+std::string Hex(const void* data, size_t size) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string s;
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char b = static_cast<const unsigned char*>(data)[i];
+    s += kDigits[b >> 4];
+    s += kDigits[b & 15];
+  }
+  return s;
+}
+
+// ---- Every put-back: a change, and how it reads ----
+
+struct VALUEPROBE {
+  std::string symbol;
+  std::function<void()> change;
+  std::function<std::string()> state;
+  // Its bytes turned over: changed after every other probe, whose changes may call
+  // a hook it spoils.
+  bool raw = false;
+};
+
+// A global of plain bytes by its symbol: every byte's lowest bit turned over (a
+// flag stays a flag), read as its bytes.
+VALUEPROBE Bytes(const std::string& symbol) {
+  auto bytes = [symbol] {
+    return std::make_pair(static_cast<unsigned char*>(GlobalStorage(symbol, GlobalSize(symbol))), GlobalSize(symbol));
+  };
+  return {symbol,
+          [bytes] {
+            auto [data, size] = bytes();
+            for (size_t i = 0; i < size; ++i) data[i] ^= 1;
+          },
+          [bytes] {
+            auto [data, size] = bytes();
+            return Hex(data, size);
+          },
+          true};
+}
+// A number of a global: one added.
+template <class T>
+VALUEPROBE Number(const std::string& symbol, T& value) {
+  return {symbol, [&value] { value = static_cast<T>(value + 1); }, [&value] { return std::to_string(value); }};
+}
+template <class T>
+VALUEPROBE AtomicNumber(const std::string& symbol, std::atomic<T>& value) {
+  return {symbol, [&value] { value.store(static_cast<T>(value.load() + 1)); },
+          [&value] { return std::to_string(value.load()); }};
+}
+// A list of a global: one element added.
+template <class List>
+VALUEPROBE Grown(const std::string& symbol, List& list) {
+  return {symbol, [&list] { list.emplace_back(); }, [&list] { return std::to_string(list.size()); }};
+}
+// A surface record: its description changed.
+VALUEPROBE Described(const std::string& symbol, DDSURFACEDATA& sd) {
+  return {symbol, [&sd] { sd.nWidth += 7; }, [&sd] { return std::to_string(sd.nWidth); }};
+}
+
+// The shape of a platform record whose type is the platform's own.
+struct cHookShape {
+  plat::HHOOK id;
+  void* proc;
+};
+struct cRecorderShape {
+  std::vector<plat::MidiRecord> records;
+  bool on;
+};
+
+unsigned DummyRoutine(void*) { return 0; }
+plat::LRESULT DummyProc(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM) { return 0; }
+plat::LRESULT DummyHook(int, plat::WPARAM, plat::LPARAM) { return 0; }
+int DummyConditions(cEdBlock&, uint8_t&) { return 0; }
+
+// Runs the contact pass once on two characters of two forces and a shot: the
+// pass's indexes then hold them.
+void RunAContactPass() {
+  // The count that tells the indexes whether play moved since they were taken.
+  NotePlayChange();
+  cStageScene scene;
+  CurrentStage.store(&scene);
+  for (int force = 0; force < 2; ++force) {
+    StageChara.emplace_back();
+    cStageChara& c = StageChara.back();
+    c.m_nKind = 1;
+    c.m_nPass = force;
+    c.m_bActive = 1;
+    c.m_BodyBox = {500, 500, 531, 531};
+    c.m_ShotBox = c.m_BodyBox;
+    scene.m_CharaGroups.At(force).push_back(&c);
+    scene.m_Shots.emplace_back();
+    cShot& s = scene.m_Shots.back();
+    s.m_nPass = 1 - force;
+    s.m_HitBox = {500, 500, 515, 515};
+    scene.m_ShotGroups.At(1 - force).push_back(&s);
+  }
+  scene.RunContacts(StageChara);
+  scene.m_Shots.clear();
+  StageChara.clear();
+  CurrentStage.store(nullptr);
+}
+
+const std::vector<VALUEPROBE>& ValueProbes() {
+  static const std::vector<VALUEPROBE> probes = {
+      // The project's records and tables.
+      Grown("AnimeSequences", AnimeSequences),
+      Grown("CharaEffectTable", CharaEffectTable),
+      Grown("CharaEffectTableRev", CharaEffectTableRev),
+      Grown("CommandParamTable", CommandParamTable),
+      Grown("CommonPalette", CommonPalette.Blocks),
+      Grown("Database", Database.AnimeList),
+      Grown("EffectSequences", EffectSequences),
+      Grown("LogCur", LogCur.Values0),
+      Grown("LogPrev", LogPrev.Values0),
+      Number("OptionData", OptionData.nPaletteSet),
+      Number("PlayStageData", PlayStageData.nWidth),
+      Grown("Rankings", Rankings.Tables),
+      Number("SaveAtPrevStart", SaveAtPrevStart.nMapX),
+      Number("SaveAtStart", SaveAtStart.nMapX),
+      Number("SaveData", SaveData.nMapX),
+      Grown("ScrEffectTable", ScrEffectTable),
+      Grown("ScrEffectTableRev", ScrEffectTableRev),
+      Grown("SlotInfos", SlotInfos),
+      Number("StageData", StageData.nWidth),
+      Number("SystemData", SystemData.nMenuColorStep),
+      Number("WorldMap", WorldMap.nWidth),
+      Number("nDataVersion", nDataVersion),
+      Number("bStripCR", bStripCR),
+      {"(anonymous namespace)::StagePalette()::stage", [] { SetStagePalette({}); },
+       [] { return Hex(&LinkedPalette(2), sizeof(cPaletteLists)); }},
+      // Settings and start-up.
+      Number("BootData", BootData.m_nDrawMode),
+      Number("DisplaySetup", DisplaySetup.nBpp),
+      Number("KeyConfig", KeyConfig.nCount),
+      Number("SystemIni", SystemIni.Bpp),
+      Number("WindowData", WindowData.m_nX),
+      AtomicNumber("bActive", bActive),
+      AtomicNumber("bCloseAfterStart", bCloseAfterStart),
+      AtomicNumber("bInitialised", bInitialised),
+      AtomicNumber("bStarting", bStarting),
+      Number("bStartupStage", bStartupStage),
+      Number("bTestPlay", bTestPlay),
+      AtomicNumber("hMainWnd", hMainWnd),
+      {"(anonymous namespace)::gFailed", [] { RequestClose(); }, [] { return std::to_string(FailureExitCode()); }},
+      {"(anonymous namespace)::gFailures", [] { Global<std::atomic<int>>("(anonymous namespace)::gFailures") += 5; },
+       [] { return std::to_string(FailuresReported()); }},
+      // The drawing layer's values.
+      Number("BackBufferColorMask", BackBufferColorMask.nShiftR),
+      Number("BlendTable", BlendTable[77]),
+      Number("ClientScreenRect", ClientScreenRect.left),
+      Number("DDSettings", DDSettings.nBpp),
+      Number("FontInfo", FontInfo[1].nWidth),
+      Number("Fonts", Fonts[1].m_nWidth),
+      Number("GamePalette", GamePalette[3].red),
+      Number("NumBmpInfo", NumBmpInfo[1].bColorKey),
+      Described("Off_Num", Off_Num[1]),
+      Described("Off_Sys", Off_Sys[5]),
+      Number("PixelColorMask", PixelColorMask.nShiftG),
+      Described("PrimarySD", PrimarySD),
+      Described("BackBuffer", BackBuffer),
+      Described("ScreenCopySD", ScreenCopySD),
+      Described("VirBackBuffer", VirBackBuffer),
+      Described("WorkSD", WorkSD),
+      Described("SightMask", SightMask),
+      Described("SightShape", SightShape),
+      Number("ScreenPalette", ScreenPalette[3].green),
+      Number("SysBmpInfo", SysBmpInfo[5].bColorKey),
+      Number("dwColorKey", dwColorKey),
+      Bytes("(anonymous namespace)::gFontHooks"),
+      Bytes("(anonymous namespace)::gD3DFadeInAngle"),
+      Bytes("(anonymous namespace)::gD3DFadeOutAngle"),
+      Bytes("(anonymous namespace)::gDDFadeInAngle"),
+      Bytes("(anonymous namespace)::gDDFadeOutAngle"),
+      Bytes("(anonymous namespace)::gPacingStarted"),
+      Bytes("(anonymous namespace)::gPresentFps"),
+      Bytes("(anonymous namespace)::gPresentFrameTimes"),
+      Bytes("(anonymous namespace)::gPresentSecondStart"),
+      Bytes("(anonymous namespace)::gPresentsThisSecond"),
+      // Menus, input and the scene manager.
+      Number("FlashColorTable", FlashColorTable[2].dwDiffuse),
+      Grown("Input", Input),
+      Number("MenuColorState", MenuColorState.nColorKind),
+      Grown("MenuCursor", MenuCursor.m_Stack),
+      Number("ModeManager", ModeManager.m_nMenuBgm),
+      Number("MainWindow", MainWindow.m_bCreated),
+      Grown("WindowRegistry", WindowRegistry.m_Modeless),
+      Bytes("(anonymous namespace)::gFactories"),
+      Bytes("cModeManager::ChangeMode(int)::tracedMode"),
+      Bytes("cModeManager::ChangeMode(int)::reported"),
+      Bytes("(anonymous namespace)::bControlHeld"),
+      {"(anonymous namespace)::hKeyboardHook",
+       [] {
+         cHook hook;
+         hook.Install(0, 0);
+       },
+       [] { return std::to_string(cHook::Installed()); }},
+      {"plat::ui::(anonymous namespace)::Hooks()::hooks",
+       [] { plat::SetWindowsHookEx(plat::WH_KEYBOARD, &DummyHook, plat::CurrentThreadId()); },
+       [] {
+         const auto* hooks = Global<std::vector<cHookShape>*>("plat::ui::(anonymous namespace)::Hooks()::hooks");
+         return std::to_string(hooks ? hooks->size() : 0);
+       }},
+      // The frame step and its timing.
+      Bytes("(anonymous namespace)::gFps"),
+      {"(anonymous namespace)::gFrameNumber", [] { StartFrameNumber(); }, [] { return std::to_string(FrameNumber()); }},
+      Bytes("(anonymous namespace)::gFrameTime"),
+      Bytes("(anonymous namespace)::gFrameTimeAverage"),
+      Bytes("(anonymous namespace)::gFrameTimeIndex"),
+      Bytes("(anonymous namespace)::gFrameTimeRing"),
+      Bytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastButtons"),
+      Bytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastDirection"),
+      Bytes("(anonymous namespace)::gFpsStarted"),
+      Bytes("(anonymous namespace)::gFrameStart"),
+      Bytes("(anonymous namespace)::gFramesThisSecond"),
+      Bytes("(anonymous namespace)::gGateCounter"),
+      Bytes("(anonymous namespace)::gLastFps"),
+      Bytes("(anonymous namespace)::gLastFrameTime"),
+      Bytes("(anonymous namespace)::gNextTick"),
+      Bytes("(anonymous namespace)::gRateStarted"),
+      Bytes("(anonymous namespace)::gSecondStart"),
+      {"(anonymous namespace)::gTraceFrame", [] { PlayTraceSetFrame(41); },
+       [] { return std::to_string(PlayTraceFrame()); }},
+      // Play.
+      {"BlockConditionsHold", [] { BlockConditionsHold = &DummyConditions; },
+       [] { return Hex(&BlockConditionsHold, sizeof BlockConditionsHold); }},
+      {"BlockMap", [] { ResetBlockMap(6); }, [] { return std::to_string(BlockMap.size()); }},
+      Grown("BlockDefs", BlockDefs),
+      {"(anonymous namespace)::gSummoned",
+       [] { Global<std::map<const cEdBlock*, int>>("(anonymous namespace)::gSummoned")[nullptr] = 3; },
+       [] { return std::to_string(Global<std::map<const cEdBlock*, int>>("(anonymous namespace)::gSummoned").size()); }},
+      Number("EffectWorkSheet", EffectWorkSheet),
+      Number("LargeWorkSheet", LargeWorkSheet),
+      Number("MarkSheet", MarkSheet),
+      Number("MissRect", MissRect.x),
+      Number("PauseRect", PauseRect.y),
+      Number("RankingRect", RankingRect.w),
+      Number("ReplayBuzzCooldown", ReplayBuzzCooldown),
+      Bytes("(anonymous namespace)::gAxesOutsidePlay"),
+      Bytes("(anonymous namespace)::gBroadPhase"),
+      Bytes("(anonymous namespace)::gWalkInListOrder"),
+      Bytes("(anonymous namespace)::gStageCharaMarked"),
+      Bytes("(anonymous namespace)::tBlinkPhase"),
+      Bytes("(anonymous namespace)::tActor"),
+      Bytes("(anonymous namespace)::tFlowRun"),
+      Bytes("(anonymous namespace)::tCommandRun"),
+      Bytes("(anonymous namespace)::tReportedCommandTypes"),
+      Bytes("(anonymous namespace)::tReportedForce"),
+      Bytes("(anonymous namespace)::tReportedFull"),
+      Bytes("(anonymous namespace)::tReportedItemTypes"),
+      Bytes("(anonymous namespace)::tReportedSword"),
+      // The contact pass's indexes: filled by a pass, read as their bytes.
+      {"(anonymous namespace)::tBodies", &RunAContactPass,
+       [] { return Hex(GlobalStorage("(anonymous namespace)::tBodies", GlobalSize("(anonymous namespace)::tBodies")),
+                       GlobalSize("(anonymous namespace)::tBodies")); }},
+      {"(anonymous namespace)::tBodyBoxes", &RunAContactPass,
+       [] { return Hex(GlobalStorage("(anonymous namespace)::tBodyBoxes",
+                                     GlobalSize("(anonymous namespace)::tBodyBoxes")),
+                       GlobalSize("(anonymous namespace)::tBodyBoxes")); }},
+      {"(anonymous namespace)::tShapeRects", &RunAContactPass,
+       [] { return Hex(GlobalStorage("(anonymous namespace)::tShapeRects",
+                                     GlobalSize("(anonymous namespace)::tShapeRects")),
+                       GlobalSize("(anonymous namespace)::tShapeRects")); }},
+      {"(anonymous namespace)::tShotSnapshot", &RunAContactPass,
+       [] { return Hex(GlobalStorage("(anonymous namespace)::tShotSnapshot",
+                                     GlobalSize("(anonymous namespace)::tShotSnapshot")),
+                       GlobalSize("(anonymous namespace)::tShotSnapshot")); }},
+      {"(anonymous namespace)::tShotTargets", &RunAContactPass,
+       [] { return Hex(GlobalStorage("(anonymous namespace)::tShotTargets",
+                                     GlobalSize("(anonymous namespace)::tShotTargets")),
+                       GlobalSize("(anonymous namespace)::tShotTargets")); }},
+      // The modes.
+      Bytes("(anonymous namespace)::gHeldAutoStage"),
+      Bytes("(anonymous namespace)::gMarkerClock"),
+      Grown("(anonymous namespace)::gToldErrors", Global<std::vector<std::string>>("(anonymous namespace)::gToldErrors")),
+      // Sound.
+      Number("BgmMidiNames", BgmMidiNames[1][4]),
+      Number("BgmOggNames", BgmOggNames[1][4]),
+      {"BgmPlayer",
+       [] {  // a track played, then the player released: the track is still named
+         cTempDir dir;
+         dir.Write("tone.ogg", MakeOggSine(22050, 2205, 440, 0.5));
+         BgmPlayer.Init(1, BgmOggNames, BgmMidiNames, kBgmTrackCount);
+         BgmPlayer.SetTrack(2, "tone.ogg");
+         BgmPlayer.Play(0, 2, 0, 1);
+         BgmPlayer.Release();
+         plat::CloseAudioOutput();
+       },
+       [] { return std::to_string(BgmPlayer.CurrentTrack()); }},
+      Grown("SoundInfoTable", SoundInfoTable),
+      Grown("SoundTable", SoundTable),
+      // Hooks.
+      Bytes("(anonymous namespace)::gFileRequestSender"),
+      Bytes("(anonymous namespace)::gFullScreenBox"),
+      Bytes("(anonymous namespace)::gHook"),
+      Bytes("(anonymous namespace)::gLoadHook"),
+      Bytes("(anonymous namespace)::gNameEntrySender"),
+      Bytes("(anonymous namespace)::gNameSource"),
+      Bytes("(anonymous namespace)::gPlayCategory"),
+      Bytes("(anonymous namespace)::gSoundRequestSender"),
+      Bytes("(anonymous namespace)::gStarter"),
+      Bytes("(anonymous namespace)::gWatcher"),
+      // The platform.
+      {"plat::(anonymous namespace)::tState", [] { plat::Rand(); }, [] { return std::to_string(plat::RandState()); }},
+      {"plat::DisplayControl()::control", [] { plat::DisplayControl().Machine().desktopBpp += 3; },
+       [] { return std::to_string(plat::DisplayControl().Machine().desktopBpp); }},
+      Bytes("plat::(anonymous namespace)::gHooks"),
+      {"plat::(anonymous namespace)::gState", [] { plat::SetWindowFullScreen(0, true); },
+       [] { return std::to_string(plat::GetDisplayWindowState().fullScreen); }},
+      Bytes("plat::(anonymous namespace)::gErrorNotice"),
+      Bytes("plat::(anonymous namespace)::gNotice"),
+      Bytes("plat::(anonymous namespace)::gErrorsSeen"),
+      Bytes("plat::(anonymous namespace)::gLost"),
+      {"plat::(anonymous namespace)::gFrameNumber", [] { plat::SetFrameNumber(77); },
+       [] { return std::to_string(Global<std::atomic<uint64_t>>("plat::(anonymous namespace)::gFrameNumber").load()); }},
+      Bytes("plat::(anonymous namespace)::gSink"),
+      {"plat::(anonymous namespace)::gSlot",
+       [] { Global<plat::PresentedFrame>("plat::(anonymous namespace)::gSlot").width = 3; },
+       [] { return std::to_string(Global<plat::PresentedFrame>("plat::(anonymous namespace)::gSlot").width); }},
+      Bytes("plat::(anonymous namespace)::gSlotFull"),
+      Bytes("plat::(anonymous namespace)::gSubmitted"),
+      Bytes("plat::(anonymous namespace)::gWake"),
+      {"plat::(anonymous namespace)::gLastRequest",
+       [] { Global<plat::FileDialogRequest>("plat::(anonymous namespace)::gLastRequest").title = "Open"; },
+       [] { return plat::LastFileDialogRequest().title; }},
+      {"plat::(anonymous namespace)::gHolder",
+       [] { Global<std::string>("plat::(anonymous namespace)::gHolder") = "process 1"; },
+       [] { return plat::InstanceLockHolder(); }},
+      Bytes("plat::(anonymous namespace)::gHolderPid"),
+      {"plat::(anonymous namespace)::gProblem",
+       [] { Global<std::string>("plat::(anonymous namespace)::gProblem") = "no place"; },
+       [] { return plat::InstanceLockProblem(); }},
+      {"plat::(anonymous namespace)::gTaken",
+       [] { Global<std::string>("plat::(anonymous namespace)::gTaken") = "taken"; },
+       [] { return plat::InstanceLockPlacesTaken(); }},
+      Bytes("plat::(anonymous namespace)::gCopyFailureAfter"),
+      Bytes("plat::(anonymous namespace)::gInjectedWriteFailures"),
+      Bytes("plat::(anonymous namespace)::gTempCounter"),
+      Bytes("plat::(anonymous namespace)::gAvailable"),
+      Bytes("plat::(anonymous namespace)::g_virtualOnly"),
+      Bytes("plat::(anonymous namespace)::gListener"),
+      Bytes("plat::(anonymous namespace)::CloseHook()::hook"),
+      Bytes("plat::(anonymous namespace)::PullGate()::gate"),
+      {"plat::(anonymous namespace)::Rec()::r", [] { plat::UseMidiRecorder(true); },
+       [] {
+         const auto* recorder = Global<cRecorderShape*>("plat::(anonymous namespace)::Rec()::r");
+         return std::to_string(recorder && recorder->on);
+       }},
+      {"plat::ui::S()::state", [] { plat::SetDialogReport([](const char*) {}); },
+       [] { return std::to_string(plat::ui::S().report != nullptr); }},
+  };
+  return probes;
+}
+
+std::map<std::string, std::string>& FreshStates() {
+  static std::map<std::string, std::string> states;
+  return states;
+}
+
+TEST(GlobalStateProbe, DISABLED_ChangesEveryValue) {
+  for (const VALUEPROBE& p : ValueProbes()) FreshStates()[p.symbol] = p.state();
+  for (const VALUEPROBE& p : ValueProbes())
+    if (!p.raw) p.change();
+  for (const VALUEPROBE& p : ValueProbes())
+    if (p.raw) p.change();
+  for (const VALUEPROBE& p : ValueProbes())
+    EXPECT_NE(p.state(), FreshStates()[p.symbol]) << p.symbol << ": the probe does not change it";
+}
+TEST(GlobalStateProbe, DISABLED_FindsEveryValueFresh) {
+  for (const VALUEPROBE& p : ValueProbes())
+    EXPECT_EQ(p.state(), FreshStates()[p.symbol]) << p.symbol << " was not put back";
+}
+
+// ---- Every held global: a test that takes it, and the names the guard must give ----
+
+struct HELDPROBE {
+  const char* test;  // GlobalStateProbe.DISABLED_<test>
+  std::vector<std::string> symbols;
+  bool needsDisplay = false;
+};
+
+const std::vector<HELDPROBE>& HeldProbes() {
+  static const std::vector<HELDPROBE> probes = {
+      {"TakesTheDrawingLayerOfDirectDraw",
+       {"bDDReady", "bDDCreated", "lpDD", "lpDDPalette", "lpDDClipper", "lpDDCon", "PrimarySD", "BackBuffer",
+        "ScreenCopySD", "VirBackBuffer", "WorkSD", "SightMask", "SightShape", "Off_Sys", "Off_Num",
+        "FontList", "Fonts", "Off_CharaExc", "Off_Effect", "Off_Msg", "Off_Picture", "Off_Scene", "Off_Sword",
+        "CharaExcInfo", "EffectInfo", "MsgInfo", "PictureInfo", "SceneInfo", "SwordInfo"}},
+      {"TakesTheDrawingLayerOfDirect3D", {"lpD3D", "lpDevice", "lpDTCon", "SurfaceList", "BltBatch", "FillBatch"}},
+      {"TakesAPlatformSurface", {"plat::(anonymous namespace)::LiveSurfaces()::set"}},
+      {"TakesPlayObjectsAndScenes", {"Player", "StageChara", "ItemList", "ModeManager", "CurrentStage"}},
+      {"TakesSoundAndMusic",
+       {"(anonymous namespace)::gDevice", "(anonymous namespace)::gTable", "SoundTable", "BgmPlayer",
+        "plat::(anonymous namespace)::Out()::o"}},
+      {"TakesTheAudioOutputsParts",
+       {"plat::(anonymous namespace)::P()::p", "plat::(anonymous namespace)::Device()::d",
+        "plat::(anonymous namespace)::Shared()::p"}},
+      {"TakesTheLogs",
+       {"(anonymous namespace)::gReportPath", "(anonymous namespace)::gLogLossSaid", "(anonymous namespace)::gHolding",
+        "(anonymous namespace)::gHeld", "(anonymous namespace)::gHeadingLines", "(anonymous namespace)::gECEnabled",
+        "(anonymous namespace)::gECPath", "(anonymous namespace)::gECFirstWrite", "(anonymous namespace)::gTrace"}},
+      {"TakesTheClockKeysAndControls",
+       {"plat::(anonymous namespace)::gVirtual", "plat::(anonymous namespace)::gVirtualNow",
+        "plat::(anonymous namespace)::g_keys", "plat::(anonymous namespace)::gControls",
+        "plat::(anonymous namespace)::gTermRequested"}},
+      {"TakesScriptedInputAndJoysticks",
+       {"plat::(anonymous namespace)::g_active", "plat::(anonymous namespace)::g_changes",
+        "plat::(anonymous namespace)::g_next", "plat::(anonymous namespace)::g_joy",
+        "plat::(anonymous namespace)::g_started", "plat::(anonymous namespace)::g_slots",
+        "plat::(anonymous namespace)::g_virtual"}},
+      {"TakesTheLock",
+       {"plat::(anonymous namespace)::gLocked", "plat::(anonymous namespace)::gLockPath",
+        "plat::(anonymous namespace)::gHeldFds"}},
+      {"WaitsForTheLock", {"plat::(anonymous namespace)::gWaitFd", "plat::(anonymous namespace)::gLockPath"}},
+      {"LeavesThreads", {"plat::(anonymous namespace)::gLeftRunning", "thGame", "thLoad", "thPause", "thRanking"}},
+      {"TakesAHeadlessGameWindowAndMessages",
+       {"plat::(anonymous namespace)::gWin", "plat::(anonymous namespace)::gWindowHandle",
+        "plat::(anonymous namespace)::gWindowThread", "plat::(anonymous namespace)::gPumpThread",
+        "plat::(anonymous namespace)::tPump", "plat::(anonymous namespace)::Reg()::r",
+        "plat::(anonymous namespace)::tQueue"}},
+      {"TakesAShownGameWindow",
+       {"plat::(anonymous namespace)::gVideoStarted", "plat::(anonymous namespace)::tEventWait"},
+       true},
+      {"TakesDialogs", {"plat::ui::S()::state", "lpNameDlg", "lpDrawModeDlg"}},
+  };
+  return probes;
+}
+
+// A file in a folder of the probe program's own (the lock refuses a folder others may write).
+std::string TempPath(const std::string& name) {
+  static const std::string folder = [] {
+    char path[] = "/tmp/korvane-guard-probe-XXXXXX";
+    return std::string(mkdtemp(path) ? path : "/tmp");
+  }();
+  return folder + "/" + name;
+}
+
+TEST(GlobalStateProbe, DISABLED_TakesTheDrawingLayerOfDirectDraw) {
+  ASSERT_TRUE(InitDrawLayer(0, 8, 1));
+  for (DDSURFACEDATA* sd : {&ScreenCopySD, &VirBackBuffer, &WorkSD, &SightMask, &SightShape, &Off_Num[0], &Off_Sys[3]})
+    if (!sd->lpDDPart && !sd->lpDT) EXPECT_TRUE(DDCreateSurface(sd, 8, 8, 0, 0, 0, 1, 0));
+  EXPECT_TRUE(Fonts[0].Create("", 8, 16, 8, 16, 0, nullptr, 0, 0, nullptr, 0));
+  Off_CharaExc.emplace_back();
+  Off_Effect.emplace_back();
+  Off_Msg.emplace_back();
+  Off_Picture.emplace_back();
+  Off_Scene.emplace_back();
+  Off_Sword.emplace_back();
+  CharaExcInfo.emplace_back();
+  EffectInfo.emplace_back();
+  MsgInfo.emplace_back();
+  PictureInfo.emplace_back();
+  SceneInfo.emplace_back();
+  SwordInfo.emplace_back();
+}
+TEST(GlobalStateProbe, DISABLED_TakesTheDrawingLayerOfDirect3D) {
+  ASSERT_TRUE(InitDrawLayer(1, 32));
+  DDBeginFillBatch();
+  DDBeginBltBatch(0);
+}
+TEST(GlobalStateProbe, DISABLED_TakesAPlatformSurface) {
+  auto* kept = new std::shared_ptr<plat::cSurface>;
+  plat::cSurface::Make(4, 4, plat::PixelFormat::kP8, plat::MemoryPool::kSystem, plat::SurfaceApi::kDirectDraw,
+                       nullptr, false, kept);
+  EXPECT_TRUE(*kept);
+}
+TEST(GlobalStateProbe, DISABLED_TakesPlayObjectsAndScenes) {
+  Player.emplace_back();
+  StageChara.emplace_back();
+  ItemList.emplace_back();
+  ModeManager.m_pTitle = new cScene;
+  CurrentStage.store(ModeManager.m_pTitle);
+}
+TEST(GlobalStateProbe, DISABLED_TakesSoundAndMusic) {
+  static cVector<DSSOUNDDATA> table;
+  static cVector<DSSOUNDINFO> infos;
+  ASSERT_TRUE(DS_Init(0, 22050, 16, 2));
+  DS_LoadAll(table, infos, 0);
+  SoundTable.emplace_back();
+  SoundTable.back().lpBuffers.emplace_back();
+  EXPECT_EQ(BgmPlayer.Init(1, BgmOggNames, BgmMidiNames, kBgmTrackCount), 1);
+}
+TEST(GlobalStateProbe, DISABLED_TakesTheAudioOutputsParts) {
+  plat::StartAudioPull();
+  plat::HMIDISTRM stream = nullptr;
+  plat::MidiStreamOpen(&stream, plat::CurrentThreadId());
+  plat::UseMidiRecorder(true);
+  EXPECT_NE(plat::AcquireMidiSynth(), nullptr);
+}
+TEST(GlobalStateProbe, DISABLED_TakesTheLogs) {
+  ASSERT_TRUE(HoldReportLog(TempPath("report.txt").c_str()));
+  ReportLog("a line held");
+  EndReportHeading();
+  Global<bool>("(anonymous namespace)::gLogLossSaid") = true;
+  InitECLog(1, TempPath("trace.txt").c_str());
+  ECLog("a line");
+  PlayTraceRedirect(TempPath("play-trace.txt"));
+}
+TEST(GlobalStateProbe, DISABLED_TakesTheClockKeysAndControls) {
+  plat::UseVirtualClock(true);
+  plat::Sleep(5);
+  plat::SetKeyDown(65, true);
+  // The controls as read, not the environment they were read from.
+  setenv("KORVANE_FRAMES", "3", 1);
+  plat::ReloadTestControls();
+  EXPECT_EQ(plat::FrameLimit(), 3);
+  unsetenv("KORVANE_FRAMES");
+  Global<std::atomic<bool>>("plat::(anonymous namespace)::gTermRequested").store(true);
+}
+TEST(GlobalStateProbe, DISABLED_TakesScriptedInputAndJoysticks) {
+  ASSERT_TRUE(plat::InitJoysticks());
+  const std::string script = TempPath("input.txt");
+  std::ofstream(script) << "0 JOY=1\n9 LEFT=1\n";
+  std::string error;
+  ASSERT_TRUE(plat::LoadScriptedInput(script, error)) << error;
+  plat::ApplyScriptedInput(0);
+  EXPECT_GE(plat::AttachVirtualJoystick(), 0);
+  plat::JoyInfo info;
+  EXPECT_TRUE(plat::JoyGetPos(0, info));
+}
+TEST(GlobalStateProbe, DISABLED_TakesTheLock) {
+  setenv("KORVANE_LOCK", TempPath("held.lock").c_str(), 1);
+  plat::ReloadTestControls();
+  EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
+}
+TEST(GlobalStateProbe, DISABLED_WaitsForTheLock) {
+  const std::string path = TempPath("waited.lock");
+  const int other = open(path.c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  setenv("KORVANE_LOCK", path.c_str(), 1);
+  plat::ReloadTestControls();
+  EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
+}
+TEST(GlobalStateProbe, DISABLED_LeavesThreads) {
+  static plat::Thread stuck;
+  static std::atomic<bool> end{false};
+  ASSERT_TRUE(stuck.Start([] {
+    while (!end.load()) plat::Sleep(1);
+    return 0u;
+  }));
+  stuck.LeaveRunning();
+  for (cThread* t : {&thGame, &thLoad, &thPause, &thRanking}) ASSERT_TRUE(t->Start(&DummyRoutine, nullptr));
+}
+TEST(GlobalStateProbe, DISABLED_TakesAHeadlessGameWindowAndMessages) {
+  ASSERT_NE(plat::CreateGameWindow(&DummyProc, 0, 0, 640, 480), 0u);
+  plat::RegisterWindow(&DummyProc);
+  plat::PostThreadMessage(plat::CurrentThreadId(), plat::WM_USER + 5, 0, 0);
+}
+TEST(GlobalStateProbe, DISABLED_TakesAShownGameWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  setenv("KORVANE_HEADLESS", "0", 1);
+  plat::ReloadTestControls();
+  ASSERT_NE(plat::CreateGameWindow(&DummyProc, 0, 0, 640, 480), 0u);
+}
+TEST(GlobalStateProbe, DISABLED_TakesDialogs) {
+  ASSERT_NE(plat::CreateDialogParam(*FindDialogTemplate(IDD_NAME_ENTRY), 0, &DummyProc, 0), 0u);
+  new cNameDlg(IDD_NAME_ENTRY, nullptr, 0, &WindowRegistry);
+  new cDrawModeDlg(IDD_DRAW_MODE, nullptr, 0, &WindowRegistry);
+}
+// Last: what every test before took was given back.
+TEST(GlobalStateProbe, DISABLED_ZFindsNothingHeld) { EXPECT_EQ(GuardHeldNow(), ""); }
+
+// ---- Probes of the guard's messages and of what is no global of the game ----
+
 TEST(GlobalStateProbe, DISABLED_KeepsAnEnvironmentVariable) { setenv("KORVANE_FRAMES", "3", 1); }
 TEST(GlobalStateProbe, DISABLED_FindsTheFreshEnvironment) { EXPECT_EQ(std::getenv("KORVANE_FRAMES"), nullptr); }
 TEST(GlobalStateProbe, DISABLED_KeepsTheDrawingLayer) { ASSERT_TRUE(InitDrawLayer(0, 32)); }
@@ -55,11 +720,52 @@ std::pair<int, std::string> RunProbes(const std::string& names) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(GlobalStateCheck, ATestFindsTheValuesAnEarlierOneChangedPutBack) {
+// The output of one test of a run: from its start to the next test's.
+std::string OutputOf(const std::string& output, const std::string& test) {
+  const size_t start = output.find("[ RUN      ] " + test + "\n");
+  if (start == std::string::npos) return "";
+  const size_t end = output.find("[ RUN      ]", start + 1);
+  return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST(GlobalStateCheck, ItsTablesAreTheLists) {
+  const std::set<std::string> putBack = AsSet(Listed("globals_put_back.txt"));
+  const std::set<std::string> held = AsSet(Listed("globals_held.txt"));
+  ASSERT_FALSE(putBack.empty());
+  ASSERT_FALSE(held.empty());
+  EXPECT_EQ(Difference(AsSet(GuardPutBackSymbols()), "the guard's put-backs", putBack, "globals_put_back.txt"), "");
+  EXPECT_EQ(Difference(AsSet(GuardHeldSymbols()), "the guard's held checks", held, "globals_held.txt"), "");
+  std::set<std::string> probed;
+  for (const VALUEPROBE& p : ValueProbes()) EXPECT_TRUE(probed.insert(p.symbol).second) << p.symbol << " twice";
+  EXPECT_EQ(Difference(probed, "the put-back probes", putBack, "globals_put_back.txt"), "");
+  std::set<std::string> taken;
+  for (const HELDPROBE& p : HeldProbes()) taken.insert(p.symbols.begin(), p.symbols.end());
+  EXPECT_EQ(Difference(taken, "the held probes", held, "globals_held.txt"), "");
+}
+
+TEST(GlobalStateCheck, ATestFindsEveryValueAnEarlierOneChangedPutBack) {
   const auto [code, output] =
-      RunProbes("GlobalStateProbe.DISABLED_ChangesValues:GlobalStateProbe.DISABLED_FindsFreshValues");
+      RunProbes("GlobalStateProbe.DISABLED_ChangesEveryValue:GlobalStateProbe.DISABLED_FindsEveryValueFresh");
   EXPECT_EQ(code, 0) << output;
   EXPECT_TRUE(Has(output, "[  PASSED  ] 2 tests")) << output;
+}
+
+TEST(GlobalStateCheck, ATestThatKeepsAHeldGlobalFailsNamingItAndItIsGivenBack) {
+  std::string names;
+  for (const HELDPROBE& p : HeldProbes()) names += std::string("GlobalStateProbe.DISABLED_") + p.test + ":";
+  const auto [code, output] = RunProbes(names + "GlobalStateProbe.DISABLED_ZFindsNothingHeld");
+  EXPECT_EQ(code, 1) << output;
+  for (const HELDPROBE& p : HeldProbes()) {
+    SCOPED_TRACE(p.test);
+    const std::string test = std::string("GlobalStateProbe.DISABLED_") + p.test;
+    const std::string mine = OutputOf(output, test);
+    if (p.needsDisplay && Has(mine, "[  SKIPPED ]")) continue;
+    EXPECT_TRUE(Has(mine, "the test did not give back ")) << mine;
+    EXPECT_FALSE(Has(mine, "could not be given back")) << mine;
+    for (const std::string& symbol : p.symbols)
+      EXPECT_TRUE(Has(mine, symbol + " ")) << symbol << " was not named:\n" << mine;
+  }
+  EXPECT_TRUE(Has(output, "[       OK ] GlobalStateProbe.DISABLED_ZFindsNothingHeld")) << output;
 }
 
 TEST(GlobalStateCheck, ATestThatKeepsWhatItMustGiveBackFailsNamingItAndTheNextStartsFresh) {
@@ -69,7 +775,7 @@ TEST(GlobalStateCheck, ATestThatKeepsWhatItMustGiveBackFailsNamingItAndTheNextSt
     const char* named;
   } cases[] = {
       {"KeepsAnEnvironmentVariable", "FindsTheFreshEnvironment", "the environment: set: KORVANE_FRAMES=3"},
-      {"KeepsTheDrawingLayer", "FindsNoDrawingLayer", "the drawing layer or its surfaces: set up"},
+      {"KeepsTheDrawingLayer", "FindsNoDrawingLayer", "the drawing layer or its surfaces: bDDReady set"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keeps);
