@@ -119,11 +119,11 @@ struct PUTBACK {
 };
 
 template <class T>
-PUTBACK Kept(const char* symbol, T& global) {
+PUTBACK KeptValue(const char* symbol, T& global) {
   return {{symbol}, [&global, fresh = global] { global = fresh; }};
 }
 template <class T, size_t N>
-PUTBACK Kept(const char* symbol, T (&global)[N]) {
+PUTBACK KeptValue(const char* symbol, T (&global)[N]) {
   if constexpr (std::is_trivially_copyable_v<T>) {
     std::vector<unsigned char> fresh(sizeof global);
     std::memcpy(fresh.data(), global, sizeof global);
@@ -134,18 +134,18 @@ PUTBACK Kept(const char* symbol, T (&global)[N]) {
   }
 }
 template <class T>
-PUTBACK Kept(const char* symbol, std::atomic<T>& global) {
+PUTBACK KeptValue(const char* symbol, std::atomic<T>& global) {
   return {{symbol}, [&global, fresh = global.load()] { global.store(fresh); }};
 }
 // A file-local or function-local global of the game, by its symbol.
 template <class T>
-PUTBACK KeptPrivate(const char* symbol) {
-  return Kept(symbol, Global<T>(symbol));
+PUTBACK KeptPrivateValue(const char* symbol) {
+  return KeptValue(symbol, Global<T>(symbol));
 }
 // A file-local or function-local global of plain bytes (numbers, flags, pointers,
 // atomics of them, arrays and plain structs of them), by its symbol: its bytes
 // are put back as they were. No thread runs between tests.
-PUTBACK KeptBytes(const char* symbol) {
+PUTBACK KeptPlainBytes(const char* symbol) {
   const size_t size = GlobalSize(symbol);
   auto* storage = static_cast<unsigned char*>(GlobalStorage(symbol, size));
   std::vector<unsigned char> fresh(storage, storage + size);
@@ -158,7 +158,7 @@ PUTBACK KeptBytes(const char* symbol) {
 // An object that cannot be copied, made anew where it is (what it held is given
 // back by then).
 template <class T>
-PUTBACK Renewed(const char* symbol, T& global) {
+PUTBACK RenewedObject(const char* symbol, T& global) {
   return {{symbol}, [&global] {
             global.~T();
             new (&global) T();
@@ -167,77 +167,77 @@ PUTBACK Renewed(const char* symbol, T& global) {
 
 // The pointer that a function's own static keeps to what it made on first use.
 template <class T>
-T* Made(const char* symbol) {
+T* MadeOnFirstUse(const char* symbol) {
   return Global<T*>(symbol);
 }
 
 // The shape of a platform table whose element type is the platform's own: what
 // the guard reads of it.
-struct cHookShape {
+struct cGuardHookShape {
   plat::HHOOK id;
   void* proc;
 };
-struct cJoystickSlotShape {
+struct cGuardJoystickSlotShape {
   void* joystick;
   int id;
 };
 
 // The fresh process's values, taken before the first test.
-std::vector<PUTBACK> FreshValues() {
+std::vector<PUTBACK> FreshPutBacks() {
   std::vector<PUTBACK> v = {
       // The project's records and tables.
-      Kept("AnimeSequences", AnimeSequences),
-      Kept("CharaEffectTable", CharaEffectTable),
-      Kept("CharaEffectTableRev", CharaEffectTableRev),
-      Kept("CommandParamTable", CommandParamTable),
-      Kept("CommonPalette", CommonPalette),
-      Kept("Database", Database),
-      Kept("EffectSequences", EffectSequences),
-      Kept("LogCur", LogCur),
-      Kept("LogPrev", LogPrev),
-      Kept("OptionData", OptionData),
-      Kept("PlayStageData", PlayStageData),
-      Kept("Rankings", Rankings),
-      Kept("SaveAtPrevStart", SaveAtPrevStart),
-      Kept("SaveAtStart", SaveAtStart),
-      Kept("SaveData", SaveData),
-      Kept("ScrEffectTable", ScrEffectTable),
-      Kept("ScrEffectTableRev", ScrEffectTableRev),
-      Kept("SlotInfos", SlotInfos),
-      Kept("StageData", StageData),
-      Kept("SystemData", SystemData),
-      Kept("WorldMap", WorldMap),
-      Kept("nDataVersion", nDataVersion),
-      Kept("bStripCR", bStripCR),
-      KeptBytes("(anonymous namespace)::StagePalette()::stage"),
+      KeptValue("AnimeSequences", AnimeSequences),
+      KeptValue("CharaEffectTable", CharaEffectTable),
+      KeptValue("CharaEffectTableRev", CharaEffectTableRev),
+      KeptValue("CommandParamTable", CommandParamTable),
+      KeptValue("CommonPalette", CommonPalette),
+      KeptValue("Database", Database),
+      KeptValue("EffectSequences", EffectSequences),
+      KeptValue("LogCur", LogCur),
+      KeptValue("LogPrev", LogPrev),
+      KeptValue("OptionData", OptionData),
+      KeptValue("PlayStageData", PlayStageData),
+      KeptValue("Rankings", Rankings),
+      KeptValue("SaveAtPrevStart", SaveAtPrevStart),
+      KeptValue("SaveAtStart", SaveAtStart),
+      KeptValue("SaveData", SaveData),
+      KeptValue("ScrEffectTable", ScrEffectTable),
+      KeptValue("ScrEffectTableRev", ScrEffectTableRev),
+      KeptValue("SlotInfos", SlotInfos),
+      KeptValue("StageData", StageData),
+      KeptValue("SystemData", SystemData),
+      KeptValue("WorldMap", WorldMap),
+      KeptValue("nDataVersion", nDataVersion),
+      KeptValue("bStripCR", bStripCR),
+      KeptPlainBytes("(anonymous namespace)::StagePalette()::stage"),
       // Settings and start-up.
-      Kept("BootData", BootData),
-      Kept("DisplaySetup", DisplaySetup),
-      Kept("KeyConfig", KeyConfig),
-      Kept("SystemIni", SystemIni),
-      Kept("WindowData", WindowData),
-      Kept("bActive", bActive),
-      Kept("bCloseAfterStart", bCloseAfterStart),
-      Kept("bInitialised", bInitialised),
-      Kept("bStarting", bStarting),
-      Kept("bStartupStage", bStartupStage),
-      Kept("bTestPlay", bTestPlay),
-      Kept("hMainWnd", hMainWnd),
-      KeptBytes("(anonymous namespace)::gFailed"),
-      KeptBytes("(anonymous namespace)::gFailures"),
+      KeptValue("BootData", BootData),
+      KeptValue("DisplaySetup", DisplaySetup),
+      KeptValue("KeyConfig", KeyConfig),
+      KeptValue("SystemIni", SystemIni),
+      KeptValue("WindowData", WindowData),
+      KeptValue("bActive", bActive),
+      KeptValue("bCloseAfterStart", bCloseAfterStart),
+      KeptValue("bInitialised", bInitialised),
+      KeptValue("bStarting", bStarting),
+      KeptValue("bStartupStage", bStartupStage),
+      KeptValue("bTestPlay", bTestPlay),
+      KeptValue("hMainWnd", hMainWnd),
+      KeptPlainBytes("(anonymous namespace)::gFailed"),
+      KeptPlainBytes("(anonymous namespace)::gFailures"),
       // The drawing layer's values: the layer is released by now (held, below);
       // what is left of a surface record is its description.
-      Kept("BackBufferColorMask", BackBufferColorMask),
-      Kept("BlendTable", BlendTable),
-      Kept("ClientScreenRect", ClientScreenRect),
-      Kept("DDSettings", DDSettings),
-      Kept("FontInfo", FontInfo),
-      Kept("GamePalette", GamePalette),
-      Kept("NumBmpInfo", NumBmpInfo),
-      Kept("PixelColorMask", PixelColorMask),
-      Kept("ScreenPalette", ScreenPalette),
-      Kept("SysBmpInfo", SysBmpInfo),
-      Kept("dwColorKey", dwColorKey),
+      KeptValue("BackBufferColorMask", BackBufferColorMask),
+      KeptValue("BlendTable", BlendTable),
+      KeptValue("ClientScreenRect", ClientScreenRect),
+      KeptValue("DDSettings", DDSettings),
+      KeptValue("FontInfo", FontInfo),
+      KeptValue("GamePalette", GamePalette),
+      KeptValue("NumBmpInfo", NumBmpInfo),
+      KeptValue("PixelColorMask", PixelColorMask),
+      KeptValue("ScreenPalette", ScreenPalette),
+      KeptValue("SysBmpInfo", SysBmpInfo),
+      KeptValue("dwColorKey", dwColorKey),
       {{"Fonts"}, [] {
          for (Font& f : Fonts) {
            f.~Font();
@@ -253,130 +253,129 @@ std::vector<PUTBACK> FreshValues() {
       {{"WorkSD"}, [] { WorkSD = DDSURFACEDATA(); }},
       {{"SightMask"}, [] { SightMask = DDSURFACEDATA(); }},
       {{"SightShape"}, [] { SightShape = DDSURFACEDATA(); }},
-      KeptBytes("(anonymous namespace)::gFontHooks"),
-      KeptBytes("(anonymous namespace)::gD3DFadeInAngle"),
-      KeptBytes("(anonymous namespace)::gD3DFadeOutAngle"),
-      KeptBytes("(anonymous namespace)::gDDFadeInAngle"),
-      KeptBytes("(anonymous namespace)::gDDFadeOutAngle"),
-      KeptBytes("(anonymous namespace)::gPacingStarted"),
-      KeptBytes("(anonymous namespace)::gPresentFps"),
-      KeptBytes("(anonymous namespace)::gPresentFrameTimes"),
-      KeptBytes("(anonymous namespace)::gPresentSecondStart"),
-      KeptBytes("(anonymous namespace)::gPresentsThisSecond"),
+      KeptPlainBytes("(anonymous namespace)::gFontHooks"),
+      KeptPlainBytes("(anonymous namespace)::gD3DFadeInAngle"),
+      KeptPlainBytes("(anonymous namespace)::gD3DFadeOutAngle"),
+      KeptPlainBytes("(anonymous namespace)::gDDFadeInAngle"),
+      KeptPlainBytes("(anonymous namespace)::gDDFadeOutAngle"),
+      KeptPlainBytes("(anonymous namespace)::gPacingStarted"),
+      KeptPlainBytes("(anonymous namespace)::gPresentFps"),
+      KeptPlainBytes("(anonymous namespace)::gPresentFrameTimes"),
+      KeptPlainBytes("(anonymous namespace)::gPresentSecondStart"),
+      KeptPlainBytes("(anonymous namespace)::gPresentsThisSecond"),
       // Menus, input and the scene manager (its scenes are held, below).
-      Kept("FlashColorTable", FlashColorTable),
-      Kept("Input", Input),
-      Kept("MenuColorState", MenuColorState),
+      KeptValue("FlashColorTable", FlashColorTable),
+      KeptValue("Input", Input),
+      KeptValue("MenuColorState", MenuColorState),
       {{"MenuCursor"}, [] { MenuCursor.Reset(); }},
-      Renewed("ModeManager", ModeManager),
-      Renewed("MainWindow", MainWindow),
-      Kept("WindowRegistry", WindowRegistry),
-      KeptBytes("(anonymous namespace)::gFactories"),
-      KeptBytes("cModeManager::ChangeMode(int)::tracedMode"),
-      KeptBytes("cModeManager::ChangeMode(int)::reported"),
-      KeptBytes("(anonymous namespace)::bControlHeld"),
+      RenewedObject("ModeManager", ModeManager),
+      RenewedObject("MainWindow", MainWindow),
+      KeptValue("WindowRegistry", WindowRegistry),
+      KeptPlainBytes("(anonymous namespace)::gFactories"),
+      KeptPlainBytes("cModeManager::ChangeMode(int)::tracedMode"),
+      KeptPlainBytes("cModeManager::ChangeMode(int)::reported"),
+      KeptPlainBytes("(anonymous namespace)::bControlHeld"),
       // The window thread's keyboard hook, which the first dialog installs and keeps.
       {{"(anonymous namespace)::hKeyboardHook"}, [] { cHook::Uninstall(); }},
       {{"plat::ui::(anonymous namespace)::Hooks()::hooks"},
        [] {
-         if (auto* hooks = Made<std::vector<cHookShape>>("plat::ui::(anonymous namespace)::Hooks()::hooks"))
+         if (auto* hooks = MadeOnFirstUse<std::vector<cGuardHookShape>>("plat::ui::(anonymous namespace)::Hooks()::hooks"))
            while (!hooks->empty()) plat::UnhookWindowsHookEx(hooks->front().id);
        }},
       // The frame step and its timing.
-      KeptBytes("(anonymous namespace)::gFps"),
-      KeptBytes("(anonymous namespace)::gFrameNumber"),
-      KeptBytes("(anonymous namespace)::gFrameTime"),
-      KeptBytes("(anonymous namespace)::gFrameTimeAverage"),
-      KeptBytes("(anonymous namespace)::gFrameTimeIndex"),
-      KeptBytes("(anonymous namespace)::gFrameTimeRing"),
-      KeptBytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastButtons"),
-      KeptBytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastDirection"),
-      KeptBytes("(anonymous namespace)::gFpsStarted"),
-      KeptBytes("(anonymous namespace)::gFrameStart"),
-      KeptBytes("(anonymous namespace)::gFramesThisSecond"),
-      KeptBytes("(anonymous namespace)::gGateCounter"),
-      KeptBytes("(anonymous namespace)::gLastFps"),
-      KeptBytes("(anonymous namespace)::gLastFrameTime"),
-      KeptBytes("(anonymous namespace)::gNextTick"),
-      KeptBytes("(anonymous namespace)::gRateStarted"),
-      KeptBytes("(anonymous namespace)::gSecondStart"),
-      KeptBytes("(anonymous namespace)::gTraceFrame"),
+      KeptPlainBytes("(anonymous namespace)::gFps"),
+      KeptPlainBytes("(anonymous namespace)::gFrameNumber"),
+      KeptPlainBytes("(anonymous namespace)::gFrameTime"),
+      KeptPlainBytes("(anonymous namespace)::gFrameTimeAverage"),
+      KeptPlainBytes("(anonymous namespace)::gFrameTimeIndex"),
+      KeptPlainBytes("(anonymous namespace)::gFrameTimeRing"),
+      KeptPlainBytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastButtons"),
+      KeptPlainBytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastDirection"),
+      KeptPlainBytes("(anonymous namespace)::gFpsStarted"),
+      KeptPlainBytes("(anonymous namespace)::gFrameStart"),
+      KeptPlainBytes("(anonymous namespace)::gFramesThisSecond"),
+      KeptPlainBytes("(anonymous namespace)::gGateCounter"),
+      KeptPlainBytes("(anonymous namespace)::gLastFps"),
+      KeptPlainBytes("(anonymous namespace)::gLastFrameTime"),
+      KeptPlainBytes("(anonymous namespace)::gNextTick"),
+      KeptPlainBytes("(anonymous namespace)::gRateStarted"),
+      KeptPlainBytes("(anonymous namespace)::gSecondStart"),
+      KeptPlainBytes("(anonymous namespace)::gTraceFrame"),
       // Play (the play objects are held, below).
-      Kept("BlockConditionsHold", BlockConditionsHold),
-      {{"BlockMap", "(anonymous namespace)::gSummoned"}, [] { ResetBlockMap(0); }},
-      {{"BlockDefs"}, [] { BlockDefs.clear(); }},
-      Kept("EffectWorkSheet", EffectWorkSheet),
-      Kept("LargeWorkSheet", LargeWorkSheet),
-      Kept("MarkSheet", MarkSheet),
-      Kept("MissRect", MissRect),
-      Kept("PauseRect", PauseRect),
-      Kept("RankingRect", RankingRect),
-      Kept("ReplayBuzzCooldown", ReplayBuzzCooldown),
-      KeptBytes("(anonymous namespace)::gAxesOutsidePlay"),
-      KeptBytes("(anonymous namespace)::gBroadPhase"),
-      KeptBytes("(anonymous namespace)::gWalkInListOrder"),
-      KeptBytes("(anonymous namespace)::gStageCharaMarked"),
-      KeptBytes("(anonymous namespace)::tBlinkPhase"),
-      KeptBytes("(anonymous namespace)::tActor"),
-      KeptBytes("(anonymous namespace)::tFlowRun"),
-      KeptBytes("(anonymous namespace)::tCommandRun"),
-      KeptBytes("(anonymous namespace)::tReportedCommandTypes"),
-      KeptBytes("(anonymous namespace)::tReportedForce"),
-      KeptBytes("(anonymous namespace)::tReportedFull"),
-      KeptBytes("(anonymous namespace)::tReportedItemTypes"),
-      KeptBytes("(anonymous namespace)::tReportedSword"),
+      KeptValue("BlockConditionsHold", BlockConditionsHold),
+      {{"BlockMap", "BlockDefs", "(anonymous namespace)::gSummoned"}, [] { ResetBlockMap(0); }},
+      KeptValue("EffectWorkSheet", EffectWorkSheet),
+      KeptValue("LargeWorkSheet", LargeWorkSheet),
+      KeptValue("MarkSheet", MarkSheet),
+      KeptValue("MissRect", MissRect),
+      KeptValue("PauseRect", PauseRect),
+      KeptValue("RankingRect", RankingRect),
+      KeptValue("ReplayBuzzCooldown", ReplayBuzzCooldown),
+      KeptPlainBytes("(anonymous namespace)::gAxesOutsidePlay"),
+      KeptPlainBytes("(anonymous namespace)::gBroadPhase"),
+      KeptPlainBytes("(anonymous namespace)::gWalkInListOrder"),
+      KeptPlainBytes("(anonymous namespace)::gStageCharaMarked"),
+      KeptPlainBytes("(anonymous namespace)::tBlinkPhase"),
+      KeptPlainBytes("(anonymous namespace)::tActor"),
+      KeptPlainBytes("(anonymous namespace)::tFlowRun"),
+      KeptPlainBytes("(anonymous namespace)::tCommandRun"),
+      KeptPlainBytes("(anonymous namespace)::tReportedCommandTypes"),
+      KeptPlainBytes("(anonymous namespace)::tReportedForce"),
+      KeptPlainBytes("(anonymous namespace)::tReportedFull"),
+      KeptPlainBytes("(anonymous namespace)::tReportedItemTypes"),
+      KeptPlainBytes("(anonymous namespace)::tReportedSword"),
       {{"(anonymous namespace)::tBodies", "(anonymous namespace)::tBodyBoxes", "(anonymous namespace)::tShapeRects",
         "(anonymous namespace)::tShotSnapshot", "(anonymous namespace)::tShotTargets"},
        [] { ForgetContactIndexes(); }},
       // The modes.
-      KeptBytes("(anonymous namespace)::gHeldAutoStage"),
-      KeptBytes("(anonymous namespace)::gMarkerClock"),
-      KeptPrivate<std::vector<std::string>>("(anonymous namespace)::gToldErrors"),
+      KeptPlainBytes("(anonymous namespace)::gHeldAutoStage"),
+      KeptPlainBytes("(anonymous namespace)::gMarkerClock"),
+      KeptPrivateValue<std::vector<std::string>>("(anonymous namespace)::gToldErrors"),
       // Sound: the device, the buffers and the music player are released by now.
-      Kept("BgmMidiNames", BgmMidiNames),
-      Kept("BgmOggNames", BgmOggNames),
-      Renewed("BgmPlayer", BgmPlayer),
-      Kept("SoundInfoTable", SoundInfoTable),
+      KeptValue("BgmMidiNames", BgmMidiNames),
+      KeptValue("BgmOggNames", BgmOggNames),
+      RenewedObject("BgmPlayer", BgmPlayer),
+      KeptValue("SoundInfoTable", SoundInfoTable),
       {{"SoundTable"}, [] { SoundTable.clear(); }},
       // Hooks that a test may install.
-      KeptBytes("(anonymous namespace)::gFileRequestSender"),
-      KeptBytes("(anonymous namespace)::gFullScreenBox"),
-      KeptBytes("(anonymous namespace)::gHook"),
-      KeptBytes("(anonymous namespace)::gLoadHook"),
-      KeptBytes("(anonymous namespace)::gNameEntrySender"),
-      KeptBytes("(anonymous namespace)::gNameSource"),
-      KeptBytes("(anonymous namespace)::gPlayCategory"),
-      KeptBytes("(anonymous namespace)::gSoundRequestSender"),
-      KeptBytes("(anonymous namespace)::gStarter"),
-      KeptBytes("(anonymous namespace)::gWatcher"),
+      KeptPlainBytes("(anonymous namespace)::gFileRequestSender"),
+      KeptPlainBytes("(anonymous namespace)::gFullScreenBox"),
+      KeptPlainBytes("(anonymous namespace)::gHook"),
+      KeptPlainBytes("(anonymous namespace)::gLoadHook"),
+      KeptPlainBytes("(anonymous namespace)::gNameEntrySender"),
+      KeptPlainBytes("(anonymous namespace)::gNameSource"),
+      KeptPlainBytes("(anonymous namespace)::gPlayCategory"),
+      KeptPlainBytes("(anonymous namespace)::gSoundRequestSender"),
+      KeptPlainBytes("(anonymous namespace)::gStarter"),
+      KeptPlainBytes("(anonymous namespace)::gWatcher"),
       // The platform.
       {{"plat::(anonymous namespace)::tState"}, [fresh = plat::RandState()] { plat::SRand(fresh); }},
       {{"plat::DisplayControl()::control"}, [] { plat::DisplayControl().Reset(); }},
-      KeptBytes("plat::(anonymous namespace)::gHooks"),
+      KeptPlainBytes("plat::(anonymous namespace)::gHooks"),
       {{"plat::(anonymous namespace)::gState"}, [] { plat::ResetDisplayWindowState(); }},
-      KeptBytes("plat::(anonymous namespace)::gErrorNotice"),
-      KeptBytes("plat::(anonymous namespace)::gNotice"),
-      KeptBytes("plat::(anonymous namespace)::gErrorsSeen"),
-      KeptBytes("plat::(anonymous namespace)::gLost"),
-      KeptBytes("plat::(anonymous namespace)::gFrameNumber"),
-      KeptBytes("plat::(anonymous namespace)::gSink"),
-      KeptPrivate<plat::PresentedFrame>("plat::(anonymous namespace)::gSlot"),
-      KeptBytes("plat::(anonymous namespace)::gSlotFull"),
-      KeptBytes("plat::(anonymous namespace)::gSubmitted"),
-      KeptBytes("plat::(anonymous namespace)::gWake"),
-      KeptPrivate<plat::FileDialogRequest>("plat::(anonymous namespace)::gLastRequest"),
-      KeptPrivate<std::string>("plat::(anonymous namespace)::gHolder"),
-      KeptBytes("plat::(anonymous namespace)::gHolderPid"),
-      KeptPrivate<std::string>("plat::(anonymous namespace)::gProblem"),
-      KeptPrivate<std::string>("plat::(anonymous namespace)::gTaken"),
-      KeptBytes("plat::(anonymous namespace)::gCopyFailureAfter"),
-      KeptBytes("plat::(anonymous namespace)::gInjectedWriteFailures"),
-      KeptBytes("plat::(anonymous namespace)::gTempCounter"),
-      KeptBytes("plat::(anonymous namespace)::gAvailable"),
-      KeptBytes("plat::(anonymous namespace)::g_virtualOnly"),
-      KeptBytes("plat::(anonymous namespace)::gListener"),
-      KeptBytes("plat::(anonymous namespace)::CloseHook()::hook"),
-      KeptBytes("plat::(anonymous namespace)::PullGate()::gate"),
+      KeptPlainBytes("plat::(anonymous namespace)::gErrorNotice"),
+      KeptPlainBytes("plat::(anonymous namespace)::gNotice"),
+      KeptPlainBytes("plat::(anonymous namespace)::gErrorsSeen"),
+      KeptPlainBytes("plat::(anonymous namespace)::gLost"),
+      KeptPlainBytes("plat::(anonymous namespace)::gFrameNumber"),
+      KeptPlainBytes("plat::(anonymous namespace)::gSink"),
+      KeptPrivateValue<plat::PresentedFrame>("plat::(anonymous namespace)::gSlot"),
+      KeptPlainBytes("plat::(anonymous namespace)::gSlotFull"),
+      KeptPlainBytes("plat::(anonymous namespace)::gSubmitted"),
+      KeptPlainBytes("plat::(anonymous namespace)::gWake"),
+      KeptPrivateValue<plat::FileDialogRequest>("plat::(anonymous namespace)::gLastRequest"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gHolder"),
+      KeptPlainBytes("plat::(anonymous namespace)::gHolderPid"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gProblem"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gTaken"),
+      KeptPlainBytes("plat::(anonymous namespace)::gCopyFailureAfter"),
+      KeptPlainBytes("plat::(anonymous namespace)::gInjectedWriteFailures"),
+      KeptPlainBytes("plat::(anonymous namespace)::gTempCounter"),
+      KeptPlainBytes("plat::(anonymous namespace)::gAvailable"),
+      KeptPlainBytes("plat::(anonymous namespace)::g_virtualOnly"),
+      KeptPlainBytes("plat::(anonymous namespace)::gListener"),
+      KeptPlainBytes("plat::(anonymous namespace)::CloseHook()::hook"),
+      KeptPlainBytes("plat::(anonymous namespace)::PullGate()::gate"),
       {{"plat::(anonymous namespace)::Rec()::r"}, [] { plat::UseMidiRecorder(false); }},
       // The dialogs' state: their windows are given back by now (held, below).
       {{"plat::ui::S()::state"}, [] { plat::ui::S() = plat::ui::State(); }},
@@ -397,13 +396,13 @@ std::string WorkingFolder() {
   char buf[4096];
   return getcwd(buf, sizeof buf) ? buf : "(none)";
 }
-size_t LiveSurfaces() {
+size_t LiveSurfaceCount() {
   static size_t count;
   count = 0;
   plat::ForEachSurface([](plat::cSurface&) { ++count; });
   return count;
 }
-std::vector<plat::HWND> Windows() {
+std::vector<plat::HWND> RegisteredWindowsNow() {
   std::vector<plat::HWND> windows = plat::RegisteredWindows();
   std::sort(windows.begin(), windows.end());
   return windows;
@@ -417,9 +416,9 @@ struct cFreshHeld {
   bool playTrace = PlayTraceOn();
   bool virtualClock = plat::IsVirtualClock();
   int threadsLeft = plat::ThreadsLeftRunning();
-  size_t liveSurfaces = LiveSurfaces();
+  size_t liveSurfaces = LiveSurfaceCount();
   plat::AudioOutput audioOutput = plat::CurrentAudioOutput();
-  std::vector<plat::HWND> windows = Windows();
+  std::vector<plat::HWND> windows = RegisteredWindowsNow();
 };
 
 // One global of a held thing: what it holds now (empty when given back).
@@ -433,16 +432,16 @@ struct HELD {
   std::function<void(cFreshHeld&)> giveBack;  // null: cannot be given back; the next test counts from here
 };
 
-std::string Set(bool held) { return held ? "set" : ""; }
-HELDPART Flag(const char* symbol, bool (*held)()) {
-  return {symbol, [held](const cFreshHeld&) { return Set(held()); }};
+std::string HeldText(bool held) { return held ? "set" : ""; }
+HELDPART HeldFlag(const char* symbol, bool (*held)()) {
+  return {symbol, [held](const cFreshHeld&) { return HeldText(held()); }};
 }
 std::string SurfaceHeld(const DDSURFACEDATA& sd) { return sd.lpDT || sd.lpDDPart ? std::string(sd.szFileName) + " held" : ""; }
-HELDPART Surface(const char* symbol, DDSURFACEDATA& sd) {
+HELDPART HeldSurface(const char* symbol, DDSURFACEDATA& sd) {
   return {symbol, [&sd](const cFreshHeld&) { return SurfaceHeld(sd); }};
 }
 template <size_t N>
-HELDPART Surfaces(const char* symbol, DDSURFACEDATA (&table)[N]) {
+HELDPART HeldSurfaces(const char* symbol, DDSURFACEDATA (&table)[N]) {
   return {symbol, [&table](const cFreshHeld&) {
             std::string s;
             for (size_t i = 0; i < N; ++i)
@@ -451,28 +450,28 @@ HELDPART Surfaces(const char* symbol, DDSURFACEDATA (&table)[N]) {
           }};
 }
 template <class List>
-HELDPART Entries(const char* symbol, List& list) {
+HELDPART HeldEntries(const char* symbol, List& list) {
   return {symbol, [&list](const cFreshHeld&) {
             return list.empty() ? std::string() : std::to_string(list.size()) + " entries";
           }};
 }
 template <class T>
-HELDPART BatchPart(const char* symbol, T& batch) {
+HELDPART HeldBatch(const char* symbol, T& batch) {
   return {symbol, [&batch](const cFreshHeld&) {
-            return Set(batch.m_bActive || batch.m_lpVB || batch.m_lpIB || !batch.m_Commands.empty());
+            return HeldText(batch.m_bActive || batch.m_lpVB || batch.m_lpIB || !batch.m_Commands.empty());
           }};
 }
 // A pointer, flag or number of the game's files by its symbol: held while not 0.
 template <class T>
-HELDPART NotZero(const char* symbol) {
+HELDPART HeldNotZero(const char* symbol) {
   return {symbol, [symbol = std::string(symbol)](const cFreshHeld&) {
-            return Set(Global<T>(symbol) != T());
+            return HeldText(Global<T>(symbol) != T());
           }};
 }
 template <class T>
-HELDPART NotZeroAtomic(const char* symbol) {
+HELDPART HeldNotZeroAtomic(const char* symbol) {
   return {symbol, [symbol = std::string(symbol)](const cFreshHeld&) {
-            return Set(Global<std::atomic<T>>(symbol).load() != T());
+            return HeldText(Global<std::atomic<T>>(symbol).load() != T());
           }};
 }
 void ReleaseDrawingLayer() {
@@ -514,71 +513,71 @@ std::string HeldKeys() {
   return s;
 }
 template <class Part>
-HELDPART LogPart(const char* symbol, Part part) {
+HELDPART HeldLogPart(const char* symbol, Part part) {
   return {symbol, [part](const cFreshHeld& f) {
             const REPORTLOGSTATE now = GetReportLogState();
             return now.*part == f.logs.*part ? std::string() : std::string("changed");
           }};
 }
-bool MessagesWaiting() {
+bool TestThreadMessagesWaiting() {
   // The test thread's queue, where one was made (asking would make one).
   if (!Global<std::shared_ptr<void>>("plat::(anonymous namespace)::tQueue")) return false;
   return plat::HasPostedMessage([](const plat::MSG&) { return true; });
 }
 
-std::vector<HELD> HeldThings() {
+std::vector<HELD> HeldChecks() {
   return {
       {"the drawing layer or its surfaces",
        {
-           Flag("bDDReady", [] { return bDDReady != 0; }),
-           Flag("bDDCreated", [] { return bDDCreated != 0; }),
-           Flag("lpDD", [] { return lpDD != nullptr; }),
-           Flag("lpDDPalette", [] { return lpDDPalette != nullptr; }),
-           Flag("lpDDClipper", [] { return lpDDClipper != nullptr; }),
-           Flag("lpDDCon", [] { return lpDDCon != nullptr; }),
-           Flag("lpD3D", [] { return lpD3D != nullptr; }),
-           Flag("lpDevice", [] { return lpDevice != nullptr; }),
-           Flag("lpDTCon", [] { return lpDTCon != nullptr; }),
-           Surface("PrimarySD", PrimarySD),
-           Surface("BackBuffer", BackBuffer),
-           Surface("ScreenCopySD", ScreenCopySD),
-           Surface("VirBackBuffer", VirBackBuffer),
-           Surface("WorkSD", WorkSD),
-           Surface("SightMask", SightMask),
-           Surface("SightShape", SightShape),
-           Surfaces("Off_Sys", Off_Sys),
-           Surfaces("Off_Num", Off_Num),
-           Entries("SurfaceList", SurfaceList),
-           Entries("FontList", FontList),
-           Flag("Fonts", [] { return std::any_of(std::begin(Fonts), std::end(Fonts), [](const Font& f) {
+           HeldFlag("bDDReady", [] { return bDDReady != 0; }),
+           HeldFlag("bDDCreated", [] { return bDDCreated != 0; }),
+           HeldFlag("lpDD", [] { return lpDD != nullptr; }),
+           HeldFlag("lpDDPalette", [] { return lpDDPalette != nullptr; }),
+           HeldFlag("lpDDClipper", [] { return lpDDClipper != nullptr; }),
+           HeldFlag("lpDDCon", [] { return lpDDCon != nullptr; }),
+           HeldFlag("lpD3D", [] { return lpD3D != nullptr; }),
+           HeldFlag("lpDevice", [] { return lpDevice != nullptr; }),
+           HeldFlag("lpDTCon", [] { return lpDTCon != nullptr; }),
+           HeldSurface("PrimarySD", PrimarySD),
+           HeldSurface("BackBuffer", BackBuffer),
+           HeldSurface("ScreenCopySD", ScreenCopySD),
+           HeldSurface("VirBackBuffer", VirBackBuffer),
+           HeldSurface("WorkSD", WorkSD),
+           HeldSurface("SightMask", SightMask),
+           HeldSurface("SightShape", SightShape),
+           HeldSurfaces("Off_Sys", Off_Sys),
+           HeldSurfaces("Off_Num", Off_Num),
+           HeldEntries("SurfaceList", SurfaceList),
+           HeldEntries("FontList", FontList),
+           HeldFlag("Fonts", [] { return std::any_of(std::begin(Fonts), std::end(Fonts), [](const Font& f) {
                                return f.m_hFont || f.m_lpFont;
                              }); }),
-           Entries("Off_CharaExc", Off_CharaExc),
-           Entries("Off_Effect", Off_Effect),
-           Entries("Off_Msg", Off_Msg),
-           Entries("Off_Picture", Off_Picture),
-           Entries("Off_Scene", Off_Scene),
-           Entries("Off_Sword", Off_Sword),
-           Entries("CharaExcInfo", CharaExcInfo),
-           Entries("EffectInfo", EffectInfo),
-           Entries("MsgInfo", MsgInfo),
-           Entries("PictureInfo", PictureInfo),
-           Entries("SceneInfo", SceneInfo),
-           Entries("SwordInfo", SwordInfo),
-           BatchPart("BltBatch", BltBatch),
-           BatchPart("FillBatch", FillBatch),
+           HeldEntries("Off_CharaExc", Off_CharaExc),
+           HeldEntries("Off_Effect", Off_Effect),
+           HeldEntries("Off_Msg", Off_Msg),
+           HeldEntries("Off_Picture", Off_Picture),
+           HeldEntries("Off_Scene", Off_Scene),
+           HeldEntries("Off_Sword", Off_Sword),
+           HeldEntries("CharaExcInfo", CharaExcInfo),
+           HeldEntries("EffectInfo", EffectInfo),
+           HeldEntries("MsgInfo", MsgInfo),
+           HeldEntries("PictureInfo", PictureInfo),
+           HeldEntries("SceneInfo", SceneInfo),
+           HeldEntries("SwordInfo", SwordInfo),
+           HeldBatch("BltBatch", BltBatch),
+           HeldBatch("FillBatch", FillBatch),
        },
        [](cFreshHeld&) { ReleaseDrawingLayer(); }},
       // A surface that nothing above holds: it cannot be freed from here.
       {"surfaces of the platform",
        {{"plat::(anonymous namespace)::LiveSurfaces()::set",
          [](const cFreshHeld& f) {
-           const size_t now = LiveSurfaces();
+           const size_t now = LiveSurfaceCount();
            return now > f.liveSurfaces ? std::to_string(now - f.liveSurfaces) + " more alive" : std::string();
          }}},
-       [](cFreshHeld& f) { f.liveSurfaces = LiveSurfaces(); }},
+       [](cFreshHeld& f) { f.liveSurfaces = LiveSurfaceCount(); }},
       {"play objects",
-       {Entries("Player", Player), Entries("StageChara", StageChara), Entries("ItemList", ItemList)},
+       {HeldEntries("Player", Player), HeldEntries("StageChara", StageChara), HeldEntries("ItemList", ItemList)},
        [](cFreshHeld&) { ForgetPlayObjects(); }},
       {"scenes",
        {{"ModeManager",
@@ -588,18 +587,18 @@ std::vector<HELD> HeldThings() {
              if (ModeManager.Scene(mode)) s += "scene " + std::to_string(mode) + " ";
            return s;
          }},
-        Flag("CurrentStage", [] { return CurrentStage.load() != nullptr; })},
+        HeldFlag("CurrentStage", [] { return CurrentStage.load() != nullptr; })},
        [](cFreshHeld&) {
          ModeManager.DeleteScenes();
          CurrentStage.store(nullptr);
        }},
       {"sound or music",
-       {Flag("(anonymous namespace)::gDevice", [] { return DS_IsReady(); }),
-        NotZero<cVector<DSSOUNDDATA>*>("(anonymous namespace)::gTable"),
-        Flag("SoundTable", [] { return std::any_of(SoundTable.begin(), SoundTable.end(), [](const DSSOUNDDATA& e) {
+       {HeldFlag("(anonymous namespace)::gDevice", [] { return DS_IsReady(); }),
+        HeldNotZero<cVector<DSSOUNDDATA>*>("(anonymous namespace)::gTable"),
+        HeldFlag("SoundTable", [] { return std::any_of(SoundTable.begin(), SoundTable.end(), [](const DSSOUNDDATA& e) {
                                   return !e.lpBuffers.empty();
                                 }); }),
-        Flag("BgmPlayer", [] { return BgmPlayer.IsInit() != 0; })},
+        HeldFlag("BgmPlayer", [] { return BgmPlayer.IsInit() != 0; })},
        [](cFreshHeld&) {
          BgmPlayer.Release();
          for (DSSOUNDDATA& entry : SoundTable) DS_ReleaseEntry(entry);
@@ -614,13 +613,13 @@ std::vector<HELD> HeldThings() {
                   : sources > 0                                ? std::to_string(sources) + " sources"
                                                                : std::string();
          }},
-        Flag("plat::(anonymous namespace)::P()::p", [] { return plat::AudioPullRunning(); }),
+        HeldFlag("plat::(anonymous namespace)::P()::p", [] { return plat::AudioPullRunning(); }),
         {"plat::(anonymous namespace)::Device()::d",
          [](const cFreshHeld&) {
            const size_t open = plat::OpenMidiStreams().size();
            return open > 0 ? std::to_string(open) + " MIDI streams open" : std::string();
          }},
-        Flag("plat::(anonymous namespace)::Shared()::p",
+        HeldFlag("plat::(anonymous namespace)::Shared()::p",
              [] {
                std::lock_guard<std::mutex> lock(plat::AudioLock());
                return plat::MidiSynthLocked() != nullptr;
@@ -671,14 +670,14 @@ std::vector<HELD> HeldThings() {
          if (chdir(f.folder.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << f.folder;
        }},
       {"the report or trace log",
-       {LogPart("(anonymous namespace)::gReportPath", &REPORTLOGSTATE::reportPath),
-        LogPart("(anonymous namespace)::gLogLossSaid", &REPORTLOGSTATE::lossSaid),
-        LogPart("(anonymous namespace)::gHolding", &REPORTLOGSTATE::holding),
-        LogPart("(anonymous namespace)::gHeld", &REPORTLOGSTATE::held),
-        LogPart("(anonymous namespace)::gHeadingLines", &REPORTLOGSTATE::headingLines),
-        LogPart("(anonymous namespace)::gECEnabled", &REPORTLOGSTATE::ecEnabled),
-        LogPart("(anonymous namespace)::gECPath", &REPORTLOGSTATE::ecPath),
-        LogPart("(anonymous namespace)::gECFirstWrite", &REPORTLOGSTATE::ecFirstWrite)},
+       {HeldLogPart("(anonymous namespace)::gReportPath", &REPORTLOGSTATE::reportPath),
+        HeldLogPart("(anonymous namespace)::gLogLossSaid", &REPORTLOGSTATE::lossSaid),
+        HeldLogPart("(anonymous namespace)::gHolding", &REPORTLOGSTATE::holding),
+        HeldLogPart("(anonymous namespace)::gHeld", &REPORTLOGSTATE::held),
+        HeldLogPart("(anonymous namespace)::gHeadingLines", &REPORTLOGSTATE::headingLines),
+        HeldLogPart("(anonymous namespace)::gECEnabled", &REPORTLOGSTATE::ecEnabled),
+        HeldLogPart("(anonymous namespace)::gECPath", &REPORTLOGSTATE::ecPath),
+        HeldLogPart("(anonymous namespace)::gECFirstWrite", &REPORTLOGSTATE::ecFirstWrite)},
        [](cFreshHeld& f) { SetReportLogState(f.logs); }},
       {"the play trace",
        {{"(anonymous namespace)::gTrace",
@@ -687,14 +686,14 @@ std::vector<HELD> HeldThings() {
       {"the virtual clock",
        {{"plat::(anonymous namespace)::gVirtual",
          [](const cFreshHeld& f) { return plat::IsVirtualClock() == f.virtualClock ? std::string() : "switched"; }},
-        NotZeroAtomic<uint32_t>("plat::(anonymous namespace)::gVirtualNow")},
+        HeldNotZeroAtomic<uint32_t>("plat::(anonymous namespace)::gVirtualNow")},
        [](cFreshHeld& f) { plat::UseVirtualClock(f.virtualClock); }},
       {"scripted input",
-       {Flag("plat::(anonymous namespace)::g_active", [] { return plat::IsScriptedInput(); }),
-        Flag("plat::(anonymous namespace)::g_changes",
+       {HeldFlag("plat::(anonymous namespace)::g_active", [] { return plat::IsScriptedInput(); }),
+        HeldFlag("plat::(anonymous namespace)::g_changes",
              [] { return !Global<std::vector<char>>("plat::(anonymous namespace)::g_changes").empty(); }),
-        NotZero<size_t>("plat::(anonymous namespace)::g_next"),
-        Flag("plat::(anonymous namespace)::g_joy",
+        HeldNotZero<size_t>("plat::(anonymous namespace)::g_next"),
+        HeldFlag("plat::(anonymous namespace)::g_joy",
              [] {  // whether the script's joystick is plugged in: its first field
                return *static_cast<const bool*>(GlobalStorage("plat::(anonymous namespace)::g_joy",
                                                               GlobalSize("plat::(anonymous namespace)::g_joy")));
@@ -704,28 +703,28 @@ std::vector<HELD> HeldThings() {
        {{"plat::(anonymous namespace)::g_keys", [](const cFreshHeld&) { return HeldKeys(); }}},
        [](cFreshHeld&) { plat::ReleaseAllKeys(); }},
       {"joysticks",
-       {NotZero<bool>("plat::(anonymous namespace)::g_started"),
-        Flag("plat::(anonymous namespace)::g_slots",
+       {HeldNotZero<bool>("plat::(anonymous namespace)::g_started"),
+        HeldFlag("plat::(anonymous namespace)::g_slots",
              [] {
                const size_t size = GlobalSize("plat::(anonymous namespace)::g_slots");
-               const auto* slots = static_cast<const cJoystickSlotShape*>(
+               const auto* slots = static_cast<const cGuardJoystickSlotShape*>(
                    GlobalStorage("plat::(anonymous namespace)::g_slots", size));
-               for (size_t i = 0; i < size / sizeof(cJoystickSlotShape); ++i)
+               for (size_t i = 0; i < size / sizeof(cGuardJoystickSlotShape); ++i)
                  if (slots[i].joystick) return true;
                return false;
              }),
-        Flag("plat::(anonymous namespace)::g_virtual",
+        HeldFlag("plat::(anonymous namespace)::g_virtual",
              [] { return !Global<std::map<int, void*>>("plat::(anonymous namespace)::g_virtual").empty(); })},
        [](cFreshHeld&) { plat::ShutdownJoysticks(); }},
       {"the single-instance lock",
-       {NotZero<bool>("plat::(anonymous namespace)::gLocked"),
-        Flag("plat::(anonymous namespace)::gLockPath", [] { return !plat::InstanceLockPath().empty(); }),
-        Flag("plat::(anonymous namespace)::gHeldFds",
+       {HeldNotZero<bool>("plat::(anonymous namespace)::gLocked"),
+        HeldFlag("plat::(anonymous namespace)::gLockPath", [] { return !plat::InstanceLockPath().empty(); }),
+        HeldFlag("plat::(anonymous namespace)::gHeldFds",
              [] {
                const auto& fds = Global<std::atomic<int>[2]>("plat::(anonymous namespace)::gHeldFds");
                return fds[0].load() >= 0 || fds[1].load() >= 0;
              }),
-        Flag("plat::(anonymous namespace)::gWaitFd",
+        HeldFlag("plat::(anonymous namespace)::gWaitFd",
              [] { return Global<std::atomic<int>>("plat::(anonymous namespace)::gWaitFd").load() >= 0; })},
        [](cFreshHeld&) { plat::ReleaseInstanceLock(); }},
       {"a close request",
@@ -742,20 +741,20 @@ std::vector<HELD> HeldThings() {
          }}},
        [](cFreshHeld& f) { f.threadsLeft = plat::ThreadsLeftRunning(); }},
       {"the shell's threads (started, not waited for)",
-       {Flag("thGame", [] { return thGame.IsRunning(); }), Flag("thLoad", [] { return thLoad.IsRunning(); }),
-        Flag("thPause", [] { return thPause.IsRunning(); }),
-        Flag("thRanking", [] { return thRanking.IsRunning(); })},
+       {HeldFlag("thGame", [] { return thGame.IsRunning(); }), HeldFlag("thLoad", [] { return thLoad.IsRunning(); }),
+        HeldFlag("thPause", [] { return thPause.IsRunning(); }),
+        HeldFlag("thRanking", [] { return thRanking.IsRunning(); })},
        [](cFreshHeld&) {
          for (cThread* t : {&thGame, &thLoad, &thPause, &thRanking}) t->Exit();
        }},
       {"the game window",
-       {NotZero<void*>("plat::(anonymous namespace)::gWin"),
-        Flag("plat::(anonymous namespace)::gWindowHandle", [] { return plat::GameWindow() != 0; }),
-        NotZeroAtomic<plat::ThreadId>("plat::(anonymous namespace)::gWindowThread"),
-        NotZero<bool>("plat::(anonymous namespace)::gVideoStarted"),
-        NotZeroAtomic<plat::ThreadId>("plat::(anonymous namespace)::gPumpThread"),
-        NotZero<void*>("plat::(anonymous namespace)::tPump"),
-        NotZero<void*>("plat::(anonymous namespace)::tEventWait")},
+       {HeldNotZero<void*>("plat::(anonymous namespace)::gWin"),
+        HeldFlag("plat::(anonymous namespace)::gWindowHandle", [] { return plat::GameWindow() != 0; }),
+        HeldNotZeroAtomic<plat::ThreadId>("plat::(anonymous namespace)::gWindowThread"),
+        HeldNotZero<bool>("plat::(anonymous namespace)::gVideoStarted"),
+        HeldNotZeroAtomic<plat::ThreadId>("plat::(anonymous namespace)::gPumpThread"),
+        HeldNotZero<void*>("plat::(anonymous namespace)::tPump"),
+        HeldNotZero<void*>("plat::(anonymous namespace)::tEventWait")},
        [](cFreshHeld&) {
          if (plat::HWND w = plat::GameWindow()) plat::DestroyGameWindow(w);
          plat::ShutdownWindowSystem();
@@ -767,8 +766,8 @@ std::vector<HELD> HeldThings() {
            const size_t open = plat::ui::S().windows.size();
            return open ? std::to_string(open) + " dialog windows" : std::string();
          }},
-        Flag("lpNameDlg", [] { return lpNameDlg != nullptr; }),
-        Flag("lpDrawModeDlg", [] { return lpDrawModeDlg != nullptr; })},
+        HeldFlag("lpNameDlg", [] { return lpNameDlg != nullptr; }),
+        HeldFlag("lpDrawModeDlg", [] { return lpDrawModeDlg != nullptr; })},
        [](cFreshHeld&) {
          for (plat::HWND dialog : plat::OpenDialogs()) plat::DestroyWindow(dialog);
          std::vector<plat::HWND> left;
@@ -781,30 +780,53 @@ std::vector<HELD> HeldThings() {
       {"windows or messages",
        {{"plat::(anonymous namespace)::Reg()::r",
          [](const cFreshHeld& f) {
-           const std::vector<plat::HWND> now = Windows();
+           const std::vector<plat::HWND> now = RegisteredWindowsNow();
            std::vector<plat::HWND> added;
            std::set_difference(now.begin(), now.end(), f.windows.begin(), f.windows.end(), std::back_inserter(added));
            return added.empty() ? std::string() : std::to_string(added.size()) + " windows registered";
          }},
-        Flag("plat::(anonymous namespace)::tQueue", &MessagesWaiting)},
+        HeldFlag("plat::(anonymous namespace)::tQueue", &TestThreadMessagesWaiting)},
        [](cFreshHeld& f) {
-         const std::vector<plat::HWND> now = Windows();
+         const std::vector<plat::HWND> now = RegisteredWindowsNow();
          for (plat::HWND w : now)
            if (!std::binary_search(f.windows.begin(), f.windows.end(), w)) plat::UnregisterWindow(w);
          plat::MSG m;
-         if (MessagesWaiting())
+         if (TestThreadMessagesWaiting())
            while (plat::PeekMessage(&m, true)) {
            }
        }},
   };
 }
 
+// KORVANE_GUARD_WITHOUT=SYMBOL[;SYMBOL...]: the guard runs as if the put-back and
+// the held check of those globals had been taken out of it, so that tools/
+// guard_removal_check.py can show the guard's own test failing without each one.
+std::vector<std::string> GuardLeftOut() {
+  std::vector<std::string> out;
+  const char* text = std::getenv("KORVANE_GUARD_WITHOUT");
+  std::string rest = text ? text : "";
+  for (size_t comma; !rest.empty(); rest = comma == std::string::npos ? "" : rest.substr(comma + 1)) {
+    comma = rest.find(';');
+    out.push_back(rest.substr(0, comma));
+  }
+  return out;
+}
+
 class cFreshGlobals : public testing::EmptyTestEventListener {
  public:
   void OnTestProgramStart(const testing::UnitTest&) override {
-    m_putBacks = FreshValues();
+    m_putBacks = FreshPutBacks();
     m_freshHeld = std::make_unique<cFreshHeld>();
-    m_held = HeldThings();
+    m_held = HeldChecks();
+    const std::vector<std::string> without = GuardLeftOut();
+    auto leftOut = [&](const std::string& symbol) {
+      return std::find(without.begin(), without.end(), symbol) != without.end();
+    };
+    for (PUTBACK& p : m_putBacks)
+      if (std::any_of(p.symbols.begin(), p.symbols.end(), leftOut)) p.putBack = [] {};
+    for (HELD& h : m_held)
+      for (HELDPART& part : h.parts)
+        if (leftOut(part.symbol)) part.held = [](const cFreshHeld&) { return std::string(); };
   }
   void OnTestEnd(const testing::TestInfo&) override {
     if (m_putBacks.empty()) return;
@@ -858,11 +880,11 @@ class cFreshGlobals : public testing::EmptyTestEventListener {
   std::vector<HELD> m_held;
 };
 
-cFreshGlobals* gGuard = nullptr;
+cFreshGlobals* gFreshGlobals = nullptr;
 
 bool InstallFreshGlobals() {
-  gGuard = new cFreshGlobals;
-  testing::UnitTest::GetInstance()->listeners().Append(gGuard);
+  gFreshGlobals = new cFreshGlobals;
+  testing::UnitTest::GetInstance()->listeners().Append(gFreshGlobals);
   return true;
 }
 
@@ -871,6 +893,6 @@ bool InstallFreshGlobals() {
 
 }  // namespace
 
-std::vector<std::string> GuardPutBackSymbols() { return gGuard->PutBackSymbols(); }
-std::vector<std::string> GuardHeldSymbols() { return gGuard->HeldSymbols(); }
-std::string GuardHeldNow() { return gGuard->HeldNow(); }
+std::vector<std::string> GuardPutBackSymbols() { return gFreshGlobals->PutBackSymbols(); }
+std::vector<std::string> GuardHeldSymbols() { return gFreshGlobals->HeldSymbols(); }
+std::string GuardHeldNow() { return gFreshGlobals->HeldNow(); }

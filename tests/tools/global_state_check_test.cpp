@@ -57,6 +57,7 @@
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "chara/shot.h"
+#include "chara/shot_list.h"
 #include "chara/stage_chara.h"
 #include "data/block_def.h"
 #include "data/project_globals.h"
@@ -68,6 +69,7 @@
 #include "draw/font.h"
 #include "draw/font_table.h"
 #include "draw/play_surfaces.h"
+#include "modes/story_slots.h"
 #include "platform/audio_output.h"
 #include "platform/audio_pull.h"
 #include "platform/clock.h"
@@ -90,6 +92,7 @@
 #include "platform/ui/ui_state.h"
 #include "platform/window.h"
 #include "res/dialog_templates.h"
+#include "stage/contact_grid.h"
 #include "stage/contact_rules.h"
 #include "stage/replay_keys.h"
 #include "stage/sight_mask.h"
@@ -105,7 +108,7 @@ namespace {
 // ---- The lists ----
 
 // The symbols a list of tests/support/ names (a line: "[? ]symbol[ | note]").
-std::vector<std::string> Listed(const std::string& file, bool withOptional = true) {
+std::vector<std::string> ListedSymbols(const std::string& file, bool withOptional = true) {
   std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/support/" + file);
   std::vector<std::string> out;
   for (std::string line; std::getline(in, line);) {
@@ -118,10 +121,12 @@ std::vector<std::string> Listed(const std::string& file, bool withOptional = tru
   return out;
 }
 
-std::set<std::string> AsSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+std::set<std::string> SymbolSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // What one set has that the other has not, both ways; empty when they are the same.
-std::string Difference(const std::set<std::string>& a, const char* aName, const std::set<std::string>& b,
+std::string SymbolDifference(const std::set<std::string>& a, const char* aName, const std::set<std::string>& b,
                        const char* bName) {
   std::string s;
   for (const std::string& x : a)
@@ -131,7 +136,7 @@ std::string Difference(const std::set<std::string>& a, const char* aName, const 
   return s;
 }
 
-std::string Hex(const void* data, size_t size) {
+std::string ProbeHex(const void* data, size_t size) {
   static const char kDigits[] = "0123456789abcdef";
   std::string s;
   for (size_t i = 0; i < size; ++i) {
@@ -155,7 +160,7 @@ struct VALUEPROBE {
 
 // A global of plain bytes by its symbol: every byte's lowest bit turned over (a
 // flag stays a flag), read as its bytes.
-VALUEPROBE Bytes(const std::string& symbol) {
+VALUEPROBE BytesProbe(const std::string& symbol) {
   auto bytes = [symbol] {
     return std::make_pair(static_cast<unsigned char*>(GlobalStorage(symbol, GlobalSize(symbol))), GlobalSize(symbol));
   };
@@ -166,48 +171,48 @@ VALUEPROBE Bytes(const std::string& symbol) {
           },
           [bytes] {
             auto [data, size] = bytes();
-            return Hex(data, size);
+            return ProbeHex(data, size);
           },
           true};
 }
 // A number of a global: one added.
 template <class T>
-VALUEPROBE Number(const std::string& symbol, T& value) {
+VALUEPROBE NumberProbe(const std::string& symbol, T& value) {
   return {symbol, [&value] { value = static_cast<T>(value + 1); }, [&value] { return std::to_string(value); }};
 }
 template <class T>
-VALUEPROBE AtomicNumber(const std::string& symbol, std::atomic<T>& value) {
+VALUEPROBE AtomicNumberProbe(const std::string& symbol, std::atomic<T>& value) {
   return {symbol, [&value] { value.store(static_cast<T>(value.load() + 1)); },
           [&value] { return std::to_string(value.load()); }};
 }
 // A list of a global: one element added.
 template <class List>
-VALUEPROBE Grown(const std::string& symbol, List& list) {
+VALUEPROBE GrownProbe(const std::string& symbol, List& list) {
   return {symbol, [&list] { list.emplace_back(); }, [&list] { return std::to_string(list.size()); }};
 }
 // A surface record: its description changed.
-VALUEPROBE Described(const std::string& symbol, DDSURFACEDATA& sd) {
+VALUEPROBE DescribedProbe(const std::string& symbol, DDSURFACEDATA& sd) {
   return {symbol, [&sd] { sd.nWidth += 7; }, [&sd] { return std::to_string(sd.nWidth); }};
 }
 
 // The shape of a platform record whose type is the platform's own.
-struct cHookShape {
+struct cProbeHookShape {
   plat::HHOOK id;
   void* proc;
 };
-struct cRecorderShape {
+struct cProbeRecorderShape {
   std::vector<plat::MidiRecord> records;
   bool on;
 };
 
-unsigned DummyRoutine(void*) { return 0; }
-plat::LRESULT DummyProc(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM) { return 0; }
-plat::LRESULT DummyHook(int, plat::WPARAM, plat::LPARAM) { return 0; }
-int DummyConditions(cEdBlock&, uint8_t&) { return 0; }
+unsigned ProbeRoutine(void*) { return 0; }
+plat::LRESULT ProbeWindowProc(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM) { return 0; }
+plat::LRESULT ProbeKeyboardHook(int, plat::WPARAM, plat::LPARAM) { return 0; }
+int ProbeConditions(cEdBlock&, uint8_t&) { return 0; }
 
 // Runs the contact pass once on two characters of two forces and a shot: the
 // pass's indexes then hold them.
-void RunAContactPass() {
+void RunAProbeContactPass() {
   // The count that tells the indexes whether play moved since they were taken.
   NotePlayChange();
   cStageScene scene;
@@ -236,91 +241,91 @@ void RunAContactPass() {
 const std::vector<VALUEPROBE>& ValueProbes() {
   static const std::vector<VALUEPROBE> probes = {
       // The project's records and tables.
-      Grown("AnimeSequences", AnimeSequences),
-      Grown("CharaEffectTable", CharaEffectTable),
-      Grown("CharaEffectTableRev", CharaEffectTableRev),
-      Grown("CommandParamTable", CommandParamTable),
-      Grown("CommonPalette", CommonPalette.Blocks),
-      Grown("Database", Database.AnimeList),
-      Grown("EffectSequences", EffectSequences),
-      Grown("LogCur", LogCur.Values0),
-      Grown("LogPrev", LogPrev.Values0),
-      Number("OptionData", OptionData.nPaletteSet),
-      Number("PlayStageData", PlayStageData.nWidth),
-      Grown("Rankings", Rankings.Tables),
-      Number("SaveAtPrevStart", SaveAtPrevStart.nMapX),
-      Number("SaveAtStart", SaveAtStart.nMapX),
-      Number("SaveData", SaveData.nMapX),
-      Grown("ScrEffectTable", ScrEffectTable),
-      Grown("ScrEffectTableRev", ScrEffectTableRev),
-      Grown("SlotInfos", SlotInfos),
-      Number("StageData", StageData.nWidth),
-      Number("SystemData", SystemData.nMenuColorStep),
-      Number("WorldMap", WorldMap.nWidth),
-      Number("nDataVersion", nDataVersion),
-      Number("bStripCR", bStripCR),
+      GrownProbe("AnimeSequences", AnimeSequences),
+      GrownProbe("CharaEffectTable", CharaEffectTable),
+      GrownProbe("CharaEffectTableRev", CharaEffectTableRev),
+      GrownProbe("CommandParamTable", CommandParamTable),
+      GrownProbe("CommonPalette", CommonPalette.Blocks),
+      GrownProbe("Database", Database.AnimeList),
+      GrownProbe("EffectSequences", EffectSequences),
+      GrownProbe("LogCur", LogCur.Values0),
+      GrownProbe("LogPrev", LogPrev.Values0),
+      NumberProbe("OptionData", OptionData.nPaletteSet),
+      NumberProbe("PlayStageData", PlayStageData.nWidth),
+      GrownProbe("Rankings", Rankings.Tables),
+      NumberProbe("SaveAtPrevStart", SaveAtPrevStart.nMapX),
+      NumberProbe("SaveAtStart", SaveAtStart.nMapX),
+      NumberProbe("SaveData", SaveData.nMapX),
+      GrownProbe("ScrEffectTable", ScrEffectTable),
+      GrownProbe("ScrEffectTableRev", ScrEffectTableRev),
+      GrownProbe("SlotInfos", SlotInfos),
+      NumberProbe("StageData", StageData.nWidth),
+      NumberProbe("SystemData", SystemData.nMenuColorStep),
+      NumberProbe("WorldMap", WorldMap.nWidth),
+      NumberProbe("nDataVersion", nDataVersion),
+      NumberProbe("bStripCR", bStripCR),
       {"(anonymous namespace)::StagePalette()::stage", [] { SetStagePalette({}); },
-       [] { return Hex(&LinkedPalette(2), sizeof(cPaletteLists)); }},
+       [] { return ProbeHex(&LinkedPalette(2), sizeof(cPaletteLists)); }},
       // Settings and start-up.
-      Number("BootData", BootData.m_nDrawMode),
-      Number("DisplaySetup", DisplaySetup.nBpp),
-      Number("KeyConfig", KeyConfig.nCount),
-      Number("SystemIni", SystemIni.Bpp),
-      Number("WindowData", WindowData.m_nX),
-      AtomicNumber("bActive", bActive),
-      AtomicNumber("bCloseAfterStart", bCloseAfterStart),
-      AtomicNumber("bInitialised", bInitialised),
-      AtomicNumber("bStarting", bStarting),
-      Number("bStartupStage", bStartupStage),
-      Number("bTestPlay", bTestPlay),
-      AtomicNumber("hMainWnd", hMainWnd),
+      NumberProbe("BootData", BootData.m_nDrawMode),
+      NumberProbe("DisplaySetup", DisplaySetup.nBpp),
+      NumberProbe("KeyConfig", KeyConfig.nCount),
+      NumberProbe("SystemIni", SystemIni.Bpp),
+      NumberProbe("WindowData", WindowData.m_nX),
+      AtomicNumberProbe("bActive", bActive),
+      AtomicNumberProbe("bCloseAfterStart", bCloseAfterStart),
+      AtomicNumberProbe("bInitialised", bInitialised),
+      AtomicNumberProbe("bStarting", bStarting),
+      NumberProbe("bStartupStage", bStartupStage),
+      NumberProbe("bTestPlay", bTestPlay),
+      AtomicNumberProbe("hMainWnd", hMainWnd),
       {"(anonymous namespace)::gFailed", [] { RequestClose(); }, [] { return std::to_string(FailureExitCode()); }},
       {"(anonymous namespace)::gFailures", [] { Global<std::atomic<int>>("(anonymous namespace)::gFailures") += 5; },
        [] { return std::to_string(FailuresReported()); }},
       // The drawing layer's values.
-      Number("BackBufferColorMask", BackBufferColorMask.nShiftR),
-      Number("BlendTable", BlendTable[77]),
-      Number("ClientScreenRect", ClientScreenRect.left),
-      Number("DDSettings", DDSettings.nBpp),
-      Number("FontInfo", FontInfo[1].nWidth),
-      Number("Fonts", Fonts[1].m_nWidth),
-      Number("GamePalette", GamePalette[3].red),
-      Number("NumBmpInfo", NumBmpInfo[1].bColorKey),
-      Described("Off_Num", Off_Num[1]),
-      Described("Off_Sys", Off_Sys[5]),
-      Number("PixelColorMask", PixelColorMask.nShiftG),
-      Described("PrimarySD", PrimarySD),
-      Described("BackBuffer", BackBuffer),
-      Described("ScreenCopySD", ScreenCopySD),
-      Described("VirBackBuffer", VirBackBuffer),
-      Described("WorkSD", WorkSD),
-      Described("SightMask", SightMask),
-      Described("SightShape", SightShape),
-      Number("ScreenPalette", ScreenPalette[3].green),
-      Number("SysBmpInfo", SysBmpInfo[5].bColorKey),
-      Number("dwColorKey", dwColorKey),
-      Bytes("(anonymous namespace)::gFontHooks"),
-      Bytes("(anonymous namespace)::gD3DFadeInAngle"),
-      Bytes("(anonymous namespace)::gD3DFadeOutAngle"),
-      Bytes("(anonymous namespace)::gDDFadeInAngle"),
-      Bytes("(anonymous namespace)::gDDFadeOutAngle"),
-      Bytes("(anonymous namespace)::gPacingStarted"),
-      Bytes("(anonymous namespace)::gPresentFps"),
-      Bytes("(anonymous namespace)::gPresentFrameTimes"),
-      Bytes("(anonymous namespace)::gPresentSecondStart"),
-      Bytes("(anonymous namespace)::gPresentsThisSecond"),
+      NumberProbe("BackBufferColorMask", BackBufferColorMask.nShiftR),
+      NumberProbe("BlendTable", BlendTable[77]),
+      NumberProbe("ClientScreenRect", ClientScreenRect.left),
+      NumberProbe("DDSettings", DDSettings.nBpp),
+      NumberProbe("FontInfo", FontInfo[1].nWidth),
+      NumberProbe("Fonts", Fonts[1].m_nWidth),
+      NumberProbe("GamePalette", GamePalette[3].red),
+      NumberProbe("NumBmpInfo", NumBmpInfo[1].bColorKey),
+      DescribedProbe("Off_Num", Off_Num[1]),
+      DescribedProbe("Off_Sys", Off_Sys[5]),
+      NumberProbe("PixelColorMask", PixelColorMask.nShiftG),
+      DescribedProbe("PrimarySD", PrimarySD),
+      DescribedProbe("BackBuffer", BackBuffer),
+      DescribedProbe("ScreenCopySD", ScreenCopySD),
+      DescribedProbe("VirBackBuffer", VirBackBuffer),
+      DescribedProbe("WorkSD", WorkSD),
+      DescribedProbe("SightMask", SightMask),
+      DescribedProbe("SightShape", SightShape),
+      NumberProbe("ScreenPalette", ScreenPalette[3].green),
+      NumberProbe("SysBmpInfo", SysBmpInfo[5].bColorKey),
+      NumberProbe("dwColorKey", dwColorKey),
+      BytesProbe("(anonymous namespace)::gFontHooks"),
+      BytesProbe("(anonymous namespace)::gD3DFadeInAngle"),
+      BytesProbe("(anonymous namespace)::gD3DFadeOutAngle"),
+      BytesProbe("(anonymous namespace)::gDDFadeInAngle"),
+      BytesProbe("(anonymous namespace)::gDDFadeOutAngle"),
+      BytesProbe("(anonymous namespace)::gPacingStarted"),
+      BytesProbe("(anonymous namespace)::gPresentFps"),
+      BytesProbe("(anonymous namespace)::gPresentFrameTimes"),
+      BytesProbe("(anonymous namespace)::gPresentSecondStart"),
+      BytesProbe("(anonymous namespace)::gPresentsThisSecond"),
       // Menus, input and the scene manager.
-      Number("FlashColorTable", FlashColorTable[2].dwDiffuse),
-      Grown("Input", Input),
-      Number("MenuColorState", MenuColorState.nColorKind),
-      Grown("MenuCursor", MenuCursor.m_Stack),
-      Number("ModeManager", ModeManager.m_nMenuBgm),
-      Number("MainWindow", MainWindow.m_bCreated),
-      Grown("WindowRegistry", WindowRegistry.m_Modeless),
-      Bytes("(anonymous namespace)::gFactories"),
-      Bytes("cModeManager::ChangeMode(int)::tracedMode"),
-      Bytes("cModeManager::ChangeMode(int)::reported"),
-      Bytes("(anonymous namespace)::bControlHeld"),
+      NumberProbe("FlashColorTable", FlashColorTable[2].dwDiffuse),
+      GrownProbe("Input", Input),
+      NumberProbe("MenuColorState", MenuColorState.nColorKind),
+      GrownProbe("MenuCursor", MenuCursor.m_Stack),
+      NumberProbe("ModeManager", ModeManager.m_nMenuBgm),
+      NumberProbe("MainWindow", MainWindow.m_bCreated),
+      GrownProbe("WindowRegistry", WindowRegistry.m_Modeless),
+      BytesProbe("(anonymous namespace)::gFactories"),
+      BytesProbe("cModeManager::ChangeMode(int)::tracedMode"),
+      BytesProbe("cModeManager::ChangeMode(int)::reported"),
+      BytesProbe("(anonymous namespace)::bControlHeld"),
       {"(anonymous namespace)::hKeyboardHook",
        [] {
          cHook hook;
@@ -328,86 +333,86 @@ const std::vector<VALUEPROBE>& ValueProbes() {
        },
        [] { return std::to_string(cHook::Installed()); }},
       {"plat::ui::(anonymous namespace)::Hooks()::hooks",
-       [] { plat::SetWindowsHookEx(plat::WH_KEYBOARD, &DummyHook, plat::CurrentThreadId()); },
+       [] { plat::SetWindowsHookEx(plat::WH_KEYBOARD, &ProbeKeyboardHook, plat::CurrentThreadId()); },
        [] {
-         const auto* hooks = Global<std::vector<cHookShape>*>("plat::ui::(anonymous namespace)::Hooks()::hooks");
+         const auto* hooks = Global<std::vector<cProbeHookShape>*>("plat::ui::(anonymous namespace)::Hooks()::hooks");
          return std::to_string(hooks ? hooks->size() : 0);
        }},
       // The frame step and its timing.
-      Bytes("(anonymous namespace)::gFps"),
+      BytesProbe("(anonymous namespace)::gFps"),
       {"(anonymous namespace)::gFrameNumber", [] { StartFrameNumber(); }, [] { return std::to_string(FrameNumber()); }},
-      Bytes("(anonymous namespace)::gFrameTime"),
-      Bytes("(anonymous namespace)::gFrameTimeAverage"),
-      Bytes("(anonymous namespace)::gFrameTimeIndex"),
-      Bytes("(anonymous namespace)::gFrameTimeRing"),
-      Bytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastButtons"),
-      Bytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastDirection"),
-      Bytes("(anonymous namespace)::gFpsStarted"),
-      Bytes("(anonymous namespace)::gFrameStart"),
-      Bytes("(anonymous namespace)::gFramesThisSecond"),
-      Bytes("(anonymous namespace)::gGateCounter"),
-      Bytes("(anonymous namespace)::gLastFps"),
-      Bytes("(anonymous namespace)::gLastFrameTime"),
-      Bytes("(anonymous namespace)::gNextTick"),
-      Bytes("(anonymous namespace)::gRateStarted"),
-      Bytes("(anonymous namespace)::gSecondStart"),
+      BytesProbe("(anonymous namespace)::gFrameTime"),
+      BytesProbe("(anonymous namespace)::gFrameTimeAverage"),
+      BytesProbe("(anonymous namespace)::gFrameTimeIndex"),
+      BytesProbe("(anonymous namespace)::gFrameTimeRing"),
+      BytesProbe("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastButtons"),
+      BytesProbe("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastDirection"),
+      BytesProbe("(anonymous namespace)::gFpsStarted"),
+      BytesProbe("(anonymous namespace)::gFrameStart"),
+      BytesProbe("(anonymous namespace)::gFramesThisSecond"),
+      BytesProbe("(anonymous namespace)::gGateCounter"),
+      BytesProbe("(anonymous namespace)::gLastFps"),
+      BytesProbe("(anonymous namespace)::gLastFrameTime"),
+      BytesProbe("(anonymous namespace)::gNextTick"),
+      BytesProbe("(anonymous namespace)::gRateStarted"),
+      BytesProbe("(anonymous namespace)::gSecondStart"),
       {"(anonymous namespace)::gTraceFrame", [] { PlayTraceSetFrame(41); },
        [] { return std::to_string(PlayTraceFrame()); }},
       // Play.
-      {"BlockConditionsHold", [] { BlockConditionsHold = &DummyConditions; },
-       [] { return Hex(&BlockConditionsHold, sizeof BlockConditionsHold); }},
+      {"BlockConditionsHold", [] { BlockConditionsHold = &ProbeConditions; },
+       [] { return ProbeHex(&BlockConditionsHold, sizeof BlockConditionsHold); }},
       {"BlockMap", [] { ResetBlockMap(6); }, [] { return std::to_string(BlockMap.size()); }},
-      Grown("BlockDefs", BlockDefs),
+      GrownProbe("BlockDefs", BlockDefs),
       {"(anonymous namespace)::gSummoned",
        [] { Global<std::map<const cEdBlock*, int>>("(anonymous namespace)::gSummoned")[nullptr] = 3; },
        [] { return std::to_string(Global<std::map<const cEdBlock*, int>>("(anonymous namespace)::gSummoned").size()); }},
-      Number("EffectWorkSheet", EffectWorkSheet),
-      Number("LargeWorkSheet", LargeWorkSheet),
-      Number("MarkSheet", MarkSheet),
-      Number("MissRect", MissRect.x),
-      Number("PauseRect", PauseRect.y),
-      Number("RankingRect", RankingRect.w),
-      Number("ReplayBuzzCooldown", ReplayBuzzCooldown),
-      Bytes("(anonymous namespace)::gAxesOutsidePlay"),
-      Bytes("(anonymous namespace)::gBroadPhase"),
-      Bytes("(anonymous namespace)::gWalkInListOrder"),
-      Bytes("(anonymous namespace)::gStageCharaMarked"),
-      Bytes("(anonymous namespace)::tBlinkPhase"),
-      Bytes("(anonymous namespace)::tActor"),
-      Bytes("(anonymous namespace)::tFlowRun"),
-      Bytes("(anonymous namespace)::tCommandRun"),
-      Bytes("(anonymous namespace)::tReportedCommandTypes"),
-      Bytes("(anonymous namespace)::tReportedForce"),
-      Bytes("(anonymous namespace)::tReportedFull"),
-      Bytes("(anonymous namespace)::tReportedItemTypes"),
-      Bytes("(anonymous namespace)::tReportedSword"),
+      NumberProbe("EffectWorkSheet", EffectWorkSheet),
+      NumberProbe("LargeWorkSheet", LargeWorkSheet),
+      NumberProbe("MarkSheet", MarkSheet),
+      NumberProbe("MissRect", MissRect.x),
+      NumberProbe("PauseRect", PauseRect.y),
+      NumberProbe("RankingRect", RankingRect.w),
+      NumberProbe("ReplayBuzzCooldown", ReplayBuzzCooldown),
+      BytesProbe("(anonymous namespace)::gAxesOutsidePlay"),
+      BytesProbe("(anonymous namespace)::gBroadPhase"),
+      BytesProbe("(anonymous namespace)::gWalkInListOrder"),
+      BytesProbe("(anonymous namespace)::gStageCharaMarked"),
+      BytesProbe("(anonymous namespace)::tBlinkPhase"),
+      BytesProbe("(anonymous namespace)::tActor"),
+      BytesProbe("(anonymous namespace)::tFlowRun"),
+      BytesProbe("(anonymous namespace)::tCommandRun"),
+      BytesProbe("(anonymous namespace)::tReportedCommandTypes"),
+      BytesProbe("(anonymous namespace)::tReportedForce"),
+      BytesProbe("(anonymous namespace)::tReportedFull"),
+      BytesProbe("(anonymous namespace)::tReportedItemTypes"),
+      BytesProbe("(anonymous namespace)::tReportedSword"),
       // The contact pass's indexes: filled by a pass, read as their bytes.
-      {"(anonymous namespace)::tBodies", &RunAContactPass,
-       [] { return Hex(GlobalStorage("(anonymous namespace)::tBodies", GlobalSize("(anonymous namespace)::tBodies")),
+      {"(anonymous namespace)::tBodies", &RunAProbeContactPass,
+       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tBodies", GlobalSize("(anonymous namespace)::tBodies")),
                        GlobalSize("(anonymous namespace)::tBodies")); }},
-      {"(anonymous namespace)::tBodyBoxes", &RunAContactPass,
-       [] { return Hex(GlobalStorage("(anonymous namespace)::tBodyBoxes",
+      {"(anonymous namespace)::tBodyBoxes", &RunAProbeContactPass,
+       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tBodyBoxes",
                                      GlobalSize("(anonymous namespace)::tBodyBoxes")),
                        GlobalSize("(anonymous namespace)::tBodyBoxes")); }},
-      {"(anonymous namespace)::tShapeRects", &RunAContactPass,
-       [] { return Hex(GlobalStorage("(anonymous namespace)::tShapeRects",
+      {"(anonymous namespace)::tShapeRects", &RunAProbeContactPass,
+       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tShapeRects",
                                      GlobalSize("(anonymous namespace)::tShapeRects")),
                        GlobalSize("(anonymous namespace)::tShapeRects")); }},
-      {"(anonymous namespace)::tShotSnapshot", &RunAContactPass,
-       [] { return Hex(GlobalStorage("(anonymous namespace)::tShotSnapshot",
+      {"(anonymous namespace)::tShotSnapshot", &RunAProbeContactPass,
+       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tShotSnapshot",
                                      GlobalSize("(anonymous namespace)::tShotSnapshot")),
                        GlobalSize("(anonymous namespace)::tShotSnapshot")); }},
-      {"(anonymous namespace)::tShotTargets", &RunAContactPass,
-       [] { return Hex(GlobalStorage("(anonymous namespace)::tShotTargets",
+      {"(anonymous namespace)::tShotTargets", &RunAProbeContactPass,
+       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tShotTargets",
                                      GlobalSize("(anonymous namespace)::tShotTargets")),
                        GlobalSize("(anonymous namespace)::tShotTargets")); }},
       // The modes.
-      Bytes("(anonymous namespace)::gHeldAutoStage"),
-      Bytes("(anonymous namespace)::gMarkerClock"),
-      Grown("(anonymous namespace)::gToldErrors", Global<std::vector<std::string>>("(anonymous namespace)::gToldErrors")),
+      BytesProbe("(anonymous namespace)::gHeldAutoStage"),
+      BytesProbe("(anonymous namespace)::gMarkerClock"),
+      GrownProbe("(anonymous namespace)::gToldErrors", Global<std::vector<std::string>>("(anonymous namespace)::gToldErrors")),
       // Sound.
-      Number("BgmMidiNames", BgmMidiNames[1][4]),
-      Number("BgmOggNames", BgmOggNames[1][4]),
+      NumberProbe("BgmMidiNames", BgmMidiNames[1][4]),
+      NumberProbe("BgmOggNames", BgmOggNames[1][4]),
       {"BgmPlayer",
        [] {  // a track played, then the player released: the track is still named
          cTempDir dir;
@@ -419,63 +424,63 @@ const std::vector<VALUEPROBE>& ValueProbes() {
          plat::CloseAudioOutput();
        },
        [] { return std::to_string(BgmPlayer.CurrentTrack()); }},
-      Grown("SoundInfoTable", SoundInfoTable),
-      Grown("SoundTable", SoundTable),
+      GrownProbe("SoundInfoTable", SoundInfoTable),
+      GrownProbe("SoundTable", SoundTable),
       // Hooks.
-      Bytes("(anonymous namespace)::gFileRequestSender"),
-      Bytes("(anonymous namespace)::gFullScreenBox"),
-      Bytes("(anonymous namespace)::gHook"),
-      Bytes("(anonymous namespace)::gLoadHook"),
-      Bytes("(anonymous namespace)::gNameEntrySender"),
-      Bytes("(anonymous namespace)::gNameSource"),
-      Bytes("(anonymous namespace)::gPlayCategory"),
-      Bytes("(anonymous namespace)::gSoundRequestSender"),
-      Bytes("(anonymous namespace)::gStarter"),
-      Bytes("(anonymous namespace)::gWatcher"),
+      BytesProbe("(anonymous namespace)::gFileRequestSender"),
+      BytesProbe("(anonymous namespace)::gFullScreenBox"),
+      BytesProbe("(anonymous namespace)::gHook"),
+      BytesProbe("(anonymous namespace)::gLoadHook"),
+      BytesProbe("(anonymous namespace)::gNameEntrySender"),
+      BytesProbe("(anonymous namespace)::gNameSource"),
+      BytesProbe("(anonymous namespace)::gPlayCategory"),
+      BytesProbe("(anonymous namespace)::gSoundRequestSender"),
+      BytesProbe("(anonymous namespace)::gStarter"),
+      BytesProbe("(anonymous namespace)::gWatcher"),
       // The platform.
       {"plat::(anonymous namespace)::tState", [] { plat::Rand(); }, [] { return std::to_string(plat::RandState()); }},
       {"plat::DisplayControl()::control", [] { plat::DisplayControl().Machine().desktopBpp += 3; },
        [] { return std::to_string(plat::DisplayControl().Machine().desktopBpp); }},
-      Bytes("plat::(anonymous namespace)::gHooks"),
+      BytesProbe("plat::(anonymous namespace)::gHooks"),
       {"plat::(anonymous namespace)::gState", [] { plat::SetWindowFullScreen(0, true); },
        [] { return std::to_string(plat::GetDisplayWindowState().fullScreen); }},
-      Bytes("plat::(anonymous namespace)::gErrorNotice"),
-      Bytes("plat::(anonymous namespace)::gNotice"),
-      Bytes("plat::(anonymous namespace)::gErrorsSeen"),
-      Bytes("plat::(anonymous namespace)::gLost"),
+      BytesProbe("plat::(anonymous namespace)::gErrorNotice"),
+      BytesProbe("plat::(anonymous namespace)::gNotice"),
+      BytesProbe("plat::(anonymous namespace)::gErrorsSeen"),
+      BytesProbe("plat::(anonymous namespace)::gLost"),
       {"plat::(anonymous namespace)::gFrameNumber", [] { plat::SetFrameNumber(77); },
        [] { return std::to_string(Global<std::atomic<uint64_t>>("plat::(anonymous namespace)::gFrameNumber").load()); }},
-      Bytes("plat::(anonymous namespace)::gSink"),
+      BytesProbe("plat::(anonymous namespace)::gSink"),
       {"plat::(anonymous namespace)::gSlot",
        [] { Global<plat::PresentedFrame>("plat::(anonymous namespace)::gSlot").width = 3; },
        [] { return std::to_string(Global<plat::PresentedFrame>("plat::(anonymous namespace)::gSlot").width); }},
-      Bytes("plat::(anonymous namespace)::gSlotFull"),
-      Bytes("plat::(anonymous namespace)::gSubmitted"),
-      Bytes("plat::(anonymous namespace)::gWake"),
+      BytesProbe("plat::(anonymous namespace)::gSlotFull"),
+      BytesProbe("plat::(anonymous namespace)::gSubmitted"),
+      BytesProbe("plat::(anonymous namespace)::gWake"),
       {"plat::(anonymous namespace)::gLastRequest",
        [] { Global<plat::FileDialogRequest>("plat::(anonymous namespace)::gLastRequest").title = "Open"; },
        [] { return plat::LastFileDialogRequest().title; }},
       {"plat::(anonymous namespace)::gHolder",
        [] { Global<std::string>("plat::(anonymous namespace)::gHolder") = "process 1"; },
        [] { return plat::InstanceLockHolder(); }},
-      Bytes("plat::(anonymous namespace)::gHolderPid"),
+      BytesProbe("plat::(anonymous namespace)::gHolderPid"),
       {"plat::(anonymous namespace)::gProblem",
        [] { Global<std::string>("plat::(anonymous namespace)::gProblem") = "no place"; },
        [] { return plat::InstanceLockProblem(); }},
       {"plat::(anonymous namespace)::gTaken",
        [] { Global<std::string>("plat::(anonymous namespace)::gTaken") = "taken"; },
        [] { return plat::InstanceLockPlacesTaken(); }},
-      Bytes("plat::(anonymous namespace)::gCopyFailureAfter"),
-      Bytes("plat::(anonymous namespace)::gInjectedWriteFailures"),
-      Bytes("plat::(anonymous namespace)::gTempCounter"),
-      Bytes("plat::(anonymous namespace)::gAvailable"),
-      Bytes("plat::(anonymous namespace)::g_virtualOnly"),
-      Bytes("plat::(anonymous namespace)::gListener"),
-      Bytes("plat::(anonymous namespace)::CloseHook()::hook"),
-      Bytes("plat::(anonymous namespace)::PullGate()::gate"),
+      BytesProbe("plat::(anonymous namespace)::gCopyFailureAfter"),
+      BytesProbe("plat::(anonymous namespace)::gInjectedWriteFailures"),
+      BytesProbe("plat::(anonymous namespace)::gTempCounter"),
+      BytesProbe("plat::(anonymous namespace)::gAvailable"),
+      BytesProbe("plat::(anonymous namespace)::g_virtualOnly"),
+      BytesProbe("plat::(anonymous namespace)::gListener"),
+      BytesProbe("plat::(anonymous namespace)::CloseHook()::hook"),
+      BytesProbe("plat::(anonymous namespace)::PullGate()::gate"),
       {"plat::(anonymous namespace)::Rec()::r", [] { plat::UseMidiRecorder(true); },
        [] {
-         const auto* recorder = Global<cRecorderShape*>("plat::(anonymous namespace)::Rec()::r");
+         const auto* recorder = Global<cProbeRecorderShape*>("plat::(anonymous namespace)::Rec()::r");
          return std::to_string(recorder && recorder->on);
        }},
       {"plat::ui::S()::state", [] { plat::SetDialogReport([](const char*) {}); },
@@ -559,7 +564,7 @@ const std::vector<HELDPROBE>& HeldProbes() {
 }
 
 // A file in a folder of the probe program's own (the lock refuses a folder others may write).
-std::string TempPath(const std::string& name) {
+std::string ProbeTempPath(const std::string& name) {
   static const std::string folder = [] {
     char path[] = "/tmp/korvane-guard-probe-XXXXXX";
     return std::string(mkdtemp(path) ? path : "/tmp");
@@ -620,13 +625,13 @@ TEST(GlobalStateProbe, DISABLED_TakesTheAudioOutputsParts) {
   EXPECT_NE(plat::AcquireMidiSynth(), nullptr);
 }
 TEST(GlobalStateProbe, DISABLED_TakesTheLogs) {
-  ASSERT_TRUE(HoldReportLog(TempPath("report.txt").c_str()));
+  ASSERT_TRUE(HoldReportLog(ProbeTempPath("report.txt").c_str()));
   ReportLog("a line held");
   EndReportHeading();
   Global<bool>("(anonymous namespace)::gLogLossSaid") = true;
-  InitECLog(1, TempPath("trace.txt").c_str());
+  InitECLog(1, ProbeTempPath("trace.txt").c_str());
   ECLog("a line");
-  PlayTraceRedirect(TempPath("play-trace.txt"));
+  PlayTraceRedirect(ProbeTempPath("play-trace.txt"));
 }
 TEST(GlobalStateProbe, DISABLED_TakesTheClockKeysAndControls) {
   plat::UseVirtualClock(true);
@@ -641,7 +646,7 @@ TEST(GlobalStateProbe, DISABLED_TakesTheClockKeysAndControls) {
 }
 TEST(GlobalStateProbe, DISABLED_TakesScriptedInputAndJoysticks) {
   ASSERT_TRUE(plat::InitJoysticks());
-  const std::string script = TempPath("input.txt");
+  const std::string script = ProbeTempPath("input.txt");
   std::ofstream(script) << "0 JOY=1\n9 LEFT=1\n";
   std::string error;
   ASSERT_TRUE(plat::LoadScriptedInput(script, error)) << error;
@@ -651,12 +656,12 @@ TEST(GlobalStateProbe, DISABLED_TakesScriptedInputAndJoysticks) {
   EXPECT_TRUE(plat::JoyGetPos(0, info));
 }
 TEST(GlobalStateProbe, DISABLED_TakesTheLock) {
-  setenv("KORVANE_LOCK", TempPath("held.lock").c_str(), 1);
+  setenv("KORVANE_LOCK", ProbeTempPath("held.lock").c_str(), 1);
   plat::ReloadTestControls();
   EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kAcquired);
 }
 TEST(GlobalStateProbe, DISABLED_WaitsForTheLock) {
-  const std::string path = TempPath("waited.lock");
+  const std::string path = ProbeTempPath("waited.lock");
   const int other = open(path.c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
   setenv("KORVANE_LOCK", path.c_str(), 1);
@@ -671,21 +676,21 @@ TEST(GlobalStateProbe, DISABLED_LeavesThreads) {
     return 0u;
   }));
   stuck.LeaveRunning();
-  for (cThread* t : {&thGame, &thLoad, &thPause, &thRanking}) ASSERT_TRUE(t->Start(&DummyRoutine, nullptr));
+  for (cThread* t : {&thGame, &thLoad, &thPause, &thRanking}) ASSERT_TRUE(t->Start(&ProbeRoutine, nullptr));
 }
 TEST(GlobalStateProbe, DISABLED_TakesAHeadlessGameWindowAndMessages) {
-  ASSERT_NE(plat::CreateGameWindow(&DummyProc, 0, 0, 640, 480), 0u);
-  plat::RegisterWindow(&DummyProc);
+  ASSERT_NE(plat::CreateGameWindow(&ProbeWindowProc, 0, 0, 640, 480), 0u);
+  plat::RegisterWindow(&ProbeWindowProc);
   plat::PostThreadMessage(plat::CurrentThreadId(), plat::WM_USER + 5, 0, 0);
 }
 TEST(GlobalStateProbe, DISABLED_TakesAShownGameWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   setenv("KORVANE_HEADLESS", "0", 1);
   plat::ReloadTestControls();
-  ASSERT_NE(plat::CreateGameWindow(&DummyProc, 0, 0, 640, 480), 0u);
+  ASSERT_NE(plat::CreateGameWindow(&ProbeWindowProc, 0, 0, 640, 480), 0u);
 }
 TEST(GlobalStateProbe, DISABLED_TakesDialogs) {
-  ASSERT_NE(plat::CreateDialogParam(*FindDialogTemplate(IDD_NAME_ENTRY), 0, &DummyProc, 0), 0u);
+  ASSERT_NE(plat::CreateDialogParam(*FindDialogTemplate(IDD_NAME_ENTRY), 0, &ProbeWindowProc, 0), 0u);
   new cNameDlg(IDD_NAME_ENTRY, nullptr, 0, &WindowRegistry);
   new cDrawModeDlg(IDD_DRAW_MODE, nullptr, 0, &WindowRegistry);
 }
@@ -703,6 +708,62 @@ TEST(GlobalStateProbe, DISABLED_FindsNoDrawingLayer) {
   EXPECT_EQ(DDSettings.nBpp, 0);
 }
 
+// ---- Pairs of tests that leaked while the guard knew only a list ----
+// Each writer changes what the game keeps as a test would; its reader, run after
+// it in the same process, reads what a fresh process reads.
+
+TEST(LeakingPair, DISABLED_AFatalErrorAsksForExitCodeOne) {
+  RequestClose();
+  EXPECT_EQ(FailureExitCode(), 1);
+}
+TEST(LeakingPair, DISABLED_ARunWithoutFailuresEndsWithExitCodeZero) { EXPECT_EQ(FailureExitCode(), 0); }
+
+TEST(LeakingPair, DISABLED_TheContactPassGoesWithoutItsGrid) { SetContactBroadPhase(false); }
+TEST(LeakingPair, DISABLED_TheContactPassUsesItsGrid) { EXPECT_TRUE(ContactBroadPhase()); }
+
+TEST(LeakingPair, DISABLED_ShotsAreWalkedInListOrder) { SetShotWalkInListOrder(true); }
+TEST(LeakingPair, DISABLED_ShotsAreWalkedByTheirPlaces) { EXPECT_FALSE(ShotWalkInListOrder()); }
+
+TEST(LeakingPair, DISABLED_ThreeFramesRun) {
+  for (int i = 0; i < 3; ++i) StartFrameNumber();
+  EXPECT_EQ(FrameNumber(), 3u);
+}
+TEST(LeakingPair, DISABLED_TheFirstFrameOfARunIsOne) {
+  EXPECT_EQ(FrameNumber(), 0u);
+  EXPECT_EQ(StartFrameNumber(), 1u);
+}
+
+// A story slot whose record is cut short after its version word, in a folder of
+// the test's own, scanned: the lines of the report log that tell of it.
+int ProbeDamagedSlotTold() {
+  cTempDir dir;
+  std::vector<unsigned char> bytes(4 + 2, 0);
+  for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<unsigned char>(kDataVersion >> (8 * i));
+  dir.Write("user_data/story/Story01.dat", bytes);
+  cVector<cSaveSlotInfo> slots(kStorySlots);
+  ScanSaveSlots(slots);
+  int told = 0;
+  for (const std::string& line : dir.ReportLines()) told += line.find("Story01.dat") != std::string::npos;
+  return told;
+}
+TEST(LeakingPair, DISABLED_ADamagedSlotIsToldOf) { EXPECT_EQ(ProbeDamagedSlotTold(), 1); }
+TEST(LeakingPair, DISABLED_ADamagedSlotInAFreshFolderIsToldOf) { EXPECT_EQ(ProbeDamagedSlotTold(), 1); }
+
+// A change to a mode no scene has (every scene deleted): the play trace's events.
+std::string ProbeModeChangeTraced() {
+  static int traces = 0;
+  const std::string trace = ProbeTempPath("trace-" + std::to_string(++traces) + ".txt");
+  PlayTraceRedirect(trace);
+  ModeManager.ChangeMode(kModeCount + 3);
+  PlayTraceRedirect("");
+  std::ifstream in(trace);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+TEST(LeakingPair, DISABLED_AModeChangeIsTraced) { EXPECT_TRUE(Has(ProbeModeChangeTraced(), "mode")); }
+TEST(LeakingPair, DISABLED_TheSameModeChangeInTheNextTestIsTraced) {
+  EXPECT_TRUE(Has(ProbeModeChangeTraced(), "mode"));
+}
+
 // Runs probes in one test program of their own: its exit code and output.
 std::pair<int, std::string> RunProbes(const std::string& names) {
   // Neither sharded nor shuffled as the program running this test may be.
@@ -718,10 +779,8 @@ std::pair<int, std::string> RunProbes(const std::string& names) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // The output of one test of a run: from its start to the next test's.
-std::string OutputOf(const std::string& output, const std::string& test) {
+std::string ProbeOutputOf(const std::string& output, const std::string& test) {
   const size_t start = output.find("[ RUN      ] " + test + "\n");
   if (start == std::string::npos) return "";
   const size_t end = output.find("[ RUN      ]", start + 1);
@@ -729,18 +788,18 @@ std::string OutputOf(const std::string& output, const std::string& test) {
 }
 
 TEST(GlobalStateCheck, ItsTablesAreTheLists) {
-  const std::set<std::string> putBack = AsSet(Listed("globals_put_back.txt"));
-  const std::set<std::string> held = AsSet(Listed("globals_held.txt"));
+  const std::set<std::string> putBack = SymbolSet(ListedSymbols("globals_put_back.txt"));
+  const std::set<std::string> held = SymbolSet(ListedSymbols("globals_held.txt"));
   ASSERT_FALSE(putBack.empty());
   ASSERT_FALSE(held.empty());
-  EXPECT_EQ(Difference(AsSet(GuardPutBackSymbols()), "the guard's put-backs", putBack, "globals_put_back.txt"), "");
-  EXPECT_EQ(Difference(AsSet(GuardHeldSymbols()), "the guard's held checks", held, "globals_held.txt"), "");
+  EXPECT_EQ(SymbolDifference(SymbolSet(GuardPutBackSymbols()), "the guard's put-backs", putBack, "globals_put_back.txt"), "");
+  EXPECT_EQ(SymbolDifference(SymbolSet(GuardHeldSymbols()), "the guard's held checks", held, "globals_held.txt"), "");
   std::set<std::string> probed;
   for (const VALUEPROBE& p : ValueProbes()) EXPECT_TRUE(probed.insert(p.symbol).second) << p.symbol << " twice";
-  EXPECT_EQ(Difference(probed, "the put-back probes", putBack, "globals_put_back.txt"), "");
+  EXPECT_EQ(SymbolDifference(probed, "the put-back probes", putBack, "globals_put_back.txt"), "");
   std::set<std::string> taken;
   for (const HELDPROBE& p : HeldProbes()) taken.insert(p.symbols.begin(), p.symbols.end());
-  EXPECT_EQ(Difference(taken, "the held probes", held, "globals_held.txt"), "");
+  EXPECT_EQ(SymbolDifference(taken, "the held probes", held, "globals_held.txt"), "");
 }
 
 TEST(GlobalStateCheck, ATestFindsEveryValueAnEarlierOneChangedPutBack) {
@@ -758,12 +817,14 @@ TEST(GlobalStateCheck, ATestThatKeepsAHeldGlobalFailsNamingItAndItIsGivenBack) {
   for (const HELDPROBE& p : HeldProbes()) {
     SCOPED_TRACE(p.test);
     const std::string test = std::string("GlobalStateProbe.DISABLED_") + p.test;
-    const std::string mine = OutputOf(output, test);
+    const std::string mine = ProbeOutputOf(output, test);
     if (p.needsDisplay && Has(mine, "[  SKIPPED ]")) continue;
     EXPECT_TRUE(Has(mine, "the test did not give back ")) << mine;
     EXPECT_FALSE(Has(mine, "could not be given back")) << mine;
+    // Each global as the message names it: after the held thing's name or a "; ".
     for (const std::string& symbol : p.symbols)
-      EXPECT_TRUE(Has(mine, symbol + " ")) << symbol << " was not named:\n" << mine;
+      EXPECT_TRUE(Has(mine, ": " + symbol + " ") || Has(mine, "; " + symbol + " "))
+          << symbol << " was not named:\n" << mine;
   }
   EXPECT_TRUE(Has(output, "[       OK ] GlobalStateProbe.DISABLED_ZFindsNothingHeld")) << output;
 }
@@ -785,6 +846,32 @@ TEST(GlobalStateCheck, ATestThatKeepsWhatItMustGiveBackFailsNamingItAndTheNextSt
     EXPECT_TRUE(Has(output, std::string("the test did not give back ") + c.named)) << output;
     EXPECT_TRUE(Has(output, std::string("[  FAILED  ] GlobalStateProbe.DISABLED_") + c.keeps)) << output;
     EXPECT_TRUE(Has(output, std::string("[       OK ] GlobalStateProbe.DISABLED_") + c.after)) << output;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlobalStateCheck, PairsThatLeakedStartFreshInOneProcess) {
+  const struct {
+    const char* global;
+    const char* writer;
+    const char* reader;
+  } pairs[] = {
+      {"the close request's failure", "AFatalErrorAsksForExitCodeOne", "ARunWithoutFailuresEndsWithExitCodeZero"},
+      {"the contact pass's grid switch", "TheContactPassGoesWithoutItsGrid", "TheContactPassUsesItsGrid"},
+      {"the shot walk's switch", "ShotsAreWalkedInListOrder", "ShotsAreWalkedByTheirPlaces"},
+      {"the frame number", "ThreeFramesRun", "TheFirstFrameOfARunIsOne"},
+      {"the slots' told errors", "ADamagedSlotIsToldOf", "ADamagedSlotInAFreshFolderIsToldOf"},
+      {"the traced mode", "AModeChangeIsTraced", "TheSameModeChangeInTheNextTestIsTraced"},
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.global);
+    const auto [code, output] =
+        RunProbes(std::string("LeakingPair.DISABLED_") + p.writer + ":LeakingPair.DISABLED_" + p.reader);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_TRUE(Has(output, std::string("[       OK ] LeakingPair.DISABLED_") + p.reader)) << output;
   }
 }
 
