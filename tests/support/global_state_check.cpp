@@ -140,13 +140,15 @@ PUTBACK KeptValue(const char* symbol, std::atomic<T>& global) {
 // A file-local or function-local global of the game, by its symbol.
 template <class T>
 PUTBACK KeptPrivateValue(const char* symbol) {
-  return KeptValue(symbol, Global<T>(symbol));
+  if (T* global = GlobalIfLinked<T>(symbol)) return KeptValue(symbol, *global);
+  return {{symbol}, [] {}};
 }
 // A file-local or function-local global of plain bytes (numbers, flags, pointers,
 // atomics of them, arrays and plain structs of them), by its symbol: its bytes
 // are put back as they were. No thread runs between tests.
 PUTBACK KeptPlainBytes(const char* symbol) {
   const size_t size = GlobalSize(symbol);
+  if (size == 0) return {{symbol}, [] {}};  // not linked into this program
   auto* storage = static_cast<unsigned char*>(GlobalStorage(symbol, size));
   std::vector<unsigned char> fresh(storage, storage + size);
   return {{symbol},
@@ -168,7 +170,8 @@ PUTBACK RenewedObject(const char* symbol, T& global) {
 // The pointer that a function's own static keeps to what it made on first use.
 template <class T>
 T* MadeOnFirstUse(const char* symbol) {
-  return Global<T*>(symbol);
+  T** made = GlobalIfLinked<T*>(symbol);
+  return made ? *made : nullptr;
 }
 
 // The shape of a platform table whose element type is the platform's own: what
@@ -465,13 +468,15 @@ HELDPART HeldBatch(const char* symbol, T& batch) {
 template <class T>
 HELDPART HeldNotZero(const char* symbol) {
   return {symbol, [symbol = std::string(symbol)](const cFreshHeld&) {
-            return HeldText(Global<T>(symbol) != T());
+            const T* global = GlobalIfLinked<T>(symbol);
+            return HeldText(global && *global != T());
           }};
 }
 template <class T>
 HELDPART HeldNotZeroAtomic(const char* symbol) {
   return {symbol, [symbol = std::string(symbol)](const cFreshHeld&) {
-            return HeldText(Global<std::atomic<T>>(symbol).load() != T());
+            const std::atomic<T>* global = GlobalIfLinked<std::atomic<T>>(symbol);
+            return HeldText(global && global->load() != T());
           }};
 }
 void ReleaseDrawingLayer() {
@@ -521,7 +526,8 @@ HELDPART HeldLogPart(const char* symbol, Part part) {
 }
 bool TestThreadMessagesWaiting() {
   // The test thread's queue, where one was made (asking would make one).
-  if (!Global<std::shared_ptr<void>>("plat::(anonymous namespace)::tQueue")) return false;
+  const auto* queue = GlobalIfLinked<std::shared_ptr<void>>("plat::(anonymous namespace)::tQueue");
+  if (!queue || !*queue) return false;
   return plat::HasPostedMessage([](const plat::MSG&) { return true; });
 }
 
@@ -603,7 +609,7 @@ std::vector<HELD> HeldChecks() {
          BgmPlayer.Release();
          for (DSSOUNDDATA& entry : SoundTable) DS_ReleaseEntry(entry);
          DS_Release();
-         Global<cVector<DSSOUNDDATA>*>("(anonymous namespace)::gTable") = nullptr;
+         if (auto** table = GlobalIfLinked<cVector<DSSOUNDDATA>*>("(anonymous namespace)::gTable")) *table = nullptr;
        }},
       {"the audio output",
        {{"plat::(anonymous namespace)::Out()::o",
@@ -691,12 +697,15 @@ std::vector<HELD> HeldChecks() {
       {"scripted input",
        {HeldFlag("plat::(anonymous namespace)::g_active", [] { return plat::IsScriptedInput(); }),
         HeldFlag("plat::(anonymous namespace)::g_changes",
-             [] { return !Global<std::vector<char>>("plat::(anonymous namespace)::g_changes").empty(); }),
+             [] {
+               const auto* changes = GlobalIfLinked<std::vector<char>>("plat::(anonymous namespace)::g_changes");
+               return changes && !changes->empty();
+             }),
         HeldNotZero<size_t>("plat::(anonymous namespace)::g_next"),
         HeldFlag("plat::(anonymous namespace)::g_joy",
              [] {  // whether the script's joystick is plugged in: its first field
-               return *static_cast<const bool*>(GlobalStorage("plat::(anonymous namespace)::g_joy",
-                                                              GlobalSize("plat::(anonymous namespace)::g_joy")));
+               const size_t size = GlobalSize("plat::(anonymous namespace)::g_joy");
+               return size && *static_cast<const bool*>(GlobalStorage("plat::(anonymous namespace)::g_joy", size));
              })},
        [](cFreshHeld&) { plat::EndScriptedInput(); }},
       {"held keys",
@@ -707,6 +716,7 @@ std::vector<HELD> HeldChecks() {
         HeldFlag("plat::(anonymous namespace)::g_slots",
              [] {
                const size_t size = GlobalSize("plat::(anonymous namespace)::g_slots");
+               if (size == 0) return false;
                const auto* slots = static_cast<const cGuardJoystickSlotShape*>(
                    GlobalStorage("plat::(anonymous namespace)::g_slots", size));
                for (size_t i = 0; i < size / sizeof(cGuardJoystickSlotShape); ++i)
@@ -714,18 +724,24 @@ std::vector<HELD> HeldChecks() {
                return false;
              }),
         HeldFlag("plat::(anonymous namespace)::g_virtual",
-             [] { return !Global<std::map<int, void*>>("plat::(anonymous namespace)::g_virtual").empty(); })},
+             [] {
+               const auto* plugged = GlobalIfLinked<std::map<int, void*>>("plat::(anonymous namespace)::g_virtual");
+               return plugged && !plugged->empty();
+             })},
        [](cFreshHeld&) { plat::ShutdownJoysticks(); }},
       {"the single-instance lock",
        {HeldNotZero<bool>("plat::(anonymous namespace)::gLocked"),
         HeldFlag("plat::(anonymous namespace)::gLockPath", [] { return !plat::InstanceLockPath().empty(); }),
         HeldFlag("plat::(anonymous namespace)::gHeldFds",
              [] {
-               const auto& fds = Global<std::atomic<int>[2]>("plat::(anonymous namespace)::gHeldFds");
-               return fds[0].load() >= 0 || fds[1].load() >= 0;
+               const auto* fds = GlobalIfLinked<std::atomic<int>[2]>("plat::(anonymous namespace)::gHeldFds");
+               return fds && ((*fds)[0].load() >= 0 || (*fds)[1].load() >= 0);
              }),
         HeldFlag("plat::(anonymous namespace)::gWaitFd",
-             [] { return Global<std::atomic<int>>("plat::(anonymous namespace)::gWaitFd").load() >= 0; })},
+             [] {
+               const auto* fd = GlobalIfLinked<std::atomic<int>>("plat::(anonymous namespace)::gWaitFd");
+               return fd && fd->load() >= 0;
+             })},
        [](cFreshHeld&) { plat::ReleaseInstanceLock(); }},
       {"a close request",
        {{"plat::(anonymous namespace)::gTermRequested",
@@ -758,7 +774,8 @@ std::vector<HELD> HeldChecks() {
        [](cFreshHeld&) {
          if (plat::HWND w = plat::GameWindow()) plat::DestroyGameWindow(w);
          plat::ShutdownWindowSystem();
-         if (Global<void*>("plat::(anonymous namespace)::tPump")) plat::SetEventPump(nullptr);
+         void** pump = GlobalIfLinked<void*>("plat::(anonymous namespace)::tPump");
+         if (pump && *pump) plat::SetEventPump(nullptr);
        }},
       {"dialogs",
        {{"plat::ui::S()::state",

@@ -12,6 +12,18 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_GLOBALS_HAVE_REDZONES 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_GLOBALS_HAVE_REDZONES 1
+#endif
+#ifdef KORVANE_GLOBALS_HAVE_REDZONES
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 struct cPlace {
@@ -100,25 +112,46 @@ struct cTlsIndex {
 
 extern "C" void* __tls_get_addr(cTlsIndex*);
 
+namespace {
+
+void* Address(const cPlace& place) {
+  if (place.tls) {
+    // The program's own thread-local block is module 1's.
+    cTlsIndex index{1, place.value};
+    return __tls_get_addr(&index);
+  }
+  static const uintptr_t base = LoadAddress();
+  return reinterpret_cast<void*>(base + place.value);
+}
+
+// The global's own bytes: AddressSanitizer counts the red zone it puts after a
+// global in the symbol's size, and keeps the zone poisoned.
+size_t OwnSize(const cPlace& place) {
+#ifdef KORVANE_GLOBALS_HAVE_REDZONES
+  if (!place.tls) {
+    char* start = static_cast<char*>(Address(place));
+    if (void* poisoned = __asan_region_is_poisoned(start, place.size))
+      return static_cast<size_t>(static_cast<char*>(poisoned) - start);
+  }
+#endif
+  return place.size;
+}
+
+}  // namespace
+
 size_t GlobalSize(const std::string& name) {
   auto it = Table().find(Normalised(name));
-  return it == Table().end() ? 0 : it->second.size;
+  return it == Table().end() ? 0 : OwnSize(it->second);
 }
 
 void* GlobalStorage(const std::string& name, size_t size) {
   auto it = Table().find(Normalised(name));
-  if (it == Table().end() || it->second.size != size) {
+  if (it == Table().end() || OwnSize(it->second) != size) {
     std::fprintf(stderr, "global_symbols: %s %s\n", name.c_str(),
                  it == Table().end() ? "is not in the program's symbol table"
-                                     : ("is " + std::to_string(it->second.size) + " bytes, not " +
+                                     : ("is " + std::to_string(OwnSize(it->second)) + " bytes, not " +
                                         std::to_string(size)).c_str());
     std::abort();
   }
-  if (it->second.tls) {
-    // The program's own thread-local block is module 1's.
-    cTlsIndex index{1, it->second.value};
-    return __tls_get_addr(&index);
-  }
-  static const uintptr_t base = LoadAddress();
-  return reinterpret_cast<void*>(base + it->second.value);
+  return Address(it->second);
 }

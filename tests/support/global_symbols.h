@@ -20,3 +20,9 @@ template <class T>
 T& Global(const std::string& name) {
   return *static_cast<T*>(GlobalStorage(name, sizeof(T)));
 }
+// The same, or null where this program does not link the global's file (a test
+// program of a few tests): nothing in it can change that global.
+template <class T>
+T* GlobalIfLinked(const std::string& name) {
+  return GlobalSize(name) ? &Global<T>(name) : nullptr;
+}

@@ -574,8 +574,11 @@ std::string ProbeTempPath(const std::string& name) {
 
 TEST(GlobalStateProbe, DISABLED_TakesTheDrawingLayerOfDirectDraw) {
   ASSERT_TRUE(InitDrawLayer(0, 8, 1));
-  for (DDSURFACEDATA* sd : {&ScreenCopySD, &VirBackBuffer, &WorkSD, &SightMask, &SightShape, &Off_Num[0], &Off_Sys[3]})
-    if (!sd->lpDDPart && !sd->lpDT) EXPECT_TRUE(DDCreateSurface(sd, 8, 8, 0, 0, 0, 1, 0));
+  for (DDSURFACEDATA* sd : {&ScreenCopySD, &VirBackBuffer, &WorkSD, &SightMask, &SightShape, &Off_Num[0], &Off_Sys[3]}) {
+    if (!sd->lpDDPart && !sd->lpDT) {
+      EXPECT_TRUE(DDCreateSurface(sd, 8, 8, 0, 0, 0, 1, 0));
+    }
+  }
   EXPECT_TRUE(Fonts[0].Create("", 8, 16, 8, 16, 0, nullptr, 0, 0, nullptr, 0));
   Off_CharaExc.emplace_back();
   Off_Effect.emplace_back();
