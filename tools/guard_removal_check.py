@@ -92,6 +92,29 @@ def build_tests(build):
         sys.exit("guard_removal_check: the build failed:\n" + proc.stdout[-4000:] + proc.stderr[-4000:])
 
 
+def check_source(build, symbol, path, reset, line, unnoticed):
+    full = os.path.join(ROOT, path)
+    with open(full, encoding="utf-8") as f:
+        text = f.read()
+    start = text.find(reset)
+    end = text.find("\n}\n", start) + 1
+    at = text.find(line, start, end)
+    if start < 0 or at < 0:
+        sys.exit("guard_removal_check: %s holds no %r in %r" % (path, line, reset))
+    try:
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text[:at] + text[at + len(line):])
+        build_tests(build)
+        code, output = run(build, PUT_BACK_TEST)
+        ok = code != 0 and symbol + " was not put back" in output
+        print("%-10s %-9s %s (%s)" % ("source", "fails" if ok else "PASSES", symbol, path), flush=True)
+        if not ok:
+            unnoticed.append("source " + symbol)
+    finally:
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
@@ -124,30 +147,12 @@ def main():
             check("pair", symbol, PAIRS_TEST, name)
 
     if args.source:
-        for symbol, (path, reset, line) in SOURCE_LINES.items():
-            if args.only not in symbol:
-                continue
-            full = os.path.join(ROOT, path)
-            with open(full, encoding="utf-8") as f:
-                text = f.read()
-            start = text.find(reset)
-            end = text.find("\n}\n", start)
-            at = text.find(line, start, end)
-            if start < 0 or at < 0:
-                sys.exit("guard_removal_check: %s holds no %r in %r" % (path, line, reset))
-            try:
-                with open(full, "w", encoding="utf-8") as f:
-                    f.write(text[:at] + text[at + len(line):])
-                build_tests(build)
-                code, output = run(build, PUT_BACK_TEST)
-                ok = code != 0 and symbol + " was not put back" in output
-                print("%-10s %-9s %s (%s)" % ("source", "fails" if ok else "PASSES", symbol, path), flush=True)
-                if not ok:
-                    unnoticed.append("source " + symbol)
-            finally:
-                with open(full, "w", encoding="utf-8") as f:
-                    f.write(text)
-        build_tests(build)
+        try:
+            for symbol, (path, reset, line) in SOURCE_LINES.items():
+                if args.only in symbol:
+                    check_source(build, symbol, path, reset, line, unnoticed)
+        finally:
+            build_tests(build)  # the test program as the source is again
 
     print("guard_removal_check: %d removals went unnoticed%s" %
           (len(unnoticed), (": " + ", ".join(unnoticed)) if unnoticed else ""))
