@@ -238,6 +238,14 @@ void RunAProbeContactPass() {
   CurrentStage.store(nullptr);
 }
 
+// One of the contact pass's indexes: filled by a pass, read as its bytes.
+VALUEPROBE ContactIndexProbe(const std::string& symbol) {
+  VALUEPROBE probe = BytesProbe(symbol);
+  probe.change = &RunAProbeContactPass;
+  probe.raw = false;
+  return probe;
+}
+
 const std::vector<VALUEPROBE>& ValueProbes() {
   static const std::vector<VALUEPROBE> probes = {
       // The project's records and tables.
@@ -386,26 +394,12 @@ const std::vector<VALUEPROBE>& ValueProbes() {
       BytesProbe("(anonymous namespace)::tReportedFull"),
       BytesProbe("(anonymous namespace)::tReportedItemTypes"),
       BytesProbe("(anonymous namespace)::tReportedSword"),
-      // The contact pass's indexes: filled by a pass, read as their bytes.
-      {"(anonymous namespace)::tBodies", &RunAProbeContactPass,
-       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tBodies", GlobalSize("(anonymous namespace)::tBodies")),
-                       GlobalSize("(anonymous namespace)::tBodies")); }},
-      {"(anonymous namespace)::tBodyBoxes", &RunAProbeContactPass,
-       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tBodyBoxes",
-                                     GlobalSize("(anonymous namespace)::tBodyBoxes")),
-                       GlobalSize("(anonymous namespace)::tBodyBoxes")); }},
-      {"(anonymous namespace)::tShapeRects", &RunAProbeContactPass,
-       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tShapeRects",
-                                     GlobalSize("(anonymous namespace)::tShapeRects")),
-                       GlobalSize("(anonymous namespace)::tShapeRects")); }},
-      {"(anonymous namespace)::tShotSnapshot", &RunAProbeContactPass,
-       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tShotSnapshot",
-                                     GlobalSize("(anonymous namespace)::tShotSnapshot")),
-                       GlobalSize("(anonymous namespace)::tShotSnapshot")); }},
-      {"(anonymous namespace)::tShotTargets", &RunAProbeContactPass,
-       [] { return ProbeHex(GlobalStorage("(anonymous namespace)::tShotTargets",
-                                     GlobalSize("(anonymous namespace)::tShotTargets")),
-                       GlobalSize("(anonymous namespace)::tShotTargets")); }},
+      // The contact pass's indexes.
+      ContactIndexProbe("(anonymous namespace)::tBodies"),
+      ContactIndexProbe("(anonymous namespace)::tBodyBoxes"),
+      ContactIndexProbe("(anonymous namespace)::tShapeRects"),
+      ContactIndexProbe("(anonymous namespace)::tShotSnapshot"),
+      ContactIndexProbe("(anonymous namespace)::tShotTargets"),
       // The modes.
       BytesProbe("(anonymous namespace)::gHeldAutoStage"),
       BytesProbe("(anonymous namespace)::gMarkerClock"),
