@@ -285,6 +285,14 @@ thread_local cShotSnapshot tShotSnapshot;
 
 }  // namespace
 
+void ForgetContactIndexes() {
+  for (cCharaIndex& index : tShotTargets) index = cCharaIndex();
+  for (cCharaIndex& index : tBodies) index = cCharaIndex();
+  std::vector<cContactRect>().swap(tShapeRects);
+  tBodyBoxes = cBodyBoxes();
+  tShotSnapshot = cShotSnapshot();
+}
+
 bool IsContactActive(const cChara& c) {
   // A stage character removed in this step stays in its force list until the sweep.
   if (!InPlay(c)) return false;
