@@ -18,31 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "data/save_data.h"
-#include "data/user_records.h"
 #include "platform/sjis.h"
+#include "tests/support/desktop_session.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
 
 namespace {
-
-// Bounds a hang, not a speed: a sanitizer build on a loaded machine starts slowly.
-constexpr int kSessionPatienceMs = 60000;
-
-bool WaitInSession(const std::function<bool()>& done, int ms = kSessionPatienceMs) {
-  return WaitUntil(done, ms, 20);
-}
-
-// A digest of UserFiles without the line of the window placement (a run that
-// closed in order writes it).
-std::string WithoutWindowPlacement(const std::string& digest) {
-  std::string kept;
-  for (const std::string& line : SplitLines(digest))
-    if (line.size() < 21 || line.compare(line.size() - 21, 21, " user_data/Window.dat") != 0) kept += line + "\n";
-  return kept;
-}
 
 // The user's home folder as the password database names it (the lock's second
 // place, under KORVANE_LOCK_ROOT in these tests).
@@ -51,80 +33,7 @@ std::string HomeFolder() {
   return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
-std::string BytesAsText(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-size_t Occurrences(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-class DesktopSession : public testing::Test {
- protected:
-  void SetUp() override {
-    if (CommandOutput("command -v Xvfb").empty()) GTEST_SKIP() << "needs Xvfb";
-    ASSERT_TRUE(MakeDemoProject(m_dir.Path(), kWindowedDirectDrawIni));
-    // The player's files: the window placement of an earlier run, options and a story slot.
-    ASSERT_EQ(RunGame(m_dir.Path(), {"KORVANE_FRAMES=2"}).exitCode, 0);
-    cOptionData options;
-    options.nVolume = 7;
-    ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
-    cSaveData save;
-    save.nLives = 4;
-    ASSERT_EQ(save.Save("user_data\\story\\Story01.dat"), 1);
-    m_before = UserFiles();
-    ASSERT_NE(Occurrences(m_before, "user_data/"), 0u);
-  }
-
-  // A sha256 line for every file under user_data.
-  std::string UserFiles() const {
-    return CommandOutput("cd '" + m_dir.Path() + "' && find user_data -type f | LC_ALL=C sort | xargs -r sha256sum");
-  }
-
-  // The game in a window on `x`, its output and errors in err-N.txt, its play
-  // trace in trace-N.txt (N counts the copies started).
-  std::unique_ptr<cBackgroundProgram> StartWindowed(const cXServer& x, std::vector<std::string> env = {},
-                                                    const std::vector<std::string>& args = {},
-                                                    cStandardStreams streams = {}) {
-    const std::string n = std::to_string(++m_started);
-    std::vector<std::string> all = {"KORVANE_HEADLESS=0", "DISPLAY=" + x.Display(), "WAYLAND_DISPLAY=",
-                                    "SDL_VIDEODRIVER=", "KORVANE_LOCK=" + LockFile(),
-                                    "KORVANE_TRACE=" + m_dir.Path() + "/trace-" + n + ".txt"};
-    all.insert(all.end(), env.begin(), env.end());
-    if (streams.kind == cStandardStreams::Kind::kInherit) {
-      streams.kind = cStandardStreams::Kind::kFile;
-      streams.file = m_dir.Path() + "/err-" + n + ".txt";
-    }
-    return std::make_unique<cBackgroundProgram>("korvane", args, m_dir.Path(), all, streams);
-  }
-  std::string Errors(int copy) const { return BytesAsText(m_dir.Read("err-" + std::to_string(copy) + ".txt")); }
-  std::string Trace(int copy) const { return BytesAsText(m_dir.Read("trace-" + std::to_string(copy) + ".txt")); }
-  std::string LockFile() const { return m_dir.Path() + "/game.lock"; }
-
-  // The id of the game's shown window on `x` (a question shows it too); empty while none is.
-  static std::string ShownWindow(const cXServer& x, cBackgroundProgram& game) {
-    const std::string found = CommandOutput("DISPLAY=" + x.Display() + " xdotool search --onlyvisible --pid " +
-                                            std::to_string(game.Pid()) + " 2>/dev/null");
-    return found.substr(0, found.find('\n'));
-  }
-
-  // The title running (a few frames after it came).
-  bool ReachesTitle(int copy, cBackgroundProgram& game) {
-    const bool came =
-        WaitInSession([&] { return !game.Running() || Trace(copy).find(R"("to":0})") != std::string::npos; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return came && game.Running();
-  }
-  // A stage named on the command line in play for some frames.
-  bool ReachesStagePlay(int copy, cBackgroundProgram& game) {
-    return WaitInSession([&] { return !game.Running() || Occurrences(Trace(copy), R"("mode":4,)") >= 30; }) &&
-           game.Running();
-  }
-
-  cTempDir m_dir{false};
-  std::string m_before;
-  int m_started = 0;
-};
+class DesktopSession : public cDesktopSession {};
 
 // The X server ended under the game at the title, in a stage, and at moments of
 // start-up: the game says so and ends with exit code 1, never by a signal; the
