@@ -98,6 +98,17 @@ void TellDisplayLost(const std::string& displayName) {
                 displayName.c_str());
 }
 
+// The game window destroyed by another program (or with a window it was put into):
+// to this game a lost display, so it ends with exit code 1 and the reason. The
+// connection to the display still works, so the end is an orderly close (the
+// threads ended, what is being written finished); the stored window placement is
+// left as it was, the window being gone.
+void TellWindowLost(const std::string& displayName) {
+  ReportFailure("the game window on the display %s was destroyed by another program: the game ends",
+                displayName.c_str());
+  RequestClose();
+}
+
 // A request the display refused: the report log keeps it, and play goes on.
 void TellDisplayError(const std::string& text) { ReportLog("%s", text.c_str()); }
 
@@ -187,11 +198,12 @@ int WinMain(const std::string& commandLine, int showCommand) {
   }
   plat::SetDisplayLostNotice(&TellDisplayLost);
   plat::SetDisplayErrorNotice(&TellDisplayError);
+  plat::SetWindowLostNotice(&TellWindowLost);
   // A game nobody can see would wait for ever in its first message box.
   std::string videoProblem;
   if (!plat::StartVideo(videoProblem)) {
-    ReportFailure("no display can be opened (%s): a desktop (DISPLAY or WAYLAND_DISPLAY) is needed, or "
-                  "KORVANE_HEADLESS=1 to run without a window",
+    ReportFailure("%s; the game needs a desktop (DISPLAY or WAYLAND_DISPLAY), or KORVANE_HEADLESS=1 to run "
+                  "without a window",
                   videoProblem.c_str());
     return EndBeforeRunning(kFailure);
   }
@@ -217,7 +229,10 @@ int WinMain(const std::string& commandLine, int showCommand) {
                            0, 0, 0, 0, 0);
   plat::HWND window = plat::CreateGameWindow(&cMainWindow::Proc, 100, 100, 640, 480);
   if (!window) {
-    ReportFailureBox("%s", SJ("ウインドウが生成出来ません！"));
+    // The box says what the player can see; the reason (the window system's error
+    // and the display's depth) goes with it to standard error and the report log.
+    ReportFailureBox("%s\n%s%s", SJ("ウインドウが生成出来ません！"), "the game window cannot be made: ",
+                     plat::GameWindowProblem().c_str());
     plat::ReleaseInstanceLock();
     return kFailure;
   }

@@ -66,7 +66,7 @@ TEST_F(DesktopSession, TheDisplayEndingUnderTheGameEndsItWithItsReason) {
       EXPECT_NE(errors.find("korvane: the display " + x.Display() + " was lost"), std::string::npos) << errors;
     else
       EXPECT_TRUE(errors.find(" was lost") != std::string::npos ||
-                  errors.find("no display can be opened") != std::string::npos)
+                  errors.find("korvane: the X display " + x.Display() + " cannot be opened: ") != std::string::npos)
           << errors;
     EXPECT_EQ(UserFiles(), m_before);
   }
@@ -281,22 +281,27 @@ TEST_F(DesktopSession, ACloseWhileAStartUpQuestionIsOpenEndsTheStartInOrder) {
   }
 }
 
-// A window size stored in Window.dat that no display can show (X takes sizes in
-// 16 bits: 65536 would reach it as 0, which it refuses) is a damaged file: the
-// resizable window starts centred at 640x480 and plays; a size the desktop can
-// show is taken.
+// A window size stored in Window.dat that no display can show is a damaged file:
+// the report line says so, naming the size and the desktop's, and the resizable
+// window starts centred at 640x480 and plays. Sizes the X server would take
+// (beyond the desktop, but within its 16 bits) are refused as much as those it
+// would take cut (65536 as 0, which it refuses); a size the desktop can show is
+// taken.
 TEST_F(DesktopSession, AStoredWindowSizeNoDisplayCanShowKeepsTheCentredWindow) {
   if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
   m_dir.Write("System.ini", std::string("Direct3D=1\nWindowMode=2\nExit\n"));
   const struct {
     int width, height;
     const char* geometry;
-  } cases[] = {{65536, 480, "640x480"}, {640, 131072, "640x480"}, {196608, 196608, "640x480"}, {800, 600, "800x600"}};
+  } cases[] = {{1281, 480, "640x480"},   {640, 1025, "640x480"},     {32767, 32767, "640x480"},
+               {65536, 480, "640x480"},  {640, 131072, "640x480"},   {196608, 196608, "640x480"},
+               {800, 600, "800x600"},    {1280, 1024, "1280x1024"}};
   cXServer x;
   ASSERT_TRUE(x.Running());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    m_dir.Write("user_data/Window.dat", cBytes().U32(752).U32(5).I32(40).I32(30).I32(c.width).I32(c.height).I32(0).U32(0).v);
+    m_dir.Write("user_data/Window.dat", cBytes().U32(752).U32(5).I32(0).I32(0).I32(c.width).I32(c.height).I32(0).U32(0).v);
+    std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
     const int copy = m_started + 1;
     auto game = StartWindowed(x);
     ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
@@ -305,35 +310,17 @@ TEST_F(DesktopSession, AStoredWindowSizeNoDisplayCanShowKeepsTheCentredWindow) {
     EXPECT_NE(CommandOutput("DISPLAY=" + x.Display() + " xdotool getwindowgeometry " + window)
                   .find(std::string("Geometry: ") + c.geometry),
               std::string::npos);
+    const bool refused = std::string(c.geometry) == "640x480";
+    EXPECT_EQ(Occurrences(BytesAsText(m_dir.Read("Report_Game.txt")),
+                          "user_data\\Window.dat : a window of " + std::to_string(c.width) + " x " +
+                              std::to_string(c.height) +
+                              " cannot be shown on this desktop (1280 x 1024); the window stays centred"),
+              refused ? 1u : 0u);
     ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
     EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
     EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
     EXPECT_FALSE(m_dir.ReportContains("the X server refused a request"));
   }
-}
-
-// A request the X server refuses (here every request on the game's window, which
-// another program destroyed) no longer ends the game unsaid: the report log says
-// what was refused, the game goes on, and it still closes in order.
-TEST_F(DesktopSession, ARequestTheServerRefusesIsLoggedAndTheGameGoesOn) {
-  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
-  cXServer x;
-  ASSERT_TRUE(x.Running());
-  auto game = StartWindowed(x, {}, {"data\\stg4\\w01-1.stg4"});
-  ASSERT_TRUE(ReachesStagePlay(1, *game)) << Errors(1);
-  const std::string window = ShownWindow(x, *game);
-  ASSERT_FALSE(window.empty());
-  CommandOutput("DISPLAY=" + x.Display() + " xdotool windowclose " + window + " 2>/dev/null");
-  ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("the X server refused a request ("); }))
-      << Errors(1);
-  // The window gone, the game has lost the focus and holds its frames, as it does
-  // whenever it is not the active window; it goes on running.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_TRUE(game->Running()) << Errors(1);
-  ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
-  EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(1);
-  EXPECT_LE(Occurrences(BytesAsText(m_dir.Read("Report_Game.txt")), "the X server refused a request ("),
-            static_cast<size_t>(20));
 }
 
 // A step of the start that fails without a message of its own (the drawing-mode
