@@ -40,6 +40,35 @@ constexpr uint32_t kClosingCopyWaitMs = 500;
 // by force (and waited for as long again).
 constexpr uint32_t kOrderlyCloseWaitMs = 3000;
 
+// A lock held by what this start never ends, said with what holds it: the game
+// started from another place (its player may be playing it: it is theirs to
+// close, and this start says how), another program, or a process nobody can name.
+void TellLockHolderLeftAlone(plat::LockHolder holder) {
+  switch (holder) {
+    case plat::LockHolder::kGameElsewhere:
+      ReportFailure("the single-instance lock %s is held by %s, the game started from another place: it is left "
+                    "alone, and this start ends; close that copy (its window, or kill %d) and start again",
+                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str(),
+                    plat::InstanceLockHolderId());
+      break;
+    case plat::LockHolder::kOther:
+      // Another program (or one that took the id of the holder since it ended):
+      // never signalled, but named, so that the player can see to it.
+      ReportFailure("the single-instance lock %s is held by %s, which is no copy of the game: it is left alone, "
+                    "and this start ends",
+                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str());
+      break;
+    case plat::LockHolder::kUnknown:
+      ReportFailure("the single-instance lock %s is held by %s: it is left alone, and this start ends",
+                    plat::InstanceLockPath().c_str(),
+                    plat::InstanceLockHolder().empty() ? "a process that cannot be named"
+                                                       : plat::InstanceLockHolder().c_str());
+      break;
+    case plat::LockHolder::kNone:
+    case plat::LockHolder::kThisGame: break;
+  }
+}
+
 // One copy at a time: a second copy asks whether to end the running one. False
 // when this copy must end (exitCode says how).
 bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
@@ -54,6 +83,13 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
     case plat::InstanceLock::kHeld: break;
   }
   if (plat::WaitForInstanceLock(kClosingCopyWaitMs)) return true;
+  // Only a running copy of this game is ever ended: the question is asked of
+  // nothing else, whose Yes the game would not act on.
+  switch (const plat::LockHolder holder = plat::IdentifyLockHolder()) {
+    case plat::LockHolder::kNone: return true;
+    case plat::LockHolder::kThisGame: break;
+    default: TellLockHolderLeftAlone(holder); return false;
+  }
   int answer = MesBoxSeen(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?"),
                           SJ("二重起動"), MB_YESNO);
   if (answer == 0) {
@@ -70,21 +106,9 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
     case plat::EndCopy::kEnded:
     case plat::EndCopy::kForced:
     case plat::EndCopy::kNoCopy: return true;
-    case plat::EndCopy::kNotTheGame:
-      // Another program (or one that took the id of the holder since it ended):
-      // never signalled, but named, so that the player can see to it.
-      ReportFailure("the single-instance lock %s is held by %s, which is no copy of the game: it is left alone, "
-                    "and this start ends",
-                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str());
-      break;
-    case plat::EndCopy::kGameElsewhere:
-      // The game installed (or built) in another place: its player may be playing
-      // it, so it is theirs to close; this start only says how.
-      ReportFailure("the single-instance lock %s is held by %s, the game started from another place: it is left "
-                    "alone, and this start ends; close that copy (its window, or kill %d) and start again",
-                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str(),
-                    plat::InstanceLockHolderId());
-      break;
+    // The holder changed while the question was open: said as before the question.
+    case plat::EndCopy::kNotTheGame: TellLockHolderLeftAlone(plat::LockHolder::kOther); return false;
+    case plat::EndCopy::kGameElsewhere: TellLockHolderLeftAlone(plat::LockHolder::kGameElsewhere); return false;
     case plat::EndCopy::kStillRunning:
     case plat::EndCopy::kCannotEnd: break;
   }

@@ -1,5 +1,6 @@
 // Starts of the real game on desktops it cannot use, or can use only in part:
-// each says at once what stands in its way, naming the display.
+// each says at once what stands in its way, naming the display or what holds the
+// lock, and never asks the player a question it would not act on.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -158,6 +159,37 @@ TEST_F(DesktopStart, TheScreenTheDisplayNamesIsUsed) {
     EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
     EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
   }
+}
+
+// The lock held by the game started from another place (a copy of the program
+// elsewhere, which this start never ends): the start asks nothing, says at once
+// which copy holds the lock and how to end it, and ends; the other copy plays on.
+TEST_F(DesktopStart, ALockHeldByTheGameFromAnotherPlaceAsksNothing) {
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  const std::string elsewhere = m_dir.Path() + "/elsewhere/korvane";
+  std::filesystem::create_directories(m_dir.Path() + "/elsewhere");
+  std::filesystem::copy_file(std::string(KORVANE_BIN_DIR) + "/korvane", elsewhere);
+  auto other = StartWindowed(x, {}, {}, {}, elsewhere);
+  ASSERT_TRUE(ReachesTitle(1, *other)) << Errors(1);
+  auto second = StartWindowed(x);
+  // A question would wait for the player (its box a helper process of the start).
+  const int exitCode = second->Wait(20000);
+  EXPECT_EQ(exitCode, 1) << "the start asked, or went on\n" << Errors(2);
+  if (exitCode == -1) kill(second->Pid(), SIGKILL);
+  const std::string errors = Errors(2);
+  EXPECT_EQ(errors.find("二重起動"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("korvane: the single-instance lock " + LockFile() + " is held by process " +
+                        std::to_string(other->Pid()) + " (" + elsewhere +
+                        "), the game started from another place: it is left alone, and this start ends; close "
+                        "that copy (its window, or kill " +
+                        std::to_string(other->Pid()) + ") and start again"),
+            std::string::npos)
+      << errors;
+  EXPECT_TRUE(other->Running());
+  ASSERT_EQ(kill(other->Pid(), SIGTERM), 0);
+  EXPECT_EQ(other->Wait(kSessionPatienceMs), 0) << Errors(1);
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
 }  // namespace
