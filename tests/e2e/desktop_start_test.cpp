@@ -1,6 +1,6 @@
 // Starts of the real game on desktops it cannot use, or can use only in part:
-// each says at once what stands in its way, naming the display or what holds the
-// lock, and never asks the player a question it would not act on.
+// each says at once what stands in its way, naming the display or the file, and
+// never asks the player a question it would not act on.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -190,6 +190,45 @@ TEST_F(DesktopStart, ALockHeldByTheGameFromAnotherPlaceAsksNothing) {
   ASSERT_EQ(kill(other->Pid(), SIGTERM), 0);
   EXPECT_EQ(other->Wait(kSessionPatienceMs), 0) << Errors(1);
   EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+}
+
+// Damaged options (user_data\Option.dat) are moved aside at the start, and the
+// player is told once, in the box over the window: the start goes on to the title
+// with the defaults, and the next start, which finds no damaged options, says
+// nothing.
+TEST_F(DesktopStart, DamagedOptionsAreToldOnce) {
+  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  m_dir.Write("user_data/Option.dat", std::string("volume=3\n"));
+  const std::string told = "オプション設定 user_data\\Option.dat は壊れているため読み込めません！";
+  for (const int copy : {1, 2}) {
+    SCOPED_TRACE("start " + std::to_string(copy));
+    std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
+    auto game = StartWindowed(x);
+    const auto toldOrTitle = [&] {
+      return !game->Running() || Errors(copy).find(told) != std::string::npos ||
+             Trace(copy).find(R"("to":0})") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitInSession(toldOrTitle)) << Errors(copy);
+    if (copy == 1) {
+      ASSERT_NE(Errors(copy).find(told), std::string::npos) << "not told\n" << Errors(copy) << BytesAsText(m_dir.Read("Report_Game.txt"));
+      // The box over the window, answered with Enter; the start goes on.
+      const std::string window = ShownWindow(x, *game);
+      ASSERT_FALSE(window.empty());
+      const std::string tool = "DISPLAY=" + x.Display() + " xdotool ";
+      CommandOutput(tool + "windowfocus --sync " + window + " 2>/dev/null");
+      CommandOutput(tool + "keydown --window " + window + " Return 2>/dev/null");
+      CommandOutput(tool + "keyup --window " + window + " Return 2>/dev/null");
+    }
+    ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
+    ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
+    EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
+    const std::string report = BytesAsText(m_dir.Read("Report_Game.txt"));
+    EXPECT_EQ(Occurrences(Errors(copy), told), copy == 1 ? 1u : 0u) << Errors(copy);
+    EXPECT_EQ(Occurrences(report, plat::Utf8ToSjis(told)) > 0, copy == 1);
+    EXPECT_EQ(BytesAsText(m_dir.Read("user_data/Option.dat.bak")), "volume=3\n");
+  }
 }
 
 }  // namespace
