@@ -412,7 +412,10 @@ bool InitVideoDevice(std::string& why) {
     // Several screens: SDL would list the monitors of every screen in one plane and
     // make the window on the first screen's, whichever screen the name chose.
     // Without that list it keeps to the chosen screen, taken whole.
-    if (gXFacts.opened && gXFacts.screens > 1) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+    if (gXFacts.opened && gXFacts.screens > 1)
+      SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+    else
+      SDL_ResetHint(SDL_HINT_VIDEO_X11_XRANDR);
     // Nothing else to try: SDL could only fall back on a driver that shows nothing.
     if (!gXFacts.opened && EnvValue("WAYLAND_DISPLAY").empty() && EnvValue("SDL_VIDEODRIVER").empty()) {
       why = gXProblem;

@@ -43,11 +43,13 @@ DisplayName ParseDisplayName(const std::string& name) {
     rest = rest.substr(0, dot);
     if (!AllDigits(screen)) return d;
   }
-  if (!AllDigits(rest) || (!host.empty() && host.back() == ':')) return d;
+  if (!AllDigits(rest)) return d;
+  // HOST::NUMBER is a DECnet node's: never this machine's socket.
+  const bool decnet = !host.empty() && host.back() == ':';
   d.valid = true;
   d.number = rest;
   d.screen = screen.empty() ? 0 : std::stoi(screen);
-  d.local = (protocol.empty() || protocol == "unix") && (host.empty() || host == "unix");
+  d.local = !decnet && (protocol.empty() || protocol == "unix") && (host.empty() || host == "unix");
   return d;
 }
 
