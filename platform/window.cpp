@@ -18,7 +18,7 @@
 #include "platform/test_controls.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/user.h"
-#include "platform/x_display_probe.h"
+#include "platform/video_device.h"
 #include "platform/x_game_window.h"
 
 namespace plat {
@@ -55,11 +55,6 @@ struct GameWindowState {
 };
 
 GameWindowState* gWin = nullptr;
-bool gVideoStarted = false;
-// The X display named by DISPLAY as it was found before the video device started,
-// and why it could not be opened (empty when it could, or none is named).
-XDisplayFacts gXFacts;
-std::string gXProblem;
 // Why the last window (or the video device for it) could not be made.
 std::string gWindowProblem;
 std::atomic<WindowLostNotice> gLostNotice{nullptr};
@@ -356,7 +351,7 @@ void WakeWindowEvents() {
 
 SDL_Rect UsableBounds() {
   SDL_Rect r{0, 0, kHeadlessDesktopWidth, kHeadlessDesktopHeight};
-  if (gVideoStarted) {
+  if (VideoDeviceOpen()) {
     int display = gWin && gWin->sdl ? SDL_GetWindowDisplayIndex(gWin->sdl) : 0;
     if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0) SDL_GetDisplayBounds(0, &r);
   }
@@ -392,80 +387,6 @@ void PostScriptedKeyMessage(int vk, bool down) {
   PostMessage(window, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key), lParam);
 }
 
-namespace {
-
-// The video device on the display the environment names. The X display is looked
-// at first, on a connection of its own, so that one that cannot be opened is
-// named with the reason (the library says only that it could not, and falls back
-// on a driver that shows nothing).
-bool InitVideoDevice(std::string& why) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The display may go away while the video device starts, and again at any
-  // moment after (the library may have put its own handler in place meanwhile).
-  WatchDisplayConnection();
-  gXFacts = XDisplayFacts();
-  gXProblem.clear();
-  const std::string display = EnvValue("DISPLAY");
-  if (!display.empty()) {
-    gXFacts = ProbeXDisplay(display);
-    if (!gXFacts.opened) gXProblem = "the X display " + display + " cannot be opened: " + gXFacts.problem;
-    // Several screens: SDL would list the monitors of every screen in one plane and
-    // make the window on the first screen's, whichever screen the name chose.
-    // Without that list it keeps to the chosen screen, taken whole.
-    if (gXFacts.opened && gXFacts.screens > 1)
-      SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
-    else
-      SDL_ResetHint(SDL_HINT_VIDEO_X11_XRANDR);
-    // Nothing else to try: SDL could only fall back on a driver that shows nothing.
-    if (!gXFacts.opened && EnvValue("WAYLAND_DISPLAY").empty() && EnvValue("SDL_VIDEODRIVER").empty()) {
-      why = gXProblem;
-      return false;
-    }
-  }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = gXProblem.empty() ? std::string("no display can be opened (SDL: ") + SDL_GetError() + ")"
-                            : gXProblem + " (SDL: " + SDL_GetError() + ")";
-    return false;
-  }
-  gVideoStarted = true;
-  WatchDisplayConnection();
-  return true;
-}
-
-// The depth of the X display the window was to be made on, for a window that
-// could not be made.
-std::string DisplayDepthText() {
-  if (!gXFacts.opened) return "";
-  return "; the display " + EnvValue("DISPLAY") + " shows " + std::to_string(gXFacts.depth) + " bits a pixel (" +
-         gXFacts.visual + ")";
-}
-
-}  // namespace
-
-bool StartVideo(std::string& why) {
-  if (IsHeadless() || gVideoStarted) return true;
-  if (!InitVideoDevice(why)) return false;
-  // Without a display SDL may fall back to a driver that shows nothing: a game
-  // nobody sees, and boxes nobody can answer. Only a driver asked for by name
-  // (SDL_VIDEODRIVER) may be one of those.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  std::string name = driver ? driver : "";
-  if (EnvValue("SDL_VIDEODRIVER").empty() &&
-      (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev")) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    gVideoStarted = false;
-    if (!gXProblem.empty())
-      why = gXProblem;
-    else if (EnvValue("DISPLAY").empty() && EnvValue("WAYLAND_DISPLAY").empty())
-      why = "no display can be opened: neither DISPLAY nor WAYLAND_DISPLAY names one";
-    else
-      why = "no display can be opened: " +
-            (name.empty() ? std::string("no video driver") : "only the video driver \"" + name + "\", which shows nothing");
-    return false;
-  }
-  return true;
-}
-
 const std::string& GameWindowProblem() { return gWindowProblem; }
 
 void SetWindowLostNotice(WindowLostNotice notice) { gLostNotice.store(notice); }
@@ -485,7 +406,7 @@ HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Without StartVideo before (the display may go away from here on, start-up included).
     std::string why;
-    if (!gVideoStarted && !InitVideoDevice(why)) {
+    if (!VideoDeviceOpen() && !OpenVideoDevice(why)) {
       gWindowProblem = why;
       delete w;
       return 0;
@@ -565,8 +486,7 @@ void ShutdownWindowSystem() {
     UnregisterWindow(gWin->hwnd);
     FreeWindow();
   }
-  if (gVideoStarted && !gLostWindowKept) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  gVideoStarted = false;
+  CloseVideoDevice(gLostWindowKept);
 }
 
 void SetWindowTitle(HWND window, const std::string& sjisTitle) {
@@ -796,7 +716,7 @@ Size FullScreenClientSize() {
 
 RECT DesktopArea() {
   const RECT headless{0, 0, kHeadlessDesktopWidth, kHeadlessDesktopHeight};
-  if (!gVideoStarted) return headless;
+  if (!VideoDeviceOpen()) return headless;
   SDL_Rect all{0, 0, 0, 0};
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect r;
@@ -813,7 +733,7 @@ RECT DesktopArea() {
 
 int DesktopBitsPerPixel() {
   SDL_DisplayMode mode;
-  if (gVideoStarted && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+  if (VideoDeviceOpen() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
     int bytes = SDL_BYTESPERPIXEL(mode.format);
     if (bytes > 0) return bytes * 8;
   }
@@ -821,7 +741,7 @@ int DesktopBitsPerPixel() {
 }
 
 void ShowMouseCursor(bool visible) {
-  if (gVideoStarted) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (VideoDeviceOpen()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace plat
