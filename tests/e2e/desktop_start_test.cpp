@@ -63,10 +63,11 @@ int FreeDisplayNumber(int from) {
 
 class DesktopStart : public cDesktopSession {
  protected:
-  // The game started in the foreground on `display`, headless answers off.
+  // The game started in the foreground on `display`, in a window; a start that
+  // goes on after all closes after a few frames.
   cProcessResult StartOn(const std::string& display, std::vector<std::string> env = {}) {
     env.insert(env.end(), {"KORVANE_HEADLESS=0", "DISPLAY=" + display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=",
-                           "KORVANE_LOCK=" + LockFile()});
+                           "KORVANE_LOCK=" + LockFile(), "KORVANE_FRAMES=3"});
     return RunProgram("korvane", {}, m_dir.Path(), env);
   }
 };
