@@ -13,7 +13,7 @@
 namespace plat {
 namespace {
 
-bool gOpen = false;
+bool gVideoStarted = false;
 // The X display named by DISPLAY as it was found before the device opened, and
 // why it could not be opened (empty when it could, or none is named).
 XDisplayFacts gXFacts;
@@ -50,7 +50,7 @@ bool OpenVideoDevice(std::string& why) {
                             : gXProblem + " (SDL: " + SDL_GetError() + ")";
     return false;
   }
-  gOpen = true;
+  gVideoStarted = true;
   WatchDisplayConnection();
   return true;
 }
@@ -62,7 +62,7 @@ std::string DisplayDepthText() {
 }
 
 bool StartVideo(std::string& why) {
-  if (IsHeadless() || gOpen) return true;
+  if (IsHeadless() || gVideoStarted) return true;
   if (!OpenVideoDevice(why)) return false;
   // Without a display SDL may fall back to a driver that shows nothing: a game
   // nobody sees, and boxes nobody can answer. Only a driver asked for by name
@@ -72,7 +72,7 @@ bool StartVideo(std::string& why) {
   if (EnvValue("SDL_VIDEODRIVER").empty() &&
       (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    gOpen = false;
+    gVideoStarted = false;
     if (!gXProblem.empty())
       why = gXProblem;
     else if (EnvValue("DISPLAY").empty() && EnvValue("WAYLAND_DISPLAY").empty())
@@ -85,11 +85,11 @@ bool StartVideo(std::string& why) {
   return true;
 }
 
-bool VideoDeviceOpen() { return gOpen; }
+bool VideoDeviceOpen() { return gVideoStarted; }
 
 void CloseVideoDevice(bool lostWindowKept) {
-  if (gOpen && !lostWindowKept) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  gOpen = false;
+  if (gVideoStarted && !lostWindowKept) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  gVideoStarted = false;
 }
 
 }  // namespace plat

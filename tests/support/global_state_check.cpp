@@ -98,6 +98,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/ui_state.h"
 #include "platform/window.h"
+#include "platform/x_display_probe.h"
 #include "stage/contact_rules.h"
 #include "stage/replay_keys.h"
 #include "stage/sight_mask.h"
@@ -378,6 +379,14 @@ std::vector<PUTBACK> FreshPutBacks() {
       KeptPlainBytes("plat::(anonymous namespace)::g_virtualOnly"),
       KeptPlainBytes("plat::(anonymous namespace)::gListener"),
       KeptPlainBytes("plat::(anonymous namespace)::CloseHook()::hook"),
+      // The game window lost to another program, and why a window or the display could not be had.
+      KeptPlainBytes("plat::(anonymous namespace)::gWindowResources"),
+      KeptPlainBytes("plat::(anonymous namespace)::gWindowGone"),
+      KeptPlainBytes("plat::(anonymous namespace)::gLostNotice"),
+      KeptPlainBytes("plat::(anonymous namespace)::gLostWindowKept"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gWindowProblem"),
+      KeptPrivateValue<plat::XDisplayFacts>("plat::(anonymous namespace)::gXFacts"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gXProblem"),
       KeptPlainBytes("plat::(anonymous namespace)::PullGate()::gate"),
       {{"plat::(anonymous namespace)::Rec()::r"}, [] { plat::UseMidiRecorder(false); }},
       // The dialogs' state: their windows are given back by now (held, below).

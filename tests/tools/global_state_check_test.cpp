@@ -91,6 +91,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/ui_state.h"
 #include "platform/window.h"
+#include "platform/x_display_probe.h"
 #include "res/dialog_templates.h"
 #include "stage/contact_grid.h"
 #include "stage/contact_rules.h"
@@ -471,6 +472,19 @@ const std::vector<VALUEPROBE>& ValueProbes() {
       BytesProbe("plat::(anonymous namespace)::g_virtualOnly"),
       BytesProbe("plat::(anonymous namespace)::gListener"),
       BytesProbe("plat::(anonymous namespace)::CloseHook()::hook"),
+      BytesProbe("plat::(anonymous namespace)::gWindowResources"),
+      BytesProbe("plat::(anonymous namespace)::gWindowGone"),
+      BytesProbe("plat::(anonymous namespace)::gLostNotice"),
+      BytesProbe("plat::(anonymous namespace)::gLostWindowKept"),
+      {"plat::(anonymous namespace)::gWindowProblem",
+       [] { Global<std::string>("plat::(anonymous namespace)::gWindowProblem") = "no window"; },
+       [] { return plat::GameWindowProblem(); }},
+      {"plat::(anonymous namespace)::gXFacts",
+       [] { Global<plat::XDisplayFacts>("plat::(anonymous namespace)::gXFacts").depth = 3; },
+       [] { return std::to_string(Global<plat::XDisplayFacts>("plat::(anonymous namespace)::gXFacts").depth); }},
+      {"plat::(anonymous namespace)::gXProblem",
+       [] { Global<std::string>("plat::(anonymous namespace)::gXProblem") = "no display"; },
+       [] { return Global<std::string>("plat::(anonymous namespace)::gXProblem"); }},
       BytesProbe("plat::(anonymous namespace)::PullGate()::gate"),
       {"plat::(anonymous namespace)::Rec()::r", [] { plat::UseMidiRecorder(true); },
        [] {
