@@ -88,9 +88,8 @@ bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
   cSaveData scratch;
   const bool atTime = LaterVersionWord(file->Version()) ? ReadLaterProgramsRecord(*file, kSaveRecordShape)
                                                         : scratch.cRecord::Read(*file);
-  SYSTEMTIME read;
-  if (!atTime || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read)) return false;
-  time = read;
+  if (!atTime || !scratch.ReadSaveTime(*file) || !IsTimeOfDay(scratch.SaveTime)) return false;
+  time = scratch.SaveTime;
   return true;
 }
 

@@ -29,6 +29,19 @@ void cRecord::AddField(void* member, int count, size_t size, eFieldKind kind, co
   m_Fields.push_back(f);
 }
 
+void cRecord::NameMemberRead(const cDataFile& file, void* member, int count, size_t size, eFieldKind kind,
+                             const char* name) {
+  if (!pReadWatcher || file.Failed()) return;
+  FIELDREF f;
+  f.owner = this;
+  f.member = member;
+  f.count = count;
+  f.size = static_cast<uint8_t>(size);
+  f.kind = kind;
+  f.name = name;
+  pReadWatcher->FieldRead(file, file.Offset(), f, ClassName());
+}
+
 void cRecord::RegisterInt(int32_t* m, int count, const char* name) { AddField(m, count, 4, eFieldKind::kSigned, name); }
 void cRecord::RegisterInt(uint32_t* m, int count, const char* name) { AddField(m, count, 4, eFieldKind::kUnsigned, name); }
 void cRecord::RegisterShort(int16_t* m, int count, const char* name) { AddField(m, count, 2, eFieldKind::kSigned, name); }
@@ -51,7 +64,7 @@ bool cRecord::Read(cDataFile& file) {
   RegisterFields(version);
   uint32_t n = 0;
   const size_t at = file.Offset();
-  if (!file.ReadU32(n, "field count")) return false;
+  if (!file.ReadLayoutWord(n, "field count")) return false;
   // A file with more fields than its version defines is refused rather than read
   // into the wrong members.
   if (n > static_cast<uint32_t>(m_Fields.Count()))
@@ -71,7 +84,7 @@ bool cRecord::Read(cDataFile& file) {
 bool cRecord::ReadStrings(cDataFile& file) {
   uint32_t s = 0;
   const size_t at = file.Offset();
-  if (!file.ReadU32(s, "string count")) return false;
+  if (!file.ReadLayoutWord(s, "string count")) return false;
   if (s > static_cast<uint32_t>(m_Strings.Count()))
     return file.FailAt(at, "%s: string count %u, version %u defines %d", ClassName(), s, file.Version(),
                      m_Strings.Count());
@@ -79,7 +92,7 @@ bool cRecord::ReadStrings(cDataFile& file) {
     STRINGREF& ref = m_Strings.At(static_cast<int>(i));
     uint32_t len = 0;
     const size_t lenAt = file.Offset();
-    if (!file.ReadU32(len, ref.name)) return false;
+    if (!file.ReadLayoutWord(len, ref.name)) return false;
     if (pReadWatcher) pReadWatcher->StringRead(file, lenAt, len, ref.name, ClassName());
     // Length 1 is the empty string; 0 is never written and is read as empty too.
     if (len <= 1) {
