@@ -18,7 +18,7 @@ void cRecord::RegisterNoFields() {
   m_Strings.clear();
 }
 
-void cRecord::AddField(void* member, int count, size_t size, eFieldKind kind, const char* name) {
+FIELDREF cRecord::FieldRef(void* member, int count, size_t size, eFieldKind kind, const char* name) {
   FIELDREF f;
   f.owner = this;
   f.member = member;
@@ -26,20 +26,17 @@ void cRecord::AddField(void* member, int count, size_t size, eFieldKind kind, co
   f.size = static_cast<uint8_t>(size);
   f.kind = kind;
   f.name = name;
-  m_Fields.push_back(f);
+  return f;
+}
+
+void cRecord::AddField(void* member, int count, size_t size, eFieldKind kind, const char* name) {
+  m_Fields.push_back(FieldRef(member, count, size, kind, name));
 }
 
 void cRecord::NameMemberRead(const cDataFile& file, void* member, int count, size_t size, eFieldKind kind,
                              const char* name) {
-  if (!pReadWatcher || file.Failed()) return;
-  FIELDREF f;
-  f.owner = this;
-  f.member = member;
-  f.count = count;
-  f.size = static_cast<uint8_t>(size);
-  f.kind = kind;
-  f.name = name;
-  pReadWatcher->FieldRead(file, file.Offset(), f, ClassName());
+  if (pReadWatcher && !file.Failed())
+    pReadWatcher->FieldRead(file, file.Offset(), FieldRef(member, count, size, kind, name), ClassName());
 }
 
 void cRecord::RegisterInt(int32_t* m, int count, const char* name) { AddField(m, count, 4, eFieldKind::kSigned, name); }

@@ -136,6 +136,7 @@ class cRecord {
   }
 
  private:
+  FIELDREF FieldRef(void* member, int count, size_t size, eFieldKind kind, const char* name);
   void AddField(void* member, int count, size_t size, eFieldKind kind, const char* name);
   void NameMemberRead(const cDataFile& file, void* member, int count, size_t size, eFieldKind kind,
                       const char* name);
