@@ -85,7 +85,9 @@ plat::LRESULT cMainWindow::WndProc(plat::HWND window, plat::UINT message, plat::
 
 void cMainWindow::SavePlacement(plat::HWND window) {
   int x = 0, y = 0;
-  plat::GetWindowPosition(window, &x, &y);
+  // A window another program destroyed has no placement left to keep (what the
+  // window system last said of it may be anything): the stored one stays.
+  if (!plat::GameWindowStillThere(window) || !plat::GetWindowPosition(window, &x, &y)) return;
   // A minimised window keeps the placement stored before.
   if (plat::IsIconic(window)) return;
   WindowData.Set(x, y, m_nClientWidth, m_nClientHeight, plat::IsZoomed(window) ? 1 : 0);

@@ -40,6 +40,35 @@ constexpr uint32_t kClosingCopyWaitMs = 500;
 // by force (and waited for as long again).
 constexpr uint32_t kOrderlyCloseWaitMs = 3000;
 
+// A lock held by what this start never ends, said with what holds it: the game
+// started from another place (its player may be playing it: it is theirs to
+// close, and this start says how), another program, or a process nobody can name.
+void TellLockHolderLeftAlone(plat::LockHolder holder) {
+  switch (holder) {
+    case plat::LockHolder::kGameElsewhere:
+      ReportFailure("the single-instance lock %s is held by %s, the game started from another place: it is left "
+                    "alone, and this start ends; close that copy (its window, or kill %d) and start again",
+                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str(),
+                    plat::InstanceLockHolderId());
+      break;
+    case plat::LockHolder::kOther:
+      // Another program (or one that took the id of the holder since it ended):
+      // never signalled, but named, so that the player can see to it.
+      ReportFailure("the single-instance lock %s is held by %s, which is no copy of the game: it is left alone, "
+                    "and this start ends",
+                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str());
+      break;
+    case plat::LockHolder::kUnknown:
+      ReportFailure("the single-instance lock %s is held by %s: it is left alone, and this start ends",
+                    plat::InstanceLockPath().c_str(),
+                    plat::InstanceLockHolder().empty() ? "a process that cannot be named"
+                                                       : plat::InstanceLockHolder().c_str());
+      break;
+    case plat::LockHolder::kNone:
+    case plat::LockHolder::kThisGame: break;
+  }
+}
+
 // One copy at a time: a second copy asks whether to end the running one. False
 // when this copy must end (exitCode says how).
 bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
@@ -54,6 +83,13 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
     case plat::InstanceLock::kHeld: break;
   }
   if (plat::WaitForInstanceLock(kClosingCopyWaitMs)) return true;
+  // Only a running copy of this game is ever ended: the question is asked of
+  // nothing else, whose Yes the game would not act on.
+  switch (const plat::LockHolder holder = plat::IdentifyLockHolder()) {
+    case plat::LockHolder::kNone: return true;
+    case plat::LockHolder::kThisGame: break;
+    default: TellLockHolderLeftAlone(holder); return false;
+  }
   int answer = MesBoxSeen(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?"),
                           SJ("二重起動"), MB_YESNO);
   if (answer == 0) {
@@ -70,21 +106,9 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
     case plat::EndCopy::kEnded:
     case plat::EndCopy::kForced:
     case plat::EndCopy::kNoCopy: return true;
-    case plat::EndCopy::kNotTheGame:
-      // Another program (or one that took the id of the holder since it ended):
-      // never signalled, but named, so that the player can see to it.
-      ReportFailure("the single-instance lock %s is held by %s, which is no copy of the game: it is left alone, "
-                    "and this start ends",
-                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str());
-      break;
-    case plat::EndCopy::kGameElsewhere:
-      // The game installed (or built) in another place: its player may be playing
-      // it, so it is theirs to close; this start only says how.
-      ReportFailure("the single-instance lock %s is held by %s, the game started from another place: it is left "
-                    "alone, and this start ends; close that copy (its window, or kill %d) and start again",
-                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str(),
-                    plat::InstanceLockHolderId());
-      break;
+    // The holder changed while the question was open: said as before the question.
+    case plat::EndCopy::kNotTheGame: TellLockHolderLeftAlone(plat::LockHolder::kOther); return false;
+    case plat::EndCopy::kGameElsewhere: TellLockHolderLeftAlone(plat::LockHolder::kGameElsewhere); return false;
     case plat::EndCopy::kStillRunning:
     case plat::EndCopy::kCannotEnd: break;
   }
@@ -96,6 +120,17 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
 void TellDisplayLost(const std::string& displayName) {
   ReportFailure("the display %s was lost (its X server ended, or the connection to it broke): the game ends",
                 displayName.c_str());
+}
+
+// The game window destroyed by another program (or with a window it was put into):
+// to this game a lost display, so it ends with exit code 1 and the reason. The
+// connection to the display still works, so the end is an orderly close (the
+// threads ended, what is being written finished); the stored window placement is
+// left as it was, the window being gone.
+void TellWindowLost(const std::string& displayName) {
+  ReportFailure("the game window on the display %s was destroyed by another program: the game ends",
+                displayName.c_str());
+  RequestClose();
 }
 
 // A request the display refused: the report log keeps it, and play goes on.
@@ -187,11 +222,12 @@ int WinMain(const std::string& commandLine, int showCommand) {
   }
   plat::SetDisplayLostNotice(&TellDisplayLost);
   plat::SetDisplayErrorNotice(&TellDisplayError);
+  plat::SetWindowLostNotice(&TellWindowLost);
   // A game nobody can see would wait for ever in its first message box.
   std::string videoProblem;
   if (!plat::StartVideo(videoProblem)) {
-    ReportFailure("no display can be opened (%s): a desktop (DISPLAY or WAYLAND_DISPLAY) is needed, or "
-                  "KORVANE_HEADLESS=1 to run without a window",
+    ReportFailure("%s; the game needs a desktop (DISPLAY or WAYLAND_DISPLAY), or KORVANE_HEADLESS=1 to run "
+                  "without a window",
                   videoProblem.c_str());
     return EndBeforeRunning(kFailure);
   }
@@ -217,7 +253,10 @@ int WinMain(const std::string& commandLine, int showCommand) {
                            0, 0, 0, 0, 0);
   plat::HWND window = plat::CreateGameWindow(&cMainWindow::Proc, 100, 100, 640, 480);
   if (!window) {
-    ReportFailureBox("%s", SJ("ウインドウが生成出来ません！"));
+    // The box says what the player can see; the reason (the window system's error
+    // and the display's depth) goes with it to standard error and the report log.
+    ReportFailureBox("%s\n%s%s", SJ("ウインドウが生成出来ません！"), "the game window cannot be made: ",
+                     plat::GameWindowProblem().c_str());
     plat::ReleaseInstanceLock();
     return kFailure;
   }

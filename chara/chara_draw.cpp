@@ -256,7 +256,7 @@ cChara* FindLiveChara(int identity) {
   // A character whose death has ended, or that play has removed, is only marked
   // until the next sweep: nothing follows it any more.
   for (cStageChara& c : StageChara)
-    if (c.m_nId == identity && !c.Removed() && !c.DeathEnded()) return &c;
+    if (c.m_nId == identity && InPlay(c)) return &c;
   return nullptr;
 }
 

@@ -130,7 +130,7 @@ void RotateThenStretch(cEffectFrame& f) {
   const int square = std::min({TruncToInt(static_cast<double>(w) * std::sqrt(2.0)), work->nWidth, work->nHeight});
   const int drawn = TruncToInt(f.w * std::sqrt(2.0));
   if (square <= 0 || w <= 0 || h <= 0) return;
-  DDFillRectPal(work, 0, 0, square, square, 0);
+  DDFillRectTransparent(work, 0, 0, square, square);
   DDBltRotate(work, square / 2, square / 2, ClampToInt(w), ClampToInt(h), ClampToInt(w / 2), ClampToInt(h / 2),
               f.V(), sheet, f.s.nSrcX, f.s.nSrcY, 1);
   DDBlt(f.target, f.cx() - drawn / 2, f.cy() - drawn / 2, drawn, drawn, work, 0, 0, square, square, 1);
@@ -172,7 +172,7 @@ void Lens(cEffectFrame& f) {
   // The lens square is held inside its work surface.
   r = std::max(0, std::min(r, std::min(work->nWidth, work->nHeight) / 2));
   if (r == 0) return;
-  DDFillRectPal(work, 0, 0, 2 * r, 2 * r, 0);
+  DDFillRectTransparent(work, 0, 0, 2 * r, 2 * r);
   // The character sits in the square so that the lens centre (r, r) is the
   // character's centre moved by the offset.
   DDBltFast(work, r - f.w / 2 - dx, r - f.h / 2 - dy, f.w, f.h, f.src, f.sx, f.sy, 0);
@@ -184,7 +184,7 @@ void Lens(cEffectFrame& f) {
   // takes the tint set around the effect.
   DDSURFACEDATA* out = &Off_Sys[kTintWork];
   r = std::min(r, std::min(out->nWidth, out->nHeight) / 2);
-  DDFillRectPal(out, 0, 0, 2 * r, 2 * r, 0);
+  DDFillRectTransparent(out, 0, 0, 2 * r, 2 * r);
   DDBltLens(out, r, r, r, f.Scaled(f.e.dValue), work, r, r, 1, 0);
   DDBltFast(f.target, f.cx() + dx - r, f.cy() + dy - r, 2 * r, 2 * r, out, 0, 0, 1);
 }
@@ -230,7 +230,7 @@ void MosaicOrBlur(cEffectFrame& f, int kind) {
   DDSURFACEDATA* out = &Off_Sys[kTintWork];
   DDSURFACEDATA* frame = f.target;
   const int left = f.left, top = f.top;
-  DDFillRectPal(out, 0, 0, 2 * f.w, 2 * f.h, 0);
+  DDFillRectTransparent(out, 0, 0, 2 * f.w, 2 * f.h);
   f.target = out;
   f.left = f.top = 0;
   apply();

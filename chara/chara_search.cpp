@@ -32,7 +32,7 @@ cSearchFacts SearchFactsOf(const cChara& c) {
   f.bActive = c.m_bActive;
   f.bInView = c.m_bInView;
   f.bDead = c.m_bDead;
-  if (!c.IsPlayer()) f.bRemoved = static_cast<const cStageChara&>(c).Removed() ? 1 : 0;
+  f.bRemoved = InPlay(c) ? 0 : 1;
   f.nIdentity = c.m_nId;
   f.nCid = static_cast<uint8_t>(c.m_Def.cid);
   f.nInvincibility = static_cast<uint8_t>(c.m_Def.nInvincible);

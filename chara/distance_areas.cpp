@@ -4,6 +4,7 @@
 #include "app/base/shell_globals.h"
 #include "chara/chara.h"
 #include "chara/flow_conditions.h"
+#include "chara/stage_chara.h"
 #include "data/condition.h"
 #include "data/flow.h"
 #include "data/project_globals.h"
@@ -60,7 +61,7 @@ void DrawDistanceAreas(DDSURFACEDATA* target) {
   };
   for (std::list<cChara*>& force : scene->m_CharaGroups) {
     for (cChara* ch : force) {
-      if (!ch || ch->m_bDead || !ch->m_bInView) continue;
+      if (!ch || !InPlay(*ch) || ch->m_bDead || !ch->m_bInView) continue;
       const bool latched = ch->m_bCondLatched != 0;
       if (!(ch->m_Def.bCondLatch && latched)) draw(ch->m_Def.Conditions, *ch);
       for (cFlowRun& run : ch->m_FlowStates)

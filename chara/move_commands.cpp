@@ -50,7 +50,7 @@ void cChara::GroundTurnStep(cCommandRun& run, const cEdMove&, double& x, double&
     facing = m_nFacing == 1 ? 1 : 2;
     x = -x;
     for (const cStageChara& s : StageChara) {
-      if (s.m_nId != m_nRiddenId) continue;
+      if (s.m_nId != m_nRiddenId || !InPlay(s)) continue;
       const double moved = s.m_dX - m_RiddenRect[0];
       x += moved;
       // Carried against the way it faced: the carrier's move counts twice.

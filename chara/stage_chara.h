@@ -42,8 +42,8 @@ class cStageChara : public cChara {
   int32_t m_bIgnoreX = 0, m_bIgnoreY = 0;
   int32_t m_bAppeared = 0;
   // Removed by the play step while a list was walked: unlinked at once (see
-  // RemoveStageChara), skipped by every rule and erased at the step's next removal
-  // point (cStageScene::SweepRemoved).
+  // RemoveStageChara) and erased at the step's next removal point
+  // (cStageScene::SweepRemoved). Rules ask InPlay, not this.
   bool Removed() const { return m_bRemoved != 0; }
   void MarkRemoved();
 
@@ -63,6 +63,17 @@ class cStageChara : public cChara {
   int32_t m_nItemIcon = 0;
   cItem m_Item;
 };
+
+// Whether a character still takes part in play. The player always does; a stage
+// character stops when it is marked removed or its death effect ends, though the
+// lists (the character list, its force's list, the block characters') keep it
+// until the next sweep erases it. Every rule that walks characters passes by one
+// out of play, so that none counts what the sweep is about to erase.
+inline bool InPlay(const cChara& c) {
+  if (c.IsPlayer()) return true;
+  const auto& s = static_cast<const cStageChara&>(c);
+  return !s.Removed() && !s.DeathEnded();
+}
 
 // Whether a stage character may have been marked removed or death-ended since
 // ForgetStageCharaMarks: a sweep that finds this false has nothing to erase.

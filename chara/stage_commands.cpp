@@ -19,6 +19,7 @@
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "chara/shot.h"
+#include "chara/stage_chara.h"
 #include "chara/status.h"
 #include "data/command.h"
 #include "data/item_def.h"
@@ -308,7 +309,7 @@ int ExecVanish(cChara& actor, cEdCommand& command) {
   const bool whole = Value(command, 2) == 1;
   if (Value(command, 0) == 0) {
     for (cChara* c : scene->m_CharaGroups.At(force))
-      if (c && c->m_bActive && (whole || c->IsInView())) VanishByCommand(*c, actor, *scene);
+      if (c && InPlay(*c) && c->m_bActive && (whole || c->IsInView())) VanishByCommand(*c, actor, *scene);
   } else if (Value(command, 0) == 1) {
     cShotGroup& group = scene->m_ShotGroups.At(force);
     for (size_t place = 0; place < group.Places(); ++place) {

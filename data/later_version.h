@@ -27,3 +27,9 @@ bool LaterVersionWord(uint32_t version);
 // The same on a file opened for reading: when true, the file stands at the bytes
 // after the strings (a save record's save time).
 bool ReadLaterProgramsRecord(cDataFile& file, const cRecordShape& own);
+// Walks a later version's record on a file opened for reading by the counts it
+// holds, whatever they are (fewer fields or strings than this version's too), its
+// strings taken as this version's own reader takes them: true when the file holds
+// them whole, the file then standing at the bytes after the strings. It walks
+// every such record that this version's own reader would take, and more.
+bool SkipLaterRecordBase(cDataFile& file);

@@ -6,6 +6,7 @@
 #include "data/later_version.h"
 #include "data/project_globals.h"
 #include "data/unwritten_file.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -25,7 +26,11 @@ void LoadOptionFile() {
     ReportLog("%s : written by a newer version; left as it is, the defaults are used", path);
     return;
   }
-  KeepDamagedFileSaying(path);
+  // Anything else there is damaged: moved aside, so that the sound file written
+  // later never replaces it, and the player is told (once: the next start finds
+  // no damaged file).
+  if (plat::FileSize(path) < 0) return;
+  TellDamagedFileKept(eUserFile::kOptions, path, KeepDamagedFileSaying(path));
 }
 
 bool SaveOptionFile() {

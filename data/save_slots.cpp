@@ -84,10 +84,9 @@ bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
   DataFilePtr file = OpenDataFile(path.c_str());
   if (!file) return false;
   // A later version may keep more fields and strings than this one defines, which
-  // this version's reader refuses: its record is walked by its own counts.
+  // this version's reader refuses, or fewer: its record is walked by its own counts.
   cSaveData scratch;
-  const bool atTime = LaterVersionWord(file->Version()) ? ReadLaterProgramsRecord(*file, kSaveRecordShape)
-                                                        : scratch.cRecord::Read(*file);
+  const bool atTime = LaterVersionWord(file->Version()) ? SkipLaterRecordBase(*file) : scratch.cRecord::Read(*file);
   if (!atTime || !scratch.ReadSaveTime(*file) || !IsTimeOfDay(scratch.SaveTime)) return false;
   time = scratch.SaveTime;
   return true;

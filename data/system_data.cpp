@@ -100,6 +100,7 @@ bool cEdSystem::Read(cDataFile& f) {
   if (!ok) return false;
   if (v < 752) Upgrade(v);
   PadShortLists(f.Path());
+  CutLongMenus(f.Path());
   HoldRanges(f.Path());
   Validate();
   return true;
@@ -201,7 +202,22 @@ void Pad(cVector<T>& list, const cVector<T>& defaults, const char* name, const s
             list.Count(), defaults.Count());
   for (int i = list.Count(); i < defaults.Count(); ++i) list.push_back(defaults[i]);
 }
+
+void CutMenu(cVector<cEdMenuItem>& menu, int count, const char* name, const std::string& path) {
+  if (menu.Count() <= count) return;
+  ReportLog("%s : %s has %d entries, %d expected; entries %d to %d are left out", path.c_str(), name, menu.Count(),
+            count, count, menu.Count() - 1);
+  menu.resize(static_cast<size_t>(count));
+}
 }  // namespace
+
+void cEdSystem::CutLongMenus(const std::string& path) {
+  // A menu item's index is the scene's choice (a phase, a way of play, an option):
+  // an item beyond the scene's own would choose something the scene does not have.
+  CutMenu(TitleMenu, kTitleMenu, "TitleMenu", path);
+  CutMenu(WorldMapMenu, kWorldMapMenu, "WorldMapMenu", path);
+  CutMenu(OptionMenu, kOptionMenu, "OptionMenu", path);
+}
 
 void cEdSystem::HoldRanges(const std::string& path) {
   const int32_t stages = std::clamp(nChallengeStages, 0, kMaxChallengeStages);

@@ -9,14 +9,15 @@
 
 namespace {
 
-const char* MessageFormat(eUserFile kind) {
+// What the player calls the file.
+const char* KindName(eUserFile kind) {
   switch (kind) {
-    case eUserFile::kStorySlot: return SJ("セーブデータ %s の保存に失敗しました！");
-    case eUserFile::kRanking: return SJ("ランキングファイル %s の保存に失敗しました！");
-    case eUserFile::kChallengeRecord: return SJ("チャレンジの記録 %s の保存に失敗しました！");
+    case eUserFile::kStorySlot: return SJ("セーブデータ");
+    case eUserFile::kRanking: return SJ("ランキングファイル");
+    case eUserFile::kChallengeRecord: return SJ("チャレンジの記録");
     case eUserFile::kOptions: break;
   }
-  return SJ("オプション設定 %s の保存に失敗しました！");
+  return SJ("オプション設定");
 }
 
 }  // namespace
@@ -25,10 +26,22 @@ void TellFileNotWritten(eUserFile kind, const std::string& path) {
   const int error = errno;
   ReportLog("%s : could not be written (%s); the file on disk is unchanged", path.c_str(),
             error ? std::strerror(error) : "unknown error");
-  PlayErrorBoxf(MessageFormat(kind), path.c_str());
+  PlayErrorBoxf(SJ("%s %s の保存に失敗しました！"), KindName(kind), path.c_str());
 }
 
 void TellFileLeftForNewerVersion(eUserFile kind, const std::string& path) {
   ReportLog("%s : written by a newer version; left as it is, this one is not saved", path.c_str());
-  PlayErrorBoxf(MessageFormat(kind), path.c_str());
+  // The box says why: nothing is wrong with the disk, and nothing the player can
+  // change here would let this save go through.
+  PlayErrorBoxf(SJ("%s %s の保存に失敗しました！\n新しいバージョンで保存されたファイルのため、上書きしません。"),
+                KindName(kind), path.c_str());
+}
+
+void TellDamagedFileKept(eUserFile kind, const std::string& path, const std::string& kept) {
+  if (kept.empty()) {
+    PlayErrorBoxf(SJ("%s %s は壊れているため読み込めません！\n初期設定で始めます。"), KindName(kind), path.c_str());
+    return;
+  }
+  PlayErrorBoxf(SJ("%s %s は壊れているため読み込めません！\n初期設定で始めます（壊れたファイルは %s として残しました）。"),
+                KindName(kind), path.c_str(), kept.c_str());
 }

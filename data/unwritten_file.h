@@ -14,3 +14,9 @@ void TellFileNotWritten(eUserFile kind, const std::string& path);
 // version's player would lose it): the player is told as for a write that failed,
 // and the report log says why.
 void TellFileLeftForNewerVersion(eUserFile kind, const std::string& path);
+
+// A player's file that could not be read, found at the start and moved aside as
+// `kept` (empty when it could not be): the player is told in the error box that
+// the game goes on without it, and where it went. Being moved aside, it is told
+// once.
+void TellDamagedFileKept(eUserFile kind, const std::string& path, const std::string& kept);

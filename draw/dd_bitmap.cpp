@@ -138,7 +138,7 @@ bool DDReloadSurface(DDSURFACEDATA* lpSD, int nBpp) {
 void CreateMirror(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int nMirrorCellWidth, int nMirrorCellHeight) {
   if (!lpDTCon || !lpDstSD || !lpSrcSD || nMirrorCellWidth <= 0 || nMirrorCellHeight != 0) return;
   if (DDSetRenderTarget(lpDstSD)) {
-    lpDevice->Clear(nullptr, 0, lpDTCon->dwKeyColor);
+    lpDevice->Clear(nullptr, 0, DDTransparentFill());
     DDRestoreRenderTarget();
   }
   const int cells = lpSrcSD->nWidth / nMirrorCellWidth;

@@ -43,6 +43,11 @@ void DDFillRectPal(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight
 void DDFillSurfacePal(DDSURFACEDATA* lpDstSD, uint32_t dwPalNum);
 void DDFillRect(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, uint32_t dwColor);
 void DDFillSurface(DDSURFACEDATA* lpDstSD, uint32_t dwColor);
+// Leaves the rectangle (the whole surface) transparent: keyed blits of the
+// surface skip it, under either back end and whichever form the transparent
+// colour has (see DDTransparentFill).
+void DDFillRectTransparent(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight);
+void DDFillSurfaceTransparent(DDSURFACEDATA* lpDstSD);
 // One pixel, nothing when it lies outside the target.
 void DDSetPixel(DDSURFACEDATA* lpDstSD, int x, int y, uint32_t dwPalNum);
 // A circle's outline (midpoint algorithm); nothing for a radius below 1. Points

@@ -64,6 +64,14 @@ void DDFillSurface(DDSURFACEDATA* lpDstSD, uint32_t dwColor) {
   if (lpDstSD) DDFillRect(lpDstSD, 0, 0, lpDstSD->nWidth, lpDstSD->nHeight, dwColor);
 }
 
+void DDFillRectTransparent(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight) {
+  DDFillRect(lpDstSD, x, y, nWidth, nHeight, DDTransparentFill());
+}
+
+void DDFillSurfaceTransparent(DDSURFACEDATA* lpDstSD) {
+  if (lpDstSD) DDFillRectTransparent(lpDstSD, 0, 0, lpDstSD->nWidth, lpDstSD->nHeight);
+}
+
 void DDFillRect(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, uint32_t dwColor) {
   if (lpDTCon) {
     DDResolveAlias(lpDstSD);

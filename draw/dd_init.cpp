@@ -402,10 +402,12 @@ void DDRelease() {
   lpDTCon = nullptr;
   bDDReady = 0;
   bDDCreated = 0;
-  // The palettes go with the layer: a layer set up again (Direct3D falling back to
-  // DirectDraw) fills its new surfaces with colour 0 of no earlier palette.
+  // The palettes and the transparent colour go with the layer: a layer set up
+  // again (Direct3D falling back to DirectDraw) fills its new surfaces with the
+  // transparent colour of no earlier layer.
   std::fill(std::begin(GamePalette), std::end(GamePalette), PALETTEENTRY{});
   std::fill(std::begin(ScreenPalette), std::end(ScreenPalette), PALETTEENTRY{});
+  dwColorKey = 0;
 }
 
 void DDUnInit() { DDRelease(); }

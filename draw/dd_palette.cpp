@@ -43,19 +43,23 @@ uint32_t PalNumToRGB(uint32_t n) {
       ECLogf("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = %d", static_cast<int>(n));
       return 0;
     }
+    if (n == 0) return DDTransparentFill();
     if (bpp == 8) return n;
-    if (n == 0) return lpDTCon->dwKeyColor;
     const PALETTEENTRY& e = GamePalette[n];
     return 0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
   }
   if (n > 255) return 0;
+  if (n == 0) return DDTransparentFill();
   if (bpp == 8) return n;
   const PALETTEENTRY& e = GamePalette[n];
   if (bpp == 16) return Pack16(e, PixelColorMask);
   return uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
 }
 
-uint32_t DDTransparentFill() { return lpDTCon ? PalNumToRGB(0) : dwColorKey; }
+uint32_t DDTransparentFill() {
+  if (lpDTCon) return DDSettings.nBpp == 8 ? 0 : lpDTCon->dwKeyColor;
+  return dwColorKey;
+}
 
 uint32_t DDPalToRGB16(const PALETTEENTRY& entry) {
   if (lpDTCon) {

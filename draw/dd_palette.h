@@ -9,11 +9,16 @@ inline constexpr const char* kPaletteFile = "bmp\\plt\\Palette.bmp";
 
 // Palettes, the transparent colour and the 8-bit blend table.
 
-// A palette number as a device colour (numbers above 255 give 0).
+// A palette number as a device colour (numbers above 255 give 0). Number 0 is
+// the transparent colour in both back ends: it gives DDTransparentFill(), not the
+// colour stored in entry 0.
 uint32_t PalNumToRGB(uint32_t dwPalNum);
 // The device colour a fill takes to leave pixels transparent, whatever form the
-// transparent colour has: under DirectDraw the colour key itself (palette colour
-// 0's or the RGB value of the game-wide settings), under Direct3D palette colour 0.
+// transparent colour has: under DirectDraw the colour key itself (the palette
+// picture's key or the RGB value of the game-wide settings, which entry 0 need not
+// hold), under Direct3D the key device colour (transparent black). Every fill meant
+// as "transparent" takes this colour, through palette number 0 or
+// DDFillRectTransparent.
 uint32_t DDTransparentFill();
 // DirectDraw: a palette entry as a 16-bit screen pixel (channels already at the
 // screen's widths).

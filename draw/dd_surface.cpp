@@ -62,7 +62,7 @@ bool CreateSurfaceDD(DDSURFACEDATA* sd, int w, int h, int colorKey, int memKind)
   sd->nHeight = sd->nTexHeight = h;
   sd->nMemKind = pool == plat::MemoryPool::kSystem ? DDMEMKIND_SYSTEM : DDMEMKIND_VIDEO;
   // An empty surface starts in the transparent colour.
-  DDFillRectPal(sd, 0, 0, w, h, 0);
+  DDFillSurfaceTransparent(sd);
   return true;
 }
 

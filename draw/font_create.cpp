@@ -155,7 +155,7 @@ void Font::DrawIntoAtlas(DDSURFACEDATA* lpAtlasSD, const std::string& text) {
   const int icon = m_bIcon, fast = m_nFastFont;
   m_bIcon = 0;
   m_nFastFont = 0;
-  DDFillSurfacePal(lpAtlasSD, 0);
+  DDFillSurfaceTransparent(lpAtlasSD);
   Draw(lpAtlasSD, 0, 0, text.c_str());
   m_bIcon = icon;
   m_nFastFont = fast;

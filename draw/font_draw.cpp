@@ -46,7 +46,7 @@ void Font::Draw(DDSURFACEDATA* lpDstSD, int x, int y, const char* szText, int bN
       // A target that cannot be drawn into gets the text through the work surface.
       int w, h;
       MeasureText(szText, &w, &h);
-      DDFillRectPal(&m_WorkSD, 0, 0, w, h, 0);
+      DDFillRectTransparent(&m_WorkSD, 0, 0, w, h);
       DrawCharsBatched(&m_WorkSD, 0, 0, lpDstSD, x, y, szText, iconGap);
       DrawIconsBatched(&m_WorkSD, 0, 0, szText);
       DDRestoreRenderTarget();
@@ -62,7 +62,7 @@ void Font::Draw(DDSURFACEDATA* lpDstSD, int x, int y, const char* szText, int bN
   // The characters go through the work surface, atlas cells straight to the target.
   int w, h;
   MeasureText(szText, &w, &h);
-  DDFillRectPal(&m_WorkSD, 0, 0, w, h, 0);
+  DDFillRectTransparent(&m_WorkSD, 0, 0, w, h);
   DrawChars(&m_WorkSD, 0, 0, lpDstSD, x, y, szText, iconGap);
   DDBltFast(lpDstSD, x, y, w, h, &m_WorkSD, 0, 0, 1);
   if (m_bIcon) DrawIcons(lpDstSD, x, y, szText);

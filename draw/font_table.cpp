@@ -64,7 +64,7 @@ int CreateFontTable(Font* lpFonts, const FONTINFO* lpInfo, int nCount) {
 
 void DrawDigitSheet(DDSURFACEDATA* lpSD, Font* lpFont) {
   if (!lpSD || !lpFont) return;
-  DDFillSurfacePal(lpSD, 0);
+  DDFillSurfaceTransparent(lpSD);
   lpFont->Draw(lpSD, 0, 0, "0123456789");
 }
 

@@ -1,5 +1,7 @@
 #include "modes/menu_scene.h"
 
+#include <algorithm>
+
 #include "app/base/play_trace.h"
 #include "app/base/shell_globals.h"
 #include "app/sound/sound_effects.h"
@@ -15,9 +17,9 @@
 #include "draw/play_surfaces.h"
 #include "draw/sys_bmp_table.h"
 
-std::vector<int> VisibleMenuItems(const cVector<cEdMenuItem>& menu, int limit) {
+std::vector<int> VisibleMenuItems(const cVector<cEdMenuItem>& menu, int count) {
   std::vector<int> items;
-  for (int i = 0; i < menu.Count() && static_cast<int>(items.size()) < limit; ++i)
+  for (int i = 0; i < std::min(menu.Count(), count); ++i)
     if (menu[static_cast<size_t>(i)].bShow) items.push_back(i);
   if (items.empty()) items.push_back(0);
   return items;

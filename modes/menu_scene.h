@@ -65,9 +65,10 @@ class cMenuScene : public cScene {
   std::vector<int> m_Pictures;
 };
 
-// The indexes of a menu whose shown flag is set, in order, at most `limit`; item 0
-// alone when none is shown.
-std::vector<int> VisibleMenuItems(const cVector<cEdMenuItem>& menu, int limit);
+// The indexes of the scene's `count` items whose shown flag is set, in order; item
+// 0 alone when none is shown. An index is the scene's choice, so an entry beyond
+// the scene's own items is never shown.
+std::vector<int> VisibleMenuItems(const cVector<cEdMenuItem>& menu, int count);
 
 // Button bits of the menus.
 enum : uint16_t { kMenuConfirm = 1, kMenuCancel = 2, kMenuRanking = 4, kMenuGenre = 8 };

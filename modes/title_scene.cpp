@@ -72,13 +72,13 @@ void cTitleScene::BuildMenu() {
 
 void cTitleScene::RenderMenu(DDSURFACEDATA* surface) {
   if (ImageMode()) {
-    DDFillSurfacePal(surface, 0);
+    DDFillSurfaceTransparent(surface);
     for (size_t i = 0; i < m_Items.size(); ++i)
       DDBltFast(surface, 32, 32 * static_cast<int>(i), Off_Sys[kModePicture].nWidth, 32, &Off_Sys[kModePicture], 0,
                 32 * m_Items[i], 0);
     return;
   }
-  DDFillSurfacePal(surface, 0);
+  DDFillSurfaceTransparent(surface);
   Fonts[2].DrawWindow(surface, 1, 1, surface->nWidth - 2, surface->nHeight - 2);
   for (size_t i = 0; i < m_Items.size(); ++i)
     Fonts[2].Draw(surface, 32, 32 * static_cast<int>(i), SystemData.TitleMenu.At(m_Items[i]).strCaption.c_str());

@@ -155,6 +155,6 @@ void cWorldMapScene::BuildRankingSurface() {
 void cWorldMapScene::RenderRanking() {
   if (Off_Scene.empty()) return;
   DDSURFACEDATA* surface = &Off_Scene[0];
-  DDFillSurfacePal(surface, 0);
+  DDFillSurfaceTransparent(surface);
   Rankings.Draw(surface, 0, 0, std::clamp(SaveData.nRankGenre, 0, cRankings::kGenres - 1), -1);
 }

@@ -167,6 +167,11 @@ AudioOutput CurrentAudioOutput() {
   return Out().state;
 }
 
+int AudioSourceCount() {
+  std::lock_guard<std::mutex> lock(AudioLock());
+  return static_cast<int>(Out().sources.size());
+}
+
 void SetAudioCloseHook(AudioCloseHook hook) { CloseHook().store(hook); }
 
 void CloseAudioOutput() {

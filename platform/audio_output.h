@@ -49,6 +49,8 @@ enum class AudioOutput {
 // headless, plays on as the clock goes).
 AudioOutput OpenAudioOutput();
 AudioOutput CurrentAudioOutput();
+// How many sources the mix holds (added and not removed).
+int AudioSourceCount();
 // Closes the device and runs the close hook (the MIDI synthesiser installs its
 // release there); sound objects must be gone.
 void CloseAudioOutput();

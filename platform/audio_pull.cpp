@@ -99,6 +99,12 @@ void StartAudioPull() {
   }
 }
 
+bool AudioPullRunning() {
+  Pull& p = P();
+  std::lock_guard<std::mutex> lock(p.mutex);
+  return p.running;
+}
+
 void StopAudioPull() {
   Pull& p = P();
   std::thread thread;

@@ -16,5 +16,7 @@ namespace plat {
 void StartAudioPull();
 // Stops it; once this returns nothing renders any more. AudioLock not held.
 void StopAudioPull();
+// Whether it was started and not stopped since.
+bool AudioPullRunning();
 
 }  // namespace plat

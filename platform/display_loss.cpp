@@ -17,6 +17,22 @@ std::atomic<DisplayErrorNotice> gErrorNotice{nullptr};
 std::atomic<bool> gLost{false};
 std::atomic<int> gErrorsSeen{0};
 
+// The game window's resources and the error that says each is gone (the
+// protocol error handler reads them on whichever thread met the error).
+struct WatchedResource {
+  std::atomic<unsigned long> id{0};
+  std::atomic<int> goneError{0};
+};
+WatchedResource gWindowResources[4];
+std::atomic<bool> gWindowGone{false};
+
+bool GameWindowResourceGone(const XErrorEvent& e) {
+  if (e.resourceid == 0) return false;
+  for (const WatchedResource& r : gWindowResources)
+    if (r.id.load() == e.resourceid && r.goneError.load() == e.error_code) return true;
+  return false;
+}
+
 [[noreturn]] int OnConnectionLost(Display* display) {
   // A helper process (the desktop's box) only ends: the game tells of the loss.
   if (InHelperProcess()) _exit(1);
@@ -65,6 +81,10 @@ std::string DescribeError(Display* display, const XErrorEvent& e) {
 int OnProtocolError(Display* display, XErrorEvent* e) {
   // A helper's box goes on as well; the game says what it meets itself.
   if (InHelperProcess() || !e) return 0;
+  if (GameWindowResourceGone(*e)) {
+    gWindowGone.store(true);
+    return 0;
+  }
   const int seen = gErrorsSeen.fetch_add(1);
   if (seen < kDisplayErrorsTold)
     TellDisplayError(DescribeError(display, *e));
@@ -78,6 +98,22 @@ int OnProtocolError(Display* display, XErrorEvent* e) {
 void SetDisplayLostNotice(DisplayLostNotice notice) { gNotice.store(notice); }
 
 void SetDisplayErrorNotice(DisplayErrorNotice notice) { gErrorNotice.store(notice); }
+
+void WatchGameWindowResource(unsigned long id, int goneError) {
+  for (WatchedResource& r : gWindowResources) {
+    if (r.id.load() != 0) continue;
+    r.goneError.store(goneError);
+    r.id.store(id);
+    return;
+  }
+}
+
+void ForgetGameWindowResources() {
+  for (WatchedResource& r : gWindowResources) r.id.store(0);
+  gWindowGone.store(false);
+}
+
+bool GameWindowGoneSeen() { return gWindowGone.load(); }
 
 void WatchDisplayConnection() {
   XSetIOErrorHandler(&OnConnectionLost);

@@ -9,9 +9,9 @@
 // file and a rename, so a write cut short leaves the old file.
 //
 // A request the X server refuses (a protocol error: a window size it cannot take,
-// a window another program destroyed) is no loss: the window system's library
-// would end the process for it all the same, unsaid. It is told instead, and the
-// game goes on.
+// say) is no loss: the window system's library would end the process for it all
+// the same, unsaid. It is told instead, and the game goes on. A request refused
+// because another program destroyed the game window is that window's loss (below).
 namespace plat {
 
 // Tells of the loss (the display's name, such as ":0"); called once, on the thread
@@ -28,6 +28,16 @@ using DisplayErrorNotice = void (*)(const std::string& text);
 void SetDisplayErrorNotice(DisplayErrorNotice notice);
 // How many refused requests are told one by one.
 constexpr int kDisplayErrorsTold = 20;
+
+// The game window's own resources on the X server: the window, and the picture its
+// frames are put into, which goes with it. A request refused on one of them with
+// the error that says it no longer exists (`goneError`: BadWindow, BadDrawable,
+// the Render extension's BadPicture) is no refusal to tell: another program
+// destroyed the window, which GameWindowGoneSeen() then says, and the window
+// thread ends the game for it. A new window forgets the last one's resources.
+void WatchGameWindowResource(unsigned long id, int goneError);
+void ForgetGameWindowResources();
+bool GameWindowGoneSeen();
 
 // Takes over the window system's handling of a lost connection and of refused
 // requests; called before the video device starts and again once it has started

@@ -446,6 +446,14 @@ WNDPROC SetWindowProc(HWND window, WNDPROC proc) {
   return old;
 }
 
+std::vector<HWND> RegisteredWindows() {
+  MessageRegistry& r = Reg();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  std::vector<HWND> out;
+  for (const auto& entry : r.windows) out.push_back(entry.first);
+  return out;
+}
+
 void UnregisterWindow(HWND window) {
   ThreadId owner = 0;
   {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Thread message queues, window procedures and the blocking send: the Windows
 // concepts that the game's control flow is built on, in our own small form.
@@ -135,6 +136,8 @@ WNDPROC SetWindowProc(HWND window, WNDPROC proc);
 // Removes the window: later posts and sends to it fail; waiting sends complete with
 // 0; messages posted to it and not yet taken are dropped.
 void UnregisterWindow(HWND window);
+// Every window registered now (the tests' guard finds the ones a test left).
+std::vector<HWND> RegisteredWindows();
 ThreadId WindowThread(HWND window);
 
 // Runs the window's procedure on the window's thread and returns its result. From

@@ -318,6 +318,11 @@ MMRESULT MidiOutReset(HMIDISTRM stream) {
   return MMSYSERR_NOERROR;
 }
 
+std::vector<HMIDISTRM> OpenMidiStreams() {
+  std::lock_guard<std::mutex> lock(AudioLock());
+  return Device().streams;
+}
+
 MMRESULT MidiStreamClose(HMIDISTRM stream) {
   std::lock_guard<std::mutex> lock(AudioLock());
   if (!Valid(stream)) return MMSYSERR_INVALHANDLE;

@@ -97,6 +97,8 @@ MMRESULT MidiStreamStop(HMIDISTRM stream);
 MMRESULT MidiOutReset(HMIDISTRM stream);
 // Fails with MIDIERR_STILLPLAYING while a buffer is queued.
 MMRESULT MidiStreamClose(HMIDISTRM stream);
+// The streams open now (opened and not closed).
+std::vector<HMIDISTRM> OpenMidiStreams();
 
 // The text of an error code (at most size-1 characters, always terminated);
 // false for an unknown code.

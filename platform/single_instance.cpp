@@ -380,7 +380,68 @@ eHolder KindOfHolder(pid_t pid, std::string& program) {
 
 bool TryLock() { return gLocked || LockEveryPlace() == InstanceLock::kAcquired; }
 
+// The process holding the lock, named in gHolder and gHolderPid, and what it is;
+// pid 0 when the lock came free meanwhile (this copy holds it then), or its holder
+// cannot be named. The lock's table keeps the id of the process that took a lock
+// after that process ended (the lock lives on in another that shares the file),
+// and the id may belong to another program by now: what runs under it now decides.
+struct cHolder {
+  pid_t pid = 0;
+  int pidfd = -1;  // open on the holder when it is this game
+  eHolder kind = eHolder::kOther;
+  bool free = false;
+};
+
+cHolder FindHolder() {
+  cHolder h;
+  gHolder.clear();
+  gHolderPid = 0;
+  if (gWaitFd.load() < 0 && !gLocked) return h;
+  if (TryLock()) {
+    h.free = true;
+    return h;
+  }
+  const int fd = gWaitFd.load();
+  if (fd < 0) return h;  // no place can hold a lock any more
+  const pid_t pid = LockOwner(fd);
+  if (pid == 0) {
+    gHolder = "a process that cannot be named";
+    return h;
+  }
+  const int pidfd = OpenProcess(pid);
+  const bool ended = pidfd < 0 && errno == ESRCH;
+  std::string program;
+  h.kind = ended ? eHolder::kOther : KindOfHolder(pid, program);
+  if (h.kind != eHolder::kThisGame) {
+    if (pidfd >= 0) close(pidfd);
+    gHolder = "process " + std::to_string(pid) +
+              (ended || program.empty() ? std::string(", which has ended") : " (" + program + ")");
+    gHolderPid = ended ? 0 : pid;
+    h.pid = pid;
+    h.free = TryLock();
+    return h;
+  }
+  gHolder = "process " + std::to_string(pid) + " (" + program + ")";
+  gHolderPid = pid;
+  h.pid = pid;
+  h.pidfd = pidfd;
+  return h;
+}
+
 }  // namespace
+
+LockHolder IdentifyLockHolder() {
+  const cHolder h = FindHolder();
+  if (h.pidfd >= 0) close(h.pidfd);
+  if (h.free) return LockHolder::kNone;
+  if (h.pid == 0) return LockHolder::kUnknown;
+  switch (h.kind) {
+    case eHolder::kThisGame: return LockHolder::kThisGame;
+    case eHolder::kGameElsewhere: return LockHolder::kGameElsewhere;
+    case eHolder::kOther: break;
+  }
+  return LockHolder::kOther;
+}
 
 InstanceLock AcquireInstanceLock() {
   if (gLocked) return InstanceLock::kAcquired;
@@ -403,38 +464,22 @@ bool WaitForInstanceLock(uint32_t waitMs) {
 }
 
 EndCopy EndRunningCopy(uint32_t waitMs) {
-  gHolder.clear();
-  gHolderPid = 0;
-  if (gWaitFd.load() < 0 && !gLocked) return EndCopy::kCannotEnd;
-  if (TryLock()) return EndCopy::kNoCopy;
-  const int fd = gWaitFd.load();
-  if (fd < 0) return EndCopy::kCannotEnd;  // no place can hold a lock any more
-  const pid_t pid = LockOwner(fd);
+  const bool noPlace = gWaitFd.load() < 0 && !gLocked;
+  const cHolder holder = FindHolder();
+  if (noPlace) return EndCopy::kCannotEnd;
+  if (holder.free) return EndCopy::kNoCopy;
   // Held by a process nobody can name: the lock is let go of within moments when
   // its holder is ending, else it stays held.
-  if (pid == 0) {
-    gHolder = "a process that cannot be named";
+  if (holder.pid == 0) {
+    if (gWaitFd.load() < 0) return EndCopy::kCannotEnd;  // no place can hold a lock any more
     return WaitForInstanceLock(waitMs) ? EndCopy::kNoCopy : EndCopy::kCannotEnd;
   }
-  // The table of locks keeps the id of the process that took a lock after that
-  // process ended (the lock lives on in another that shares the file), and the id
-  // may belong to another program by now: only a running copy of this game of
-  // this user is ever signalled.
-  const int pidfd = OpenProcess(pid);
-  const bool ended = pidfd < 0 && errno == ESRCH;
-  std::string program;
-  const eHolder kind = ended ? eHolder::kOther : KindOfHolder(pid, program);
-  if (kind != eHolder::kThisGame) {
-    if (pidfd >= 0) close(pidfd);
-    gHolder = "process " + std::to_string(pid) +
-              (ended || program.empty() ? std::string(", which has ended") : " (" + program + ")");
-    gHolderPid = ended ? 0 : pid;
-    if (TryLock()) return EndCopy::kNoCopy;
-    // Its player may be playing it: it is theirs to close.
-    return kind == eHolder::kGameElsewhere ? EndCopy::kGameElsewhere : EndCopy::kNotTheGame;
-  }
-  gHolder = "process " + std::to_string(pid) + " (" + program + ")";
-  gHolderPid = pid;
+  // Only a running copy of this game of this user is ever signalled; another
+  // installation's player may be playing it: it is theirs to close.
+  if (holder.kind != eHolder::kThisGame)
+    return holder.kind == eHolder::kGameElsewhere ? EndCopy::kGameElsewhere : EndCopy::kNotTheGame;
+  const pid_t pid = holder.pid;
+  const int pidfd = holder.pidfd;
   auto finish = [pidfd](EndCopy result) {
     if (pidfd >= 0) close(pidfd);
     return result;

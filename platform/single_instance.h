@@ -35,6 +35,14 @@ const std::string& InstanceLockPath();
 // have gone: a copy that is closing lets go of it within moments.
 bool WaitForInstanceLock(uint32_t waitMs);
 
+// Who holds the lock, found without signalling anyone (InstanceLockHolder and
+// InstanceLockHolderId name it): nobody any more (the lock came free, and this copy
+// holds it now), a running copy of this game of this user (the only holder
+// EndRunningCopy ever signals), the game of this user started from another place,
+// any other process, or a process that cannot be named.
+enum class LockHolder { kNone, kThisGame, kGameElsewhere, kOther, kUnknown };
+LockHolder IdentifyLockHolder();
+
 enum class EndCopy {
   kEnded,         // the other copy closed when asked and this one took the lock over
   kForced,        // it did not close in time, was ended by force, and this one took the lock over
@@ -52,8 +60,8 @@ enum class EndCopy {
 // system's table of locks cannot be read. That process is signalled only when it
 // runs this game's program as this user; anything else is left alone.
 EndCopy EndRunningCopy(uint32_t waitMs);
-// What EndRunningCopy found holding the lock: "process PID (PROGRAM)", or that
-// process having ended; empty before it ran.
+// What IdentifyLockHolder or EndRunningCopy found holding the lock: "process PID
+// (PROGRAM)", or that process having ended; empty before either ran.
 const std::string& InstanceLockHolder();
 // Its process id; 0 when none is known (or it has ended).
 int InstanceLockHolderId();

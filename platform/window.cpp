@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/display_loss.h"
+#include "platform/env_value.h"
 #include "platform/frame_presenter.h"
 #include "platform/key_state.h"
 #include "platform/present_slot.h"
@@ -18,6 +18,8 @@
 #include "platform/test_controls.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/user.h"
+#include "platform/video_device.h"
+#include "platform/x_game_window.h"
 
 namespace plat {
 namespace {
@@ -29,8 +31,11 @@ struct GameWindowState {
   // The window's geometry as the headless desktop keeps it.
   int x = 0, y = 0, width = 0, height = 0;
   bool minimised = false, maximised = false, fullScreen = false;
-  // The real window.
+  // The real window, and the X window under it (0 off X).
   SDL_Window* sdl = nullptr;
+  unsigned long xwindow = 0;
+  // Destroyed by another program: asked nothing more (window.h).
+  bool lost = false;
   // Shows the frames (and the dialogs' picture) in the window.
   std::unique_ptr<FramePresenter> presenter;
   PresentedFrame frame;
@@ -50,13 +55,44 @@ struct GameWindowState {
 };
 
 GameWindowState* gWin = nullptr;
-bool gVideoStarted = false;
+// Why the last window (or the video device for it) could not be made.
+std::string gWindowProblem;
+std::atomic<WindowLostNotice> gLostNotice{nullptr};
+// A lost window is never handed back to the library (it would try to hide it
+// first, and could wait for ever): the video device, which would hand it back as
+// it ends, is left to the end of the process.
+bool gLostWindowKept = false;
 std::atomic<HWND> gWindowHandle{0};
 std::atomic<ThreadId> gWindowThread{0};
 // The SDL event that ends the window thread's wait for events.
 std::atomic<uint32_t> gWakeEventType{0};
 
-GameWindowState* Win(HWND window) { return gWin && gWin->hwnd == window ? gWin : nullptr; }
+void PumpWindowEvents();
+bool PollWindowEvents(int);
+
+// The game window while it can be asked things: none once another program has
+// destroyed it.
+GameWindowState* Win(HWND window) { return gWin && gWin->hwnd == window && !gWin->lost ? gWin : nullptr; }
+
+// The window is gone from the X server: nothing more is asked of it (the library
+// waits for ever on some requests about a window that is gone), the thread stops
+// waiting in the library's event wait (whose wake is an event sent to that
+// window), and the shell is told, once, so that the game ends in order.
+void LoseWindow() {
+  if (!gWin || gWin->lost) return;
+  gWin->lost = true;
+  SetEventPump(&PumpWindowEvents, &PollWindowEvents);
+  if (WindowLostNotice notice = gLostNotice.load()) notice(EnvValue("DISPLAY"));
+}
+
+// Whether the window is still there, asked before a request the library could
+// wait on for ever were it gone; a window found gone is lost.
+bool StillThere(GameWindowState& w) {
+  if (w.lost) return false;
+  if (!w.sdl || XWindowStillThere(w.sdl)) return true;
+  LoseWindow();
+  return false;
+}
 
 LPARAM MakeLong(int lo, int hi) {
   return static_cast<LPARAM>((static_cast<uint32_t>(lo) & 0xFFFF) | ((static_cast<uint32_t>(hi) & 0xFFFF) << 16));
@@ -82,7 +118,7 @@ void PostMove() {
 // Shows the dialogs' newest picture; with force the last one again (after an expose).
 void ShowPicture(bool force) {
   GameWindowState& w = *gWin;
-  if (!w.pictureFresh && !force) return;
+  if (w.lost || (!w.pictureFresh && !force)) return;
   w.pictureFresh = false;
   if (w.pictureWidth <= 0 || w.pictureHeight <= 0) return;
   w.presenter->Upload(w.dialogPicture.data(), w.pictureWidth, w.pictureHeight);
@@ -94,7 +130,7 @@ void ShowPicture(bool force) {
 // (after an expose).
 void ShowFrame(bool force) {
   GameWindowState& w = *gWin;
-  if (!w.presenter) return;
+  if (!w.presenter || w.lost) return;
   // While a dialog is open its picture is shown; new frames wait in their slot.
   if (w.dialogInput) {
     ShowPicture(force);
@@ -137,7 +173,7 @@ void ApplyPendingWarp() {
   w.cursorX = w.warpX;
   w.cursorY = w.warpY;
   w.cursorKnown = true;
-  if (!w.sdl) return;
+  if (!w.sdl || w.lost) return;
   int wx = 0, wy = 0;
   FrameToWindow(w.warpX, w.warpY, &wx, &wy);
   SDL_WarpMouseInWindow(w.sdl, wx, wy);
@@ -147,6 +183,7 @@ void ApplyPendingWarp() {
 // whole window, the frames of its style included) and keeps its client area in them.
 void ApplyTrackLimits() {
   GameWindowState& w = *gWin;
+  if (w.lost) return;
   RECT frame{0, 0, 0, 0};
   AdjustWindowRect(&frame, w.style, false);
   const int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
@@ -172,6 +209,9 @@ void ApplyTrackLimits() {
 
 void Translate(const SDL_Event& e) {
   switch (e.type) {
+    case SDL_SYSWMEVENT:
+      if (IsXWindowDestroyed(e, gWin->xwindow)) LoseWindow();
+      break;
     case SDL_QUIT:
       PostToGameWindow(WM_CLOSE, 0, 0);
       break;
@@ -278,7 +318,11 @@ void PumpWindowEvents() {
   if (TakeTerminationRequest()) PostToGameWindow(WM_CLOSE, 0, 0);
   if (gWin->headless) return;
   SDL_Event e;
-  while (gWin && SDL_PollEvent(&e)) Translate(e);
+  // A lost window's events are read and dropped.
+  while (gWin && SDL_PollEvent(&e))
+    if (!gWin->lost) Translate(e);
+  // A refused request can be the first word of the window's end.
+  if (gWin && GameWindowGoneSeen()) LoseWindow();
   if (gWin) ShowFrame(false);
 }
 
@@ -307,7 +351,7 @@ void WakeWindowEvents() {
 
 SDL_Rect UsableBounds() {
   SDL_Rect r{0, 0, kHeadlessDesktopWidth, kHeadlessDesktopHeight};
-  if (gVideoStarted) {
+  if (VideoDeviceOpen()) {
     int display = gWin && gWin->sdl ? SDL_GetWindowDisplayIndex(gWin->sdl) : 0;
     if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0) SDL_GetDisplayBounds(0, &r);
   }
@@ -317,8 +361,14 @@ SDL_Rect UsableBounds() {
 void FreeWindow() {
   if (!gWin) return;
   SetFrameWake(nullptr);
+  // A window destroyed by another program that was not seen to go before (the
+  // game closing for another reason meanwhile) is lost all the same.
+  if (gWin->sdl) StillThere(*gWin);
   gWin->presenter.reset();
-  if (gWin->sdl) SDL_DestroyWindow(gWin->sdl);
+  if (gWin->sdl && gWin->lost)
+    gLostWindowKept = true;
+  else if (gWin->sdl)
+    SDL_DestroyWindow(gWin->sdl);
   delete gWin;
   gWin = nullptr;
   gWindowHandle.store(0);
@@ -337,31 +387,9 @@ void PostScriptedKeyMessage(int vk, bool down) {
   PostMessage(window, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key), lParam);
 }
 
-bool StartVideo(std::string& why) {
-  if (IsHeadless() || gVideoStarted) return true;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The display may go away while the video device starts, and again at any
-  // moment after (the library may have put its own handler in place meanwhile).
-  WatchDisplayConnection();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = SDL_GetError();
-    return false;
-  }
-  // Without a display SDL may fall back to a driver that shows nothing: a game
-  // nobody sees, and boxes nobody can answer. Only a driver asked for by name
-  // (SDL_VIDEODRIVER) may be one of those.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  std::string name = driver ? driver : "";
-  if ((!asked || !*asked) && (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev")) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    why = name.empty() ? "no video driver" : "only the video driver \"" + name + "\", which shows nothing";
-    return false;
-  }
-  gVideoStarted = true;
-  WatchDisplayConnection();
-  return true;
-}
+const std::string& GameWindowProblem() { return gWindowProblem; }
+
+void SetWindowLostNotice(WindowLostNotice notice) { gLostNotice.store(notice); }
 
 HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height) {
   if (gWin) return 0;
@@ -377,19 +405,32 @@ HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Without StartVideo before (the display may go away from here on, start-up included).
-    if (!gVideoStarted) {
-      WatchDisplayConnection();
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) gVideoStarted = true;
+    std::string why;
+    if (!VideoDeviceOpen() && !OpenVideoDevice(why)) {
+      gWindowProblem = why;
+      delete w;
+      return 0;
     }
-    if (gVideoStarted) w->sdl = SDL_CreateWindow("", x, y, width, height, SDL_WINDOW_HIDDEN);
-    if (w->sdl) {
-      // Typed text is taken only while a dialog's edit field has the focus: an
-      // input method must not catch the game's keys.
-      SDL_StopTextInput();
-      w->presenter = CreateFramePresenter(w->sdl);
+    ForgetGameWindowResources();
+    w->sdl = SDL_CreateWindow("", x, y, width, height, SDL_WINDOW_HIDDEN);
+    if (!w->sdl) {
+      gWindowProblem = std::string("SDL cannot make it (") + SDL_GetError() + ")" + DisplayDepthText();
+      delete w;
+      return 0;
     }
-    if (!w->sdl || !w->presenter) {
-      if (w->sdl) SDL_DestroyWindow(w->sdl);
+    // Typed text is taken only while a dialog's edit field has the focus: an
+    // input method must not catch the game's keys.
+    SDL_StopTextInput();
+    w->xwindow = XWindowOf(w->sdl);
+    WatchXGameWindow(w->xwindow);
+    // The X server's word that another program destroyed the window comes as a
+    // window-system event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_ClearError();
+    w->presenter = CreateFramePresenter(w->sdl);
+    if (!w->presenter) {
+      gWindowProblem = std::string("SDL cannot show frames in it (") + SDL_GetError() + ")" + DisplayDepthText();
+      SDL_DestroyWindow(w->sdl);
       delete w;
       return 0;
     }
@@ -421,7 +462,7 @@ HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height) {
 }
 
 void DestroyGameWindow(HWND window) {
-  if (!Win(window)) return;
+  if (!gWin || gWin->hwnd != window) return;
   DispatchMessage(MSG{window, WM_DESTROY, 0, 0});
   UnregisterWindow(window);
   FreeWindow();
@@ -429,8 +470,13 @@ void DestroyGameWindow(HWND window) {
 
 HWND GameWindow() { return gWindowHandle.load(); }
 
+bool GameWindowStillThere(HWND window) {
+  GameWindowState* w = Win(window);
+  return w && StillThere(*w);
+}
+
 bool GameWindowCloseAsked() {
-  if (TerminationRequested()) return true;
+  if (TerminationRequested() || (gWin && gWin->lost)) return true;
   const HWND game = GameWindow();
   return game != 0 && HasPostedMessage([game](const MSG& m) { return m.hwnd == game && m.message == WM_CLOSE; });
 }
@@ -440,8 +486,7 @@ void ShutdownWindowSystem() {
     UnregisterWindow(gWin->hwnd);
     FreeWindow();
   }
-  if (gVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  gVideoStarted = false;
+  CloseVideoDevice(gLostWindowKept);
 }
 
 void SetWindowTitle(HWND window, const std::string& sjisTitle) {
@@ -454,7 +499,7 @@ void ShowMainWindow(HWND window, int showCommand) {
   if (!w) return;
   w->shown = showCommand != SW_HIDE;
   if (w->shown) ApplyTrackLimits();
-  if (!gWin) return;
+  if (!gWin || !StillThere(*w)) return;
   if (w->sdl) {
     if (showCommand == SW_HIDE) {
       SDL_HideWindow(w->sdl);
@@ -478,7 +523,7 @@ void SetFullScreen(HWND window, bool on) {
   GameWindowState* w = Win(window);
   if (!w || w->fullScreen == on) return;
   w->fullScreen = on;
-  if (!w->sdl) return;
+  if (!w->sdl || !StillThere(*w)) return;
   // A borderless window over the whole display: it needs no window manager's help
   // (a bare X server has none) and changes no display mode.
   if (on) {
@@ -557,7 +602,7 @@ void ShowDialogPicture(const std::vector<uint32_t>& pixels, int width, int heigh
 }
 
 void SetTextInput(bool on, const RECT& caret) {
-  if (!gWin || !gWin->sdl) return;
+  if (!gWin || !gWin->sdl || gWin->lost) return;
   if (!on) {
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
     return;
@@ -671,7 +716,7 @@ Size FullScreenClientSize() {
 
 RECT DesktopArea() {
   const RECT headless{0, 0, kHeadlessDesktopWidth, kHeadlessDesktopHeight};
-  if (!gVideoStarted) return headless;
+  if (!VideoDeviceOpen()) return headless;
   SDL_Rect all{0, 0, 0, 0};
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect r;
@@ -688,7 +733,7 @@ RECT DesktopArea() {
 
 int DesktopBitsPerPixel() {
   SDL_DisplayMode mode;
-  if (gVideoStarted && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+  if (VideoDeviceOpen() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
     int bytes = SDL_BYTESPERPIXEL(mode.format);
     if (bytes > 0) return bytes * 8;
   }
@@ -696,7 +741,7 @@ int DesktopBitsPerPixel() {
 }
 
 void ShowMouseCursor(bool visible) {
-  if (gVideoStarted) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (VideoDeviceOpen()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace plat

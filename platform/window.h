@@ -40,22 +40,39 @@ struct Size {
 // the event pump posts it for a key of the desktop. Any thread.
 void PostScriptedKeyMessage(int vk, bool down);
 
-// Opens the video device (nothing headless). False, with the reason, when no real
-// display can be opened: no X or Wayland display, or only a driver that shows
-// nothing (unless SDL_VIDEODRIVER names it).
+// Opens the video device (nothing headless). False, with the reason (a sentence),
+// when no real display can be opened: none named, an X display that cannot be
+// opened (which, and why), or only a driver that shows nothing (unless
+// SDL_VIDEODRIVER names it).
+// On an X server of several screens the game keeps to the screen DISPLAY names
+// (":0.1" the second), taken as one display.
 bool StartVideo(std::string& why);
 
 // Creates the game window, hidden, with a client area of width x height at (x, y),
 // and runs its procedure with WM_CREATE before returning. The creating thread
-// becomes the window thread. 0 when the window cannot be made (no display).
+// becomes the window thread. 0 when the window cannot be made; GameWindowProblem
+// then says why (the window system's error, and the display's depth).
 HWND CreateGameWindow(WNDPROC proc, int x, int y, int width, int height);
+const std::string& GameWindowProblem();
+
+// The game window destroyed by another program (or with a window it was put into)
+// is lost: the window thread asks nothing more of it (the window system's library
+// would wait for ever on some requests about a window that is gone), every call
+// here on it does nothing (or says false), GameWindowCloseAsked holds from then on,
+// and the notice is called, once, on the window thread, with the display's name.
+// The shell's notice says so and closes the game in order with exit code 1.
+using WindowLostNotice = void (*)(const std::string& displayName);
+void SetWindowLostNotice(WindowLostNotice notice);
+// Whether the game window is still there, asked of the X server (a round trip); a
+// window found gone is lost as above. True headless.
+bool GameWindowStillThere(HWND window);
 // Runs the procedure with WM_DESTROY, then removes the window; its sends complete with 0.
 void DestroyGameWindow(HWND window);
 // The game window; 0 before it is made and after it is destroyed.
 HWND GameWindow();
 // Whether the game window has been asked to close and has not taken the request
 // yet: a close request of the session (SIGTERM, SIGINT, SIGHUP) not yet taken, or
-// WM_CLOSE posted to it (the close box, Esc). On the window thread, whose queue
+// WM_CLOSE posted to it (the close box, Esc); or the window is lost. On the window thread, whose queue
 // holds those posts; a modal loop closes its dialog on it.
 bool GameWindowCloseAsked();
 // Releases the window system at the end of the run (no messages).

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/display_loss.h"
 #include "platform/frame_presenter.h"
 
 namespace plat {
@@ -293,6 +294,8 @@ std::unique_ptr<FramePresenter> CreateXRenderPresenter(SDL_Window* window) {
   Picture target = 0;
   if (!ServerTakes(display, [&] { target = XRenderCreatePicture(display, xwindow, windowFormat, 0, nullptr); }))
     return nullptr;
+  // The picture goes with the window: refused as gone, it tells of the window's end.
+  WatchGameWindowResource(target, errorBase + BadPicture);
   return std::make_unique<XRenderPresenter>(window, display, xwindow, visual24.visual, target);
 }
 

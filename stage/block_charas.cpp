@@ -59,7 +59,7 @@ bool CornersSolidAt(cStageScene& s, const cChara& c, double top) {
 
 // A block character that takes part in the scans of `self`.
 bool Candidate(const cStageChara* x, const cObject& self) {
-  return x != &self && !x->m_bDead && !x->Removed() && x->m_bActive && x->m_nId != self.m_nId;
+  return x != &self && InPlay(*x) && !x->m_bDead && x->m_bActive && x->m_nId != self.m_nId;
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ int cStageScene::CarryRider(cChara& rider) {
   if (rider.m_bFlying) return 0;
   cStageChara* ridden = nullptr;
   for (cStageChara* x : m_BlockCharas)
-    if (x->m_nId == rider.m_nRiddenId && !x->Removed()) {
+    if (x->m_nId == rider.m_nRiddenId && InPlay(*x)) {
       ridden = x;
       break;
     }
@@ -450,7 +450,7 @@ int cStageScene::ResolveBlockCharas(cChara& q) {
     if (q.m_dImpactY >= 0) {
       if (IsOnRiddenChara(q)) {
         for (cStageChara* x : m_BlockCharas)
-          if (x->m_nId == q.m_nRiddenId) under = x;
+          if (x->m_nId == q.m_nRiddenId && Candidate(x, q)) under = x;
       } else {
         under = FindCharaBelow(q);
       }

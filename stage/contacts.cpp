@@ -285,9 +285,17 @@ thread_local cShotSnapshot tShotSnapshot;
 
 }  // namespace
 
+void ForgetContactIndexes() {
+  for (cCharaIndex& index : tShotTargets) index = cCharaIndex();
+  for (cCharaIndex& index : tBodies) index = cCharaIndex();
+  std::vector<cContactRect>().swap(tShapeRects);
+  tBodyBoxes = cBodyBoxes();
+  tShotSnapshot = cShotSnapshot();
+}
+
 bool IsContactActive(const cChara& c) {
   // A stage character removed in this step stays in its force list until the sweep.
-  if (c.m_nKind != 0 && static_cast<const cStageChara&>(c).Removed()) return false;
+  if (!InPlay(c)) return false;
   return c.m_nKind == 0 || c.m_bActive;
 }
 
@@ -301,11 +309,8 @@ int cStageScene::KillChara(cChara& chara) {
   if (chara.m_nKind == 0) return 2;
   if (chara.m_bDead) return 0;
   // Every death of a character goes through here (the player's through
-  // KillPlayer): the trace shows each. A stage clear during the death (its own
-  // flows, or the item it carries) leaves the character alive: no death to show.
-  const int r = chara.Die();
-  if (chara.m_bDead) PlayTraceEvent("dead", {{"id", chara.m_nId}, {"code", 0}});
-  return r;
+  // KillPlayer), and so through the trace.
+  return DieTraced(chara, 0);
 }
 
 int cStageScene::RunShotContacts() {

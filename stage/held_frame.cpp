@@ -1,8 +1,10 @@
-// The frames a held-play loop draws, and the frames of the menus over play (pause,
-// miss). A hold or a menu lasts as many frames as its viewer takes (a key can end
-// one before any frame is drawn), and play goes on after it, so these frames leave
-// what play reads as play's own drawing left it: a replay plays on as it was
-// recorded however long it is held or paused.
+// The frames the game draws outside play's own step: the fades, the start
+// banners, the menus (pause, miss), the stage-clear and game-over screens, and the
+// frames of the held-play loops (messages, waits, effects, pictures, the tally's
+// extra lives, the ranking). How many of them come before play goes on is the
+// viewer's (a key can end a hold before any frame is drawn) or the kind of play's
+// (a replay has its own banner, a retry no fade-in), so they leave what play reads
+// as play's own drawing left it: a replay plays as it was recorded.
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +24,14 @@ struct cKeptScreenRect {
 
 }  // namespace
 
-void cStageScene::DrawHeldFrame() {
+void cStageScene::Draw(int fromPlay, int held, int advance, int caption) {
+  if (fromPlay)
+    ComposeFrame(1, held, advance, caption);
+  else
+    DrawHeldFrame(caption);
+}
+
+void cStageScene::DrawHeldFrame(int caption) {
   // Drawing refreshes the screen rectangle of every object it places (the player,
   // the characters, the items and the shots); distance conditions, searches, aims
   // and placements read those for the rest of the step. They are put back.
@@ -35,11 +44,11 @@ void cStageScene::DrawHeldFrame() {
   for (cStageChara& c : StageChara) keep(c);
   for (cItem& item : ItemList) keep(item);
   for (cShot& shot : m_Shots) keep(shot);
-  // A block's condition may take a random number: the menus draw on the game
-  // thread, whose sequence is play's.
+  // A block's condition may take a random number: these frames are drawn on the
+  // game thread (or while it waits), whose sequence is play's.
   const uint32_t randState = plat::RandState();
   m_bDrawingHeldFrame = true;
-  Draw(0, 1, 0, 1);
+  ComposeFrame(0, 1, 0, caption);
   m_bDrawingHeldFrame = false;
   plat::SRand(randState);
   for (const cKeptScreenRect& k : kept) {

@@ -59,7 +59,7 @@ bool BeginHeldFrame() {
 }
 
 void PresentHeldFrame(cStageScene& scene) {
-  scene.TracePhaseLine();
+  scene.TracePhaseLine(scene.m_nPhase);
   ModeManager.Present();
 }
 

@@ -133,7 +133,7 @@ void cMessage::Render(DDSURFACEDATA* surface) {
     font.DrawTextWindow(surface, 1, 1, 0, 0, m_strText.c_str());
     return;
   }
-  DDFillSurfacePal(surface, 0);
+  DDFillSurfaceTransparent(surface);
   font.Draw(surface, 1, 1, m_strText.c_str());
 }
 

@@ -16,7 +16,6 @@
 #include "chara/player.h"
 #include "chara/stage_chara.h"
 #include "data/project_globals.h"
-#include "platform/messages.h"
 #include "stage/play_step_watcher.h"
 #include "stage/replay_keys.h"
 #include "stage/stage_scene.h"
@@ -42,11 +41,6 @@ void WatchPlayStep(const char* turn, int identity) {
 }
 
 int cStageScene::Play() {
-  if (m_bQuit.load()) {
-    // The game was closed while play was held: close it now.
-    plat::PostMessage(hMainWnd.load(), plat::WM_CLOSE, 0, 0);
-    return 0;
-  }
   if (CheckPauseKey()) {
     m_nPhaseStep = 0;
     m_nPhase = kPauseMenu;
@@ -123,7 +117,7 @@ int cStageScene::RunLogicStep(int a) {
   // ran out is erased by the sweep below whatever else it went through.
   const bool lifetimes = LivePlayer() != nullptr;
   for (cStageChara& c : StageChara) {
-    if (lifetimes && !c.m_bDead && !c.Removed() && c.m_nLifetime != INT32_MAX && --c.m_nLifetime < 0)
+    if (lifetimes && InPlay(c) && !c.m_bDead && c.m_nLifetime != INT32_MAX && --c.m_nLifetime < 0)
       c.MarkRemoved();
     c.UpdateInvincibility();
     c.ClearContacts();
@@ -168,12 +162,19 @@ void cStageScene::KillPlayer(int code) {
   } else if (code == 10) {
     ECLog("Dead SP");
   }
-  PlayTraceEvent("dead", {{"id", p->m_nId}, {"code", code}});
   PlaySE(kSoundPlayerDies);
-  if (p->Die() == 1) {
+  if (DieTraced(*p, code) == 1) {
     EnterStageClear();
     m_nPhase = kStageClear;
   }
+}
+
+int cStageScene::DieTraced(cChara& chara, int code) {
+  const int r = chara.Die();
+  // A stage clear during the death (the dying one's own flows, or the item a
+  // character carries) leaves it alive: no death to show.
+  if (chara.m_bDead) PlayTraceEvent("dead", {{"id", chara.m_nId}, {"code", code}});
+  return r;
 }
 
 int cStageScene::HandleCharaDeath(cStageChara& chara) {
@@ -191,7 +192,7 @@ void cStageScene::SweepRemoved() {
   // Called several times a step: the characters are walked only when one was marked.
   if (StageCharaMarked()) {
     for (auto it = StageChara.begin(); it != StageChara.end();)
-      it = it->Removed() || it->DeathEnded() ? EraseStageChara(it) : std::next(it);
+      it = InPlay(*it) ? std::next(it) : EraseStageChara(it);
     ForgetStageCharaMarks();
   }
   for (auto it = ItemList.begin(); it != ItemList.end();) {

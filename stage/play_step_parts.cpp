@@ -27,7 +27,7 @@ constexpr int kDeadCrush = 10;
 bool Crushed(const cChara& c) { return (c.LRUD[0] && c.LRUD[1]) || (c.LRUD[2] && c.LRUD[3]); }
 
 // Whether a stage character takes its turn in this step.
-bool Acts(const cStageChara& c) { return !c.Removed() && !c.m_bDead && c.m_bActive && c.m_bActivated; }
+bool Acts(const cStageChara& c) { return InPlay(c) && !c.m_bDead && c.m_bActive && c.m_bActivated; }
 
 }  // namespace
 
@@ -233,7 +233,7 @@ void cStageScene::RemoveOutOfRange() {
   if (!m_bRemoveOutOfRange[0] && !m_bRemoveOutOfRange[1] && !m_bRemoveOutOfRange[2]) return;
   WatchPlayStep("range", 0);
   for (cStageChara& c : StageChara) {
-    if (c.Removed() || c.m_bDead || !c.m_bActive) continue;
+    if (!InPlay(c) || c.m_bDead || !c.m_bActive) continue;
     const bool block = c.m_Def.bFullCell != 0;
     if (!m_bRemoveOutOfRange[block ? 1 : 0]) continue;
     const int set = block ? cEdStage::kRangeFullCellChara : cEdStage::kRangeChara;

@@ -11,7 +11,6 @@
 #include "chara/play_objects.h"
 #include "chara/player.h"
 #include "draw/dd_blit.h"
-#include "draw/dd_palette.h"
 #include "draw/dd_surface.h"
 #include "stage/stage_scene.h"
 
@@ -49,11 +48,10 @@ void cStageScene::CreateSightSurfaces(DDSURFACEDATA* mask, DDSURFACEDATA* shape)
   if (!CreateEmpty(mask, w, h)) return;
   DDFillSurfacePal(mask, kMaskColour);
   if (r == 0) return;
-  // The window is the colour key in whatever form the game gives it (palette
-  // colour 0, or an RGB value of the game-wide settings).
-  const uint32_t open = DDTransparentFill();
+  // The window is transparent, in whatever form the game gives the transparent
+  // colour.
   if (mode != 1 && mode != 2) {
-    DDFillRect(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r, open);
+    DDFillRectTransparent(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r);
     return;
   }
   // The circle row by row, each row open over its half chord floor(sqrt(r^2 - i^2))
@@ -68,6 +66,6 @@ void cStageScene::CreateSightSurfaces(DDSURFACEDATA* mask, DDSURFACEDATA* shape)
     while ((chord + 1) * (chord + 1) <= v) ++chord;
     if (chord == r) chord = r - 1;
     if (chord > 0)
-      DDFillRect(mask, w / 2 - static_cast<int>(chord), h / 2 + i, 2 * static_cast<int>(chord), 1, open);
+      DDFillRectTransparent(mask, w / 2 - static_cast<int>(chord), h / 2 + i, 2 * static_cast<int>(chord), 1);
   }
 }

@@ -140,8 +140,10 @@ void SummonItem(cList<cItem>& list, double x, double y, const cSummonParams& sum
 int cStageScene::RefuseBlockOverlap(int cell, int column, int row, const cSummonParams& summon) {
   const double left = column * 32.0, right = left + 31.9;
   const double top = row * 32.0, bottom = top + 31.9;
+  // A character removed earlier in the step stands nowhere, though its list
+  // keeps it until the sweep.
   auto embeds = [&](cChara& c) {
-    return !c.m_bDead && c.OverlapsRect(left, right, top, bottom) && CellHitKind(cell, c.m_nPass) != 0;
+    return InPlay(c) && !c.m_bDead && c.OverlapsRect(left, right, top, bottom) && CellHitKind(cell, c.m_nPass) != 0;
   };
   for (cPlayer& p : Player) {
     if (!embeds(p)) continue;

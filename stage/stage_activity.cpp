@@ -46,7 +46,7 @@ void cStageScene::UpdateActivity() {
   // reads it.
   m_BlockCharas.clear();
   for (cStageChara& c : StageChara) {
-    if (c.Removed()) continue;
+    if (!InPlay(c)) continue;
     if (c.m_Def.bFullCell) m_BlockCharas.push_back(&c);
     if (CheckCharaConditions(c)) {
       c.m_bActive = 1;
@@ -56,7 +56,7 @@ void cStageScene::UpdateActivity() {
       c.m_bActive = c.m_bInView = 0;
     }
   }
-  for (cStageChara& c : StageChara) c.m_bActivated = c.m_bActive && !c.Removed() && c.CheckActivation(groups) ? 1 : 0;
+  for (cStageChara& c : StageChara) c.m_bActivated = c.m_bActive && InPlay(c) && c.CheckActivation(groups) ? 1 : 0;
   for (cItem& item : ItemList) {
     const bool on = !item.m_bRemoved && CheckItemConditions(item);
     item.m_bActive = on ? 1 : 0;

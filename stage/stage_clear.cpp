@@ -121,10 +121,9 @@ void cStageScene::TallyStageEnd() {
         break;
       }
     }
-    if (m_bQuit.load()) {
-      plat::PostMessage(hMainWnd.load(), plat::WM_CLOSE, 0, 0);
-      return;
-    }
+    // The game was closed during the announcement: no more of them (the next
+    // frame asks for the close again).
+    if (m_bQuit.load()) return;
     while (!bActive.load()) plat::Sleep(1);
   }
 }
@@ -168,11 +167,11 @@ int cStageScene::StageClear() {
 
   // The registration prompt stands where the caption would.
   if (!autoClear && !m_bRankRegistered && m_bPlaceReached && RegistersByF3(mode)) {
-    Draw(0, 1, 0, 0);
+    DrawHeldFrame(0);
     const std::string& prompt = SystemData.Texts.At(kRegisterPromptText);
     Fonts[1].Draw(&BackBuffer, 320 - CountChars(prompt) * 16 / 2, 456, prompt.c_str());
   } else {
-    Draw(0, 1, 0, 1);
+    DrawHeldFrame();
   }
   if (StageData.bClearBanner) {
     // The clear word closes up from split stripes, then stands; the counter stops

@@ -39,7 +39,7 @@ void DrawCaption() {
 
 }  // namespace
 
-void cStageScene::Draw(int fromPlay, int held, int advance, int caption) {
+void cStageScene::ComposeFrame(int fromPlay, int held, int advance, int caption) {
   DDSURFACEDATA* target = &BackBuffer;
   // Only the play phase's own drawing runs outside every walk of the lists, so
   // the characters whose death ended are taken out there.
@@ -66,13 +66,15 @@ void cStageScene::Draw(int fromPlay, int held, int advance, int caption) {
     DDBeginBltBatch(1);
     DDAddBatchTexture(&Off_Sys[kSysMarkSheet]);
     for (cItem& item : ItemList) {
-      if (!InPass(item.m_Def.nPriority, p, single) || !item.IsInView()) continue;
+      if (item.m_bRemoved || !InPass(item.m_Def.nPriority, p, single) || !item.IsInView()) continue;
       item.CalcScreenRect();
       item.Draw(target, held);
     }
     DDEndBltBatch();
     for (cStageChara& c : StageChara) {
-      if (c.DeathEnded() || !InPass(c.m_Def.z, p, single)) continue;
+      // Out of play (its death ended, or play removed it earlier in the step a
+      // held frame interrupts): gone from the screen too.
+      if (!InPlay(c) || !InPass(c.m_Def.z, p, single)) continue;
       // The removal waits for the sweep: a held loop may draw while the play
       // step is walking this list. Only play's own drawing ends a death: held
       // frames (as many as the viewer takes to close a window, none at all when
@@ -82,7 +84,7 @@ void cStageScene::Draw(int fromPlay, int held, int advance, int caption) {
     }
     DDBeginBltBatch(0);
     for (cShot& shot : m_Shots) {
-      if (!InPass(shot.m_Def.nZ, p, single) || !shot.IsInView()) continue;
+      if (shot.m_bSpent || !InPass(shot.m_Def.nZ, p, single) || !shot.IsInView()) continue;
       shot.CalcScreenRect();
       shot.Draw(target, held);
     }

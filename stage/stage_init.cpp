@@ -133,8 +133,8 @@ int cStageScene::UseLife(cSaveData& save) {
 void cStageScene::ComposeShotImages() {
   DDSURFACEDATA* left = &Off_Sys[63];
   DDSURFACEDATA* right = &Off_Sys[64];
-  DDFillSurfacePal(left, 0);
-  DDFillSurfacePal(right, 0);
+  DDFillSurfaceTransparent(left);
+  DDFillSurfaceTransparent(right);
   // Each 16x16 cell of the shot sheet centred in a 32x32 slot.
   for (int c = 0; c < 30; ++c) {
     for (int d = 0; d < 4; ++d) {

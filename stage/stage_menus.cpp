@@ -146,7 +146,7 @@ int cStageScene::GameOver() {
     m_nPhase = kFadeOut;
     return 0;
   }
-  Draw(0, 1, 0, 0);
+  DrawHeldFrame(0);
   if (StageData.bGameOverBanner) DDBltFast(&BackBuffer, 248, 224, 144, 32, &Off_Sys[51], 0, 96, 1);
   return 0;
 }

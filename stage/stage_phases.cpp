@@ -26,13 +26,13 @@ DDSURFACEDATA* WordImage() { return &Off_Sys[51]; }
 }  // namespace
 
 int cStageScene::FadeIn() {
-  Draw(0, 1, 0, 1);
+  DrawHeldFrame();
   if (DDFadeIn(ScreenPalette, 0, 255, 0, 0, 0, ModeManager.m_nFadeStep, GamePalette, 0)) m_nPhase = kStartBanner;
   return 0;
 }
 
 int cStageScene::StartBanner() {
-  Draw(0, 1, 0, 1);
+  DrawHeldFrame();
   const bool skip = bTestPlay && bStartupStage;
   if (!skip) {
     if (ModeManager.m_nPlayKind == 4 && ++m_nBannerCount < kBannerFrames) {
@@ -61,7 +61,7 @@ int cStageScene::StartBanner() {
 }
 
 int cStageScene::FadeOut() {
-  Draw(0, 1, 0, 1);
+  DrawHeldFrame();
   if (!DDFadeOut(ScreenPalette, 0, 255, 0, 0, 0, ModeManager.m_nFadeStep, GamePalette, 0)) return 0;
   DDFillSurfacePal(&BackBuffer, 16);
   // The program is ending: no stage file is started again under the close (the

@@ -1,11 +1,13 @@
 #include "stage/stage_scene.h"
 
+#include "app/base/shell_globals.h"
 #include "app/svc/mode_manager.h"
 #include "app/ui/name_dlg.h"
 #include "data/project_globals.h"
 #include "draw/dd_globals.h"
 #include "draw/dd_surface.h"
 #include "draw/play_surfaces.h"
+#include "platform/messages.h"
 #include "stage/sight_mask.h"
 
 STAGERECT PauseRect = {320, 272, 0, 0};
@@ -67,8 +69,23 @@ cStageScene::~cStageScene() {
 }
 
 int cStageScene::Run() {
+  // A close that came while a held loop ran was only noted (the loop ended on it):
+  // whatever play went on to after the hold (more logic steps, a stage clear, a
+  // death and its menus), this frame asks for the close again and plays nothing.
+  // Every phase comes through here, so no phase keeps the game open.
+  if (m_bQuit.load()) {
+    plat::PostMessage(hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+    TracePhaseLine(m_nPhase);
+    return 0;
+  }
+  const int ran = m_nPhase;
   const int result = RunPhases();
-  TracePhaseLine();
+  // The frame on which the pause menu gives play back ran no play step: it stays
+  // the menu's in the trace, so that a replay's play frames are the same whether
+  // its viewer paused or not. (The start banner's last frame, which enters play
+  // in every attempt alike, is play's.)
+  const bool resumed = ran == kPauseMenu && m_nPhase == kPlay;
+  TracePhaseLine(resumed ? kPauseMenu : m_nPhase);
   return result;
 }
 

@@ -67,12 +67,17 @@ class cStageScene : public cScene {
   int GameOver();
 
   // Draws the stage frame: from the play phase, held (nothing advances), advancing
-  // the drawn animations, with the caption line under the stage.
+  // the drawn animations, with the caption line under the stage. Only play's own
+  // step draws from play; any other frame is drawn as DrawHeldFrame draws it,
+  // whatever else is asked.
   void Draw(int fromPlay, int held, int advance, int caption);
-  // A frame of a held-play loop or of a menu over play (pause, miss): the stage
-  // drawn held, leaving what play reads after it (the screen places, the latched
-  // block conditions, the game thread's random numbers) as play's own drawing left it.
-  void DrawHeldFrame();
+  // Every frame drawn outside play's own step: the fades, the start banners, the
+  // menus, the stage-clear and game-over screens and the frames of the held-play
+  // loops. The stage is drawn held, and what play reads after it (the screen
+  // places, the latched block conditions, the game thread's random numbers) stays
+  // as play's own drawing left it: play goes on the same however many such frames
+  // come before it, as a replay must.
+  void DrawHeldFrame(int caption = 1);
 
   void ResetStageCounters();
   // Takes one life from save: 0 when none was left.
@@ -115,8 +120,8 @@ class cStageScene : public cScene {
   // The end of the player's death effect: a retry, the miss menu or game over.
   void OnPlayerDeathEnd();
 
-  // The per-frame line of the play trace.
-  void TracePhaseLine();
+  // The per-frame line of the play trace, naming the frame's phase.
+  void TracePhaseLine(int phase);
 
   // --- stage clear, the stage-end tally and the next stage ---
   // The play step's way into the stage-clear phase: the clear sound, the tally,
@@ -167,7 +172,9 @@ class cStageScene : public cScene {
   cScreenColor m_ScreenColor;
   cPauseWait m_PauseWait;
   int m_nPauseSpare = 0;       // the pause request's spare field
-  std::atomic<int> m_bQuit{0}; // the game was closed while thPause ran
+  // The game was closed while thPause ran: set by the window, read by the held
+  // loops and commands (no hold more) and by Run (the close is asked again).
+  std::atomic<int> m_bQuit{0};
   void* m_pActor = nullptr;    // the character whose flows run, and its flow and command
   void* m_pFlowRun = nullptr;
   void* m_pCommandRun = nullptr;
@@ -207,7 +214,7 @@ class cStageScene : public cScene {
   // faded screen stays until it does, whatever number of frames that takes.
   int m_bEndingProgram = 0;
   // Set while DrawHeldFrame draws (on the held loop's thread with the game thread
-  // waiting, or on the game thread in a menu): the blocks drawn latch no conditions.
+  // waiting, or on the game thread): the blocks drawn latch no conditions.
   bool m_bDrawingHeldFrame = false;
 
   // Stage set-up and spawning.
@@ -249,6 +256,10 @@ class cStageScene : public cScene {
   void StepShots();
   void RemoveOutOfRange();
   int StepContactsAndItems();
+  // Every death of a character, the player's too: its death (cChara::Die, whose
+  // result it gives), and the trace's line with the death code when it really
+  // died (a stage clear during the death leaves it alive).
+  int DieTraced(cChara& chara, int code);
   // The death of player 1 with its death code (the number of its trace text: 1 to
   // 9, 10 for a crush; 0 none): the sound, the death and a stage clear it causes.
   void KillPlayer(int code);
@@ -344,6 +355,8 @@ class cStageScene : public cScene {
   void DrawTime(DDSURFACEDATA* target, int advance);
 
  private:
+  // The stage frame itself (Draw's arguments); Draw and DrawHeldFrame are its only callers.
+  void ComposeFrame(int fromPlay, int held, int advance, int caption);
   // The pause and miss menus: cursor, confirm and cancel; the row confirmed, -2
   // for cancel, -1 while nothing was chosen (the menu is then drawn).
   int RunMenu(int items, int firstText, int startRow, STAGERECT& rect);

@@ -39,9 +39,9 @@ std::string DetailFields(const cShotList& shots) {
 
 }  // namespace
 
-void cStageScene::TracePhaseLine() {
+void cStageScene::TracePhaseLine(int phase) {
   if (!PlayTraceOn()) return;
-  std::string line = "\"mode\":4,\"phase\":" + std::to_string(m_nPhase) +
+  std::string line = "\"mode\":4,\"phase\":" + std::to_string(phase) +
                      ",\"steps\":" + std::to_string(m_nStepCount) + ",\"seed\":" + std::to_string(m_nSeed) +
                      ",\"view\":[" + TraceNumber(m_ScrollX.m_dPos) + "," + TraceNumber(m_ScrollY.m_dPos) + "]" +
                      ",\"p1\":" + PlayerFields() + ",\"chars\":" + std::to_string(StageChara.size()) +

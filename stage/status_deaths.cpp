@@ -17,7 +17,7 @@ int cStageScene::HandleStatusDeaths() {
   }
   // The play step may be walking StageChara: characters leave it at its next sweep.
   for (cStageChara& c : StageChara) {
-    if (c.Removed()) continue;
+    if (!InPlay(c)) continue;
     if (c.m_bVanish) {
       c.MarkRemoved();
       continue;

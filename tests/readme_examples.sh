@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# readme_examples.sh BUILD_DIR [README]: runs every example of the README's
-# "Examples" section as written, in a fresh folder whose build/bin is BUILD_DIR's,
-# and checks what each prints against the lines the README shows under it.
+# readme_examples.sh BUILD_DIR [DOC]: runs every example of the "Examples"
+# section of DOC (docs/tools.md by default) as written, in a fresh folder whose
+# build/bin is BUILD_DIR's, and checks what each prints against the lines DOC
+# shows under it.
 #
 # In the section's ```console blocks a line "$ COMMAND" is a command (a line that
 # ends in a backslash goes on in the next); the lines up to the next command or the
@@ -12,11 +13,11 @@
 set -uo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-  echo "usage: readme_examples.sh BUILD_DIR [README]" >&2
+  echo "usage: readme_examples.sh BUILD_DIR [DOC]" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd) || exit 2
-readme=${2:-$(dirname "$0")/../README.md}
+readme=${2:-$(dirname "$0")/../docs/tools.md}
 [ -x "$build/bin/korvane-probe" ] && [ -x "$build/bin/korvane-data" ] || {
   echo "readme_examples.sh: no korvane-probe or korvane-data in $build/bin" >&2
   exit 2
@@ -25,9 +26,9 @@ readme=${2:-$(dirname "$0")/../README.md}
 
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
-# One reading of the README for every check below, whatever happens to it meanwhile.
-cp "$readme" "$work/README.md" || exit 2
-readme=$work/README.md
+# One reading of the document for every check below, whatever happens to it meanwhile.
+cp "$readme" "$work/examples.md" || exit 2
+readme=$work/examples.md
 mkdir "$work/build" && ln -s "$build/bin" "$work/build/bin" || exit 2
 export KORVANE_HEADLESS=1 LC_ALL=C.UTF-8
 
@@ -85,7 +86,7 @@ run_pending() {
 in_section=0 in_block=0 continued=0
 while IFS= read -r line || [ -n "$line" ]; do
   case "$line" in
-    "### Examples") in_section=1; continue ;;
+    "## Examples") in_section=1; continue ;;
     "#"*) [ $in_block = 0 ] && in_section=0 ;;
   esac
   [ $in_section = 1 ] || continue
@@ -116,13 +117,13 @@ done <"$readme"
 run_pending
 
 # A section that lost its examples (a renamed heading, a changed fence) must not pass.
-awk '/^### Examples$/{on=1; next} /^#/{on=0} on' "$readme" >"$work/examples.txt"
+awk '/^## Examples$/{on=1; next} /^#/{on=0} on' "$readme" >"$work/examples.txt"
 for verb in "korvane-mkdemo" "korvane-data kinds" "korvane-data dump" "korvane-data upgrade" \
   "korvane-probe scroll" "korvane-probe jump" "korvane-probe graphic" "korvane-probe schedule" \
   "korvane-probe aim" "korvane-probe flowtrace" "korvane-probe msgexpand" "korvane-probe runcode" \
   "korvane-probe pattern"; do
   if ! grep -q "^\\\$ build/bin/$verb" "$work/examples.txt"; then
-    echo "FAIL: the README's examples show no $verb"
+    echo "FAIL: the examples show no $verb"
     failures=$((failures + 1))
   fi
 done

@@ -298,6 +298,18 @@ TEST_F(Characters, ResetLinksToThePlayerAndSetsUp) {
   EXPECT_EQ(c.m_nSP, 0);
   // Listed once however often it is set up.
   EXPECT_EQ(std::count(p.m_TargetedBy.begin(), p.m_TargetedBy.end(), &c), 1);
+  // A character set up again lets go of those that aimed at it, characters and
+  // shots: it no longer knows them, and they would keep pointing at it when it goes.
+  cStageChara& follower = StageChara.emplace_back();
+  follower.Reset(nullptr, 0, 0, 0);
+  follower.SetTarget(&c);
+  cShot shot;
+  shot.SetTarget(&c);
+  c.Reset(nullptr, 0, 0, 0);
+  EXPECT_EQ(follower.m_pTarget, nullptr);
+  EXPECT_EQ(shot.m_pTarget, nullptr);
+  EXPECT_EQ(c.m_TargetedBy.Count(), 0);
+  EXPECT_EQ(c.m_ShotsAiming.Count(), 0);
   c.SetTarget(&p);
   EXPECT_EQ(std::count(p.m_TargetedBy.begin(), p.m_TargetedBy.end(), &c), 1);
 

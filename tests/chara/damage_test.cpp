@@ -171,18 +171,19 @@ TEST_F(DamageTest, DieScoresUnlinksAndMarks) {
 }
 
 // A death effect that no drawer ends (kind 0 draws plainly for ever; kinds below
-// 0 and from 17 on have no drawer; only a damaged effect file holds them) ends at
-// once with a report line: the character goes at its first drawing, and the
-// player's miss comes after its second of frames (60 at 60 frames a second), in
-// its 61st frame of dying, as without an effect, whatever the kind.
+// 0 and from 17 on, to the ends of the int range, have no drawer; only a damaged
+// effect file holds them) ends at once with a report line: the character goes at
+// its first drawing, and the player's miss comes after its second of frames (60 at
+// 60 frames a second), in its 61st frame of dying, as without an effect, whatever
+// the kind.
 TEST_F(DamageTest, ADeathEffectOfAKindWithoutAnEndEndsWithAReportLine) {
   cTempDir dir;
   Database.CharaEffectList.assign(1, CharaEffectDef(0, {0, 0, 0, 0, 0}));
-  for (int kind : {0, -1, 17}) Database.CharaEffectList.push_back(CharaEffectDef(kind, {10, 0, 0, 0, 0}));
+  const int kinds[] = {0, -1, 17, INT_MIN, INT_MAX};
+  for (int kind : kinds) Database.CharaEffectList.push_back(CharaEffectDef(kind, {10, 0, 0, 0, 0}));
   Database.MakeWorkingCopies();
   PrepareCharaEffects(CharaEffectTable, CharaEffectTableRev);
-  const int kinds[] = {0, -1, 17};
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 5; ++k) {
     SCOPED_TRACE(kinds[k]);
     cStageChara& c = StageChara.emplace_back();
     Make(c, 4);
@@ -195,7 +196,7 @@ TEST_F(DamageTest, ADeathEffectOfAKindWithoutAnEndEndsWithAReportLine) {
   }
   const int rate = ModeManager.m_nFrameRate;
   ModeManager.m_nFrameRate = 60;
-  for (int k = -1; k < 3; ++k) {
+  for (int k = -1; k < 5; ++k) {
     SCOPED_TRACE(k < 0 ? "no death effect" : "kind " + std::to_string(kinds[k]));
     m_Player->m_bDead = 0;
     m_Player->m_nDeathFrames = 0;

@@ -103,8 +103,22 @@ TEST(JumpRules, InertiaJumpFollowsTheRunSpeed) {
     EXPECT_EQ(j.nHeight, c.height);
     EXPECT_DOUBLE_EQ(j.dMaxSpeed, c.max / 50.0);
   }
-  const cInertiaJump extreme = InertiaJumpHeight(t, 0.5, INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-  EXPECT_GE(extreme.nHeight, INT_MIN);
+  // Heights at the ends of the int: the span between them (2^32 - 1) is taken
+  // whole, and the height is truncated toward 0. A maximum speed of 50 tenths is 1
+  // dot per step, so the run speed is the fraction of the span.
+  struct Extreme {
+    double speed;
+    int full, low, height;
+  } extremes[] = {
+      {0.5, INT_MAX, INT_MIN, 0},             // INT_MIN + 2147483647.5 = -0.5
+      {0.25, INT_MAX, INT_MIN, -1073741824},  // -1073741824.25
+      {0.75, INT_MAX, INT_MIN, 1073741823},   // 1073741823.25
+      {0.25, INT_MIN, INT_MAX, 1073741823},   // INT_MAX - 1073741823.75
+  };
+  for (const Extreme& e : extremes) {
+    SCOPED_TRACE(testing::Message() << e.speed << " from " << e.low << " to " << e.full);
+    EXPECT_EQ(InertiaJumpHeight(t, e.speed, 50, e.full, INT_MIN, e.low).nHeight, e.height);
+  }
 }
 
 TEST(MotionRules, FrictionStopsAtZero) {

@@ -190,6 +190,48 @@ TEST_F(MoveCommands, SwitchingMovementOffHoldsACharacterWhileTheCommandRuns) {
   EXPECT_EQ(c.m_dSpeedX, 1);
 }
 
+// A character that turns at walls, pushed sideways, turns round and keeps the
+// move of the block character it rides since that was recorded (at x 100), twice
+// when the carrier moved against its facing; one at speed 2 facing right. A
+// carrier that play removed earlier in the step carries nothing, though the list
+// keeps it until the step's sweep.
+TEST_F(MoveCommands, APushedGroundTurnerTurnsAndKeepsItsCarriersMoveWhileTheCarrierIsInPlay) {
+  struct Case {
+    const char* what;
+    double carrierX;
+    bool removed;
+    double x;
+  } cases[] = {
+      {"carried 5 right, with its facing", 105, false, -2 + 5},
+      {"carried 5 left, against its facing", 95, false, -2 - 5 - 5},
+      {"carrier removed", 105, true, -2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    cStageChara& carrier = Chara({});
+    carrier.m_nId = 40;
+    carrier.m_dX = k.carrierX;
+    if (k.removed) carrier.MarkRemoved();
+    cStageChara& c = Chara({});
+    c.m_nId = 41;
+    c.m_nFacing = 1;
+    c.m_bPushed = 1;
+    c.m_nRiddenId = 40;
+    c.m_RiddenRect[0] = 100;
+    cCommandRun run;
+    run.dSpeed = 2;
+    cEdMove move;
+    double x = 0, y = 0;
+    int facing = 0;
+    c.GroundTurnStep(run, move, x, y, facing);
+    EXPECT_DOUBLE_EQ(x, k.x);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(facing, 1);  // turned round to the left
+    EXPECT_EQ(c.m_bPushed, 0);
+    StageChara.clear();
+  }
+}
+
 TEST_F(MoveCommands, TimeOrSpeedZeroDividesNothing) {
   cEdCommand m = MakeMove(2, 0, 0, 3);
   m.pMove->nTimeSpeedMode = 2;  // time from distance and speed: speed 0

@@ -168,6 +168,20 @@ TEST_F(StageCommands, VanishTakesWhatIsInViewOrEverything) {
   EXPECT_EQ(m_Scene->m_ShotGroups.At(3).size(), 1u);
 }
 
+// A vanish over a force passes by a character that play removed earlier in the
+// step (its force's list keeps it until the sweep): it is not vanished again, and
+// with nothing else in the force there is no status death to handle.
+TEST_F(StageCommands, VanishPassesByACharacterRemovedEarlierInTheStep) {
+  cStageChara& actor = Chara(1, 500, 500);
+  cStageChara& gone = Chara(2, 600, 500);
+  gone.MarkRemoved();
+  m_Scene->m_bStatusDeath = 0;
+  cEdCommand everywhere = StageCommand(24, {0, 2, 1});
+  ExecVanish(actor, everywhere);
+  EXPECT_EQ(gone.m_bVanish, 0);
+  EXPECT_EQ(m_Scene->m_bStatusDeath, 0);
+}
+
 // A death or item flow started by the shot pass may vanish shots of the very
 // list the pass stands in: they are only marked, and leave the lists after it.
 TEST_F(StageCommands, VanishDuringTheShotPassMarksShotsAndTheSweepTakesThem) {

@@ -284,10 +284,18 @@ TEST_F(StatusOperationTest, SystemValues) {
   m_Scene->m_bNoTimeLimit = 1;
   Exec(*m_Self, Op(0, 0, 0, 2, kSysTime, 0, 1234));
   EXPECT_EQ(m_Scene->m_nTimeLeft, 999);
+  // A scroll speed in tenths of a dot a frame, held to -480..480: the axis takes
+  // it per logic step (5 a frame here) while the stage scrolls that way by itself.
   StageData.bAutoScrollX = 1;
   Exec(*m_Self, Op(0, 0, 0, 2, kSysScrollX, 0, -600));
   EXPECT_EQ(StageData.nAutoScrollSpeedX, -480);
-  EXPECT_NE(m_Scene->m_ScrollX.m_dAutoSpeed, 0.0);
+  EXPECT_EQ(m_Scene->m_ScrollX.m_bAuto, 1);
+  EXPECT_DOUBLE_EQ(m_Scene->m_ScrollX.m_dAutoSpeed, -48.0 / 5);
+  StageData.bAutoScrollY = 0;
+  Exec(*m_Self, Op(0, 0, 0, 2, kSysScrollY, 0, 25));
+  EXPECT_EQ(StageData.nAutoScrollSpeedY, 25);
+  EXPECT_EQ(m_Scene->m_ScrollY.m_bAuto, 0);
+  EXPECT_EQ(m_Scene->m_ScrollY.m_dAutoSpeed, 0.0);
   // Percent of the current value.
   cEdCommand c = Op(0, 0, 0, 2, kSysScore, 0, 50);
   c.Values[14] = 1;
@@ -301,10 +309,15 @@ TEST_F(StatusOperationTest, SightAndStopKeepTheirDerivedValues) {
   Exec(*m_Player, Op(0, 0, 0, 0, kStatusSight, 0, 50));
   EXPECT_EQ(m_Player->m_Def.sight, 40);
   EXPECT_EQ(m_Player->m_nSightDots, 640);
+  // Friction is stop x 0.01 / N squared (N = 5 logic steps a frame), stop held
+  // to 0..200.
   m_Self->m_dFriction = 0;
   Exec(*m_Self, Op(0, 0, 0, 0, kStatusStop, 0, 100));
   EXPECT_EQ(m_Self->m_Def.stop, 100);
-  EXPECT_GT(m_Self->m_dFriction, 0.0);
+  EXPECT_DOUBLE_EQ(m_Self->m_dFriction, 100 * 0.01 / 25);
+  Exec(*m_Self, Op(0, 0, 0, 0, kStatusStop, 1, 150));
+  EXPECT_EQ(m_Self->m_Def.stop, 200);
+  EXPECT_DOUBLE_EQ(m_Self->m_dFriction, 200 * 0.01 / 25);
 }
 
 }  // namespace

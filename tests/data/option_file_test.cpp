@@ -53,8 +53,11 @@ TEST_F(OptionFile, ALaterVersionsOptionsAreLeftAsTheyAreAndSaid) {
   EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : offset 0 : version 999 is newer than 752"));
   EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : written by a newer version; left as it is, the defaults "
                                  "are used"));
+  // The box says why it was not saved.
   EXPECT_TRUE(dir.ReportContains(std::string("MessageBox [") + SJ("エラー") + "] " +
                                  SJ("オプション設定 user_data\\Option.dat の保存に失敗しました！")));
+  EXPECT_TRUE(dir.ReportContains(SJ("新しいバージョンで保存されたファイルのため、上書きしません。")));
+  EXPECT_FALSE(dir.ReportContains(SJ("は壊れているため読み込めません"))) << "a later version's options told as damaged";
   // Once it is gone, this version's options are written again.
   ASSERT_TRUE(plat::RemoveFile("user_data\\Option.dat"));
   EXPECT_TRUE(SaveOptionFile());
@@ -90,6 +93,8 @@ TEST_F(OptionFile, DamagedOptionsAreKeptAsideBeforeSoundOnesAreWritten) {
     EXPECT_EQ(dir.Read("user_data/Option.dat.bak"), c.bytes);
     EXPECT_FALSE(dir.Exists("user_data/Option.dat"));
     EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : damaged; kept as user_data\\Option.dat.bak"));
+    EXPECT_TRUE(dir.ReportContains(std::string("MessageBox [") + SJ("エラー") + "] " +
+                                   SJ("オプション設定 user_data\\Option.dat は壊れているため読み込めません！")));
     // Leaving the options writes a sound file in its place; the copy stays.
     OptionData.nVolume = 9;
     EXPECT_TRUE(SaveOptionFile());

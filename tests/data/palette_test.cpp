@@ -234,6 +234,27 @@ TEST_F(Palette, LinksToMissingOwnOrStageEntriesInheritNothing) {
   SetStagePalette({});
 }
 
+// An item record whose inherit-flag count is 0 takes no group from the entry it
+// links to: read, it is the item it would be unlinked, field for field (with its
+// thirteen flags set it would differ), and nothing is reported.
+TEST_F(Palette, AnItemWithNoInheritFlagsInheritsNothing) {
+  cTempDir dir;
+  auto read = [](int linkKind, const std::vector<double>& flags) {
+    cEdPalette p;
+    const Value target = TargetItem().F("link kind", linkKind).Nums("inherit flags", flags);
+    EXPECT_TRUE(palfix::ReadBytes(p, fix::RecordFile(752, fix::PaletteLayout(), PaletteOf({}, {}, {Value(), SourceItem(), target}))));
+    cEdItem item = p.Items.At(2);
+    EXPECT_EQ(item.nLinkKind, linkKind);
+    item.nLinkKind = 0;
+    item.nLinkIndex = 0;
+    return palfix::Written(item);
+  };
+  const Bytes unlinked = read(0, {});
+  EXPECT_TRUE(read(1, {}) == unlinked);
+  EXPECT_FALSE(read(1, std::vector<double>(13, 1)) == unlinked);
+  EXPECT_FALSE(dir.ReportContains("err"));
+}
+
 TEST_F(Palette, StageAndCommonLinksOutsideThePaletteResolveAgainstTheirPalettes) {
   cTempDir dir;
   dir.Write("data/CommonPalette.cplt4", fix::RecordFile(752, fix::PaletteLayout(), PaletteOf({}, {Value(), SourceChara()}, {})));

@@ -145,12 +145,28 @@ TEST_F(SaveSlots, ASlotOfANewerVersionIsRefused) {
   EXPECT_EQ(dir.Read("user_data/story/Story01.dat"), bytes);
 }
 
+// A string as a record holds it: its length word, then its bytes.
+std::vector<unsigned char> StringBytes(uint32_t length, const std::string& bytes) {
+  std::vector<unsigned char> out = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
+                                    static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
+  for (char c : bytes) out.push_back(static_cast<unsigned char>(c));
+  return out;
+}
+
+// The relative name of slot file n (from 0).
+std::string SlotFile(size_t n) {
+  char name[40];
+  std::snprintf(name, sizeof name, "user_data/story/Story%02zu.dat", n + 1);
+  return name;
+}
+
 // The list shows a slot the game refuses with the date its file holds right after
-// the record's fields and strings: a newer version's (also one with fields or a
-// string that this version does not define, "YYYY/MM/DD hh:mm" where its own
-// record keeps the date), one damaged after the date, one cut inside its date (no
-// date then), one cut before it. Each slot's read error goes to the report log at
-// the first opening of the list only.
+// the record's fields and strings: a newer version's, walked by the counts it
+// holds (fields or strings that this version does not define, fewer than it
+// defines, none, or strings as this version's reader takes them: an empty one
+// written as the length 0, one whose bytes do not end in their zero), one damaged
+// after the date, one cut inside its date (no date then), one cut before it. Each
+// slot's read error goes to the report log at the first opening of the list only.
 TEST_F(SaveSlots, RefusedSlotsAreListedWithTheirDateAndToldOfOnce) {
   ASSERT_EQ(SaveData.SaveSlot(0), 1);
   const SYSTEMTIME saved = SlotInfos[0].SaveTime;
@@ -165,31 +181,46 @@ TEST_F(SaveSlots, RefusedSlotsAreListedWithTheirDateAndToldOfOnce) {
   newer[1] = 753 >> 8;
   // This version's 32 four-byte fields, then the string count.
   ASSERT_EQ(good[4], 32);
-  constexpr long kStringCountAt = 8 + 32 * 4;
-  auto moreFields = newer;
-  moreFields[4] = 34;
-  const unsigned char twoFields[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-  moreFields.insert(moreFields.begin() + kStringCountAt, std::begin(twoFields), std::end(twoFields));
-  auto moreStrings = newer;
-  ++moreStrings[kStringCountAt];
-  const unsigned char fourthString[6] = {2, 0, 0, 0, 'x', 0};
-  moreStrings.insert(moreStrings.begin() + timeAt, std::begin(fourthString), std::end(fourthString));
+  // A later version's slot of `fields` fields and these strings, then the date and
+  // the rest as this version writes them.
+  auto later = [&](uint32_t fields, const std::vector<std::vector<unsigned char>>& strings) {
+    std::vector<unsigned char> out = StringBytes(753, "");
+    const auto counted = [&](uint32_t n, const std::vector<unsigned char>& body) {
+      const auto word = StringBytes(n, "");
+      out.insert(out.end(), word.begin(), word.end());
+      out.insert(out.end(), body.begin(), body.end());
+    };
+    std::vector<unsigned char> fieldBytes(size_t{fields} * 4);
+    for (size_t i = 0; i < fieldBytes.size(); ++i) fieldBytes[i] = static_cast<unsigned char>(i);
+    counted(fields, fieldBytes);
+    std::vector<unsigned char> stringBytes;
+    for (const auto& s : strings) stringBytes.insert(stringBytes.end(), s.begin(), s.end());
+    counted(static_cast<uint32_t>(strings.size()), stringBytes);
+    out.insert(out.end(), good.begin() + timeAt, good.end());
+    return out;
+  };
+  const auto x = StringBytes(2, std::string("x\0", 2)), empty = StringBytes(1, "");
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
     bool dated;
   } cases[] = {
       {"newer version", newer, true},
-      {"newer version with two more fields", moreFields, true},
-      {"newer version with a fourth string", moreStrings, true},
+      {"newer version with two more fields", later(34, {x, empty, empty}), true},
+      {"newer version with a fourth string", later(32, {x, empty, empty, x}), true},
+      {"newer version with fewer fields", later(30, {x, empty, empty}), true},
+      {"newer version with fewer strings", later(32, {x, empty}), true},
+      {"newer version with no fields and no strings", later(0, {}), true},
+      {"newer version with an empty string of length 0", later(32, {x, StringBytes(0, ""), empty}), true},
+      {"newer version with a string not ending in its zero", later(32, {StringBytes(3, "abc"), empty, empty}), true},
+      {"newer version with a string longer than the file", later(32, {StringBytes(100000, "abc")}), false},
       {"cut in the common variables", std::vector<unsigned char>(good.begin(), good.end() - 10), true},
       {"cut inside the date", std::vector<unsigned char>(good.begin(), good.begin() + timeAt + 8), false},
       {"cut in the fields", std::vector<unsigned char>(good.begin(), good.begin() + 12), false},
   };
   cVector<cSaveSlotInfo> slots(kStorySlots);
   ScanSaveSlots(slots);  // before the damage: the slots are empty
-  for (size_t k = 0; k < std::size(cases); ++k)
-    dir.Write("user_data/story/Story0" + std::to_string(k + 2) + ".dat", cases[k].bytes);
+  for (size_t k = 0; k < std::size(cases); ++k) dir.Write(SlotFile(k + 1), cases[k].bytes);
   for (int opening = 0; opening < 3; ++opening) ScanSaveSlots(slots);
   for (size_t k = 0; k < std::size(cases); ++k) {
     SCOPED_TRACE(cases[k].what);
@@ -197,7 +228,7 @@ TEST_F(SaveSlots, RefusedSlotsAreListedWithTheirDateAndToldOfOnce) {
     EXPECT_EQ(slot.bUsed, 1);
     EXPECT_EQ(slot.SaveTime.wYear, cases[k].dated ? saved.wYear : 0);
     EXPECT_EQ(slot.SaveTime.wMinute, cases[k].dated ? saved.wMinute : 0);
-    const std::string name = "Story0" + std::to_string(k + 2) + ".dat : ";
+    const std::string name = SlotFile(k + 1).substr(16) + " : ";
     int told = 0;
     for (const std::string& line : dir.ReportLines()) told += line.find(name) != std::string::npos;
     EXPECT_EQ(told, 1);

@@ -98,6 +98,44 @@ TEST(SystemRules, ShortListsArePaddedWithTheDefaultsAndLogged) {
   EXPECT_FALSE(dir.ReportContains("err V["));
 }
 
+// A menu item's index is what the scene does with it (the title's ways of play, the
+// world-map menu's phases, the options): a file with longer menus keeps the title's
+// first 7 items, the world-map menu's first 4 and the options' first 6, and says
+// what it left out; menus of their own length say nothing.
+TEST(SystemRules, LongMenusKeepTheirFixedNumberOfItemsAndSayTheRest) {
+  struct Case {
+    const char* list;  // in the file
+    const char* name;  // in the record and the report log
+    cVector<cEdMenuItem> cEdSystem::*menu;
+    int stored, kept;
+  };
+  const Case cases[] = {{"title menu", "TitleMenu", &cEdSystem::TitleMenu, 9, 7},
+                        {"world-map menu", "WorldMapMenu", &cEdSystem::WorldMapMenu, 6, 4},
+                        {"option menu", "OptionMenu", &cEdSystem::OptionMenu, 7, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cTempDir dir;
+    fix::Value stored = sysfix::Stored(752);
+    std::vector<fix::Value> menu;
+    for (int i = 0; i < c.stored; ++i)
+      menu.push_back(fix::Value().F("shown", 1).S("caption", "item" + std::to_string(i)));
+    stored.Recs(c.list, menu);
+    dir.Write("System.dat", fix::RecordFile(752, fix::SystemLayout(), stored));
+    cEdSystem r;
+    ASSERT_EQ(r.Load("System.dat"), 1);
+    const cVector<cEdMenuItem>& read = r.*c.menu;
+    ASSERT_EQ(read.Count(), c.kept);
+    EXPECT_EQ(read[static_cast<size_t>(c.kept - 1)].strCaption, "item" + std::to_string(c.kept - 1));
+    const std::string line = "System.dat : " + std::string(c.name) + " has " + std::to_string(c.stored) +
+                             " entries, " + std::to_string(c.kept) + " expected; entries " + std::to_string(c.kept) +
+                             " to " + std::to_string(c.stored - 1) + " are left out";
+    EXPECT_TRUE(dir.ReportContains(line)) << line;
+    int menuLines = 0;
+    for (const std::string& l : dir.ReportLines()) menuLines += l.find("Menu") != std::string::npos;
+    EXPECT_EQ(menuLines, 1);
+  }
+}
+
 // The challenge stage count sizes the challenge record and names two-digit stage
 // files: a count beyond them is held at its end when the file is read, and said so.
 TEST(SystemRules, TheChallengeStageCountIsHeldToTheStagesThatCanBeNamed) {

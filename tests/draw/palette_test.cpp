@@ -94,8 +94,9 @@ TEST_F(Palettes, PaletteNumbersAsDeviceColours) {
   EXPECT_EQ(PalNumToRGB(300), 0u);
 }
 
-// The palettes go with the layer: one set up again (as Direct3D falls back to
-// DirectDraw) makes its surfaces in colour 0 of no palette, as the first one did.
+// The palettes and the transparent colour go with the layer: one set up again (as
+// Direct3D falls back to DirectDraw) makes its surfaces in the transparent colour
+// of no earlier layer, as the first one did.
 TEST_F(Palettes, ALayerSetUpAgainKeepsNoPaletteOfTheOneBefore) {
   for (int backEnd : {1, 0}) {
     ASSERT_TRUE(InitDrawLayer(backEnd, 16));
@@ -119,6 +120,7 @@ TEST_F(Palettes, TransparentColourFromTheSettings) {
   ASSERT_TRUE(InitDrawLayer(0, 32));
   ASSERT_TRUE(DDInitPaletteAndTransmit(1, 255, 0, 128));
   EXPECT_EQ(dwColorKey, 0xFF0080u);
+  EXPECT_EQ(PalNumToRGB(0), 0xFF0080u);  // palette number 0 fills with the key, not entry 0's magenta
   EXPECT_EQ(lpDDCon->rgbTransmit.rgbtBlue, 128);
   DDRelease();
   // 16 bits: the key comes from the picture; the settings' colour becomes the file key.

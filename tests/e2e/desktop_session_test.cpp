@@ -18,31 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "data/save_data.h"
-#include "data/user_records.h"
 #include "platform/sjis.h"
+#include "tests/support/desktop_session.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
 
 namespace {
-
-// Bounds a hang, not a speed: a sanitizer build on a loaded machine starts slowly.
-constexpr int kSessionPatienceMs = 60000;
-
-bool WaitInSession(const std::function<bool()>& done, int ms = kSessionPatienceMs) {
-  return WaitUntil(done, ms, 20);
-}
-
-// A digest of UserFiles without the line of the window placement (a run that
-// closed in order writes it).
-std::string WithoutWindowPlacement(const std::string& digest) {
-  std::string kept;
-  for (const std::string& line : SplitLines(digest))
-    if (line.size() < 21 || line.compare(line.size() - 21, 21, " user_data/Window.dat") != 0) kept += line + "\n";
-  return kept;
-}
 
 // The user's home folder as the password database names it (the lock's second
 // place, under KORVANE_LOCK_ROOT in these tests).
@@ -51,80 +33,7 @@ std::string HomeFolder() {
   return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
-std::string BytesAsText(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-size_t Occurrences(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-class DesktopSession : public testing::Test {
- protected:
-  void SetUp() override {
-    if (CommandOutput("command -v Xvfb").empty()) GTEST_SKIP() << "needs Xvfb";
-    ASSERT_TRUE(MakeDemoProject(m_dir.Path(), kWindowedDirectDrawIni));
-    // The player's files: the window placement of an earlier run, options and a story slot.
-    ASSERT_EQ(RunGame(m_dir.Path(), {"KORVANE_FRAMES=2"}).exitCode, 0);
-    cOptionData options;
-    options.nVolume = 7;
-    ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
-    cSaveData save;
-    save.nLives = 4;
-    ASSERT_EQ(save.Save("user_data\\story\\Story01.dat"), 1);
-    m_before = UserFiles();
-    ASSERT_NE(Occurrences(m_before, "user_data/"), 0u);
-  }
-
-  // A sha256 line for every file under user_data.
-  std::string UserFiles() const {
-    return CommandOutput("cd '" + m_dir.Path() + "' && find user_data -type f | LC_ALL=C sort | xargs -r sha256sum");
-  }
-
-  // The game in a window on `x`, its output and errors in err-N.txt, its play
-  // trace in trace-N.txt (N counts the copies started).
-  std::unique_ptr<cBackgroundProgram> StartWindowed(const cXServer& x, std::vector<std::string> env = {},
-                                                    const std::vector<std::string>& args = {},
-                                                    cStandardStreams streams = {}) {
-    const std::string n = std::to_string(++m_started);
-    std::vector<std::string> all = {"KORVANE_HEADLESS=0", "DISPLAY=" + x.Display(), "WAYLAND_DISPLAY=",
-                                    "SDL_VIDEODRIVER=", "KORVANE_LOCK=" + LockFile(),
-                                    "KORVANE_TRACE=" + m_dir.Path() + "/trace-" + n + ".txt"};
-    all.insert(all.end(), env.begin(), env.end());
-    if (streams.kind == cStandardStreams::Kind::kInherit) {
-      streams.kind = cStandardStreams::Kind::kFile;
-      streams.file = m_dir.Path() + "/err-" + n + ".txt";
-    }
-    return std::make_unique<cBackgroundProgram>("korvane", args, m_dir.Path(), all, streams);
-  }
-  std::string Errors(int copy) const { return BytesAsText(m_dir.Read("err-" + std::to_string(copy) + ".txt")); }
-  std::string Trace(int copy) const { return BytesAsText(m_dir.Read("trace-" + std::to_string(copy) + ".txt")); }
-  std::string LockFile() const { return m_dir.Path() + "/game.lock"; }
-
-  // The id of the game's shown window on `x` (a question shows it too); empty while none is.
-  static std::string ShownWindow(const cXServer& x, cBackgroundProgram& game) {
-    const std::string found = CommandOutput("DISPLAY=" + x.Display() + " xdotool search --onlyvisible --pid " +
-                                            std::to_string(game.Pid()) + " 2>/dev/null");
-    return found.substr(0, found.find('\n'));
-  }
-
-  // The title running (a few frames after it came).
-  bool ReachesTitle(int copy, cBackgroundProgram& game) {
-    const bool came =
-        WaitInSession([&] { return !game.Running() || Trace(copy).find(R"("to":0})") != std::string::npos; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return came && game.Running();
-  }
-  // A stage named on the command line in play for some frames.
-  bool ReachesStagePlay(int copy, cBackgroundProgram& game) {
-    return WaitInSession([&] { return !game.Running() || Occurrences(Trace(copy), R"("mode":4,)") >= 30; }) &&
-           game.Running();
-  }
-
-  cTempDir m_dir{false};
-  std::string m_before;
-  int m_started = 0;
-};
+class DesktopSession : public cDesktopSession {};
 
 // The X server ended under the game at the title, in a stage, and at moments of
 // start-up: the game says so and ends with exit code 1, never by a signal; the
@@ -157,7 +66,7 @@ TEST_F(DesktopSession, TheDisplayEndingUnderTheGameEndsItWithItsReason) {
       EXPECT_NE(errors.find("korvane: the display " + x.Display() + " was lost"), std::string::npos) << errors;
     else
       EXPECT_TRUE(errors.find(" was lost") != std::string::npos ||
-                  errors.find("no display can be opened") != std::string::npos)
+                  errors.find("korvane: the X display " + x.Display() + " cannot be opened: ") != std::string::npos)
           << errors;
     EXPECT_EQ(UserFiles(), m_before);
   }
@@ -372,22 +281,27 @@ TEST_F(DesktopSession, ACloseWhileAStartUpQuestionIsOpenEndsTheStartInOrder) {
   }
 }
 
-// A window size stored in Window.dat that no display can show (X takes sizes in
-// 16 bits: 65536 would reach it as 0, which it refuses) is a damaged file: the
-// resizable window starts centred at 640x480 and plays; a size the desktop can
-// show is taken.
+// A window size stored in Window.dat that no display can show is a damaged file:
+// the report line says so, naming the size and the desktop's, and the resizable
+// window starts centred at 640x480 and plays. Sizes the X server would take
+// (beyond the desktop, but within its 16 bits) are refused as much as those it
+// would take cut (65536 as 0, which it refuses); a size the desktop can show is
+// taken.
 TEST_F(DesktopSession, AStoredWindowSizeNoDisplayCanShowKeepsTheCentredWindow) {
   if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
   m_dir.Write("System.ini", std::string("Direct3D=1\nWindowMode=2\nExit\n"));
   const struct {
     int width, height;
     const char* geometry;
-  } cases[] = {{65536, 480, "640x480"}, {640, 131072, "640x480"}, {196608, 196608, "640x480"}, {800, 600, "800x600"}};
+  } cases[] = {{1281, 480, "640x480"},   {640, 1025, "640x480"},     {32767, 32767, "640x480"},
+               {65536, 480, "640x480"},  {640, 131072, "640x480"},   {196608, 196608, "640x480"},
+               {800, 600, "800x600"},    {1280, 1024, "1280x1024"}};
   cXServer x;
   ASSERT_TRUE(x.Running());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    m_dir.Write("user_data/Window.dat", cBytes().U32(752).U32(5).I32(40).I32(30).I32(c.width).I32(c.height).I32(0).U32(0).v);
+    m_dir.Write("user_data/Window.dat", cBytes().U32(752).U32(5).I32(0).I32(0).I32(c.width).I32(c.height).I32(0).U32(0).v);
+    std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
     const int copy = m_started + 1;
     auto game = StartWindowed(x);
     ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
@@ -396,35 +310,17 @@ TEST_F(DesktopSession, AStoredWindowSizeNoDisplayCanShowKeepsTheCentredWindow) {
     EXPECT_NE(CommandOutput("DISPLAY=" + x.Display() + " xdotool getwindowgeometry " + window)
                   .find(std::string("Geometry: ") + c.geometry),
               std::string::npos);
+    const bool refused = std::string(c.geometry) == "640x480";
+    EXPECT_EQ(Occurrences(BytesAsText(m_dir.Read("Report_Game.txt")),
+                          "user_data\\Window.dat : a window of " + std::to_string(c.width) + " x " +
+                              std::to_string(c.height) +
+                              " cannot be shown on this desktop (1280 x 1024); the window stays centred"),
+              refused ? 1u : 0u);
     ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
     EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
     EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
     EXPECT_FALSE(m_dir.ReportContains("the X server refused a request"));
   }
-}
-
-// A request the X server refuses (here every request on the game's window, which
-// another program destroyed) no longer ends the game unsaid: the report log says
-// what was refused, the game goes on, and it still closes in order.
-TEST_F(DesktopSession, ARequestTheServerRefusesIsLoggedAndTheGameGoesOn) {
-  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
-  cXServer x;
-  ASSERT_TRUE(x.Running());
-  auto game = StartWindowed(x, {}, {"data\\stg4\\w01-1.stg4"});
-  ASSERT_TRUE(ReachesStagePlay(1, *game)) << Errors(1);
-  const std::string window = ShownWindow(x, *game);
-  ASSERT_FALSE(window.empty());
-  CommandOutput("DISPLAY=" + x.Display() + " xdotool windowclose " + window + " 2>/dev/null");
-  ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("the X server refused a request ("); }))
-      << Errors(1);
-  // The window gone, the game has lost the focus and holds its frames, as it does
-  // whenever it is not the active window; it goes on running.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_TRUE(game->Running()) << Errors(1);
-  ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
-  EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(1);
-  EXPECT_LE(Occurrences(BytesAsText(m_dir.Read("Report_Game.txt")), "the X server refused a request ("),
-            static_cast<size_t>(20));
 }
 
 // A step of the start that fails without a message of its own (the drawing-mode

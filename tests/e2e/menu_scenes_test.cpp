@@ -30,6 +30,31 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
+// Whether the w x h areas at (x, y) of two frames are the same dot for dot.
+bool SameArea(const cPngFrame& a, const cPngFrame& b, int x, int y, int w, int h) {
+  for (int py = y; py < y + h; ++py)
+    for (int px = x; px < x + w; ++px)
+      if (a.At(px, py) != b.At(px, py)) return false;
+  return true;
+}
+
+// The frames but for the frame counter in the bottom right corner.
+constexpr int kAboveCounter = 460;
+
+// A two-answer question of 7 characters an answer centred on x at y (16-dot rows,
+// one cell before the answers for the cursor), shown in two frames: in `first` its
+// cursor stands on the first answer, in `second` on the second one; the answers
+// are the same.
+::testing::AssertionResult CursorOnFirstThenSecondAnswer(const cPngFrame& first, const cPngFrame& second, int x,
+                                                         int y) {
+  const int left = x - 64;
+  if (!SameArea(first, second, left + 16, y, 112, 32)) return ::testing::AssertionFailure() << "the answers differ";
+  for (int row : {0, 1})
+    if (SameArea(first, second, left, y + 16 * row, 16, 16))
+      return ::testing::AssertionFailure() << "the cursor cell of answer " << row << " is the same in both";
+  return ::testing::AssertionSuccess();
+}
+
 // A demo project and a run of the game in it with a key script.
 class MenuScenesRun : public testing::Test {
  protected:
@@ -90,7 +115,7 @@ class MenuScenesRun : public testing::Test {
 
 TEST_F(MenuScenesRun, TheGameStartsAtTheTitleAndItsExitItemEndsItWithCodeZero) {
   // Up from the first item wraps to the last one, the exit.
-  cProcessResult r = Run("20 UP=1\n21 UP=0\n25 Z=1\n26 Z=0\n", 2000, {"KORVANE_DUMP_FRAMES=22,1999"});
+  cProcessResult r = Run("20 UP=1\n21 UP=0\n25 Z=1\n26 Z=0\n", 2000, {"KORVANE_DUMP_FRAMES=19,22,1999"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Events(), (std::vector<std::string>{
                           R"({"f":1,"ev":"mode","from":-1,"to":0})",
@@ -98,7 +123,14 @@ TEST_F(MenuScenesRun, TheGameStartsAtTheTitleAndItsExitItemEndsItWithCodeZero) {
                           R"({"f":20,"ev":"se","n":0})",
                           R"({"f":25,"ev":"se","n":1})",
                       }));
-  EXPECT_TRUE(m_dir.Exists("dump/frame-000022.png"));
+  // The 32-dot cursor beside the menu at x 192 left its first row (y 240) for the
+  // last (y 432); the rows between stay as they were.
+  const cPngFrame first = Dumped(19), last = Dumped(22);
+  ASSERT_FALSE(first.Empty());
+  ASSERT_FALSE(last.Empty());
+  EXPECT_FALSE(SameArea(first, last, 192, 240, 32, 32));
+  EXPECT_FALSE(SameArea(first, last, 192, 432, 32, 32));
+  EXPECT_TRUE(SameArea(first, last, 192, 272, 32, 160));
   EXPECT_FALSE(m_dir.Exists("dump/frame-001999.png"));  // ended by the item, long before the frame limit
 }
 
@@ -111,7 +143,7 @@ TEST_F(MenuScenesRun, ANewStoryWalksTheMapAndEntersTheStageAfterTheQuestion) {
       "85 C=1\n86 C=0\n"
       // the stage under the figure waits for button 1; the question starts on "not now"
       "90 Z=1\n91 Z=0\n100 UP=1\n101 UP=0\n110 Z=1\n111 Z=0\n";
-  cProcessResult r = Run(script, 140, {"KORVANE_DUMP_FRAMES=65,75,88,105"});
+  cProcessResult r = Run(script, 140, {"KORVANE_DUMP_FRAMES=65,75,88,95,105"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   // On the stage (frame 65): the lives window, 16 x (digits + 1) wide, at the
   // right (621 - w, 17), 20 high; the stage's title ("はじまりの草原", 7
@@ -126,13 +158,23 @@ TEST_F(MenuScenesRun, ANewStoryWalksTheMapAndEntersTheStageAfterTheQuestion) {
   EXPECT_TRUE(FramedWindowAt(onStage, frame, 304 - 56, 204, 112, 16));
   EXPECT_TRUE(FramedWindowAt(offStage, frame, 589, 17, 32, 20));
   EXPECT_FALSE(FramedWindowAt(offStage, frame, 304 - 56, 204, 112, 16));
+  // Button 3 shows the stage's ranking window, 270 x 350 inside its frame at
+  // (367, 64) (frame 88). The question (frames 95 and 105), 128 x 32 centred on
+  // x 304 at y 260, opens on "not now"; up moves its cursor to the first answer.
+  const cPngFrame ranking = Dumped(88), asked = Dumped(95), answered = Dumped(105);
+  ASSERT_FALSE(ranking.Empty());
+  ASSERT_FALSE(asked.Empty());
+  ASSERT_FALSE(answered.Empty());
+  EXPECT_TRUE(FramedWindowAt(ranking, frame, 368, 65, 270, 350));
+  EXPECT_FALSE(FramedWindowAt(onStage, frame, 368, 65, 270, 350));
+  EXPECT_TRUE(FramedWindowAt(answered, frame, 240, 260, 128, 32));
+  EXPECT_FALSE(FramedWindowAt(ranking, frame, 240, 260, 128, 32));
+  EXPECT_TRUE(CursorOnFirstThenSecondAnswer(answered, asked, 304, 260));
   EXPECT_TRUE(Traced(R"({"f":31,"ev":"mode","from":0,"to":1})"));
   EXPECT_TRUE(Traced(R"({"f":31,"ev":"bgm","kind":1,"n":0})"));
   EXPECT_TRUE(Traced(R"({"f":85,"ev":"se","n":6})"));
   EXPECT_TRUE(Traced(R"({"f":91,"ev":"se","n":1})"));
   EXPECT_TRUE(Traced(R"({"f":121,"ev":"mode","from":1,"to":4})"));
-  for (const char* f : {"dump/frame-000065.png", "dump/frame-000075.png", "dump/frame-000105.png"})
-    EXPECT_TRUE(m_dir.Exists(f)) << f;
   EXPECT_FALSE(m_dir.ReportContains("MessageBox"));
 }
 
@@ -149,7 +191,7 @@ TEST_F(MenuScenesRun, TheMapMenuSavesToASlotAndTheTitleContinuesFromItOnTheSameC
       "220 DOWN=1\n221 DOWN=0\n230 Z=1\n231 Z=0\n240 Z=1\n241 Z=0\n"
       // button 1 where the game was saved finds no stage; one cell left it does
       "270 Z=1\n271 Z=0\n280 LEFT=1\n281 LEFT=0\n290 Z=1\n291 Z=0\n";
-  cProcessResult r = Run(script, 300, {"KORVANE_DUMP_FRAMES=115,125,175,235,265"});
+  cProcessResult r = Run(script, 300, {"KORVANE_DUMP_FRAMES=59,115,125,175,185,235,265"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   for (const char* line : {R"({"f":71,"ev":"mode","from":1,"to":2})", R"({"f":120,"ev":"se","n":5})",
                            R"({"f":120,"ev":"file","path":"user_data\\story\\Story01.dat"})",
@@ -157,6 +199,27 @@ TEST_F(MenuScenesRun, TheMapMenuSavesToASlotAndTheTitleContinuesFromItOnTheSameC
                            R"({"f":291,"ev":"se","n":1})"})
     EXPECT_TRUE(Traced(line)) << line;
   EXPECT_FALSE(Traced(R"({"f":271,"ev":"se","n":1})"));
+  const cPngFrame opened = Dumped(59), asked = Dumped(115), saved = Dumped(125), leaving = Dumped(175),
+                  leave = Dumped(185), listed = Dumped(235), continued = Dumped(265);
+  for (const cPngFrame* f : {&opened, &asked, &saved, &leaving, &leave, &listed, &continued})
+    ASSERT_FALSE(f->Empty());
+  // The save list's rows of 16 from (152, 160): slot 1's number at x 168, its date
+  // from x 216. The date appears once the slot is written (the question, frame 115,
+  // against the list after it, 125); the title's list (235) shows the rows as the
+  // menu's list did.
+  EXPECT_TRUE(SameArea(asked, saved, 168, 160, 48, 15));
+  EXPECT_FALSE(SameArea(asked, saved, 216, 160, 256, 15));
+  EXPECT_TRUE(SameArea(saved, listed, 152, 160, 320, 160));
+  // The title question, centred on x 320 at y 224, opens on "not now" (175); up
+  // moves the cursor to "to the title" (185).
+  EXPECT_TRUE(CursorOnFirstThenSecondAnswer(leave, leaving, 320, 224));
+  // Continued, the map shows the figure on the cell where the menu was opened: the
+  // view, centred on it, is the same but for the figure's own cell (288, 224),
+  // where its walking picture may show another step.
+  EXPECT_TRUE(SameArea(opened, continued, 0, 0, 640, 224));
+  EXPECT_TRUE(SameArea(opened, continued, 0, 224, 288, 32));
+  EXPECT_TRUE(SameArea(opened, continued, 320, 224, 320, 32));
+  EXPECT_TRUE(SameArea(opened, continued, 0, 256, 640, kAboveCounter - 256));
   cProcessResult dump = RunProgram("korvane-data", {"dump", "user_data/story/Story01.dat"}, m_dir.Path());
   EXPECT_EQ(dump.exitCode, 0) << dump.output;
   for (const char* field : {"nMapX = 10", "nMapY = 7", "nMapDir = 3", "nSlot = 0"})
@@ -227,6 +290,39 @@ TEST_F(MenuScenesRun, TheTitlesImageMenuIsCentredByItsPicturesWidth) {
   EXPECT_EQ(f.At(320, 240 + 32 * 7 + 8), title);  // below the last row
 }
 
+// A System.dat whose menus hold an item beyond the scene's own, shown where the
+// scene's last item is hidden: the title's eighth item is not offered (up from the
+// first item wraps to the options instead of ending the game), and the world-map
+// menu's sixth is not either (up from the first item wraps to "back", which
+// returns to the map, instead of leaving the menu deaf to every key).
+TEST_F(MenuScenesRun, MenuItemsBeyondTheScenesOwnAreNotOffered) {
+  cEdSystem system;
+  const std::string path = m_dir.Path() + "/data/System.dat";
+  ASSERT_EQ(system.Load(path.c_str()), 1);
+  cEdMenuItem extra;
+  extra.bShow = 1;
+  extra.strCaption = "EXTRA";
+  system.TitleMenu.At(cEdSystem::kTitleMenu - 1).bShow = 0;
+  system.TitleMenu.push_back(extra);
+  system.WorldMapMenu.At(cEdSystem::kWorldMapMenu - 1).bShow = 0;
+  system.WorldMapMenu.push_back(extra);
+  system.WorldMapMenu.push_back(extra);
+  ASSERT_EQ(system.Save(path.c_str()), 1);
+
+  cProcessResult title = Run("20 UP=1\n21 UP=0\n25 Z=1\n26 Z=0\n", 60);
+  EXPECT_EQ(title.exitCode, 0) << title.output;
+  EXPECT_TRUE(Traced(R"({"f":36,"ev":"mode","from":0,"to":5})"));
+  EXPECT_TRUE(m_dir.ReportContains("TitleMenu has 8 entries, 7 expected; entries 7 to 7 are left out"));
+  EXPECT_TRUE(m_dir.ReportContains("WorldMapMenu has 6 entries, 4 expected; entries 4 to 5 are left out"));
+
+  // A new story, cancel opens the map's menu (frame 71), up and confirm.
+  cProcessResult map = Run("20 Z=1\n21 Z=0\n60 X=1\n61 X=0\n90 UP=1\n91 UP=0\n100 Z=1\n101 Z=0\n", 140);
+  EXPECT_EQ(map.exitCode, 0) << map.output;
+  EXPECT_TRUE(Traced(R"({"f":71,"ev":"mode","from":1,"to":2})"));
+  EXPECT_TRUE(Traced(R"({"f":100,"ev":"se","n":1})"));
+  EXPECT_TRUE(Traced(R"("from":2,"to":1})"));
+}
+
 // Title to the challenge: down twice and confirm.
 constexpr const char* kToChallenge = "20 DOWN=1\n21 DOWN=0\n30 DOWN=1\n31 DOWN=0\n40 Z=1\n41 Z=0\n";
 
@@ -234,6 +330,15 @@ TEST_F(MenuScenesRun, TheChallengeListShowsItsRankingAndStartsItsStage) {
   const std::string script = std::string(kToChallenge) + "70 C=1\n71 C=0\n80 Z=1\n81 Z=0\n";
   cProcessResult r = Run(script, 100, {"KORVANE_DUMP_FRAMES=65,75"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
+  // Button 3 (frame 70) lays the stage's ranking window, 270 x 350 inside its frame
+  // at (292, 108), over the list's high-score column.
+  const cPngFrame list = Dumped(65), ranking = Dumped(75);
+  ASSERT_FALSE(list.Empty());
+  ASSERT_FALSE(ranking.Empty());
+  const uint32_t frame = ranking.At(292, 108);
+  EXPECT_TRUE(FramedWindowAt(ranking, frame, 293, 109, 270, 350));
+  EXPECT_FALSE(FramedWindowAt(list, frame, 293, 109, 270, 350));
+  EXPECT_TRUE(SameArea(list, ranking, 0, 0, 290, kAboveCounter));  // the list beside it stays
   for (const char* line : {R"({"f":51,"ev":"mode","from":0,"to":3})", R"({"f":51,"ev":"bgm","kind":2,"n":0})",
                            R"({"f":70,"ev":"se","n":6})", R"({"f":80,"ev":"se","n":1})",
                            R"({"f":91,"ev":"mode","from":3,"to":4})"})
@@ -245,8 +350,13 @@ TEST_F(MenuScenesRun, AMissingChallengeStageIsRefusedAndTheListStays) {
   std::remove((m_dir.Path() + "/data/stg4/c01-1.stg4_752").c_str());
   // Refused, then cancel to the title, whose cursor waits on the challenge item.
   const std::string script = std::string(kToChallenge) + "80 Z=1\n81 Z=0\n90 X=1\n91 X=0\n130 Z=1\n131 Z=0\n";
-  cProcessResult r = Run(script, 150, {"KORVANE_DUMP_FRAMES=85"});
+  cProcessResult r = Run(script, 150, {"KORVANE_DUMP_FRAMES=75,85"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
+  // The list after the refusal is the list before it.
+  const cPngFrame before = Dumped(75), after = Dumped(85);
+  ASSERT_FALSE(before.Empty());
+  ASSERT_FALSE(after.Empty());
+  EXPECT_TRUE(SameArea(before, after, 0, 0, 640, kAboveCounter));
   for (const char* line : {R"({"f":80,"ev":"se","n":3})", R"({"f":90,"ev":"se","n":2})",
                            R"({"f":101,"ev":"mode","from":3,"to":0})", R"({"f":141,"ev":"mode","from":0,"to":3})"})
     EXPECT_TRUE(Traced(line)) << line;
@@ -304,8 +414,19 @@ TEST_F(MenuScenesRun, OptionsChangeTheVolumeCancelAndKeepItAndTakeTheName) {
       "120 Z=1\n121 Z=0\n130 DOWN=1\n131 DOWN=0\n140 Z=1\n141 Z=0\n"
       // the name, then back to the title
       "150 DOWN=1\n151 DOWN=0\n160 DOWN=1\n161 DOWN=0\n170 Z=1\n171 Z=0\n180 DOWN=1\n181 DOWN=0\n190 Z=1\n191 Z=0\n";
-  cProcessResult r = Run(script, 230, {"KORVANE_ANSWERS=text:KOR", "KORVANE_DUMP_FRAMES=105,115,135,185"});
+  cProcessResult r = Run(script, 230, {"KORVANE_ANSWERS=text:KOR", "KORVANE_DUMP_FRAMES=85,105,115,135,185"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
+  // The values stand at x 208 in rows of 16 from y 96: the volume's (row 2) shows 7
+  // before editing (frame 85), 8 after up (105), 7 again after cancel (115) and 6
+  // after down (135); the name's (row 4) shows the name taken (185).
+  const cPngFrame before = Dumped(85), up = Dumped(105), cancelled = Dumped(115), down = Dumped(135),
+                  named = Dumped(185);
+  for (const cPngFrame* f : {&before, &up, &cancelled, &down, &named}) ASSERT_FALSE(f->Empty());
+  EXPECT_FALSE(SameArea(before, up, 208, 128, 32, 16));
+  EXPECT_TRUE(SameArea(before, cancelled, 208, 128, 32, 16));
+  EXPECT_FALSE(SameArea(before, down, 208, 128, 32, 16));
+  EXPECT_FALSE(SameArea(up, down, 208, 128, 32, 16));
+  EXPECT_FALSE(SameArea(before, named, 208, 160, 64, 16));
   for (const char* line : {R"({"f":51,"ev":"mode","from":0,"to":5})", R"({"f":110,"ev":"se","n":2})",
                            R"({"f":200,"ev":"file","path":"user_data\\Option.dat"})",
                            R"({"f":201,"ev":"mode","from":5,"to":0})", R"({"f":201,"ev":"bgm","kind":0,"n":1})"})
@@ -348,6 +469,15 @@ TEST_F(MenuScenesRun, ASlotWithAPositionBeyondTheMapStartsOnTheStartCell) {
   const std::string script = std::string(kContinueSlot1) + "80 Z=1\n81 Z=0\n";
   cProcessResult r = Run(script, 100, {"KORVANE_DUMP_FRAMES=75,95"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
+  // On the map (frame 75) the first stage's title window, 112 x 16 centred on x 304
+  // at y 204; after button 1 (95) its question, 128 x 32 at y 260.
+  const cPngFrame map = Dumped(75), asked = Dumped(95);
+  ASSERT_FALSE(map.Empty());
+  ASSERT_FALSE(asked.Empty());
+  const uint32_t frame = map.At(588, 16);  // the lives window's frame
+  EXPECT_TRUE(FramedWindowAt(map, frame, 304 - 56, 204, 112, 16));
+  EXPECT_FALSE(FramedWindowAt(map, frame, 240, 260, 128, 32));
+  EXPECT_TRUE(FramedWindowAt(asked, frame, 240, 260, 128, 32));
   EXPECT_TRUE(Traced(R"({"f":51,"ev":"mode","from":0,"to":1})"));
   EXPECT_TRUE(Traced(R"({"f":81,"ev":"se","n":1})"));
   EXPECT_FALSE(m_dir.ReportContains("MessageBox"));
@@ -474,6 +604,14 @@ TEST_F(MenuScenesRun, ProgressFromASlotOpensTheNextStageOnTheMap) {
         std::string(kContinueSlot1) + "80 RIGHT=1\n81 RIGHT=0\n90 RIGHT=1\n91 RIGHT=0\n100 Z=1\n101 Z=0\n";
     cProcessResult r = Run(script, 110, {"KORVANE_DUMP_FRAMES=75,105"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
+    // Stage 2's question (frame 105), 128 x 32 centred on x 304 at y 260, comes
+    // only when it is offered; on the start cell (75) there is none.
+    const cPngFrame start = Dumped(75), there = Dumped(105);
+    ASSERT_FALSE(start.Empty());
+    ASSERT_FALSE(there.Empty());
+    const uint32_t frame = start.At(588, 16);  // the lives window's frame
+    EXPECT_FALSE(FramedWindowAt(start, frame, 240, 260, 128, 32));
+    EXPECT_EQ(FramedWindowAt(there, frame, 240, 260, 128, 32), cleared == 1);
     EXPECT_TRUE(Traced(R"({"f":90,"ev":"se","n":0})"));
     EXPECT_EQ(Traced(R"({"f":101,"ev":"se","n":1})"), cleared == 1);
   }

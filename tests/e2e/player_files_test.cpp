@@ -49,8 +49,9 @@ TEST_F(PlayerFilesRun, OptionsThatCannotBeWrittenAreToldAndPlayGoesOn) {
 }
 
 // Options that a later version wrote are left byte for byte when the player
-// leaves the options, and the player is told they were not saved; damaged ones
-// are kept aside as a copy, and a sound file is written in their place.
+// leaves the options, and the player is told they were not saved, and why;
+// damaged ones are kept aside as a copy, the player is told so once, at the
+// start, and a sound file is written in their place.
 TEST_F(PlayerFilesRun, ALaterVersionsOptionsStayAndDamagedOnesAreKeptAside) {
   cOptionData options;
   options.nVolume = 3;
@@ -77,7 +78,15 @@ TEST_F(PlayerFilesRun, ALaterVersionsOptionsStayAndDamagedOnesAreKeptAside) {
     m_dir.Write("user_data/Option.dat", c.bytes);
     const cProcessResult r = RunGame(m_dir.Path(), {"KORVANE_FRAMES=120", "KORVANE_INPUT=keys.txt"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.Printed("korvane: オプション設定 user_data\\Option.dat の保存に失敗しました！"), c.later) << r.output;
+    EXPECT_EQ(r.Printed("korvane: オプション設定 user_data\\Option.dat の保存に失敗しました！ "
+                        "新しいバージョンで保存されたファイルのため、上書きしません。"),
+              c.later)
+        << r.output;
+    const std::string damaged = "korvane: オプション設定 user_data\\Option.dat は壊れているため読み込めません！ "
+                                "初期設定で始めます（壊れたファイルは user_data\\Option.dat.bak として残しました）。\n";
+    size_t told = 0;
+    for (size_t at = r.output.find(damaged); at != std::string::npos; at = r.output.find(damaged, at + 1)) ++told;
+    EXPECT_EQ(told, c.later ? 0u : 1u) << r.output;
     if (c.later) {
       EXPECT_EQ(m_dir.Read("user_data/Option.dat"), c.bytes);
       EXPECT_FALSE(m_dir.Exists("user_data/Option.dat.bak"));

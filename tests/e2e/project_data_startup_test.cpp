@@ -27,13 +27,15 @@ std::vector<std::string> StepFailureLines(const cTempDir& dir) {
 TEST(ProjectDataStartUp, TheDemoProjectRunsEveryDataStep) {
   cTempDir dir(false);
   ASSERT_TRUE(MakeDemoProject(dir.Path()));
-  // Options that cannot be read keep their defaults: no message, only the reason
-  // in the report log, as for every file read.
+  // Options that cannot be read keep their defaults and go on: the reason in the
+  // report log, as for every file read, and the one box that tells the player.
   dir.Write("user_data/Option.dat", std::vector<unsigned char>{0xF0, 2, 0, 0, 9});
   cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=5"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(StepFailureLines(dir),
-            std::vector<std::string>{"user_data\\Option.dat : offset 4 : field count: 4 bytes expected, 1 remain"});
+            (std::vector<std::string>{"user_data\\Option.dat : offset 4 : field count: 4 bytes expected, 1 remain",
+                                      std::string("MessageBox [") + SJ("エラー") + "] " +
+                                          SJ("オプション設定 user_data\\Option.dat は壊れているため読み込めません！")}));
   for (const char* folder : {"user_data/story", "user_data/challenge", "user_data/free", "user_data/rpl4",
                              "data/plt4", "bmp/hbt", "wave", "bgm"})
     EXPECT_TRUE(fs::is_directory(dir.Path() + "/" + folder)) << folder;

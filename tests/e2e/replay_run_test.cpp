@@ -194,7 +194,8 @@ TEST(ReplayRun, ATimeLimitOfOneSecondKillsThePlayerSixtyFramesIntoPlay) {
       death = FrameOf(l);
       ++deaths;
     }
-    if (death && !sound && l == "{\"f\":" + std::to_string(death) + ",\"ev\":\"se\",\"n\":8}") sound = death;
+    // The player's death sound, written as it plays: before the death's own line.
+    if (!sound && l.find(",\"ev\":\"se\",\"n\":8}") != std::string::npos) sound = FrameOf(l);
   }
   ASSERT_GT(firstPlay, 0);
   // The banner's last frame enters play; the sixtieth frame of play after it ends
@@ -299,12 +300,8 @@ cEdCommand VanishItself() {
 // when variable 1 is 1 and the player's centre lies within `reach` dots of its own.
 bool WriteHeldStepStage(const std::string& path, int reach) {
   cEdStage st = ReplayStage("E...P", std::string(30, '#'), 11, ".........E").Build();
-  int force = 0;
-  for (const cEdChara& c : st.Charas)
-    if (c.nCol == 4) force = c.nPassValue;
+  PlaceAllInPlayersForce(st);
   for (cEdChara& c : st.Charas) {
-    c.nLinkKind = 0;
-    c.nPassValue = static_cast<int8_t>(force);  // one force: nobody touches
     cEdFlow f;
     if (c.nCol == 4) {
       f.Commands = {Walk(3)};
@@ -316,15 +313,12 @@ bool WriteHeldStepStage(const std::string& path, int reach) {
       f.Commands = {wait, UntilKeyMessage(0), SetCommonVariable(1, 1, 1), UntilKeyMessage(1),
                     SetCommonVariable(1, 0, 0), VanishItself()};
     } else {
-      cEdCondition on, near;
-      on.nKind = cEdCondition::kCommonVar;
-      on.nVarIndex = 1;
-      on.nValue = 1;
+      cEdCondition near;
       near.nKind = cEdCondition::kDistance;
       near.nSubject = 0;
       near.nShape = 6;
       near.nRightVarIndex = static_cast<int16_t>(reach);
-      f.Conditions = {on, near};
+      f.Conditions = {CommonVarIs(1, 1), near};
       f.Commands = {VanishItself()};
     }
     c.Flows.push_back(f);

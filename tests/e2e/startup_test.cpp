@@ -176,8 +176,8 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
 }
 
 // A lock held by another program (here sleep, started by a process that took the
-// lock first): answered Yes, the game names what holds the lock, never signals it,
-// and does not start.
+// lock first): the game asks nothing (it would not end that program), names what
+// holds the lock, never signals it, and does not start.
 TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
   cTempDir dir(false);
   MakeProject(dir, kWindowedIni);
@@ -190,14 +190,16 @@ TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
                           std::to_string(holder) + " ("))
       << yes.output;
   EXPECT_TRUE(yes.Printed("sleep), which is no copy of the game: it is left alone")) << yes.output;
+  EXPECT_FALSE(yes.Printed("二重起動")) << "asked\n" << yes.output;
   EXPECT_EQ(waitpid(holder, nullptr, WNOHANG), 0) << "the other program was signalled";
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
 }
 
 // The game installed in another place (a copy of the program elsewhere) holding
-// the lock: answered Yes, the new start says that it is the game from another
-// place and how to end it, never signals it, and does not start.
+// the lock: the new start asks nothing (it would not end that copy), says that
+// it is the game from another place and how to end it, never signals it, and
+// does not start.
 TEST(GameRun, AGameStartedFromAnotherPlaceIsNamedAsSuchAndLeftAlone) {
   cTempDir dir(false);
   MakeProject(dir, kWindowedIni);
@@ -219,6 +221,7 @@ TEST(GameRun, AGameStartedFromAnotherPlaceIsNamedAsSuchAndLeftAlone) {
                           "it is left alone, and this start ends; close that copy (its window, or kill " +
                           std::to_string(other.Pid()) + ") and start again"))
       << yes.output;
+  EXPECT_FALSE(yes.Printed("二重起動")) << "asked\n" << yes.output;
   EXPECT_TRUE(other.Running()) << "the game from another place was signalled";
   ASSERT_EQ(kill(other.Pid(), SIGTERM), 0);
   EXPECT_EQ(other.Wait(60000), 0);

@@ -26,7 +26,9 @@ cVector<cEdMenuItem> MenuShowing(std::initializer_list<int> shown, int count) {
 TEST(MenuRules, VisibleItemsAreTheShownOnesInOrderOrItemZeroAlone) {
   EXPECT_EQ(VisibleMenuItems(MenuShowing({0, 6}, 7), 7), (std::vector<int>{0, 6}));
   EXPECT_EQ(VisibleMenuItems(MenuShowing({}, 7), 7), (std::vector<int>{0}));
-  EXPECT_EQ(VisibleMenuItems(MenuShowing({1, 2, 3, 4, 5}, 6), 4), (std::vector<int>{1, 2, 3, 4}));
+  // An entry beyond the scene's items is never shown: its index would choose
+  // something the scene does not have.
+  EXPECT_EQ(VisibleMenuItems(MenuShowing({1, 2, 4, 5}, 6), 4), (std::vector<int>{1, 2}));
   EXPECT_EQ(VisibleMenuItems(cVector<cEdMenuItem>(), 4), (std::vector<int>{0}));
 }
 
@@ -156,8 +158,14 @@ TEST_F(WorldMapRules, ActiveEntriesFollowFlagsVariablesAndTotals) {
   s.nVarNo = 5000;
   EXPECT_EQ(FindActiveStage(m_map, m_save, 1, 1), nullptr);
   s.nVarNo = 0;
-  s.nNeedFlag = 100000;
+  for (int flag : {1000, 100000}) {
+    s.nNeedFlag = flag;
+    EXPECT_EQ(FindActiveStage(m_map, m_save, 1, 1), nullptr) << flag;
+  }
+  s.nNeedFlag = 999;  // the last flag a stage can set
   EXPECT_EQ(FindActiveStage(m_map, m_save, 1, 1), nullptr);
+  m_save.Flags[999] = 1;
+  EXPECT_NE(FindActiveStage(m_map, m_save, 1, 1), nullptr);
 }
 
 // The first event on a cell offers its first entry whose conditions all hold.

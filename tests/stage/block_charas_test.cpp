@@ -1,7 +1,7 @@
 // Block characters on fixture stages (their speeds set directly): riding a moving
-// platform, a crush between a descending block and the floor, a push against a
-// wall, the side list and the place test, and a retry's start flows over its own
-// block characters.
+// platform and the flows its riders start, flyers meeting one by their flight, a
+// crush between a descending block and the floor, a push against a wall, the side
+// list and the place test, and a retry's start flows over its own block characters.
 #include <algorithm>
 
 #include "chara/command_handlers.h"
@@ -52,6 +52,85 @@ TEST_F(PlayStepTest, ARiderIsCarriedByItsPlatformEachStep) {
   EXPECT_TRUE(p.m_bRiding);
   EXPECT_EQ(p.m_dBottom, b.m_dY - 1);
   EXPECT_FALSE(p.m_bDead);
+}
+
+// The platform's flows of "ridden by the player" (trigger 16, here setting common
+// variable 1) and "ridden by a character" (trigger 17, common variable 2): the
+// player riding it starts both, a stage character riding it only the second.
+TEST_F(PlayStepTest, APlatformRiddenByThePlayerRunsTriggers16And17AndByACharacter17Only) {
+  BuildCommandParamTable();
+  auto setsVariable = [](int trigger, int variable) {
+    cEdCommand set;
+    set.nType = 22;
+    set.Values.assign({1, 0, variable, 0, 0, 0, 0, 1});  // common variable = 1
+    cEdFlow f;
+    f.nTrigger = static_cast<int8_t>(trigger);
+    f.Commands.push_back(set);
+    return f;
+  };
+  for (const bool player : {true, false}) {
+    SCOPED_TRACE(player ? "the player rides" : "a character rides");
+    cEdStage s = Stage(RowsOnFloor(player ? "....P" : "....E", player ? "....E" : "..P.E")).Build();
+    cEdChara& platform = PlacedAt(s, 4, 8);
+    platform.bFullCell = 1;
+    platform.nFlight = 2;
+    platform.Flows = {setsVariable(16, 1), setsVariable(17, 2)};
+    Load(s);
+    SaveData.CommonVars.assign(cSaveData::kCommonVars, 0);
+    for (int& on : m_Scene->m_bRemoveOutOfRange) on = 0;
+    cChara& rider = player ? static_cast<cChara&>(P()) : static_cast<cChara&>(StageChara.front());
+    Steps(20);
+    ASSERT_TRUE(rider.m_bRiding);
+    EXPECT_EQ(SaveData.CommonVars.At(1), player ? 1 : 0);
+    EXPECT_EQ(SaveData.CommonVars.At(2), 1);
+    StageChara.clear();
+    Player.clear();
+  }
+}
+
+// A flying character meeting a block character by its flight option: 1 (through
+// blocks) passes through it, 2 (hits blocks) is stopped at its side, 3 (dies on
+// blocks) dies on touching it; the player so dies of a block character ("Dead 6").
+// The flyer moves 2 dots a step from column 3 toward the block character at
+// column 6.
+TEST_F(PlayStepTest, AFlyingCharacterPassesIsStoppedOrDiesAtABlockCharacterByItsFlight) {
+  enum Outcome { kPasses, kStopped, kDies };
+  struct Case {
+    bool player;
+    int flight;
+    Outcome outcome;
+  } cases[] = {
+      {true, 1, kPasses},  {true, 2, kStopped},  {true, 3, kDies},
+      {false, 1, kPasses}, {false, 2, kStopped}, {false, 3, kDies},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << (k.player ? "the player" : "a character") << ", flight " << k.flight);
+    cEdStage s = Stage(RowsOnFloor("", k.player ? "...P..E" : "P..E..E")).Build();
+    cEdChara& flyer = PlacedAt(s, 3, 8);
+    flyer.nFlight = static_cast<int8_t>(k.flight);
+    flyer.nActivityRange = 3;
+    PlacedAt(s, 6, 8).bFullCell = 1;
+    Load(s);
+    for (int& on : m_Scene->m_bRemoveOutOfRange) on = 0;
+    cChara& c = k.player ? static_cast<cChara&>(P()) : static_cast<cChara&>(StageChara.front());
+    const cStageChara& block = StageChara.back();
+    ASSERT_TRUE(c.m_bFlying);
+    for (int i = 0; i < 120 && !c.m_bDead; ++i) {
+      c.m_dMoveX = 2;
+      c.m_dSpeedY = 0;
+      Steps(1);
+    }
+    EXPECT_EQ(c.m_bDead != 0, k.outcome == kDies);
+    if (k.outcome == kPasses) EXPECT_GT(c.m_dX, block.m_dRight);
+    if (k.outcome == kStopped) EXPECT_LT(c.m_dRight, block.m_dX);
+    if (k.outcome == kDies) {
+      EXPECT_GE(c.m_dRight, block.m_dX);
+      if (k.player) EXPECT_EQ(PlayerDeathCode(Events()), 6);
+    }
+    StageChara.clear();
+    Player.clear();
+    PlayTraceRedirect(m_Dir->Path() + "/trace.txt");
+  }
 }
 
 TEST_F(PlayStepTest, ABlockCharacterDescendingOntoThePlayerCrushesItAgainstTheFloor) {

@@ -14,6 +14,7 @@
 #include "stage/contact_grid.h"
 #include "stage/contact_rules.h"
 #include "stage/shot_schedule.h"
+#include "tests/chara/flow_fixture.h"
 #include "tests/chara/play_field.h"
 
 namespace {
@@ -201,6 +202,83 @@ TEST_F(ContactTest, HarmlessShotsTriggerOnlyAndInvincibleOnesPassThrough) {
   Shot(1, 505, 505, 10);
   Run();
   EXPECT_EQ(m_Scene->m_Shots.size(), 1u);
+}
+
+// A contact starts the flows waiting for it: touching a character of another
+// force starts trigger 4 on both, whatever the damage; a shot of another force
+// starts trigger 7 on the character it meets, a harmless shot every pass. Same
+// forces, block characters' bodies, characters that are not active or are dead,
+// shots passing through (invincibility option 2) and a sword stroke's second
+// meeting start nothing.
+TEST_F(ContactTest, ContactsStartTheFlowsOfTriggers4And7) {
+  // A flow of the trigger that waits a second once started.
+  auto watch = [](cStageChara& c, int trigger) {
+    c.m_Def.Flows = {MakeFlow(trigger, {MakeCommand(1, 10)})};
+    c.BuildFlowStates(c.m_Def.Flows, 0, -1);
+    c.ResetFlowLatches();
+  };
+  auto started = [](const cStageChara& c) { return c.m_FlowStates[0].bRunning != 0; };
+  struct Case {
+    const char* what;
+    int otherForce;
+    bool block, inactive, dead;
+    bool bothStart;
+  } bodies[] = {
+      {"another force, harmless", 2, false, false, false, true},
+      {"the same force", 1, false, false, false, false},
+      {"a block character", 2, true, false, false, false},
+      {"one not active", 2, false, true, false, false},
+      {"one dead", 2, false, false, true, false},
+  };
+  for (const Case& k : bodies) {
+    SCOPED_TRACE(k.what);
+    TearDown();
+    SetUp();
+    cStageChara& a = Chara(1, 500, 500);
+    cStageChara& b = Chara(k.otherForce, 520, 520);
+    b.m_Def.bFullCell = k.block ? 1 : 0;
+    b.m_bActive = k.inactive ? 0 : 1;
+    b.m_bDead = k.dead ? 1 : 0;
+    watch(a, 4);
+    watch(b, 4);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(started(a), k.bothStart);
+    EXPECT_EQ(started(b), k.bothStart);
+    EXPECT_TRUE(gContactSounds.empty());
+  }
+  struct ShotCase {
+    const char* what;
+    int shotForce, power, invincibility;
+    bool sword;
+    bool starts;
+  } shots[] = {
+      {"a harmless shot", 1, 0, 0, false, true},
+      {"a hurting shot", 1, 10, 0, false, true},
+      {"a shot of its own force", 2, 10, 0, false, false},
+      {"a shot passing through", 1, 10, 2, false, false},
+      {"a sword stroke met again", 1, 10, 0, true, false},
+  };
+  for (const ShotCase& k : shots) {
+    SCOPED_TRACE(k.what);
+    TearDown();
+    SetUp();
+    cStageChara& t = Chara(2, 500, 500);
+    t.m_Def.nInvincible = static_cast<int8_t>(k.invincibility);
+    watch(t, 7);
+    cShot& s = Shot(k.shotForce, 505, 505, k.power);
+    s.m_bSword = k.sword ? 1 : 0;
+    if (k.sword) s.m_HitCharas.push_back(t.m_nId);
+    Run();
+    EXPECT_EQ(started(t), k.starts);
+    // A harmless shot stays and starts it again once its flow has run and a new
+    // frame has cleared the latches.
+    if (k.power == 0) {
+      ASSERT_EQ(m_Scene->m_Shots.size(), 1u);
+      watch(t, 7);
+      Run();
+      EXPECT_TRUE(started(t));
+    }
+  }
 }
 
 TEST_F(ContactTest, DestructibleShotPairs) {
@@ -661,7 +739,8 @@ TEST_F(ContactReferenceTest, RandomSmallWorldsMatchTheReference) {
 namespace {
 
 // Deaths after status changes: the player first, then stage characters in order;
-// characters leave the list only at the play step's sweep.
+// characters leave the list only at the play step's sweep, and one already dead is
+// passed by.
 TEST_F(ContactTest, StatusDeathsAreMarkedForTheSweep) {
   cStageChara& gone = Chara(1, 500, 500);
   gone.m_bVanish = 1;
@@ -677,6 +756,12 @@ TEST_F(ContactTest, StatusDeathsAreMarkedForTheSweep) {
   EXPECT_EQ(SaveData.nStageScore, 30);
   EXPECT_EQ(gContactSounds, std::vector<int>{9});
   EXPECT_EQ(StageChara.size(), 3u);
+  // Another status change in the step runs the deaths again: the character already
+  // dead waits for its death effect, and is neither killed, scored nor heard again.
+  EXPECT_EQ(m_Scene->HandleStatusDeaths(), 0);
+  EXPECT_EQ(gContactSounds, std::vector<int>{9});
+  EXPECT_EQ(SaveData.nStageScore, 30);
+  EXPECT_FALSE(dying.Removed());
   // A removed character takes no part in contacts.
   cShot& s = Shot(2, 505, 505, 10);
   s.m_bSword = 1;
@@ -688,6 +773,7 @@ TEST_F(ContactTest, StatusDeathsAreMarkedForTheSweep) {
   alive.m_nHP = 0;
   EXPECT_EQ(m_Scene->HandleStatusDeaths(), 0);
   EXPECT_TRUE(alive.Removed());
+  EXPECT_FALSE(dying.Removed());  // still playing its death effect
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -58,9 +59,7 @@ class HeldPlayThread : public cStageRunTest {
     ModeManager.m_nFrameRate = 60;
     ModeManager.m_nPlayKind = 3;
     ModeManager.m_nPlayCategory = cEdSystem::kStageFile;
-    cPlayStage stage(20, 15);
-    stage.Map({"", "..P"});
-    ASSERT_TRUE(stage.Write("data\\stg4\\held.stg4_752"));
+    ASSERT_TRUE(FixtureStage().Save("data\\stg4\\held.stg4_752"));
     ASSERT_EQ(LoadStageForPlay("data\\stg4\\held.stg4", 1, &PlayStageData), 1);
     SaveData.SetFileName(StageData.strFilePath);
     SaveData.nPart = 1;
@@ -83,6 +82,13 @@ class HeldPlayThread : public cStageRunTest {
     Player.clear();
     ItemList.clear();
     cStageRunTest::TearDown();
+  }
+
+  // A stage of 20 by 15 cells with the player on the second row.
+  virtual cEdStage FixtureStage() const {
+    cPlayStage stage(20, 15);
+    stage.Map({"", "..P"});
+    return stage.Build();
   }
 
   // Key changes by held frame: (1, "Z=1") is the first frame the loop runs.
@@ -251,11 +257,7 @@ TEST_F(HeldPlayThread, HeldFramesLeaveWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
   shown.nGraphic = 2;
   shown.nHitKind = 1;
   shown.bCondLatch = 1;
-  cEdCondition on;
-  on.nKind = cEdCondition::kCommonVar;
-  on.nVarIndex = 1;
-  on.nValue = 1;
-  shown.Conditions.push_back(on);
+  shown.Conditions.push_back(CommonVarIs(1, 1));
   const int cell = CellIndexAt(10 + 5, 10 + 1, m_scene->m_ScrollX.m_nStrideShift);  // on screen, right of the player
   ASSERT_GE(cell, 0);
   AddCellBlock(cell, shown);
@@ -282,43 +284,127 @@ TEST_F(HeldPlayThread, HeldFramesLeaveWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
   SetCellDef(cell, cBlockCell::kEmpty);
 }
 
-// The pause menu stays as long as the viewer keeps it, on the game thread: its
-// frames draw the whole stage, a block whose condition takes a random number each
-// time it is asked and the player where it stands now, yet play after it reads the
-// random sequence and the screen places as play's own last frame left them.
-TEST_F(HeldPlayThread, PauseMenuFramesLeaveWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
-  cPlayer& p = Player.front();
+// The same stage with a character of the player's force and an item beside it.
+class HeldFrameThread : public HeldPlayThread {
+ protected:
+  cEdStage FixtureStage() const override {
+    cPlayStage stage(20, 15);
+    stage.Map({"", "..P.E"});
+    cEdStage s = stage.Build();
+    PlaceAllInPlayersForce(s);
+    cEdItem item;
+    item.nGraphic = 1;
+    item.nCol = 6;
+    item.nRow = 1;
+    s.Items.push_back(item);
+    return s;
+  }
+};
+
+// The screen rectangle of an object as text.
+std::string ScreenRect(const cObject& o) {
+  return std::to_string(o.m_nScreenLeft) + "," + std::to_string(o.m_nScreenTop) + "," +
+         std::to_string(o.m_nScreenRight) + "," + std::to_string(o.m_nScreenBottom);
+}
+
+// Every frame drawn outside play's own step draws the whole stage: a block whose
+// condition takes a random number each time it is asked, a block whose condition
+// holds now and latches, and the player, a character and an item where they stand
+// now. However many such frames come, play after them reads the random sequence,
+// the latches and the screen places of all three as play's own last frame left them.
+TEST_F(HeldFrameThread, EveryFrameOutsidePlaysStepLeavesWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
   SystemData.bPauseLayersOnly = 0;
+  StageData.bStartBanner1 = 1;
   cEdBlock chancy;
   chancy.nGraphic = 2;
-  chancy.nHitKind = 1;
-  cEdCondition roll;
-  roll.nKind = cEdCondition::kStatus;
-  roll.nLeftSide = 1;  // common variable 1
-  roll.nLeftScope = 0;
-  roll.nVarIndex = 1;
-  roll.nRightSide = 1;  // a random number from 0 to 100
-  roll.nRandMin = 0;
-  roll.nRandMax = 100;
-  roll.nCompare = 3;  // the variable (0) at most the number: holds
-  chancy.Conditions.push_back(roll);
-  const int cell = CellIndexAt(10 + 5, 10 + 1, m_scene->m_ScrollX.m_nStrideShift);
-  ASSERT_GE(cell, 0);
-  AddCellBlock(cell, chancy);
+  chancy.Conditions.push_back(CommonVarAgainstRandom(1, 3, 0, 100));  // variable 1 (0 or 1) at most the number
+  cEdBlock latching;
+  latching.nGraphic = 2;
+  latching.bCondLatch = 1;
+  latching.Conditions.push_back(CommonVarIs(1, 1));
+  const int shift = m_scene->m_ScrollX.m_nStrideShift;
+  const int chancyCell = CellIndexAt(10 + 5, 10 + 2, shift), latchingCell = CellIndexAt(10 + 7, 10 + 2, shift);
+  ASSERT_GE(chancyCell, 0);
+  ASSERT_GE(latchingCell, 0);
+  AddCellBlock(chancyCell, chancy);
+  AddCellBlock(latchingCell, latching);
+  ASSERT_EQ(StageChara.size(), 1u);
+  ASSERT_EQ(ItemList.size(), 1u);
+  cPlayer& p = Player.front();
+  cStageChara& c = StageChara.front();
+  cItem& item = ItemList.front();
+  const std::vector<cObject*> objects = {&p, &c, &item};
+  m_scene->UpdateActivity();
+  ASSERT_TRUE(c.m_bInView);
   m_scene->Draw(1, 0, 1, 1);
   ASSERT_EQ(p.m_nScreenLeft, 64);
-  plat::SRand(777);
-  const uint32_t sequence = plat::RandState();
-  p.m_dX += 40;
-  m_scene->m_nSavedPhase = m_scene->m_nPhase;
-  m_scene->m_nPhase = cStageScene::kPauseMenu;
-  m_scene->m_nPhaseStep = 0;
-  for (int frame = 0; frame < 3; ++frame) m_scene->PauseMenu();
-  EXPECT_EQ(m_scene->m_nPhase, cStageScene::kPauseMenu);
-  EXPECT_EQ(plat::RandState(), sequence);
-  EXPECT_EQ(p.m_nScreenLeft, 64);
-  p.m_dX -= 40;
-  SetCellDef(cell, cBlockCell::kEmpty);
+  std::vector<std::string> drawn;
+  for (const cObject* o : objects) drawn.push_back(ScreenRect(*o));
+  ASSERT_EQ(drawn[1], "128,32,159,63");
+  ASSERT_EQ(drawn[2], "192,32,223,63");
+
+  const int variable = SaveData.CommonVars.At(1);
+  // Each way into those frames: the phase, or the held loop, that draws three.
+  const struct {
+    const char* name;
+    int phase;
+    bool traced;  // a held loop: it writes the phase line of each frame it presents
+    std::function<void()> frames;
+  } cases[] = {
+      {"the fade-in", cStageScene::kFadeIn, false, [&] { for (int i = 0; i < 3; ++i) m_scene->FadeIn(); }},
+      {"the stage-number banner", cStageScene::kStartBanner, false,
+       [&] { for (int i = 0; i < 3; ++i) m_scene->StartBanner(); }},
+      {"the pause menu", cStageScene::kPauseMenu, false, [&] { for (int i = 0; i < 3; ++i) m_scene->PauseMenu(); }},
+      {"the miss menu", cStageScene::kMissMenu, false, [&] { for (int i = 0; i < 3; ++i) m_scene->MissMenu(); }},
+      {"the miss menu, cancel pressed", cStageScene::kMissMenu, false,
+       [&] {
+         for (int i = 0; i < 3; ++i) {
+           Input.At(0).m_wButton = 2;
+           m_scene->MissMenu();
+         }
+         Input.At(0).m_wButton = 0;
+       }},
+      {"the stage-clear screen", cStageScene::kStageClear, false,
+       [&] { for (int i = 0; i < 3; ++i) m_scene->StageClear(); }},
+      {"the game-over screen", cStageScene::kGameOver, false, [&] { for (int i = 0; i < 3; ++i) m_scene->GameOver(); }},
+      {"the fade-out", cStageScene::kFadeOut, false, [&] { m_scene->FadeOut(); }},
+      {"a timed hold", cStageScene::kPlay, true,
+       [&] {
+         m_scene->m_PauseWait.Set(cPauseWait::kWait, 0, 3, 0);
+         ASSERT_TRUE(HoldPlay(thPause, &PauseThreadProc, m_scene.get()));
+       }},
+      // Last: its confirm stays down in the shared input.
+      {"the ranking window", cStageScene::kStageClear, true,
+       [&] {
+         Script({{4, "Z=1"}});
+         ASSERT_TRUE(HoldPlay(thRanking, &RankingThreadProc, m_scene.get()));
+       }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    // Each case from play's own last frame.
+    m_scene->Draw(1, 0, 1, 1);
+    SetCellLatched(latchingCell, false);
+    for (cObject* o : objects) o->m_dX += 40;
+    SaveData.CommonVars.At(1) = 1;
+    plat::SRand(777);
+    const uint32_t sequence = plat::RandState();
+    m_scene->m_nSavedPhase = cStageScene::kPlay;
+    m_scene->m_nPhase = k.phase;
+    m_scene->m_nPhaseStep = 0;
+    const int lines = PhaseLines();
+    k.frames();
+    // Each drew its frames and stayed where it was.
+    EXPECT_EQ(m_scene->m_nPhase, k.phase);
+    EXPECT_EQ(plat::RandState(), sequence);
+    EXPECT_FALSE(CellLatched(latchingCell));
+    for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(ScreenRect(*objects[i]), drawn[i]) << "object " << i;
+    EXPECT_EQ(PhaseLines(), lines + (k.traced ? 3 : 0));
+    SaveData.CommonVars.At(1) = variable;
+    for (cObject* o : objects) o->m_dX -= 40;
+  }
+  SetCellDef(chancyCell, cBlockCell::kEmpty);
+  SetCellDef(latchingCell, cBlockCell::kEmpty);
 }
 
 // The game window's close arrives from another thread while play is held: once the
@@ -351,14 +437,14 @@ TEST_F(HeldPlayThread, ACloseDuringAKeyWaitEndsTheHoldAndTheNextFrameClosesAgain
   }
   EXPECT_EQ(m_scene->m_bQuit.load(), 1);
   EXPECT_FALSE(thPause.IsRunning());
-  // Another hold is not even begun, and the play phase asks for the close again.
+  // Another hold is not even begun, and the next frame asks for the close again.
   m_scene->m_PauseWait.Set(cPauseWait::kWait, 0, 30, 0);
   ASSERT_TRUE(HoldPlay(thPause, &PauseThreadProc, m_scene.get()));
   EXPECT_EQ(Count("\"ev\":\"hold\""), 1);
   plat::MSG m;
   while (plat::PeekMessage(&m, true)) {
   }
-  m_scene->Play();
+  m_scene->Run();
   int closes = 0;
   while (plat::PeekMessage(&m, true)) closes += m.message == plat::WM_CLOSE;
   EXPECT_EQ(closes, 1);
@@ -543,6 +629,25 @@ TEST_F(MessageCommandThread, AHeldMessageWaitsForAKeyAndOnlyTheFirstOfAChainSoun
   cEdCommand oneFrame = MessageCommand("x", {{8, 1}, {6, 2}, {17, 1}});
   ExecMessage(actor, oneFrame, 0);
   EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":1}"), 1);
+}
+
+// A held window shown until the stage ends waits for a key as a window shown until
+// a key does, whatever the hold before it asked (a timed one here), without the
+// opening sound: holding until the stage ends would hold for good.
+TEST_F(MessageCommandThread, AHeldMessageShownUntilTheStageEndsWaitsForAKey) {
+  cPlayer& actor = Player.front();
+  // Frames count on across holds: the key comes at frame 20, past the second
+  // hold's opening delay of 10 frames, and ends it after 11 frames drawn.
+  Script({{20, "Z=1"}});
+  cEdCommand timed = MessageCommand("t", {{8, 1}, {6, 2}, {7, 1}});
+  ExecMessage(actor, timed, 0);
+  ASSERT_EQ(Count("\"ev\":\"hold\",\"kind\":1,\"key\":0,\"frames\":6"), 1);
+  cEdCommand untilEnd = MessageCommand("u", {{8, 1}, {6, 1}});
+  ExecMessage(actor, untilEnd, 0);
+  EXPECT_EQ(Count("\"ev\":\"hold\",\"kind\":1,\"key\":1,\"frames\":0"), 1);
+  EXPECT_EQ(Count("\"ev\":\"held\",\"drawn\":11}"), 1);
+  EXPECT_EQ(Count("\"ev\":\"se\",\"n\":11"), 0);
+  EXPECT_TRUE(m_scene->m_Messages.empty());
 }
 
 TEST_F(MessageCommandThread, AGameWaitPresentsItsFramesAndTakesItsEntryAway) {

@@ -284,13 +284,73 @@ TEST_F(PlayStepTest, ACharacterWithoutHpStaysDeadForItsEffectOrIsErasedAtOnce) {
   }
 }
 
+// A character's own vertical move out of the stage, by its flight: a walking one
+// that falls into the margin below the stage (bottom 640 here) dies there as a
+// killed one does (sound 9, its death traced); a flying one leaves without dying
+// only at an outer end (top 0, bottom 960), passing the margins on its way; a
+// walking one pushed to the top end stays.
+TEST_F(PlayStepTest, ACharacterFallingOutOfTheStageDiesAndOneFlyingOffItsEndsLeaves) {
+  enum Outcome { kDies, kLeaves, kStays };
+  struct Case {
+    const char* what;
+    int flight;
+    double speed;  // dots a step given anew each step; 0: gravity alone
+    Outcome outcome;
+  } cases[] = {
+      {"walking, falling", 0, 0, kDies},
+      {"flying down", 1, 10, kLeaves},
+      {"flying up", 1, -10, kLeaves},
+      {"walking, pushed up", 0, -10, kStays},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    cEdStage s = Stage(FloorRows("..P.....E", "#####")).Build();
+    cEdChara& e = PlacedAt(s, 8, 8);
+    e.nFlight = static_cast<int8_t>(k.flight);
+    e.nActivityRange = 3;  // acts out of view too
+    Load(s);
+    for (int& on : m_Scene->m_bRemoveOutOfRange) on = 0;
+    cStageChara& c = StageChara.front();
+    const std::string dead = "{\"ev\":\"dead\",\"id\":" + std::to_string(c.m_nId) + ",\"code\":0}";
+    bool inMargin = false;
+    for (int step = 0; step < 300 && !StageChara.empty() && !c.m_bDead; ++step) {
+      if (k.speed != 0 && k.flight) c.m_dMoveY = k.speed;
+      if (k.speed != 0 && !k.flight) c.m_dSpeedY = k.speed;
+      Steps(1);
+      if (!StageChara.empty() && (c.m_dBottom >= 640 || c.m_dY < 320)) inMargin = true;
+    }
+    const std::vector<std::string> ev = Events();
+    const bool traced = std::find(ev.begin(), ev.end(), dead) != ev.end();
+    const bool sound9 = std::find(ev.begin(), ev.end(), "{\"ev\":\"se\",\"n\":9}") != ev.end();
+    EXPECT_TRUE(inMargin);
+    EXPECT_EQ(traced, k.outcome == kDies);
+    EXPECT_EQ(sound9, k.outcome == kDies);
+    EXPECT_EQ(StageChara.empty(), k.outcome == kLeaves);
+    if (k.outcome == kStays) {
+      EXPECT_FALSE(c.m_bDead);
+      EXPECT_EQ(c.m_dY, 0);
+    }
+    StageChara.clear();
+    Player.clear();
+    PlayTraceRedirect(m_Dir->Path() + "/trace.txt");
+  }
+}
+
 // A character whose HP ran out clears the stage while it dies, by a stage-clear
-// command of its death flow or of the item it carries: it is left alive (and leaves
-// with the clear), so the trace writes no death for it.
+// command of its death flow or of the item it carries, and so does the player by
+// its death flow: each is left alive (and leaves with the clear), so the trace
+// writes no death for it.
 TEST_F(PlayStepTest, ADeathCutShortByAStageClearIsNotTraced) {
   BuildCommandParamTable();
-  for (bool byItem : {false, true}) {
-    SCOPED_TRACE(byItem ? "its carried item clears the stage" : "its death flow clears the stage");
+  enum class eBy { kCharaFlow, kCharaItem, kPlayerFlow };
+  const struct {
+    const char* name;
+    eBy by;
+  } cases[] = {{"a character's death flow clears the stage", eBy::kCharaFlow},
+               {"a character's carried item clears the stage", eBy::kCharaItem},
+               {"the player's death flow clears the stage", eBy::kPlayerFlow}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
     cEdStage s = Stage(FloorRows("..P.E")).Build();
     cEdFlow onDeath;
     onDeath.nTrigger = 3;
@@ -298,10 +358,11 @@ TEST_F(PlayStepTest, ADeathCutShortByAStageClearIsNotTraced) {
     clear.nType = 17;
     clear.Values.assign(3, 0);
     onDeath.Commands.push_back(clear);
-    if (!byItem) PlacedAt(s, 4, 8).Flows.push_back(onDeath);
+    if (k.by == eBy::kCharaFlow) PlacedAt(s, 4, 8).Flows.push_back(onDeath);
+    if (k.by == eBy::kPlayerFlow) PlacedAt(s, 2, 8).Flows.push_back(onDeath);
     Load(s);
     cStageChara& c = StageChara.front();
-    if (byItem) {
+    if (k.by == eBy::kCharaItem) {
       cEdCommand itemClear;
       itemClear.nSet = cEdCommand::kItemSet;
       itemClear.nType = 2;
@@ -311,10 +372,12 @@ TEST_F(PlayStepTest, ADeathCutShortByAStageClearIsNotTraced) {
       c.m_Item.m_bActive = 1;
       c.m_Item.m_Def.Commands = {itemClear};
     }
-    c.m_nHP = 0;
+    cChara& dying = k.by == eBy::kPlayerFlow ? static_cast<cChara&>(P()) : c;
+    dying.m_nHP = 0;
+    m_Scene->m_bStatusDeath = 1;
     EXPECT_EQ(Steps(1), 1);
     EXPECT_EQ(m_Scene->m_nPhase, cStageScene::kStageClear);
-    EXPECT_FALSE(c.m_bDead);
+    EXPECT_FALSE(dying.m_bDead);
     const std::vector<std::string> ev = Events();
     for (const std::string& e : ev) EXPECT_EQ(e.find("\"ev\":\"dead\""), std::string::npos) << e;
     StageChara.clear();
@@ -492,6 +555,38 @@ TEST_F(PlayStepTest, EveryDeathTheStepTakesIsTraced) {
     StageChara.clear();
     Player.clear();
     PlayTraceRedirect(m_Dir->Path() + "/trace.txt");  // a fresh trace for the next case
+  }
+}
+
+// A player taller than the tunnel it stands in (40 dots under a ceiling a cell
+// above the floor) meets the ceiling and the floor in its own move: crushed before
+// any block character is asked, "Dead SP" (code 10), put back where the step
+// found it. A grace of two runs of its flows (its flight just changed) holds that
+// death off for one step.
+TEST_F(PlayStepTest, APlayerWedgedInATunnelDiesOfTheSqueezeUnlessItsGraceRuns) {
+  for (const int grace : {0, 2}) {
+    SCOPED_TRACE(grace);
+    Rows rows = FloorRows("..P");
+    rows[7] = "#####";
+    cPlayStage stage = Stage(rows);
+    stage.Settings().nPlayerBodyH1 = 40;
+    Load(stage.Build());
+    cPlayer& p = P();
+    ASSERT_EQ(p.m_nHeight, 40);
+    p.m_nCrushGrace = grace;
+    int end = 0;
+    double y = 0;
+    for (int i = 1; i <= 3 && !end; ++i) {
+      y = p.m_dY;
+      end = Steps(1) ? i : 0;
+    }
+    EXPECT_EQ(end, grace == 0 ? 1 : 2);
+    EXPECT_TRUE(p.m_bDead);
+    EXPECT_EQ(PlayerDeathCode(Events()), 10);
+    EXPECT_EQ(p.m_dY, y);
+    StageChara.clear();
+    Player.clear();
+    PlayTraceRedirect(m_Dir->Path() + "/trace.txt");
   }
 }
 

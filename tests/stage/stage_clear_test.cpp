@@ -452,13 +452,15 @@ TEST_F(StageClear, ExtraLivesAtEveryScoreStepCrossedUpTo99AndLivesAbove99AreKept
   SaveData.nLives = 999999;
   m_scene->TallyStageEnd();
   EXPECT_EQ(SaveData.nScore, INT32_MAX);
-  // The game closed during the first announcement: the tally stops and closes it again.
+  // The game closed during the first announcement: the tally stops, and the next
+  // frame asks for the close again.
   SaveData.nScore = 0;
   SaveData.nStageScore = 300;
   SaveData.nLives = 1;
   m_scene->m_bQuit = 1;
   m_scene->TallyStageEnd();
   EXPECT_EQ(SaveData.nLives, 2);
+  m_scene->Run();
   plat::MSG m;
   int closes = 0;
   while (plat::PeekMessage(&m, true)) closes += m.message == plat::WM_CLOSE;

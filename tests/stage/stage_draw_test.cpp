@@ -25,6 +25,7 @@
 #include "platform/display/png_writer.h"
 #include "stage/layer_rules.h"
 #include "stage/screen_color.h"
+#include "stage/item_taking.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
@@ -278,6 +279,54 @@ TEST_P(StageDraw, ItemsAnimateShowTheirMarkAndHiddenOnesDrawNothing) {
   ItemList.clear();
 }
 
+// A held frame (a message waiting for its key in the middle of a logic step) shows
+// nothing that play took out earlier in that step, though the lists keep it until
+// the step's sweep: a character removed, an item taken, a shot spent in the contact
+// pass. The ones beside them, still in play, are drawn.
+TEST_P(StageDraw, AHeldFrameShowsNothingThatPlayTookOutEarlierInTheStep) {
+  enum : int { kItemCell = 150, kShotColour = 200 };
+  AddFill(0, 70);
+  ASSERT_TRUE(WriteSheetPicture("item.bmp", 128, 480, [](int x, int y) { return kItemCell + x / 32 * 15 + y / 32; }));
+  ASSERT_TRUE(LoadSysSheet(40, "item.bmp") && LoadSysSheet(41, "item.bmp"));
+  ASSERT_TRUE(WriteSheetPicture("shots.bmp", 64, 480, [](int, int) { return kShotColour; }));
+  for (int sheet : {20, 21}) ASSERT_TRUE(LoadSysSheet(sheet, "shots.bmp"));
+  StageData.nItemBoxW = StageData.nItemBoxH = 32;
+  for (int k = 0; k < 2; ++k) {
+    cStageChara& c = StageChara.emplace_back();
+    MakeChara(c, 100 + 100 * k, 100, 1);
+    c.m_nKind = 1;
+    c.m_nId = 10 + k;
+    c.m_bInView = 1;
+    cEdItem def;
+    def.nGraphic = 1;
+    cItem& item = ItemList.emplace_back();
+    item.Setup(20 + k, def, 0);
+    item.m_dX = 320 + 100 + 100 * k;
+    item.m_dY = 320 + 200;
+    item.ClampX(-1);
+    item.ClampY(-1);
+    cShot& shot = m_scene->m_Shots.emplace_back();
+    shot.m_nWidth = shot.m_nBaseWidth = shot.m_nDrawWidth = shot.m_nBaseDrawWidth = 16;
+    shot.m_nHeight = shot.m_nBaseHeight = shot.m_nDrawHeight = shot.m_nBaseDrawHeight = 16;
+    shot.m_dX = 320 + 100 + 100 * k;
+    shot.m_dY = 320 + 300;
+    shot.ClampX(-1);
+    shot.ClampY(-1);
+  }
+  StageChara.front().MarkRemoved();
+  ItemList.front().m_bRemoved = 1;
+  m_scene->m_Shots.front().m_bSpent = 1;
+  m_scene->DrawHeldFrame();
+  EXPECT_EQ(At(116, 116), SheetColor(70)) << "the removed character";
+  EXPECT_EQ(At(216, 116), SheetColor(kCharaCell + 1));
+  EXPECT_EQ(At(116, 216), SheetColor(70)) << "the taken item";
+  EXPECT_EQ(At(216, 216), SheetColor(kItemCell + 1));
+  EXPECT_EQ(At(108, 308), SheetColor(70)) << "the spent shot";
+  EXPECT_EQ(At(208, 308), SheetColor(kShotColour));
+  m_scene->m_Shots.clear();
+  ItemList.clear();
+}
+
 // Palette icons: the item's own 16 x 16 picture, a shot cell shrunk to 16 x 16,
 // and nothing for a kind beyond the table or a graphic beyond its sheet.
 TEST_P(StageDraw, PaletteIconsDrawTheirCellAt16DotsAndNothingOutsideTheSheet) {
@@ -490,6 +539,92 @@ TEST_P(StageDraw, TheCarriedItemsIconShowsInTheLastThirdOfEvery96Frames) {
   EXPECT_EQ(shown, want);
   EXPECT_EQ(At(107, 92), SheetColor(70));  // 16 dots wide from x 108
   EXPECT_EQ(At(116, 100), SheetColor(70)); // and 16 high from y 84: the character's keyed border below
+}
+
+// Where the carried item's icon stands and who shows one: 16 x 16, its left at the
+// character's middle less a quarter of the item's 32 dots, its top half the item's
+// height above the character's top (a 32-dot character at (100, 100): (108, 84);
+// one of 64 dots: (124, 84)). A hidden item, a transparent character and a
+// character without an item show none, and frames drawn out of view do not count
+// towards the 64th.
+TEST_P(StageDraw, TheCarriedItemsIconStandsAboveTheMiddleOfACarrierInView) {
+  enum : int { kMini = 150 };
+  ASSERT_TRUE(WriteSheetPicture("mini.bmp", 64, 32, [](int x, int y) { return kMini + x / 32 * 2 + y / 16; }));
+  ASSERT_TRUE(LoadSysSheet(42, "mini.bmp"));
+  AddFill(0, 70);
+  struct Case {
+    const char* what;
+    int scale, hidden, transparent, graphic, framesOutOfView;
+    int left;
+    bool shown;
+  } cases[] = {
+      {"32 dots", 1, 0, 0, 1, 0, 108, true},
+      {"64 dots", 2, 0, 0, 1, 0, 124, true},
+      {"40 frames out of view first", 1, 0, 0, 1, 40, 108, true},
+      {"a hidden item", 1, 1, 0, 1, 0, 108, false},
+      {"a transparent character", 1, 0, 1, 1, 0, 108, false},
+      {"no item", 1, 0, 0, 0, 0, 108, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    StageChara.clear();
+    cStageChara& c = StageChara.emplace_back();
+    MakeChara(c, 100, 100, 1, k.scale);
+    c.m_nKind = 1;
+    c.m_Def.bTransparent = static_cast<int8_t>(k.transparent);
+    cEdItem item;
+    item.nGraphicKind = 2;
+    item.nGraphic = static_cast<int16_t>(k.graphic);  // 1: the small pictures' second row
+    item.bHidden = static_cast<int8_t>(k.hidden);
+    c.m_Item.Setup(1, item, 1);
+    c.m_bInView = 0;
+    for (int frame = 0; frame < k.framesOutOfView; ++frame) m_scene->Draw(1, 0, 1, 0);
+    c.m_bInView = 1;
+    for (int frame = 1; frame < 64; ++frame) m_scene->Draw(1, 0, 1, 0);
+    EXPECT_EQ(At(k.left + 8, 92), SheetColor(70)) << "before the 64th frame in view";
+    m_scene->Draw(1, 0, 1, 0);
+    const uint32_t icon = k.shown ? SheetColor(kMini + 1) : SheetColor(70);
+    EXPECT_EQ(At(k.left, 84), icon);
+    EXPECT_EQ(At(k.left + 15, 99), icon);
+    EXPECT_EQ(At(k.left - 1, 92), SheetColor(70));
+    EXPECT_EQ(At(k.left + 16, 92), SheetColor(70));
+    EXPECT_EQ(At(k.left + 8, 83), SheetColor(70));
+  }
+}
+
+// An item taken with its window shows its 16 x 16 picture centred above the
+// player (at screen (300, 200): (308, 184)) for 30 drawn frames, rising a dot every
+// 4, where it first stood however the player moves; the 31st frame ends it.
+TEST_P(StageDraw, ATakenItemsWindowRisesAboveThePlayerForHalfASecond) {
+  enum : int { kMini = 150 };
+  ASSERT_TRUE(WriteSheetPicture("mini.bmp", 64, 32, [](int x, int y) { return kMini + x / 32 * 2 + y / 16; }));
+  ASSERT_TRUE(LoadSysSheet(42, "mini.bmp"));
+  AddFill(0, 70);
+  cPlayer& p = AddPlayer(300, 200);
+  p.m_nHP = 1;  // alive after the item's (empty) command list
+  cEdItem def;
+  def.nGraphicKind = 2;
+  def.nGraphic = 1;  // the small pictures' second row
+  def.bItemWindow = 1;
+  cItem item;
+  item.Setup(1, def, 0);
+  item.m_bActive = 1;
+  EXPECT_EQ(TakeItem(&item, p), 0);
+  ASSERT_EQ(m_scene->m_Messages.size(), 1u);
+  for (int frame = 1; frame <= 30; ++frame) {
+    SCOPED_TRACE(frame);
+    m_scene->Draw(1, 0, 1, 0);
+    if (frame == 1) p.m_dX += 100;  // the window stays where it first stood
+    const int top = 184 - frame / 4;
+    EXPECT_EQ(At(308, top), SheetColor(kMini + 1));
+    EXPECT_EQ(At(323, top + 15), SheetColor(kMini + 1));
+    EXPECT_EQ(At(307, top), SheetColor(70));
+    EXPECT_EQ(At(308, top - 1), SheetColor(70));
+    EXPECT_EQ(At(308, top + 16), SheetColor(70));
+  }
+  m_scene->Draw(1, 0, 1, 0);
+  EXPECT_TRUE(m_scene->m_Messages.empty());
+  EXPECT_EQ(At(316, 180), SheetColor(70));
 }
 
 // Drawing checks a block's conditions before its hidden flag, as for any block in

@@ -96,9 +96,10 @@ TEST(StagePlayRun, TheStartUpStageFadesInShowsItsBannerAndPlays) {
 
 TEST(StagePlayRun, SpaceOpensThePauseMenuAndConfirmResumes) {
   // Space on frame 100; the menu opens on its middle row (resume); Z confirms.
+  // The frame of the confirm plays nothing: it is the menu's.
   cTraceRun run = RunTwice(130, "100 SPACE=1\n101 SPACE=0\n110 Z=1\n112 Z=0\n");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(PhaseRuns(run), (std::vector<std::string>{"0:1-9", "1:10-89", "2:90-99", "3:100-109", "2:110-130"}));
+  EXPECT_EQ(PhaseRuns(run), (std::vector<std::string>{"0:1-9", "1:10-89", "2:90-99", "3:100-110", "2:111-130"}));
   const std::vector<std::string> expected = {
       "{\"f\":1,\"ev\":\"mode\",\"from\":-1,\"to\":4}", "{\"f\":1,\"ev\":\"bgm\",\"kind\":4,\"n\":1}",
       "{\"f\":100,\"ev\":\"se\",\"n\":4}",  // pause opened
@@ -109,7 +110,7 @@ TEST(StagePlayRun, SpaceOpensThePauseMenuAndConfirmResumes) {
 
 TEST(StagePlayRun, CancelLeavesThePauseMenuToo) {
   cTraceRun run = RunTwice(110, "100 SPACE=1\n101 SPACE=0\n105 X=1\n106 X=0\n");
-  EXPECT_EQ(PhaseRuns(run), (std::vector<std::string>{"0:1-9", "1:10-89", "2:90-99", "3:100-104", "2:105-110"}));
+  EXPECT_EQ(PhaseRuns(run), (std::vector<std::string>{"0:1-9", "1:10-89", "2:90-99", "3:100-105", "2:106-110"}));
   EXPECT_EQ(run.events.back(), "{\"f\":105,\"ev\":\"se\",\"n\":2}");
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/svc/mode_manager.h"
 #include "chara/block_map.h"
+#include "chara/command_handlers.h"
 #include "chara/firing.h"
 #include "chara/flow_run.h"
 #include "chara/item.h"
@@ -24,6 +25,7 @@
 #include "data/command.h"
 #include "data/project_globals.h"
 #include "data/shot_def.h"
+#include "platform/clock.h"
 #include "stage/shot_schedule.h"
 #include "stage/spawning.h"
 #include "stage/stage_scene.h"
@@ -32,6 +34,7 @@
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/fresh_input.h"
+#include "tests/support/test_clock.h"
 
 namespace {
 
@@ -453,11 +456,50 @@ TEST_F(StageSetUp, AStageWithoutAPlayerEndsWithoutACrash) {
   EXPECT_EQ(Player.size(), 1u);
 }
 
+// The first set-up takes its seed from the clock (at 500 ms); a retry 700 ms later
+// keeps it, unless replays are recorded: each recorded attempt has a seed of its own.
 TEST_F(StageSetUp, WithoutReplayRecordingARetryKeepsTheSeed) {
-  Load(Field().Build());
-  const int seed = m_Scene->m_nSeed;
+  UseTestClock(true);
+  for (int recording : {0, 1}) {
+    SCOPED_TRACE(recording ? "replays recorded" : "no replay recorded");
+    m_Scene = std::make_unique<cStageScene>();
+    CurrentStage.store(m_Scene.get());
+    SystemData.bRecordReplay = recording;
+    const uint32_t start = plat::TimeGetTime();
+    plat::Sleep(500);
+    Load(Field().Build());
+    EXPECT_EQ(m_Scene->m_nSeed, static_cast<int>(start + 500));
+    plat::Sleep(700);
+    SetStage(1, 0);
+    EXPECT_EQ(m_Scene->m_nSeed, static_cast<int>(start + (recording ? 1200 : 500)));
+  }
+  LogCur.Clear();
+  LogPrev.Clear();
+  UseTestClock(false);
+}
+
+// A retry plays the stage as its file sets it up: the auto-scroll switch and speed
+// and the shown layers that flows changed during the attempt come back as loaded,
+// all of them alike.
+TEST_F(StageSetUp, ARetryPutsBackTheStageSettingsThatFlowsChanged) {
+  cEdStage s = Field().Build();
+  s.nAutoScrollSpeedX = 20;
+  s.Layers.resize(1);
+  s.Layers[0].bShown = 1;
+  Load(s);
+  ASSERT_EQ(m_Scene->m_ScrollX.m_bAuto, 0);
+  cEdCommand scrollOn;
+  scrollOn.nType = 23;
+  scrollOn.Values = {2, 0, 1};
+  ExecStatusOperation2(Player.front(), scrollOn);
+  StageData.nAutoScrollSpeedX = 50;
+  StageData.Layers[0].bShown = 0;
+  ASSERT_EQ(m_Scene->m_ScrollX.m_bAuto, 1);
   SetStage(1, 0);
-  EXPECT_EQ(m_Scene->m_nSeed, seed);
+  EXPECT_EQ(StageData.bAutoScrollX, 0);
+  EXPECT_EQ(StageData.nAutoScrollSpeedX, 20);
+  EXPECT_EQ(StageData.Layers[0].bShown, 1);
+  EXPECT_EQ(m_Scene->m_ScrollX.m_bAuto, 0);
 }
 
 // The flags of the schedule for N steps and the setting K, as a string.
@@ -633,6 +675,33 @@ TEST_F(StageSetUp, EachTogglingFiringTogglesItsCellsOnce) {
   EXPECT_EQ(tiles(), before);
   SummonBlocksByPattern(firer, &run, d);
   EXPECT_EQ(tiles(), before + 1);
+}
+
+// A block kept off other characters is refused where one stands, which gets the
+// crush grace; a character that play removed earlier in the step (its lifetime ran
+// out, it vanished, it left the range) stays in the list until the step's sweep
+// but no longer stands anywhere: the block lands on its cell.
+TEST_F(StageSetUp, ABlockKeptOffCharactersLandsWhereARemovedOneWaitsForTheSweep) {
+  Load(Field().Build());
+  ASSERT_EQ(StageChara.size(), 1u);
+  cStageChara& enemy = StageChara.front();
+  enemy.m_bActive = 1;
+  const int cell = CellIndexAt(18, 28, m_Scene->m_ScrollX.m_nStrideShift);  // the enemy's cell
+  ASSERT_TRUE(enemy.OverlapsRect(18 * 32.0, 18 * 32.0 + 31.9, 28 * 32.0, 28 * 32.0 + 31.9));
+  const cEdBlock& solid = StageData.PaletteBlocks.At(1);
+  cSummonParams refuse;
+  refuse.bRefuseCharas = 1;
+  m_Scene->SummonBlock(18 * 32.0, 28 * 32.0, refuse, solid);
+  EXPECT_FALSE(CellHasTile(cell));
+  EXPECT_EQ(enemy.m_nCrushGrace, 2);
+
+  enemy.m_nCrushGrace = 0;
+  enemy.MarkRemoved();
+  m_Scene->SummonBlock(18 * 32.0, 28 * 32.0, refuse, solid);
+  EXPECT_TRUE(CellHasTile(cell)) << "refused by a character already removed";
+  EXPECT_EQ(enemy.m_nCrushGrace, 0);
+  m_Scene->SweepRemoved();
+  EXPECT_TRUE(StageChara.empty());
 }
 
 // A palette block that exists while stage variable 3 is 5 or more, and once it has,

@@ -97,12 +97,12 @@ TEST(StatusDisplayRun, TheTimeCountsDownTicksInTheWarningRangeAndKillsThePlayerA
   cTimedRun again = RunTimedStage(dumps);
   EXPECT_EQ(run.events, again.events) << "the same run gave two traces";
   EXPECT_EQ(run.exitCode, 0);
-  // Every 60 play frames a second; the ticks at 2 and 1, then the death (code 11,
-  // the time-out) with the player's death sound at 0.
+  // Every 60 play frames a second; the ticks at 2 and 1, then at 0 the player's
+  // death sound and its death (code 11, the time-out), traced once it has died.
   const std::vector<std::string> expected = {
-      "{\"f\":1,\"ev\":\"mode\",\"from\":-1,\"to\":4}",  "{\"f\":1,\"ev\":\"bgm\",\"kind\":4,\"n\":0}",
-      "{\"f\":71,\"ev\":\"se\",\"n\":13}",               "{\"f\":131,\"ev\":\"se\",\"n\":13}",
-      "{\"f\":191,\"ev\":\"dead\",\"id\":0,\"code\":11}", "{\"f\":191,\"ev\":\"se\",\"n\":8}",
+      "{\"f\":1,\"ev\":\"mode\",\"from\":-1,\"to\":4}", "{\"f\":1,\"ev\":\"bgm\",\"kind\":4,\"n\":0}",
+      "{\"f\":71,\"ev\":\"se\",\"n\":13}",              "{\"f\":131,\"ev\":\"se\",\"n\":13}",
+      "{\"f\":191,\"ev\":\"se\",\"n\":8}",              "{\"f\":191,\"ev\":\"dead\",\"id\":0,\"code\":11}",
   };
   ASSERT_GE(run.events.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(run.events.begin(), run.events.begin() + expected.size()), expected);

@@ -6,33 +6,48 @@
 //
 // - What the game keeps as plain values (the project's records, settings, tables,
 //   the blend table and palettes, the display machine, the random generator, the
-//   frame timing, ...) is put back to the fresh process's values. A test sets up
-//   the values it reads; it need not put them back.
+//   frame timing, the hooks a test may install, ...) is put back to the fresh
+//   process's values. A test sets up the values it reads; it need not put them back.
 // - What a test holds (the drawing layer and its surfaces, fonts, play objects,
-//   scenes, the sound device, the logs, the environment, the working folder, the
-//   clock, scripted input, held keys, the lock, threads) it must give back itself:
-//   the test that leaves one fails, naming it, and it is then put back so that
-//   the tests after it are not hit too.
+//   scenes, the sound device and the audio output, the logs, the environment, the
+//   working folder, the clock, scripted input, held keys, joysticks, the lock,
+//   threads, windows, dialogs and hooks, messages left in the queue) it must give
+//   back itself: the test that leaves one fails, naming it, and it is then put
+//   back so that the tests after it are not hit too.
 //
-// A new global belongs in one of the two lists below.
+// Every writable global of the game's and the platform's libraries is in one of
+// the lists tests/support/globals_put_back.txt, globals_held.txt and
+// globals_unchanged.txt (tools/check_globals.py reads the libraries' symbol
+// tables and fails on one that is in none); the first two name what the tables
+// below put back and check, and the guard's own test changes and takes every one.
+// The game's file-local and function-local state is reached by its symbol
+// (tests/support/global_symbols.h), as the lists name it.
+#include "tests/support/global_state_check.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/base/play_trace.h"
 #include "app/base/record.h"
 #include "app/base/report_log.h"
 #include "app/base/shell_globals.h"
-#include "app/base/timing.h"
-#include "app/close_during_start.h"
+#include "app/base/thread.h"
 #include "app/display_setup.h"
+#include "app/main_window.h"
 #include "app/sound/music_player.h"
 #include "app/sound/sound_effects.h"
 #include "app/svc/input.h"
@@ -42,228 +57,436 @@
 #include "app/svc/mode_manager.h"
 #include "app/svc/system_ini.h"
 #include "app/ui/boot_data.h"
+#include "app/ui/draw_mode_dlg.h"
+#include "app/ui/hook.h"
+#include "app/ui/name_dlg.h"
+#include "app/ui/window.h"
 #include "app/window_data.h"
 #include "chara/block_map.h"
+#include "chara/command_param_table.h"
 #include "chara/graphic_source.h"
 #include "chara/play_objects.h"
 #include "data/block_def.h"
+#include "data/palette_links.h"
 #include "data/project_globals.h"
 #include "data/save_data.h"
+#include "draw/dd_batch.h"
 #include "draw/dd_globals.h"
 #include "draw/draw.h"
 #include "draw/font.h"
 #include "draw/font_table.h"
-#include "draw/frame_pacing.h"
 #include "draw/play_surfaces.h"
+#include "platform/audio_output.h"
+#include "platform/audio_pull.h"
 #include "platform/clock.h"
 #include "platform/display/display_control.h"
 #include "platform/display/display_window.h"
+#include "platform/display/surface.h"
+#include "platform/joystick.h"
 #include "platform/key_state.h"
+#include "platform/messages.h"
+#include "platform/midi_stream.h"
+#include "platform/midi_synth.h"
+#include "platform/present_slot.h"
 #include "platform/rand.h"
 #include "platform/scripted_input.h"
 #include "platform/single_instance.h"
 #include "platform/termination.h"
 #include "platform/test_controls.h"
 #include "platform/thread.h"
+#include "platform/ui/dialog_box.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/ui_state.h"
+#include "platform/window.h"
+#include "platform/x_display_probe.h"
+#include "stage/contact_rules.h"
 #include "stage/replay_keys.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_scene.h"
 #include "tests/support/forget_play_objects.h"
+#include "tests/support/global_symbols.h"
 
 namespace {
 
 // ---- Values, put back after every test ----
 
-// The scene manager's numbers (the scenes themselves are held, below).
-struct MODENUMBERS {
-  int mode, nextMode, prevMode, playKind, playCategory, challengeCursor, challengeListPos, ranking, frameRate,
-      fadeStep, menuBgm;
+// One put-back: the globals it brings back and how, holding their fresh values.
+struct PUTBACK {
+  std::vector<std::string> symbols;
+  std::function<void()> putBack;
+  // Bytes put back as they were, before every other put-back: a hook a test
+  // left may be called by the others (a release calls the audio output's close hook).
+  bool first = false;
 };
-MODENUMBERS ModeNumbers() {
-  const cModeManager& m = ModeManager;
-  return {m.m_nMode,           m.m_nNextMode, m.m_nPrevMode,   m.m_nPlayKind, m.m_nPlayCategory, m.m_nChallengeCursor,
-          m.m_nChallengeListPos, m.m_bRanking, m.m_nFrameRate, m.m_nFadeStep, m.m_nMenuBgm};
+
+template <class T>
+PUTBACK KeptValue(const char* symbol, T& global) {
+  return {{symbol}, [&global, fresh = global] { global = fresh; }};
+}
+template <class T, size_t N>
+PUTBACK KeptValue(const char* symbol, T (&global)[N]) {
+  if constexpr (std::is_trivially_copyable_v<T>) {
+    std::vector<unsigned char> fresh(sizeof global);
+    std::memcpy(fresh.data(), global, sizeof global);
+    return {{symbol}, [&global, fresh] { std::memcpy(global, fresh.data(), sizeof global); }};
+  } else {
+    std::vector<T> fresh(std::begin(global), std::end(global));
+    return {{symbol}, [&global, fresh] { std::copy(fresh.begin(), fresh.end(), global); }};
+  }
+}
+template <class T>
+PUTBACK KeptValue(const char* symbol, std::atomic<T>& global) {
+  return {{symbol}, [&global, fresh = global.load()] { global.store(fresh); }};
+}
+// A file-local or function-local global of the game, by its symbol.
+template <class T>
+PUTBACK KeptPrivateValue(const char* symbol) {
+  if (T* global = GlobalIfLinked<T>(symbol)) return KeptValue(symbol, *global);
+  return {{symbol}, [] {}};
+}
+// A file-local or function-local global of plain bytes (numbers, flags, pointers,
+// atomics of them, arrays and plain structs of them), by its symbol: its bytes
+// are put back as they were. No thread runs between tests.
+PUTBACK KeptPlainBytes(const char* symbol) {
+  const size_t size = GlobalSize(symbol);
+  if (size == 0) return {{symbol}, [] {}};  // not linked into this program
+  auto* storage = static_cast<unsigned char*>(GlobalStorage(symbol, size));
+  std::vector<unsigned char> fresh(storage, storage + size);
+  return {{symbol},
+          [symbol = std::string(symbol), fresh] {
+            std::memcpy(GlobalStorage(symbol, fresh.size()), fresh.data(), fresh.size());
+          },
+          true};
+}
+// An object that cannot be copied, made anew where it is (what it held is given
+// back by then).
+template <class T>
+PUTBACK RenewedObject(const char* symbol, T& global) {
+  return {{symbol}, [&global] {
+            global.~T();
+            new (&global) T();
+          }};
 }
 
-// The fresh process's values, taken before the first test.
-struct cFreshValues {
-  std::vector<uint8_t> blendTable{std::begin(BlendTable), std::end(BlendTable)};
-  std::vector<PALETTEENTRY> gamePalette{std::begin(GamePalette), std::end(GamePalette)};
-  std::vector<PALETTEENTRY> screenPalette{std::begin(ScreenPalette), std::end(ScreenPalette)};
-  DDSETTINGS settings = DDSettings;
-  uint32_t colorKey = dwColorKey;
-  plat::Rect clientScreenRect = ClientScreenRect;
-  DDCOLORMASK pixelMask = PixelColorMask, backBufferMask = BackBufferColorMask;
-  std::vector<DDSURFACEINFO> sysInfo{std::begin(SysBmpInfo), std::end(SysBmpInfo)};
-  std::vector<DDSURFACEINFO> numInfo{std::begin(NumBmpInfo), std::end(NumBmpInfo)};
-  std::vector<FONTINFO> fontInfo{std::begin(FontInfo), std::end(FontInfo)};
-  MENUCOLORSTATE menuColors = MenuColorState;
-  std::vector<DDBLTEXINFO> flashColors{std::begin(FlashColorTable), std::end(FlashColorTable)};
-  cEdPalette commonPalette = CommonPalette;
-  cEdSystem systemData = SystemData;
-  cEdDatabase database = Database;
-  cVector<cAnimeSequence> animeSequences = AnimeSequences, effectSequences = EffectSequences;
-  cVector<cCharaEffectAnime> charaEffects = CharaEffectTable, charaEffectsRev = CharaEffectTableRev;
-  cVector<cScrEffectAnime> scrEffects = ScrEffectTable, scrEffectsRev = ScrEffectTableRev;
-  cInputLog logCur = LogCur, logPrev = LogPrev;
-  cEdStage stageData = StageData, playStageData = PlayStageData;
-  cEdWorldMap worldMap = WorldMap;
-  cSaveData saveData = SaveData, saveAtStart = SaveAtStart, saveAtPrevStart = SaveAtPrevStart;
-  cOptionData optionData = OptionData;
-  cRankings rankings = Rankings;
-  cVector<cSaveSlotInfo> slotInfos = SlotInfos;
-  uint32_t dataVersion = nDataVersion;
-  int stripCR = bStripCR;
-  cBootData bootData = BootData;
-  cWindowData windowData = WindowData;
-  SYSTEMINIDATA systemIni = SystemIni;
-  KEYCONFIGDATA keyConfig = KeyConfig;
-  DISPLAYSETUP displaySetup = DisplaySetup;
-  cVector<cInput> input = Input;
-  MODENUMBERS modeNumbers = ModeNumbers();
-  int testPlay = bTestPlay, startupStage = bStartupStage, initialised = bInitialised.load(),
-      active = bActive.load(), starting = bStarting.load(), closeAfterStart = bCloseAfterStart.load();
-  std::vector<std::array<char, kBgmOggRow>> oggNames = Rows(BgmOggNames);
-  std::vector<std::array<char, kBgmMidiRow>> midiNames = Rows(BgmMidiNames);
-  int markSheet = MarkSheet, effectWorkSheet = EffectWorkSheet, largeWorkSheet = LargeWorkSheet;
-  int (*blockConditionsHold)(cEdBlock&, uint8_t&) = BlockConditionsHold;
-  int replayBuzzCooldown = ReplayBuzzCooldown;
-  STAGERECT pauseRect = PauseRect, missRect = MissRect, rankingRect = RankingRect;
-  uint32_t randState = plat::RandState();
-  cVector<DSSOUNDINFO> soundInfo = SoundInfoTable;
+// The pointer that a function's own static keeps to what it made on first use.
+template <class T>
+T* MadeOnFirstUse(const char* symbol) {
+  T** made = GlobalIfLinked<T*>(symbol);
+  return made ? *made : nullptr;
+}
 
-  template <size_t N>
-  static std::vector<std::array<char, N>> Rows(const char (*rows)[N]) {
-    std::vector<std::array<char, N>> v(kBgmTrackCount);
-    for (int i = 0; i < kBgmTrackCount; ++i) std::copy(rows[i], rows[i] + N, v[static_cast<size_t>(i)].begin());
-    return v;
-  }
-
-  void PutBack() const {
-    std::copy(blendTable.begin(), blendTable.end(), BlendTable);
-    std::copy(gamePalette.begin(), gamePalette.end(), GamePalette);
-    std::copy(screenPalette.begin(), screenPalette.end(), ScreenPalette);
-    DDSettings = settings;
-    dwColorKey = colorKey;
-    ClientScreenRect = clientScreenRect;
-    PixelColorMask = pixelMask;
-    BackBufferColorMask = backBufferMask;
-    // The layer is released by now (below): what is left of a surface record is
-    // its description.
-    for (DDSURFACEDATA* sd : {&PrimarySD, &BackBuffer, &ScreenCopySD, &VirBackBuffer, &WorkSD, &SightMask, &SightShape})
-      *sd = DDSURFACEDATA();
-    for (DDSURFACEDATA& sd : Off_Sys) sd = DDSURFACEDATA();
-    for (DDSURFACEDATA& sd : Off_Num) sd = DDSURFACEDATA();
-    std::copy(sysInfo.begin(), sysInfo.end(), SysBmpInfo);
-    std::copy(numInfo.begin(), numInfo.end(), NumBmpInfo);
-    std::copy(fontInfo.begin(), fontInfo.end(), FontInfo);
-    plat::DisplayControl().Reset();
-    plat::ResetDisplayWindowState();
-    MenuColorState = menuColors;
-    std::copy(flashColors.begin(), flashColors.end(), FlashColorTable);
-    MenuCursor.Reset();
-    CommonPalette = commonPalette;
-    SystemData = systemData;
-    Database = database;
-    AnimeSequences = animeSequences;
-    EffectSequences = effectSequences;
-    CharaEffectTable = charaEffects;
-    CharaEffectTableRev = charaEffectsRev;
-    ScrEffectTable = scrEffects;
-    ScrEffectTableRev = scrEffectsRev;
-    LogCur = logCur;
-    LogPrev = logPrev;
-    StageData = stageData;
-    PlayStageData = playStageData;
-    WorldMap = worldMap;
-    SaveData = saveData;
-    SaveAtStart = saveAtStart;
-    SaveAtPrevStart = saveAtPrevStart;
-    OptionData = optionData;
-    Rankings = rankings;
-    SlotInfos = slotInfos;
-    nDataVersion = dataVersion;
-    bStripCR = stripCR;
-    BootData = bootData;
-    WindowData = windowData;
-    SystemIni = systemIni;
-    KeyConfig = keyConfig;
-    DisplaySetup = displaySetup;
-    Input = input;
-    cModeManager& m = ModeManager;
-    m.m_nMode = modeNumbers.mode;
-    m.m_nNextMode = modeNumbers.nextMode;
-    m.m_nPrevMode = modeNumbers.prevMode;
-    m.m_nPlayKind = modeNumbers.playKind;
-    m.m_nPlayCategory = modeNumbers.playCategory;
-    m.m_nChallengeCursor = modeNumbers.challengeCursor;
-    m.m_nChallengeListPos = modeNumbers.challengeListPos;
-    m.m_bRanking = modeNumbers.ranking;
-    m.m_nFrameRate = modeNumbers.frameRate;
-    m.m_nFadeStep = modeNumbers.fadeStep;
-    m.m_nMenuBgm = modeNumbers.menuBgm;
-    bTestPlay = testPlay;
-    bStartupStage = startupStage;
-    bInitialised.store(initialised);
-    bActive.store(active);
-    bStarting.store(starting);
-    bCloseAfterStart.store(closeAfterStart);
-    for (int i = 0; i < kBgmTrackCount; ++i) {
-      std::copy(oggNames[size_t(i)].begin(), oggNames[size_t(i)].end(), BgmOggNames[i]);
-      std::copy(midiNames[size_t(i)].begin(), midiNames[size_t(i)].end(), BgmMidiNames[i]);
-    }
-    MarkSheet = markSheet;
-    EffectWorkSheet = effectWorkSheet;
-    LargeWorkSheet = largeWorkSheet;
-    BlockConditionsHold = blockConditionsHold;
-    ReplayBuzzCooldown = replayBuzzCooldown;
-    PauseRect = pauseRect;
-    MissRect = missRect;
-    RankingRect = rankingRect;
-    plat::SRand(randState);
-    // The sound entries' buffers are released by now (below).
-    SoundTable.clear();
-    SoundInfoTable = soundInfo;
-    ResetBlockMap(0);
-    BlockDefs.clear();
-    ResetFrameTiming();
-    ResetFramePacing();
-    PlayTraceSetFrame(0);
-  }
+// The shape of a platform table whose element type is the platform's own: what
+// the guard reads of it.
+struct cGuardHookShape {
+  plat::HHOOK id;
+  void* proc;
 };
+struct cGuardJoystickSlotShape {
+  void* joystick;
+  int id;
+};
+
+// The fresh process's values, taken before the first test.
+std::vector<PUTBACK> FreshPutBacks() {
+  std::vector<PUTBACK> v = {
+      // The project's records and tables.
+      KeptValue("AnimeSequences", AnimeSequences),
+      KeptValue("CharaEffectTable", CharaEffectTable),
+      KeptValue("CharaEffectTableRev", CharaEffectTableRev),
+      KeptValue("CommandParamTable", CommandParamTable),
+      KeptValue("CommonPalette", CommonPalette),
+      KeptValue("Database", Database),
+      KeptValue("EffectSequences", EffectSequences),
+      KeptValue("LogCur", LogCur),
+      KeptValue("LogPrev", LogPrev),
+      KeptValue("OptionData", OptionData),
+      KeptValue("PlayStageData", PlayStageData),
+      KeptValue("Rankings", Rankings),
+      KeptValue("SaveAtPrevStart", SaveAtPrevStart),
+      KeptValue("SaveAtStart", SaveAtStart),
+      KeptValue("SaveData", SaveData),
+      KeptValue("ScrEffectTable", ScrEffectTable),
+      KeptValue("ScrEffectTableRev", ScrEffectTableRev),
+      KeptValue("SlotInfos", SlotInfos),
+      KeptValue("StageData", StageData),
+      KeptValue("SystemData", SystemData),
+      KeptValue("WorldMap", WorldMap),
+      KeptValue("nDataVersion", nDataVersion),
+      KeptValue("bStripCR", bStripCR),
+      KeptPlainBytes("(anonymous namespace)::StagePalette()::stage"),
+      // Settings and start-up.
+      KeptValue("BootData", BootData),
+      KeptValue("DisplaySetup", DisplaySetup),
+      KeptValue("KeyConfig", KeyConfig),
+      KeptValue("SystemIni", SystemIni),
+      KeptValue("WindowData", WindowData),
+      KeptValue("bActive", bActive),
+      KeptValue("bCloseAfterStart", bCloseAfterStart),
+      KeptValue("bInitialised", bInitialised),
+      KeptValue("bStarting", bStarting),
+      KeptValue("bStartupStage", bStartupStage),
+      KeptValue("bTestPlay", bTestPlay),
+      KeptValue("hMainWnd", hMainWnd),
+      KeptPlainBytes("(anonymous namespace)::gFailed"),
+      KeptPlainBytes("(anonymous namespace)::gFailures"),
+      // The drawing layer's values: the layer is released by now (held, below);
+      // what is left of a surface record is its description.
+      KeptValue("BackBufferColorMask", BackBufferColorMask),
+      KeptValue("BlendTable", BlendTable),
+      KeptValue("ClientScreenRect", ClientScreenRect),
+      KeptValue("DDSettings", DDSettings),
+      KeptValue("FontInfo", FontInfo),
+      KeptValue("GamePalette", GamePalette),
+      KeptValue("NumBmpInfo", NumBmpInfo),
+      KeptValue("PixelColorMask", PixelColorMask),
+      KeptValue("ScreenPalette", ScreenPalette),
+      KeptValue("SysBmpInfo", SysBmpInfo),
+      KeptValue("dwColorKey", dwColorKey),
+      {{"Fonts"}, [] {
+         for (Font& f : Fonts) {
+           f.~Font();
+           new (&f) Font();
+         }
+       }},
+      {{"Off_Num"}, [] { std::fill(std::begin(Off_Num), std::end(Off_Num), DDSURFACEDATA()); }},
+      {{"Off_Sys"}, [] { std::fill(std::begin(Off_Sys), std::end(Off_Sys), DDSURFACEDATA()); }},
+      {{"PrimarySD"}, [] { PrimarySD = DDSURFACEDATA(); }},
+      {{"BackBuffer"}, [] { BackBuffer = DDSURFACEDATA(); }},
+      {{"ScreenCopySD"}, [] { ScreenCopySD = DDSURFACEDATA(); }},
+      {{"VirBackBuffer"}, [] { VirBackBuffer = DDSURFACEDATA(); }},
+      {{"WorkSD"}, [] { WorkSD = DDSURFACEDATA(); }},
+      {{"SightMask"}, [] { SightMask = DDSURFACEDATA(); }},
+      {{"SightShape"}, [] { SightShape = DDSURFACEDATA(); }},
+      KeptPlainBytes("(anonymous namespace)::gFontHooks"),
+      KeptPlainBytes("(anonymous namespace)::gD3DFadeInAngle"),
+      KeptPlainBytes("(anonymous namespace)::gD3DFadeOutAngle"),
+      KeptPlainBytes("(anonymous namespace)::gDDFadeInAngle"),
+      KeptPlainBytes("(anonymous namespace)::gDDFadeOutAngle"),
+      KeptPlainBytes("(anonymous namespace)::gPacingStarted"),
+      KeptPlainBytes("(anonymous namespace)::gPresentFps"),
+      KeptPlainBytes("(anonymous namespace)::gPresentFrameTimes"),
+      KeptPlainBytes("(anonymous namespace)::gPresentSecondStart"),
+      KeptPlainBytes("(anonymous namespace)::gPresentsThisSecond"),
+      // Menus, input and the scene manager (its scenes are held, below).
+      KeptValue("FlashColorTable", FlashColorTable),
+      KeptValue("Input", Input),
+      KeptValue("MenuColorState", MenuColorState),
+      {{"MenuCursor"}, [] { MenuCursor.Reset(); }},
+      RenewedObject("ModeManager", ModeManager),
+      RenewedObject("MainWindow", MainWindow),
+      KeptValue("WindowRegistry", WindowRegistry),
+      KeptPlainBytes("(anonymous namespace)::gFactories"),
+      KeptPlainBytes("cModeManager::ChangeMode(int)::tracedMode"),
+      KeptPlainBytes("cModeManager::ChangeMode(int)::reported"),
+      KeptPlainBytes("(anonymous namespace)::bControlHeld"),
+      // The window thread's keyboard hook, which the first dialog installs and keeps.
+      {{"(anonymous namespace)::hKeyboardHook"}, [] { cHook::Uninstall(); }},
+      {{"plat::ui::(anonymous namespace)::Hooks()::hooks"},
+       [] {
+         if (auto* hooks = MadeOnFirstUse<std::vector<cGuardHookShape>>("plat::ui::(anonymous namespace)::Hooks()::hooks"))
+           while (!hooks->empty()) plat::UnhookWindowsHookEx(hooks->front().id);
+       }},
+      // The frame step and its timing.
+      KeptPlainBytes("(anonymous namespace)::gFps"),
+      KeptPlainBytes("(anonymous namespace)::gFrameNumber"),
+      KeptPlainBytes("(anonymous namespace)::gFrameTime"),
+      KeptPlainBytes("(anonymous namespace)::gFrameTimeAverage"),
+      KeptPlainBytes("(anonymous namespace)::gFrameTimeIndex"),
+      KeptPlainBytes("(anonymous namespace)::gFrameTimeRing"),
+      KeptPlainBytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastButtons"),
+      KeptPlainBytes("(anonymous namespace)::TraceInput(unsigned int, cInput const&)::lastDirection"),
+      KeptPlainBytes("(anonymous namespace)::gFpsStarted"),
+      KeptPlainBytes("(anonymous namespace)::gFrameStart"),
+      KeptPlainBytes("(anonymous namespace)::gFramesThisSecond"),
+      KeptPlainBytes("(anonymous namespace)::gGateCounter"),
+      KeptPlainBytes("(anonymous namespace)::gLastFps"),
+      KeptPlainBytes("(anonymous namespace)::gLastFrameTime"),
+      KeptPlainBytes("(anonymous namespace)::gNextTick"),
+      KeptPlainBytes("(anonymous namespace)::gRateStarted"),
+      KeptPlainBytes("(anonymous namespace)::gSecondStart"),
+      KeptPlainBytes("(anonymous namespace)::gTraceFrame"),
+      // Play (the play objects are held, below).
+      KeptValue("BlockConditionsHold", BlockConditionsHold),
+      {{"BlockMap", "BlockDefs", "(anonymous namespace)::gSummoned"}, [] { ResetBlockMap(0); }},
+      KeptValue("EffectWorkSheet", EffectWorkSheet),
+      KeptValue("LargeWorkSheet", LargeWorkSheet),
+      KeptValue("MarkSheet", MarkSheet),
+      KeptValue("MissRect", MissRect),
+      KeptValue("PauseRect", PauseRect),
+      KeptValue("RankingRect", RankingRect),
+      KeptValue("ReplayBuzzCooldown", ReplayBuzzCooldown),
+      KeptPlainBytes("(anonymous namespace)::gAxesOutsidePlay"),
+      KeptPlainBytes("(anonymous namespace)::gBroadPhase"),
+      KeptPlainBytes("(anonymous namespace)::gWalkInListOrder"),
+      KeptPlainBytes("(anonymous namespace)::gStageCharaMarked"),
+      KeptPlainBytes("(anonymous namespace)::tBlinkPhase"),
+      KeptPlainBytes("(anonymous namespace)::tActor"),
+      KeptPlainBytes("(anonymous namespace)::tFlowRun"),
+      KeptPlainBytes("(anonymous namespace)::tCommandRun"),
+      KeptPlainBytes("(anonymous namespace)::tReportedCommandTypes"),
+      KeptPlainBytes("(anonymous namespace)::tReportedForce"),
+      KeptPlainBytes("(anonymous namespace)::tReportedFull"),
+      KeptPlainBytes("(anonymous namespace)::tReportedItemTypes"),
+      KeptPlainBytes("(anonymous namespace)::tReportedSword"),
+      {{"(anonymous namespace)::tBodies", "(anonymous namespace)::tBodyBoxes", "(anonymous namespace)::tShapeRects",
+        "(anonymous namespace)::tShotSnapshot", "(anonymous namespace)::tShotTargets"},
+       [] { ForgetContactIndexes(); }},
+      // The modes.
+      KeptPlainBytes("(anonymous namespace)::gHeldAutoStage"),
+      KeptPlainBytes("(anonymous namespace)::gMarkerClock"),
+      KeptPrivateValue<std::vector<std::string>>("(anonymous namespace)::gToldErrors"),
+      // Sound: the device, the buffers and the music player are released by now.
+      KeptValue("BgmMidiNames", BgmMidiNames),
+      KeptValue("BgmOggNames", BgmOggNames),
+      RenewedObject("BgmPlayer", BgmPlayer),
+      KeptValue("SoundInfoTable", SoundInfoTable),
+      {{"SoundTable"}, [] { SoundTable.clear(); }},
+      // Hooks that a test may install.
+      KeptPlainBytes("(anonymous namespace)::gFileRequestSender"),
+      KeptPlainBytes("(anonymous namespace)::gFullScreenBox"),
+      KeptPlainBytes("(anonymous namespace)::gHook"),
+      KeptPlainBytes("(anonymous namespace)::gLoadHook"),
+      KeptPlainBytes("(anonymous namespace)::gNameEntrySender"),
+      KeptPlainBytes("(anonymous namespace)::gNameSource"),
+      KeptPlainBytes("(anonymous namespace)::gPlayCategory"),
+      KeptPlainBytes("(anonymous namespace)::gSoundRequestSender"),
+      KeptPlainBytes("(anonymous namespace)::gStarter"),
+      KeptPlainBytes("(anonymous namespace)::gWatcher"),
+      // The platform.
+      {{"plat::(anonymous namespace)::tState"}, [fresh = plat::RandState()] { plat::SRand(fresh); }},
+      {{"plat::DisplayControl()::control"}, [] { plat::DisplayControl().Reset(); }},
+      KeptPlainBytes("plat::(anonymous namespace)::gHooks"),
+      {{"plat::(anonymous namespace)::gState"}, [] { plat::ResetDisplayWindowState(); }},
+      KeptPlainBytes("plat::(anonymous namespace)::gErrorNotice"),
+      KeptPlainBytes("plat::(anonymous namespace)::gNotice"),
+      KeptPlainBytes("plat::(anonymous namespace)::gErrorsSeen"),
+      KeptPlainBytes("plat::(anonymous namespace)::gLost"),
+      KeptPlainBytes("plat::(anonymous namespace)::gFrameNumber"),
+      KeptPlainBytes("plat::(anonymous namespace)::gSink"),
+      KeptPrivateValue<plat::PresentedFrame>("plat::(anonymous namespace)::gSlot"),
+      KeptPlainBytes("plat::(anonymous namespace)::gSlotFull"),
+      KeptPlainBytes("plat::(anonymous namespace)::gSubmitted"),
+      KeptPlainBytes("plat::(anonymous namespace)::gWake"),
+      KeptPrivateValue<plat::FileDialogRequest>("plat::(anonymous namespace)::gLastRequest"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gHolder"),
+      KeptPlainBytes("plat::(anonymous namespace)::gHolderPid"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gProblem"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gTaken"),
+      KeptPlainBytes("plat::(anonymous namespace)::gCopyFailureAfter"),
+      KeptPlainBytes("plat::(anonymous namespace)::gInjectedWriteFailures"),
+      KeptPlainBytes("plat::(anonymous namespace)::gTempCounter"),
+      KeptPlainBytes("plat::(anonymous namespace)::gAvailable"),
+      KeptPlainBytes("plat::(anonymous namespace)::g_virtualOnly"),
+      KeptPlainBytes("plat::(anonymous namespace)::gListener"),
+      KeptPlainBytes("plat::(anonymous namespace)::CloseHook()::hook"),
+      // The game window lost to another program, and why a window or the display could not be had.
+      KeptPlainBytes("plat::(anonymous namespace)::gWindowResources"),
+      KeptPlainBytes("plat::(anonymous namespace)::gWindowGone"),
+      KeptPlainBytes("plat::(anonymous namespace)::gLostNotice"),
+      KeptPlainBytes("plat::(anonymous namespace)::gLostWindowKept"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gWindowProblem"),
+      KeptPrivateValue<plat::XDisplayFacts>("plat::(anonymous namespace)::gXFacts"),
+      KeptPrivateValue<std::string>("plat::(anonymous namespace)::gXProblem"),
+      KeptPlainBytes("plat::(anonymous namespace)::PullGate()::gate"),
+      {{"plat::(anonymous namespace)::Rec()::r"}, [] { plat::UseMidiRecorder(false); }},
+      // The dialogs' state: their windows are given back by now (held, below).
+      {{"plat::ui::S()::state"}, [] { plat::ui::S() = plat::ui::State(); }},
+  };
+  return v;
+}
 
 // ---- What a test holds, and must give back ----
 
-std::string SurfaceHeld(const DDSURFACEDATA& sd, const char* name) {
-  return sd.lpDT || sd.lpDDPart ? std::string(name) + " " + sd.szFileName + "; " : "";
+// The held state of the fresh process, and whatever is needed to give it back.
+std::vector<std::string> Environment() {
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e) vars.emplace_back(*e);
+  std::sort(vars.begin(), vars.end());
+  return vars;
 }
-template <class List>
-std::string ListHeld(const List& list, const char* name) {
-  if (list.empty()) return "";
-  std::string s = std::string(name) + " " + std::to_string(list.size()) + " entries";
-  for (const DDSURFACEDATA& sd : list) s += sd.lpDT || sd.lpDDPart ? " (held)" : "";
-  return s + "; ";
+std::string WorkingFolder() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? buf : "(none)";
+}
+size_t LiveSurfaceCount() {
+  static size_t count;
+  count = 0;
+  plat::ForEachSurface([](plat::cSurface&) { ++count; });
+  return count;
+}
+std::vector<plat::HWND> RegisteredWindowsNow() {
+  std::vector<plat::HWND> windows = plat::RegisteredWindows();
+  std::sort(windows.begin(), windows.end());
+  return windows;
 }
 
-std::string DrawingLayerHeld() {
-  std::string s;
-  if (bDDReady || bDDCreated || lpDD || lpDDPalette || lpDDClipper || lpDDCon || lpD3D || lpDevice || lpDTCon)
-    s += "set up (DDInit without DDRelease); ";
-  for (const auto& [sd, name] : {std::pair{&PrimarySD, "PrimarySD"}, std::pair{&BackBuffer, "BackBuffer"},
-                                 std::pair{&ScreenCopySD, "ScreenCopySD"}, std::pair{&VirBackBuffer, "VirBackBuffer"},
-                                 std::pair{&WorkSD, "WorkSD"}, std::pair{&SightMask, "SightMask"},
-                                 std::pair{&SightShape, "SightShape"}})
-    s += SurfaceHeld(*sd, name);
-  for (int i = 0; i < SYS_BMP_COUNT; ++i) s += SurfaceHeld(Off_Sys[i], ("Off_Sys[" + std::to_string(i) + "]").c_str());
-  for (int i = 0; i < FONT_COUNT; ++i) s += SurfaceHeld(Off_Num[i], ("Off_Num[" + std::to_string(i) + "]").c_str());
-  s += ListHeld(Off_CharaExc, "Off_CharaExc") + ListHeld(Off_Sword, "Off_Sword") + ListHeld(Off_Effect, "Off_Effect") +
-       ListHeld(Off_Scene, "Off_Scene") + ListHeld(Off_Picture, "Off_Picture") + ListHeld(Off_Msg, "Off_Msg");
-  if (!CharaExcInfo.empty() || !SwordInfo.empty() || !EffectInfo.empty() || !SceneInfo.empty() ||
-      !PictureInfo.empty() || !MsgInfo.empty())
-    s += "play surface descriptors; ";
-  if (!SurfaceList.empty()) s += std::to_string(SurfaceList.size()) + " textures listed; ";
-  if (!FontList.empty()) s += std::to_string(FontList.size()) + " fonts; ";
-  return s;
+struct cFreshHeld {
+  std::vector<std::string> environment = Environment();
+  std::string folder = WorkingFolder();
+  std::string controls = plat::TestControlsState();
+  REPORTLOGSTATE logs = GetReportLogState();
+  bool playTrace = PlayTraceOn();
+  bool virtualClock = plat::IsVirtualClock();
+  int threadsLeft = plat::ThreadsLeftRunning();
+  size_t liveSurfaces = LiveSurfaceCount();
+  plat::AudioOutput audioOutput = plat::CurrentAudioOutput();
+  std::vector<plat::HWND> windows = RegisteredWindowsNow();
+};
+
+// One global of a held thing: what it holds now (empty when given back).
+struct HELDPART {
+  std::string symbol;  // empty for what is no global of the game (the environment)
+  std::function<std::string(const cFreshHeld&)> held;
+};
+struct HELD {
+  const char* name;
+  std::vector<HELDPART> parts;
+  std::function<void(cFreshHeld&)> giveBack;  // null: cannot be given back; the next test counts from here
+};
+
+std::string HeldText(bool held) { return held ? "set" : ""; }
+HELDPART HeldFlag(const char* symbol, bool (*held)()) {
+  return {symbol, [held](const cFreshHeld&) { return HeldText(held()); }};
+}
+std::string SurfaceHeld(const DDSURFACEDATA& sd) { return sd.lpDT || sd.lpDDPart ? std::string(sd.szFileName) + " held" : ""; }
+HELDPART HeldSurface(const char* symbol, DDSURFACEDATA& sd) {
+  return {symbol, [&sd](const cFreshHeld&) { return SurfaceHeld(sd); }};
+}
+template <size_t N>
+HELDPART HeldSurfaces(const char* symbol, DDSURFACEDATA (&table)[N]) {
+  return {symbol, [&table](const cFreshHeld&) {
+            std::string s;
+            for (size_t i = 0; i < N; ++i)
+              if (!SurfaceHeld(table[i]).empty()) s += "[" + std::to_string(i) + "] ";
+            return s.empty() ? s : s + "held";
+          }};
+}
+template <class List>
+HELDPART HeldEntries(const char* symbol, List& list) {
+  return {symbol, [&list](const cFreshHeld&) {
+            return list.empty() ? std::string() : std::to_string(list.size()) + " entries";
+          }};
+}
+template <class T>
+HELDPART HeldBatch(const char* symbol, T& batch) {
+  return {symbol, [&batch](const cFreshHeld&) {
+            return HeldText(batch.m_bActive || batch.m_lpVB || batch.m_lpIB || !batch.m_Commands.empty());
+          }};
+}
+// A pointer, flag or number of the game's files by its symbol: held while not 0.
+template <class T>
+HELDPART HeldNotZero(const char* symbol) {
+  return {symbol, [symbol = std::string(symbol)](const cFreshHeld&) {
+            const T* global = GlobalIfLinked<T>(symbol);
+            return HeldText(global && *global != T());
+          }};
+}
+template <class T>
+HELDPART HeldNotZeroAtomic(const char* symbol) {
+  return {symbol, [symbol = std::string(symbol)](const cFreshHeld&) {
+            const std::atomic<T>* global = GlobalIfLinked<std::atomic<T>>(symbol);
+            return HeldText(global && global->load() != T());
+          }};
 }
 void ReleaseDrawingLayer() {
   for (Font& f : Fonts) f.Release();
@@ -283,59 +506,19 @@ void ReleaseDrawingLayer() {
   MsgInfo.clear();
   for (DDSURFACEDATA& sd : Off_Sys) DDReleaseSurface(&sd);
   for (DDSURFACEDATA& sd : Off_Num) DDReleaseSurface(&sd);
-  DDReleaseSurface(&SightMask);
-  DDReleaseSurface(&SightShape);
+  for (DDSURFACEDATA* sd : {&PrimarySD, &BackBuffer, &ScreenCopySD, &VirBackBuffer, &WorkSD, &SightMask, &SightShape})
+    DDReleaseSurface(sd);
+  FillBatch = cFillBatch();
+  BltBatch = cBltBatch();
   DDRelease();
+  SurfaceList.clear();
+  FontList.clear();
 }
 
-std::string PlayObjectsHeld() {
-  std::string s;
-  if (!Player.empty()) s += std::to_string(Player.size()) + " players; ";
-  if (!StageChara.empty()) s += std::to_string(StageChara.size()) + " characters; ";
-  if (!ItemList.empty()) s += std::to_string(ItemList.size()) + " items; ";
-  return s;
-}
-
-std::string ScenesHeld() {
-  std::string s;
-  for (int mode = 0; mode < 6; ++mode)
-    if (ModeManager.Scene(mode)) s += "scene " + std::to_string(mode) + "; ";
-  if (CurrentStage.load()) s += "CurrentStage; ";
-  return s;
-}
-void ReleaseScenes() {
-  ModeManager.DeleteScenes();
-  CurrentStage.store(nullptr);
-}
-
-std::string SoundHeld() {
-  std::string s;
-  if (DS_IsReady()) s += "the sound device (DS_Init); ";
-  for (const DSSOUNDDATA& entry : SoundTable)
-    if (!entry.lpBuffers.empty()) s += "a sound buffer; ";
-  if (BgmPlayer.IsInit()) s += "the music player (BgmPlayer.Init); ";
-  return s;
-}
-void ReleaseSound() {
-  BgmPlayer.Release();
-  for (DSSOUNDDATA& entry : SoundTable) DS_ReleaseEntry(entry);
-  DS_Release();
-}
-
-std::vector<std::string> Environment() {
-  std::vector<std::string> vars;
-  for (char** e = environ; *e; ++e) vars.emplace_back(*e);
-  std::sort(vars.begin(), vars.end());
-  return vars;
-}
 std::string Joined(const std::vector<std::string>& vars) {
   std::string s;
   for (const std::string& v : vars) s += v + "\n";
   return s;
-}
-std::string WorkingFolder() {
-  char buf[4096];
-  return getcwd(buf, sizeof buf) ? buf : "(none)";
 }
 std::string HeldKeys() {
   std::string s;
@@ -343,128 +526,391 @@ std::string HeldKeys() {
     if (plat::IsKeyDown(vk)) s += std::to_string(vk) + " ";
   return s;
 }
-std::string LogState(const REPORTLOGSTATE& s) {
-  return "report log \"" + s.reportPath + "\"" + (s.lossSaid ? " (loss said)" : "") + (s.holding ? " (holding)" : "") +
-         ", trace log " + std::to_string(s.ecEnabled) + " \"" + s.ecPath + "\"";
+template <class Part>
+HELDPART HeldLogPart(const char* symbol, Part part) {
+  return {symbol, [part](const cFreshHeld& f) {
+            const REPORTLOGSTATE now = GetReportLogState();
+            return now.*part == f.logs.*part ? std::string() : std::string("changed");
+          }};
+}
+bool TestThreadMessagesWaiting() {
+  // The test thread's queue, where one was made (asking would make one).
+  const auto* queue = GlobalIfLinked<std::shared_ptr<void>>("plat::(anonymous namespace)::tQueue");
+  if (!queue || !*queue) return false;
+  return plat::HasPostedMessage([](const plat::MSG&) { return true; });
 }
 
-// The held state of the fresh process, and whatever is needed to give it back.
-struct cFreshHeld {
-  std::vector<std::string> environment = Environment();
-  std::string folder = WorkingFolder();
-  std::string controls = plat::TestControlsState();
-  REPORTLOGSTATE logs = GetReportLogState();
-  bool playTrace = PlayTraceOn();
-  bool virtualClock = plat::IsVirtualClock();
-  int threadsLeft = plat::ThreadsLeftRunning();
-};
+std::vector<HELD> HeldChecks() {
+  return {
+      {"the drawing layer or its surfaces",
+       {
+           HeldFlag("bDDReady", [] { return bDDReady != 0; }),
+           HeldFlag("bDDCreated", [] { return bDDCreated != 0; }),
+           HeldFlag("lpDD", [] { return lpDD != nullptr; }),
+           HeldFlag("lpDDPalette", [] { return lpDDPalette != nullptr; }),
+           HeldFlag("lpDDClipper", [] { return lpDDClipper != nullptr; }),
+           HeldFlag("lpDDCon", [] { return lpDDCon != nullptr; }),
+           HeldFlag("lpD3D", [] { return lpD3D != nullptr; }),
+           HeldFlag("lpDevice", [] { return lpDevice != nullptr; }),
+           HeldFlag("lpDTCon", [] { return lpDTCon != nullptr; }),
+           HeldSurface("PrimarySD", PrimarySD),
+           HeldSurface("BackBuffer", BackBuffer),
+           HeldSurface("ScreenCopySD", ScreenCopySD),
+           HeldSurface("VirBackBuffer", VirBackBuffer),
+           HeldSurface("WorkSD", WorkSD),
+           HeldSurface("SightMask", SightMask),
+           HeldSurface("SightShape", SightShape),
+           HeldSurfaces("Off_Sys", Off_Sys),
+           HeldSurfaces("Off_Num", Off_Num),
+           HeldEntries("SurfaceList", SurfaceList),
+           HeldEntries("FontList", FontList),
+           HeldFlag("Fonts", [] { return std::any_of(std::begin(Fonts), std::end(Fonts), [](const Font& f) {
+                               return f.m_hFont || f.m_lpFont;
+                             }); }),
+           HeldEntries("Off_CharaExc", Off_CharaExc),
+           HeldEntries("Off_Effect", Off_Effect),
+           HeldEntries("Off_Msg", Off_Msg),
+           HeldEntries("Off_Picture", Off_Picture),
+           HeldEntries("Off_Scene", Off_Scene),
+           HeldEntries("Off_Sword", Off_Sword),
+           HeldEntries("CharaExcInfo", CharaExcInfo),
+           HeldEntries("EffectInfo", EffectInfo),
+           HeldEntries("MsgInfo", MsgInfo),
+           HeldEntries("PictureInfo", PictureInfo),
+           HeldEntries("SceneInfo", SceneInfo),
+           HeldEntries("SwordInfo", SwordInfo),
+           HeldBatch("BltBatch", BltBatch),
+           HeldBatch("FillBatch", FillBatch),
+       },
+       [](cFreshHeld&) { ReleaseDrawingLayer(); }},
+      // A surface that nothing above holds: it cannot be freed from here.
+      {"surfaces of the platform",
+       {{"plat::(anonymous namespace)::LiveSurfaces()::set",
+         [](const cFreshHeld& f) {
+           const size_t now = LiveSurfaceCount();
+           return now > f.liveSurfaces ? std::to_string(now - f.liveSurfaces) + " more alive" : std::string();
+         }}},
+       [](cFreshHeld& f) { f.liveSurfaces = LiveSurfaceCount(); }},
+      {"play objects",
+       {HeldEntries("Player", Player), HeldEntries("StageChara", StageChara), HeldEntries("ItemList", ItemList)},
+       [](cFreshHeld&) { ForgetPlayObjects(); }},
+      {"scenes",
+       {{"ModeManager",
+         [](const cFreshHeld&) {
+           std::string s;
+           for (int mode = 0; mode < kModeCount; ++mode)
+             if (ModeManager.Scene(mode)) s += "scene " + std::to_string(mode) + " ";
+           return s;
+         }},
+        HeldFlag("CurrentStage", [] { return CurrentStage.load() != nullptr; })},
+       [](cFreshHeld&) {
+         ModeManager.DeleteScenes();
+         CurrentStage.store(nullptr);
+       }},
+      {"sound or music",
+       {HeldFlag("(anonymous namespace)::gDevice", [] { return DS_IsReady(); }),
+        HeldNotZero<cVector<DSSOUNDDATA>*>("(anonymous namespace)::gTable"),
+        HeldFlag("SoundTable", [] { return std::any_of(SoundTable.begin(), SoundTable.end(), [](const DSSOUNDDATA& e) {
+                                  return !e.lpBuffers.empty();
+                                }); }),
+        HeldFlag("BgmPlayer", [] { return BgmPlayer.IsInit() != 0; })},
+       [](cFreshHeld&) {
+         BgmPlayer.Release();
+         for (DSSOUNDDATA& entry : SoundTable) DS_ReleaseEntry(entry);
+         DS_Release();
+         if (auto** table = GlobalIfLinked<cVector<DSSOUNDDATA>*>("(anonymous namespace)::gTable")) *table = nullptr;
+       }},
+      {"the audio output",
+       {{"plat::(anonymous namespace)::Out()::o",
+         [](const cFreshHeld& f) {
+           const int sources = plat::AudioSourceCount();
+           return plat::CurrentAudioOutput() != f.audioOutput ? std::string("open")
+                  : sources > 0                                ? std::to_string(sources) + " sources"
+                                                               : std::string();
+         }},
+        HeldFlag("plat::(anonymous namespace)::P()::p", [] { return plat::AudioPullRunning(); }),
+        {"plat::(anonymous namespace)::Device()::d",
+         [](const cFreshHeld&) {
+           const size_t open = plat::OpenMidiStreams().size();
+           return open > 0 ? std::to_string(open) + " MIDI streams open" : std::string();
+         }},
+        HeldFlag("plat::(anonymous namespace)::Shared()::p",
+             [] {
+               std::lock_guard<std::mutex> lock(plat::AudioLock());
+               return plat::MidiSynthLocked() != nullptr;
+             })},
+       [](cFreshHeld& f) {
+         for (plat::HMIDISTRM stream : plat::OpenMidiStreams()) {
+           plat::MidiOutReset(stream);
+           plat::MidiStreamClose(stream);
+         }
+         plat::StopAudioPull();
+         plat::ReleaseMidiSynth();
+         // A source the test keeps may still be mixed: the output stays open for it.
+         if (plat::AudioSourceCount() == 0) plat::CloseAudioOutput();
+         f.audioOutput = plat::CurrentAudioOutput();
+       }},
+      {"the environment",
+       {{"",
+         [](const cFreshHeld& f) {
+           const std::vector<std::string> now = Environment();
+           std::vector<std::string> added, gone;
+           std::set_difference(now.begin(), now.end(), f.environment.begin(), f.environment.end(),
+                               std::back_inserter(added));
+           std::set_difference(f.environment.begin(), f.environment.end(), now.begin(), now.end(),
+                               std::back_inserter(gone));
+           return added.empty() && gone.empty() ? std::string() : "set: " + Joined(added) + "was: " + Joined(gone);
+         }}},
+       [](cFreshHeld& f) {
+         for (const std::string& v : Environment()) unsetenv(v.substr(0, v.find('=')).c_str());
+         for (const std::string& v : f.environment) {
+           const size_t eq = v.find('=');
+           setenv(v.substr(0, eq).c_str(), v.substr(eq + 1).c_str(), 1);
+         }
+       }},
+      {"the test controls (KORVANE_* as read, scripted answers not used)",
+       {{"plat::(anonymous namespace)::gControls",
+         [](const cFreshHeld& f) {
+           const std::string now = plat::TestControlsState();
+           return now == f.controls ? std::string() : now;
+         }}},
+       [](cFreshHeld&) { plat::ReloadTestControls(); }},
+      {"the working folder",
+       {{"",
+         [](const cFreshHeld& f) {
+           const std::string now = WorkingFolder();
+           return now == f.folder ? std::string() : now;
+         }}},
+       [](cFreshHeld& f) {
+         if (chdir(f.folder.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << f.folder;
+       }},
+      {"the report or trace log",
+       {HeldLogPart("(anonymous namespace)::gReportPath", &REPORTLOGSTATE::reportPath),
+        HeldLogPart("(anonymous namespace)::gLogLossSaid", &REPORTLOGSTATE::lossSaid),
+        HeldLogPart("(anonymous namespace)::gHolding", &REPORTLOGSTATE::holding),
+        HeldLogPart("(anonymous namespace)::gHeld", &REPORTLOGSTATE::held),
+        HeldLogPart("(anonymous namespace)::gHeadingLines", &REPORTLOGSTATE::headingLines),
+        HeldLogPart("(anonymous namespace)::gECEnabled", &REPORTLOGSTATE::ecEnabled),
+        HeldLogPart("(anonymous namespace)::gECPath", &REPORTLOGSTATE::ecPath),
+        HeldLogPart("(anonymous namespace)::gECFirstWrite", &REPORTLOGSTATE::ecFirstWrite)},
+       [](cFreshHeld& f) { SetReportLogState(f.logs); }},
+      {"the play trace",
+       {{"(anonymous namespace)::gTrace",
+         [](const cFreshHeld& f) { return PlayTraceOn() == f.playTrace ? std::string() : std::string("redirected"); }}},
+       [](cFreshHeld&) { PlayTraceRedirect(""); }},
+      {"the virtual clock",
+       {{"plat::(anonymous namespace)::gVirtual",
+         [](const cFreshHeld& f) { return plat::IsVirtualClock() == f.virtualClock ? std::string() : "switched"; }},
+        HeldNotZeroAtomic<uint32_t>("plat::(anonymous namespace)::gVirtualNow")},
+       [](cFreshHeld& f) { plat::UseVirtualClock(f.virtualClock); }},
+      {"scripted input",
+       {HeldFlag("plat::(anonymous namespace)::g_active", [] { return plat::IsScriptedInput(); }),
+        HeldFlag("plat::(anonymous namespace)::g_changes",
+             [] {
+               const auto* changes = GlobalIfLinked<std::vector<char>>("plat::(anonymous namespace)::g_changes");
+               return changes && !changes->empty();
+             }),
+        HeldNotZero<size_t>("plat::(anonymous namespace)::g_next"),
+        HeldFlag("plat::(anonymous namespace)::g_joy",
+             [] {  // whether the script's joystick is plugged in: its first field
+               const size_t size = GlobalSize("plat::(anonymous namespace)::g_joy");
+               return size && *static_cast<const bool*>(GlobalStorage("plat::(anonymous namespace)::g_joy", size));
+             })},
+       [](cFreshHeld&) { plat::EndScriptedInput(); }},
+      {"held keys",
+       {{"plat::(anonymous namespace)::g_keys", [](const cFreshHeld&) { return HeldKeys(); }}},
+       [](cFreshHeld&) { plat::ReleaseAllKeys(); }},
+      {"joysticks",
+       {HeldNotZero<bool>("plat::(anonymous namespace)::g_started"),
+        HeldFlag("plat::(anonymous namespace)::g_slots",
+             [] {
+               const size_t size = GlobalSize("plat::(anonymous namespace)::g_slots");
+               if (size == 0) return false;
+               const auto* slots = static_cast<const cGuardJoystickSlotShape*>(
+                   GlobalStorage("plat::(anonymous namespace)::g_slots", size));
+               for (size_t i = 0; i < size / sizeof(cGuardJoystickSlotShape); ++i)
+                 if (slots[i].joystick) return true;
+               return false;
+             }),
+        HeldFlag("plat::(anonymous namespace)::g_virtual",
+             [] {
+               const auto* plugged = GlobalIfLinked<std::map<int, void*>>("plat::(anonymous namespace)::g_virtual");
+               return plugged && !plugged->empty();
+             })},
+       [](cFreshHeld&) { plat::ShutdownJoysticks(); }},
+      {"the single-instance lock",
+       {HeldNotZero<bool>("plat::(anonymous namespace)::gLocked"),
+        HeldFlag("plat::(anonymous namespace)::gLockPath", [] { return !plat::InstanceLockPath().empty(); }),
+        HeldFlag("plat::(anonymous namespace)::gHeldFds",
+             [] {
+               const auto* fds = GlobalIfLinked<std::atomic<int>[2]>("plat::(anonymous namespace)::gHeldFds");
+               return fds && ((*fds)[0].load() >= 0 || (*fds)[1].load() >= 0);
+             }),
+        HeldFlag("plat::(anonymous namespace)::gWaitFd",
+             [] {
+               const auto* fd = GlobalIfLinked<std::atomic<int>>("plat::(anonymous namespace)::gWaitFd");
+               return fd && fd->load() >= 0;
+             })},
+       [](cFreshHeld&) { plat::ReleaseInstanceLock(); }},
+      {"a close request",
+       {{"plat::(anonymous namespace)::gTermRequested",
+         [](const cFreshHeld&) { return plat::TerminationRequested() ? std::string("not taken") : std::string(); }}},
+       [](cFreshHeld&) { plat::TakeTerminationRequest(); }},
+      // A thread that did not end cannot be given back: the test fails and the
+      // count is taken again as the next test's start.
+      {"threads running",
+       {{"plat::(anonymous namespace)::gLeftRunning",
+         [](const cFreshHeld& f) {
+           const int n = plat::ThreadsLeftRunning() - f.threadsLeft;
+           return n > 0 ? std::to_string(n) + " left running" : std::string();
+         }}},
+       [](cFreshHeld& f) { f.threadsLeft = plat::ThreadsLeftRunning(); }},
+      {"the shell's threads (started, not waited for)",
+       {HeldFlag("thGame", [] { return thGame.IsRunning(); }), HeldFlag("thLoad", [] { return thLoad.IsRunning(); }),
+        HeldFlag("thPause", [] { return thPause.IsRunning(); }),
+        HeldFlag("thRanking", [] { return thRanking.IsRunning(); })},
+       [](cFreshHeld&) {
+         for (cThread* t : {&thGame, &thLoad, &thPause, &thRanking}) t->Exit();
+       }},
+      {"the game window",
+       {HeldNotZero<void*>("plat::(anonymous namespace)::gWin"),
+        HeldFlag("plat::(anonymous namespace)::gWindowHandle", [] { return plat::GameWindow() != 0; }),
+        HeldNotZeroAtomic<plat::ThreadId>("plat::(anonymous namespace)::gWindowThread"),
+        HeldNotZero<bool>("plat::(anonymous namespace)::gVideoStarted"),
+        HeldNotZeroAtomic<plat::ThreadId>("plat::(anonymous namespace)::gPumpThread"),
+        HeldNotZero<void*>("plat::(anonymous namespace)::tPump"),
+        HeldNotZero<void*>("plat::(anonymous namespace)::tEventWait")},
+       [](cFreshHeld&) {
+         if (plat::HWND w = plat::GameWindow()) plat::DestroyGameWindow(w);
+         plat::ShutdownWindowSystem();
+         void** pump = GlobalIfLinked<void*>("plat::(anonymous namespace)::tPump");
+         if (pump && *pump) plat::SetEventPump(nullptr);
+       }},
+      {"dialogs",
+       {{"plat::ui::S()::state",
+         [](const cFreshHeld&) {
+           const size_t open = plat::ui::S().windows.size();
+           return open ? std::to_string(open) + " dialog windows" : std::string();
+         }},
+        HeldFlag("lpNameDlg", [] { return lpNameDlg != nullptr; }),
+        HeldFlag("lpDrawModeDlg", [] { return lpDrawModeDlg != nullptr; })},
+       [](cFreshHeld&) {
+         for (plat::HWND dialog : plat::OpenDialogs()) plat::DestroyWindow(dialog);
+         std::vector<plat::HWND> left;
+         for (const auto& entry : plat::ui::S().windows) left.push_back(entry.first);
+         for (plat::HWND window : left) plat::DestroyWindow(window);
+         // The dialog objects are the test's: only the pointers to them are forgotten.
+         lpNameDlg = nullptr;
+         lpDrawModeDlg = nullptr;
+       }},
+      {"windows or messages",
+       {{"plat::(anonymous namespace)::Reg()::r",
+         [](const cFreshHeld& f) {
+           const std::vector<plat::HWND> now = RegisteredWindowsNow();
+           std::vector<plat::HWND> added;
+           std::set_difference(now.begin(), now.end(), f.windows.begin(), f.windows.end(), std::back_inserter(added));
+           return added.empty() ? std::string() : std::to_string(added.size()) + " windows registered";
+         }},
+        HeldFlag("plat::(anonymous namespace)::tQueue", &TestThreadMessagesWaiting)},
+       [](cFreshHeld& f) {
+         const std::vector<plat::HWND> now = RegisteredWindowsNow();
+         for (plat::HWND w : now)
+           if (!std::binary_search(f.windows.begin(), f.windows.end(), w)) plat::UnregisterWindow(w);
+         plat::MSG m;
+         if (TestThreadMessagesWaiting())
+           while (plat::PeekMessage(&m, true)) {
+           }
+       }},
+  };
+}
 
-struct HELD {
-  const char* name;
-  std::string (*held)(const cFreshHeld& fresh);  // empty when given back
-  void (*giveBack)(const cFreshHeld& fresh);
-};
-
-const HELD kHeld[] = {
-    {"the drawing layer or its surfaces", [](const cFreshHeld&) { return DrawingLayerHeld(); },
-     [](const cFreshHeld&) { ReleaseDrawingLayer(); }},
-    {"play objects", [](const cFreshHeld&) { return PlayObjectsHeld(); },
-     [](const cFreshHeld&) { ForgetPlayObjects(); }},
-    {"scenes", [](const cFreshHeld&) { return ScenesHeld(); }, [](const cFreshHeld&) { ReleaseScenes(); }},
-    {"sound or music", [](const cFreshHeld&) { return SoundHeld(); }, [](const cFreshHeld&) { ReleaseSound(); }},
-    {"the environment",
-     [](const cFreshHeld& f) {
-       const std::vector<std::string> now = Environment();
-       std::vector<std::string> added, gone;
-       std::set_difference(now.begin(), now.end(), f.environment.begin(), f.environment.end(),
-                           std::back_inserter(added));
-       std::set_difference(f.environment.begin(), f.environment.end(), now.begin(), now.end(),
-                           std::back_inserter(gone));
-       return added.empty() && gone.empty() ? std::string() : "set: " + Joined(added) + "was: " + Joined(gone);
-     },
-     [](const cFreshHeld& f) {
-       for (const std::string& v : Environment()) unsetenv(v.substr(0, v.find('=')).c_str());
-       for (const std::string& v : f.environment) {
-         const size_t eq = v.find('=');
-         setenv(v.substr(0, eq).c_str(), v.substr(eq + 1).c_str(), 1);
-       }
-     }},
-    {"the test controls (KORVANE_* as read, scripted answers not used)",
-     [](const cFreshHeld& f) {
-       const std::string now = plat::TestControlsState();
-       return now == f.controls ? std::string() : now;
-     },
-     [](const cFreshHeld&) { plat::ReloadTestControls(); }},
-    {"the working folder",
-     [](const cFreshHeld& f) {
-       const std::string now = WorkingFolder();
-       return now == f.folder ? std::string() : now;
-     },
-     [](const cFreshHeld& f) {
-       if (chdir(f.folder.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << f.folder;
-     }},
-    {"the report or trace log",
-     [](const cFreshHeld& f) {
-       const REPORTLOGSTATE now = GetReportLogState();
-       return now == f.logs ? std::string() : LogState(now);
-     },
-     [](const cFreshHeld& f) { SetReportLogState(f.logs); }},
-    {"the play trace",
-     [](const cFreshHeld& f) { return PlayTraceOn() == f.playTrace ? std::string() : std::string("redirected"); },
-     [](const cFreshHeld&) { PlayTraceRedirect(""); }},
-    {"the virtual clock",
-     [](const cFreshHeld& f) {
-       return plat::IsVirtualClock() == f.virtualClock ? std::string() : std::string("switched");
-     },
-     [](const cFreshHeld& f) { plat::UseVirtualClock(f.virtualClock); }},
-    {"scripted input", [](const cFreshHeld&) { return plat::IsScriptedInput() ? std::string("loaded") : ""; },
-     [](const cFreshHeld&) { plat::EndScriptedInput(); }},
-    {"held keys", [](const cFreshHeld&) { return HeldKeys(); }, [](const cFreshHeld&) { plat::ReleaseAllKeys(); }},
-    {"the single-instance lock", [](const cFreshHeld&) { return plat::InstanceLockPath(); },
-     [](const cFreshHeld&) { plat::ReleaseInstanceLock(); }},
-    {"a close request",
-     [](const cFreshHeld&) { return plat::TerminationRequested() ? std::string("not taken") : std::string(); },
-     [](const cFreshHeld&) { plat::TakeTerminationRequest(); }},
-    // A thread that did not end cannot be given back: the test fails and the
-    // count is taken again as the next test's start.
-    {"threads running",
-     [](const cFreshHeld& f) {
-       const int n = plat::ThreadsLeftRunning() - f.threadsLeft;
-       return n > 0 ? std::to_string(n) + " left running" : std::string();
-     },
-     nullptr},
-};
+// KORVANE_GUARD_WITHOUT=SYMBOL[;SYMBOL...]: the guard runs as if the put-back and
+// the held check of those globals had been taken out of it, so that tools/
+// guard_removal_check.py can show the guard's own test failing without each one.
+std::vector<std::string> GuardLeftOut() {
+  std::vector<std::string> out;
+  const char* text = std::getenv("KORVANE_GUARD_WITHOUT");
+  std::string rest = text ? text : "";
+  for (size_t comma; !rest.empty(); rest = comma == std::string::npos ? "" : rest.substr(comma + 1)) {
+    comma = rest.find(';');
+    out.push_back(rest.substr(0, comma));
+  }
+  return out;
+}
 
 class cFreshGlobals : public testing::EmptyTestEventListener {
  public:
   void OnTestProgramStart(const testing::UnitTest&) override {
-    m_values = std::make_unique<cFreshValues>();
-    m_held = std::make_unique<cFreshHeld>();
+    m_putBacks = FreshPutBacks();
+    m_freshHeld = std::make_unique<cFreshHeld>();
+    m_held = HeldChecks();
+    const std::vector<std::string> without = GuardLeftOut();
+    auto leftOut = [&](const std::string& symbol) {
+      return std::find(without.begin(), without.end(), symbol) != without.end();
+    };
+    for (PUTBACK& p : m_putBacks)
+      if (std::any_of(p.symbols.begin(), p.symbols.end(), leftOut)) p.putBack = [] {};
+    for (HELD& h : m_held)
+      for (HELDPART& part : h.parts)
+        if (leftOut(part.symbol)) part.held = [](const cFreshHeld&) { return std::string(); };
   }
   void OnTestEnd(const testing::TestInfo&) override {
-    if (!m_values) return;
-    for (const HELD& h : kHeld) {
-      const std::string held = h.held(*m_held);
+    if (m_putBacks.empty()) return;
+    for (const HELD& h : m_held) {
+      const std::string held = Describe(h);
       if (held.empty()) continue;
       ADD_FAILURE() << "the test did not give back " << h.name << ": " << held;
-      if (h.giveBack) {
-        h.giveBack(*m_held);
-        const std::string still = h.held(*m_held);
-        if (!still.empty()) ADD_FAILURE() << h.name << " could not be given back: " << still;
-      }
+      h.giveBack(*m_freshHeld);
+      const std::string still = Describe(h);
+      if (!still.empty()) ADD_FAILURE() << h.name << " could not be given back: " << still;
     }
-    // A thread left running stays: the tests after it count from it.
-    m_held->threadsLeft = plat::ThreadsLeftRunning();
-    m_values->PutBack();
+    for (const PUTBACK& p : m_putBacks)
+      if (p.first) p.putBack();
+    for (const PUTBACK& p : m_putBacks)
+      if (!p.first) p.putBack();
+  }
+
+  std::string Describe(const HELD& h) const {
+    std::string s;
+    for (const HELDPART& part : h.parts) {
+      const std::string held = part.held(*m_freshHeld);
+      if (held.empty()) continue;
+      s += (s.empty() ? "" : "; ") + (part.symbol.empty() ? held : part.symbol + " " + held);
+    }
+    return s;
+  }
+  std::string HeldNow() const {
+    std::string s;
+    for (const HELD& h : m_held) {
+      const std::string held = Describe(h);
+      if (!held.empty()) s += std::string(h.name) + ": " + held + "\n";
+    }
+    return s;
+  }
+  std::vector<std::string> PutBackSymbols() const {
+    std::vector<std::string> out;
+    for (const PUTBACK& p : m_putBacks) out.insert(out.end(), p.symbols.begin(), p.symbols.end());
+    return out;
+  }
+  std::vector<std::string> HeldSymbols() const {
+    std::vector<std::string> out;
+    for (const HELD& h : m_held)
+      for (const HELDPART& part : h.parts)
+        if (!part.symbol.empty()) out.push_back(part.symbol);
+    return out;
   }
 
  private:
-  std::unique_ptr<cFreshValues> m_values;
-  std::unique_ptr<cFreshHeld> m_held;
+  std::vector<PUTBACK> m_putBacks;
+  std::unique_ptr<cFreshHeld> m_freshHeld;
+  std::vector<HELD> m_held;
 };
 
+cFreshGlobals* gFreshGlobals = nullptr;
+
 bool InstallFreshGlobals() {
-  testing::UnitTest::GetInstance()->listeners().Append(new cFreshGlobals);
+  gFreshGlobals = new cFreshGlobals;
+  testing::UnitTest::GetInstance()->listeners().Append(gFreshGlobals);
   return true;
 }
 
@@ -472,3 +918,7 @@ bool InstallFreshGlobals() {
 [[maybe_unused]] const bool kFreshGlobalsInstalled = InstallFreshGlobals();
 
 }  // namespace
+
+std::vector<std::string> GuardPutBackSymbols() { return gFreshGlobals->PutBackSymbols(); }
+std::vector<std::string> GuardHeldSymbols() { return gFreshGlobals->HeldSymbols(); }
+std::string GuardHeldNow() { return gFreshGlobals->HeldNow(); }

@@ -102,3 +102,34 @@ bool cPlayStage::Write(const std::string& gamePath) const {
   cEdStage s = Build();
   return s.Save(gamePath.c_str());
 }
+
+void PlaceAllInPlayersForce(cEdStage& stage) {
+  int force = 0;
+  for (const cEdChara& c : stage.Charas)
+    if (c.nOperator == 0) force = c.nPassValue;
+  for (cEdChara& c : stage.Charas) {
+    c.nLinkKind = 0;
+    c.nPassValue = static_cast<int8_t>(force);
+  }
+}
+
+cEdCondition CommonVarIs(int index, int value) {
+  cEdCondition c;
+  c.nKind = cEdCondition::kCommonVar;
+  c.nVarIndex = static_cast<int16_t>(index);
+  c.nValue = value;
+  return c;
+}
+
+cEdCondition CommonVarAgainstRandom(int index, int compare, int low, int high) {
+  cEdCondition c;
+  c.nKind = cEdCondition::kStatus;
+  c.nLeftSide = 1;   // a variable
+  c.nLeftScope = 0;  // common
+  c.nVarIndex = static_cast<int16_t>(index);
+  c.nRightSide = 1;  // a random number
+  c.nRandMin = low;
+  c.nRandMax = high;
+  c.nCompare = static_cast<int8_t>(compare);
+  return c;
+}

@@ -36,3 +36,13 @@ class cPlayStage {
   std::vector<std::string> m_Map;
   std::map<char, cEdBlock> m_Kinds;
 };
+
+// Every placed character unlinked from the palette and put in the player's force:
+// nobody touches anybody.
+void PlaceAllInPlayersForce(cEdStage& stage);
+
+// Conditions of blocks and flows: common variable `index` equal to `value`; and
+// common variable `index` compared (cEdCondition::nCompare) with a random number
+// from `low` to `high`, a new one each time the condition is asked.
+cEdCondition CommonVarIs(int index, int value);
+cEdCondition CommonVarAgainstRandom(int index, int compare, int low, int high);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-cXServer::cXServer(int width, int height, const std::vector<std::string>& extra) {
+cXServer::cXServer(int width, int height, const std::vector<std::string>& extra, int depth) {
   std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0",
-                                   std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                   std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
                                    "-nolisten", "tcp", "-noreset"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;

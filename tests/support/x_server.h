@@ -4,11 +4,13 @@
 
 // An X server of the test's own (Xvfb, with a free display number it picks), so
 // that a test may end it under the game. Not started when Xvfb is missing. Its
-// one screen is width x height at 24 bits; extra arguments go to the server as
-// they are (e.g. "-extension", "RENDER" for a server without it).
+// first screen is width x height at `depth` bits (24 unless told); extra arguments
+// go to the server as they are (e.g. "-extension", "RENDER" for a server without
+// it, or "-screen", "1", "800x600x24" for a second screen).
 class cXServer {
  public:
-  explicit cXServer(int width = 1280, int height = 1024, const std::vector<std::string>& extra = {});
+  explicit cXServer(int width = 1280, int height = 1024, const std::vector<std::string>& extra = {},
+                    int depth = 24);
   ~cXServer();  // ends the server when it still runs
   cXServer(const cXServer&) = delete;
   cXServer& operator=(const cXServer&) = delete;

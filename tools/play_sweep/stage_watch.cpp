@@ -49,7 +49,7 @@ void Watch(const char* turn, int) {
   std::vector<std::pair<int, bool>> now;
   now.reserve(gLastSeen.size() + 8);
   for (const cStageChara& c : StageChara)
-    if (!c.Removed()) now.emplace_back(c.m_nId, c.m_bDead != 0);
+    if (InPlay(c)) now.emplace_back(c.m_nId, c.m_bDead != 0);
   if (scene->m_nStepCount == 1) {
     // A stage just set up: it kept some of the characters it places (the player
     // took serial number 0, each kept character the next).

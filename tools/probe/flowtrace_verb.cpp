@@ -1,5 +1,5 @@
 // flowtrace FILE --steps N: runs the first flow of a flow file (a small text
-// format, see the README) on a fixture stage character and prints, per logic
+// format, see docs/tools.md) on a fixture stage character and prints, per logic
 // step, the commands started, running and finished, with the character's drift.
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,81 @@
+#include "tests/support/x_client.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Refused requests of this client, counted where the client's own handler is in
+// place (the process may hold the game's handler too: it is put back after).
+int gRefused = 0;
+int CountRefusal(Display*, XErrorEvent*) {
+  ++gRefused;
+  return 0;
+}
+
+// Runs `requests` on a connection of its own to `display`; true when the server
+// took them all.
+template <class Requests>
+bool OnConnection(const std::string& display, Requests requests) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  XSync(d, False);
+  gRefused = 0;
+  auto* before = XSetErrorHandler(&CountRefusal);
+  const bool done = requests(d);
+  XSync(d, False);
+  XSetErrorHandler(before);
+  const bool taken = done && gRefused == 0;
+  XCloseDisplay(d);
+  return taken;
+}
+
+Window WindowId(const std::string& window) { return static_cast<Window>(std::strtoul(window.c_str(), nullptr, 0)); }
+
+}  // namespace
+
+bool DestroyWindowOf(const std::string& display, const std::string& window) {
+  return OnConnection(display, [&](Display* d) {
+    XDestroyWindow(d, WindowId(window));
+    return true;
+  });
+}
+
+bool DestroyParentOf(const std::string& display, const std::string& window) {
+  return OnConnection(display, [&](Display* d) {
+    const Window parent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 800, 600, 0, 0, 0);
+    XMapWindow(d, parent);
+    XReparentWindow(d, WindowId(window), parent, 10, 10);
+    XSync(d, False);
+    if (gRefused != 0) return false;
+    XDestroyWindow(d, parent);
+    return true;
+  });
+}
+
+bool ServerWindowSize(const std::string& display, const std::string& window, int* width, int* height) {
+  return OnConnection(display, [&](Display* d) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, WindowId(window), &attributes)) return false;
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+  });
+}
+
+bool SendRequests(const std::string& display, eRefusedRequest request, unsigned long window, int times) {
+  static_assert(kXBadWindow == BadWindow, "the protocol's code");
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  for (int i = 0; i < times; ++i) {
+    switch (request) {
+      case eRefusedRequest::kMap: XMapWindow(d, window); break;
+      case eRefusedRequest::kDestroy: XDestroyWindow(d, window); break;
+      case eRefusedRequest::kResizeToNothing: XResizeWindow(d, window, 0, 0); break;
+    }
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  return true;
+}
