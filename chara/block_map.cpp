@@ -93,7 +93,7 @@ bool FillBlockMap(const cEdStage& stage, int shift, int& skipped) {
     return false;
   }
   for (const cEdBlock& b : stage.Blocks) {
-    if (b.nCol < 0 || b.nCol >= stage.nWidth || b.nRow < 0 || b.nRow >= stage.nHeight) {
+    if (!stage.HasCell(b.nCol, b.nRow)) {
       ++skipped;
       continue;
     }

@@ -40,7 +40,7 @@ void cEdBlock::RegisterFields(uint32_t) {
 }
 
 bool cEdBlock::Read(cDataFile& file) {
-  if (!cRecord::Read(file) || !file.ReadBytes(&nCol, 2, "nCol") || !file.ReadBytes(&nRow, 2, "nRow") ||
+  if (!cRecord::Read(file) || !ReadMember(file, &nCol, 1, "nCol") || !ReadMember(file, &nRow, 1, "nRow") ||
       !ReadByteList(file, InheritFlags, "InheritFlags", kMaxInheritFlags) || !ReadConditionList(Conditions, file))
     return false;
   // The shot sheet gained a first cell in 219.

@@ -96,8 +96,8 @@ void cEdChara::RegisterFields(uint32_t v) {
 }
 
 bool cEdChara::Read(cDataFile& file) {
-  if (!cRecord::Read(file) || !file.ReadBytes(&nCol, 2, "nCol") || !file.ReadBytes(&nRow, 2, "nRow") ||
-      !file.ReadBytes(&nCarriedItem, 4, "nCarriedItem") ||
+  if (!cRecord::Read(file) || !ReadMember(file, &nCol, 1, "nCol") || !ReadMember(file, &nRow, 1, "nRow") ||
+      !ReadMember(file, &nCarriedItem, 1, "nCarriedItem") ||
       !ReadByteList(file, InheritFlags, "InheritFlags", kMaxInheritFlags) || !ReadConditionList(Conditions, file) ||
       !ReadFlowList(Flows, file))
     return false;

@@ -19,7 +19,7 @@ constexpr size_t kMinCommandBytes = 24;
 template <class Ptr, class Make>
 bool ReadDefinition(cDataFile& file, Ptr& ptr, Make make, const char* what) {
   uint32_t present = 0;
-  if (!file.ReadU32(present, what)) return false;
+  if (!file.ReadLayoutWord(present, what)) return false;
   ptr.reset();
   if (!present) return true;
   make(ptr);

@@ -41,7 +41,7 @@ void cEdItem::RegisterFields(uint32_t) {
 }
 
 bool cEdItem::Read(cDataFile& file) {
-  if (!cRecord::Read(file) || !file.ReadBytes(&nCol, 2, "nCol") || !file.ReadBytes(&nRow, 2, "nRow") ||
+  if (!cRecord::Read(file) || !ReadMember(file, &nCol, 1, "nCol") || !ReadMember(file, &nRow, 1, "nRow") ||
       !ReadByteList(file, InheritFlags, "InheritFlags", kMaxInheritFlags) || !ReadConditionList(Conditions, file) ||
       !ReadCommandList(Commands, file))
     return false;

@@ -9,7 +9,8 @@
 bool ReadString(cDataFile& file, std::string& text, const char* what) {
   uint32_t len = 0;
   const size_t at = file.Offset();
-  if (!file.ReadU32(len, what)) return false;
+  if (!file.ReadLayoutWord(len, what)) return false;
+  if (pReadWatcher) pReadWatcher->StringRead(file, at, len, what, "");
   if (len <= 1) {
     text.clear();
     return true;

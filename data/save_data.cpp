@@ -1,6 +1,7 @@
 #include "data/save_data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/base/record_dump.h"
 #include "app/base/report_log.h"
@@ -122,13 +123,24 @@ bool cSaveData::Read(cDataFile& file) {
   // A newer program's layout is unknown here: reading it as this one's would
   // take its values for the wrong ones.
   if (version > kDataVersion) return file.FailAt(0, "version %u is newer than %u", version, kDataVersion);
-  if (!cRecord::Read(file) || !file.ReadBytes(&SaveTime, sizeof SaveTime, "SaveTime")) return false;
+  if (!cRecord::Read(file) || !ReadSaveTime(file)) return false;
   if (version >= 501 && !ReadIntList(file, CarryFlags, "CarryFlags")) return false;
   if (!ReadSaveCharaList(*this, file) || !ReadStageResultList(*this, file) || !ReadIntPairList(*this, file) ||
       !ReadIntList(file, Flags, "Flags") || !ReadIntList(file, CommonVars, "CommonVars"))
     return false;
   if (version < kDataVersion) Upgrade(version);
   Validate(file.Path());
+  return true;
+}
+
+bool cSaveData::ReadSaveTime(cDataFile& file) {
+  static constexpr std::pair<uint16_t SYSTEMTIME::*, const char*> kMembers[] = {
+      {&SYSTEMTIME::wYear, "SaveTime.wYear"},     {&SYSTEMTIME::wMonth, "SaveTime.wMonth"},
+      {&SYSTEMTIME::wDayOfWeek, "SaveTime.wDayOfWeek"}, {&SYSTEMTIME::wDay, "SaveTime.wDay"},
+      {&SYSTEMTIME::wHour, "SaveTime.wHour"},     {&SYSTEMTIME::wMinute, "SaveTime.wMinute"},
+      {&SYSTEMTIME::wSecond, "SaveTime.wSecond"}, {&SYSTEMTIME::wMilliseconds, "SaveTime.wMilliseconds"}};
+  for (const auto& [member, name] : kMembers)
+    if (!ReadMember(file, &(SaveTime.*member), 1, name)) return false;
   return true;
 }
 

@@ -123,6 +123,8 @@ class cSaveData : public cRecord {
   bool Read(cDataFile& file) override;
   bool Write(cDataFile& file) override;
   void Dump(cDumpWriter& out) override;
+  // The save time that follows the base part, member by member.
+  bool ReadSaveTime(cDataFile& file);
 
   // The state of a new game (the save time is left as it is).
   void Reset();

@@ -87,9 +87,8 @@ bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
   // this version's reader refuses, or fewer: its record is walked by its own counts.
   cSaveData scratch;
   const bool atTime = LaterVersionWord(file->Version()) ? SkipLaterRecordBase(*file) : scratch.cRecord::Read(*file);
-  SYSTEMTIME read;
-  if (!atTime || !file->ReadBytes(&read, sizeof read, "SaveTime") || !IsTimeOfDay(read)) return false;
-  time = read;
+  if (!atTime || !scratch.ReadSaveTime(*file) || !IsTimeOfDay(scratch.SaveTime)) return false;
+  time = scratch.SaveTime;
   return true;
 }
 

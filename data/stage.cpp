@@ -197,7 +197,7 @@ bool cEdStage::Read(cDataFile& file) {
     return false;
   // The trailer is read from 173 on; the loader checks it from 174 on.
   uint32_t trailer = 0;
-  if (version >= 173 && !file.ReadU32(trailer, "trailer")) return false;
+  if (version >= 173 && !file.ReadLayoutWord(trailer, "trailer")) return false;
   if (version < kDataVersion) Upgrade(version);
   HoldScrollLimits(file.Path());
   HoldRangeMargins(file.Path());

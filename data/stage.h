@@ -180,6 +180,10 @@ class cEdStage : public cRecord {
   // Logic steps per frame as a real: dSteps, or 1 before SetHitLevel (a stage
   // always runs at least one).
   double StepsPerFrame() const { return dSteps >= 1 ? dSteps : 1.0; }
+  // The cell lies in the stage's grid (the margin of ten cells around it is not
+  // the stage): a placed block elsewhere is not placed, and a player is held at
+  // the nearest edge.
+  bool HasCell(int column, int row) const { return column >= 0 && row >= 0 && column < nWidth && row < nHeight; }
   // Index of the player character among the placed characters, or -1.
   int FindPlayer() const;
   bool HasPlayer() const { return FindPlayer() != -1; }

@@ -119,6 +119,11 @@ void SetUpPlayer(cStageScene& scene) {
     column = SaveData.nStartX;
     row = SaveData.nStartY;
   }
+  // A cell outside the stage, placed or saved, holds the player at the stage's
+  // nearest edge, maybe inside its blocks: the author learns why from the report,
+  // as of every other placement outside the stage.
+  if (!StageData.HasCell(column, row))
+    ReportLog("player %s at (%d, %d) lies outside the stage: held at its edge", placed.strName.c_str(), column, row);
   p.SetBlockPosition(column, row);
   // An offset may carry the player beyond the stage's cells, where it is held at
   // the edge or falls out at every start: the author learns why from the report.

@@ -10,11 +10,15 @@ runs it on the play sweep's base.
     sweep_coverage.py LCOV --root DIR [--reasons FILE] [--table DIR --binary BIN
                       --cases LIST [--jobs N]] [--list-all] [--draft]
 
-A line of the reasons file is "PATH-GLOB [FUNCTION-GLOB] | N REASON [CASE]":
-the unrun lines of a matching file (of a matching function, when one is given;
-the function's demangled name without its parameters) count under REASON, and
-there must be exactly N of them: a line that comes to be unrun, or comes to run,
-changes the count and fails the check until the rule is brought up to date. The
+A line of the reasons file is "PATH [FUNCTION] | N REASON [CASE]": the unrun
+lines of the file (of the function, when one is given; its demangled name
+without its parameters) count under REASON, and there must be exactly N of
+them: a line that comes to be unrun, or comes to run, changes the count and
+fails the check until the rule is brought up to date. PATH names one file and
+FUNCTION one function, by their exact names (a '*', '?', '[' or ']' of a name
+in brackets: '[*]'): a rule that names a folder or everything, with a count or
+without, is refused, since one count over many files could not tell a line
+that comes to run in one from a line that comes to be unrun in another. The
 first matching line decides. '#' starts a comment. A function whose unrun lines
 have more than one reason gives each its share: "| N1 REASON1 [CASE]; N2 REASON2";
 the shares add up to the rule's count, and with --table the cases reach exactly
@@ -126,7 +130,13 @@ class Rule:
             f"{n} {reason}" + (f" {case}" if case else "") for n, reason, case in self.shares)
 
 
-def read_reasons(path):
+def literal(pattern):
+    """The pattern matches one name only: no wildcard but a bracketed character
+    ("[*]", "[ ]", as glob_escape writes them)."""
+    return not re.search(r"[*?\[\]]", re.sub(r"\[.\]", "", pattern))
+
+
+def read_reasons(path, root):
     rules, errors = [], []
     if not path:
         return rules, errors
@@ -139,6 +149,14 @@ def read_reasons(path):
             continue
         pattern, right = (p.strip() for p in line.split("|", 1))
         parts = pattern.split(None, 1)
+        # A count for many files tells none of their lines apart: a line that comes
+        # to run in one file and one that comes to be unrun in another leave it
+        # as it was.
+        many = not parts or not literal(parts[0]) or parts[0].endswith("/") or \
+            os.path.isdir(os.path.join(root, parts[0])) or (len(parts) > 1 and not literal(parts[1]))
+        if many:
+            errors.append(f"line {number}: a rule names a folder or everything: it names one file, or one "
+                          "function of it, by its exact name")
         shares = []
         for share in right.split(";"):
             words = share.split(None, 2)
@@ -152,7 +170,7 @@ def read_reasons(path):
                 shares = None
                 break
             shares.append((int(words[0]), words[1], case))
-        if shares:
+        if shares and not many:
             rules.append(Rule(number, parts[0], parts[1] if len(parts) > 1 else None, shares))
     return rules, errors
 
@@ -224,7 +242,7 @@ def main():
     root = os.path.normpath(os.path.abspath(args.root))
     files = read_lcov(open(args.lcov, encoding="utf-8", errors="replace"), root)
     names = demangle(sorted({n for _, fns in files.values() for _, n in fns}))
-    rules, problems = read_reasons(args.reasons)
+    rules, problems = read_reasons(args.reasons, root)
 
     # Every unrun line with its function.
     unrun = []  # (file, function, line)

@@ -33,6 +33,7 @@ bool cDataFile::ReadBytes(void* dst, size_t n, const char* what) {
   if (Failed()) return false;
   if (n > Remaining()) return Fail("%s: %zu bytes expected, %zu remain", what, n, Remaining());
   if (n) std::memcpy(dst, m_bytes.data() + m_pos, n);
+  if (pReadWatcher) pReadWatcher->BytesRead(*this, m_pos, n, what);
   m_pos += n;
   return true;
 }
@@ -40,8 +41,17 @@ bool cDataFile::ReadBytes(void* dst, size_t n, const char* what) {
 bool cDataFile::Skip(size_t n, const char* what) {
   if (Failed()) return false;
   if (n > Remaining()) return Fail("%s: %zu bytes expected, %zu remain", what, n, Remaining());
+  if (pReadWatcher) {
+    pReadWatcher->LayoutRead(*this, m_pos, n, what);
+    pReadWatcher->BytesRead(*this, m_pos, n, what);
+  }
   m_pos += n;
   return true;
+}
+
+bool cDataFile::ReadLayoutWord(uint32_t& v, const char* what) {
+  if (pReadWatcher && !Failed()) pReadWatcher->LayoutRead(*this, m_pos, 4, what);
+  return ReadU32(v, what);
 }
 
 bool cDataFile::ReadCount(uint32_t& count, size_t minElementSize, uint32_t maxCount, const char* what) {

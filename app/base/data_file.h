@@ -30,13 +30,19 @@ class cDataFile {
   bool AtEnd() const { return m_pos >= m_bytes.size(); }
 
   // Reads n bytes; fails (and reads nothing) when fewer remain. what names the
-  // value for the error text.
+  // value for the error text. The read watcher (app/base/read_watcher.h) hears of
+  // every read; a value that no other call names to it is one that the play sweep
+  // refuses to leave out (see cRecord::ReadMember for a record's own).
   bool ReadBytes(void* dst, size_t n, const char* what);
   bool ReadU32(uint32_t& v, const char* what) { return ReadBytes(&v, 4, what); }
   bool ReadI32(int32_t& v, const char* what) { return ReadBytes(&v, 4, what); }
   bool ReadU8(uint8_t& v, const char* what) { return ReadBytes(&v, 1, what); }
-  // Skips n bytes.
+  // Skips n bytes that hold no value the game takes (the read watcher is told of
+  // them as layout).
   bool Skip(size_t n, const char* what);
+  // Reads a word that shapes the file rather than holding a value of the game: a
+  // record's field and string counts, a string's length, a presence flag.
+  bool ReadLayoutWord(uint32_t& v, const char* what);
 
   // Reads a u32 element count and checks it: at most maxCount, and count x
   // minElementSize bytes must remain. A zero minimum size still needs the count to

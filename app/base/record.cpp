@@ -18,7 +18,7 @@ void cRecord::RegisterNoFields() {
   m_Strings.clear();
 }
 
-void cRecord::AddField(void* member, int count, size_t size, eFieldKind kind, const char* name) {
+FIELDREF cRecord::FieldRef(void* member, int count, size_t size, eFieldKind kind, const char* name) {
   FIELDREF f;
   f.owner = this;
   f.member = member;
@@ -26,7 +26,17 @@ void cRecord::AddField(void* member, int count, size_t size, eFieldKind kind, co
   f.size = static_cast<uint8_t>(size);
   f.kind = kind;
   f.name = name;
-  m_Fields.push_back(f);
+  return f;
+}
+
+void cRecord::AddField(void* member, int count, size_t size, eFieldKind kind, const char* name) {
+  m_Fields.push_back(FieldRef(member, count, size, kind, name));
+}
+
+void cRecord::NameMemberRead(const cDataFile& file, void* member, int count, size_t size, eFieldKind kind,
+                             const char* name) {
+  if (pReadWatcher && !file.Failed())
+    pReadWatcher->FieldRead(file, file.Offset(), FieldRef(member, count, size, kind, name), ClassName());
 }
 
 void cRecord::RegisterInt(int32_t* m, int count, const char* name) { AddField(m, count, 4, eFieldKind::kSigned, name); }
@@ -51,7 +61,7 @@ bool cRecord::Read(cDataFile& file) {
   RegisterFields(version);
   uint32_t n = 0;
   const size_t at = file.Offset();
-  if (!file.ReadU32(n, "field count")) return false;
+  if (!file.ReadLayoutWord(n, "field count")) return false;
   // A file with more fields than its version defines is refused rather than read
   // into the wrong members.
   if (n > static_cast<uint32_t>(m_Fields.Count()))
@@ -71,7 +81,7 @@ bool cRecord::Read(cDataFile& file) {
 bool cRecord::ReadStrings(cDataFile& file) {
   uint32_t s = 0;
   const size_t at = file.Offset();
-  if (!file.ReadU32(s, "string count")) return false;
+  if (!file.ReadLayoutWord(s, "string count")) return false;
   if (s > static_cast<uint32_t>(m_Strings.Count()))
     return file.FailAt(at, "%s: string count %u, version %u defines %d", ClassName(), s, file.Version(),
                      m_Strings.Count());
@@ -79,7 +89,7 @@ bool cRecord::ReadStrings(cDataFile& file) {
     STRINGREF& ref = m_Strings.At(static_cast<int>(i));
     uint32_t len = 0;
     const size_t lenAt = file.Offset();
-    if (!file.ReadU32(len, ref.name)) return false;
+    if (!file.ReadLayoutWord(len, ref.name)) return false;
     if (pReadWatcher) pReadWatcher->StringRead(file, lenAt, len, ref.name, ClassName());
     // Length 1 is the empty string; 0 is never written and is read as empty too.
     if (len <= 1) {

@@ -124,8 +124,22 @@ class cRecord {
   bool ReadStrings(cDataFile& file);
   void WriteStrings(cDataFile& file);
 
+  // Reads count elements of a member that the record keeps after its registered
+  // ones (a placement's cell, a save's time), naming them to the read watcher as
+  // it names a registered member, so that the play sweep finds them too.
+  template <class E>
+  bool ReadMember(cDataFile& file, E* member, int count, const char* name) {
+    static_assert(std::is_trivially_copyable_v<E> && (sizeof(E) == 1 || sizeof(E) == 2 || sizeof(E) == 4));
+    NameMemberRead(file, member, count, sizeof(E), std::is_signed_v<E> ? eFieldKind::kSigned : eFieldKind::kUnsigned,
+                   name);
+    return file.ReadBytes(member, sizeof(E) * static_cast<size_t>(count), name);
+  }
+
  private:
+  FIELDREF FieldRef(void* member, int count, size_t size, eFieldKind kind, const char* name);
   void AddField(void* member, int count, size_t size, eFieldKind kind, const char* name);
+  void NameMemberRead(const cDataFile& file, void* member, int count, size_t size, eFieldKind kind,
+                      const char* name);
 
   cVector<FIELDREF> m_Fields;
   cVector<STRINGREF> m_Strings;

@@ -256,6 +256,46 @@ TEST_F(StageSetUp, ASpawnOffsetThatCarriesThePlayerOutOfTheStageIsSaid) {
   }
 }
 
+// A player placed, or started from a save, on a cell outside the stage (the
+// margin too) is held inside at the nearest edge, and the report says so, as it
+// does of every other placement outside the stage.
+TEST_F(StageSetUp, APlayerOutsideTheStageIsHeldAtItsEdgeAndSaid) {
+  const struct {
+    int col, row;
+    bool saved;      // the save's start position, not the placement
+    int heldCol, heldRow;
+  } cases[] = {
+      {2, 18, false, 2, 18},          {0, 0, false, 0, 0},          {29, 19, false, 29, 19},
+      {-1, 18, false, 0, 18},         {-32768, 18, false, 0, 18},   {32767, 18, false, 29, 18},
+      {2, -32768, false, 2, 0},       {2, 32767, false, 2, 19},     {2, 20, false, 2, 19},
+      {INT_MIN, 18, true, 0, 18},     {5, INT_MAX, true, 5, 19},    {5, 7, true, 5, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.col << ", " << c.row << (c.saved ? " saved" : " placed"));
+    cTempDir dir;
+    cEdStage s = Field().Build();
+    cEdChara& player = s.Charas.At(0);
+    if (c.saved) {
+      SaveData.bStartPos = 1;
+      SaveData.nStartX = c.col;
+      SaveData.nStartY = c.row;
+    } else {
+      player.nCol = static_cast<int16_t>(c.col);
+      player.nRow = static_cast<int16_t>(c.row);
+    }
+    Load(s);
+    ASSERT_EQ(Player.size(), 1u);
+    const cPlayer& p = Player.front();
+    EXPECT_EQ(static_cast<int>(std::floor(p.m_dX / 32)) - 10, c.heldCol);
+    EXPECT_EQ(static_cast<int>(std::floor((p.m_dBottom - 1) / 32)) - 10, c.heldRow);
+    const bool outside = c.col != c.heldCol || c.row != c.heldRow;
+    EXPECT_EQ(dir.ReportContains("at (" + std::to_string(c.col) + ", " + std::to_string(c.row) +
+                                 ") lies outside the stage: held at its edge"),
+              outside);
+    EXPECT_EQ(dir.ReportContains("lies outside the stage"), outside);
+  }
+}
+
 TEST_F(StageSetUp, CopiesTakeTheirOffsetsAndThoseOutsideTheStageAreNotMade) {
   cEdStage s = Field().Build();
   cEdChara& enemy = s.Charas.At(1);

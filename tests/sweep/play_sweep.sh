@@ -24,9 +24,12 @@
 #                             [--cases FILE] [--keep DIR] [--list]
 #     --every N   only every N-th case of the table (a sample, for slow builds)
 #     --pairs     only the cases of pairs (a pair is judged only when all its
-#                 cases played: with --pairs or the whole table)
-#     --offset O  with --every: the cases O past each N-th (0 to N-1), so that N
-#                 runs with the N offsets play the whole table between them
+#                 cases played: with --pairs or the whole table); with --every N,
+#                 every N-th pair of the table, each with all its cases, so that
+#                 every pair played is judged
+#     --offset O  with --every: the cases (with --pairs: the pairs) O past each
+#                 N-th (0 to N-1), so that N runs with the N offsets play the
+#                 whole table (every pair) between them
 #     --from I    only the cases from position I of the table on
 #     --cases F   only the cases whose positions F lists, one a line (to play again
 #                 the cases a run names, or those meant to reach some lines)
@@ -101,12 +104,29 @@ if ! "$sweep" cases "$project" >"$work/cases" 2>"$work/cases.err"; then
 fi
 if [ "$list" = 1 ]; then cat "$work/cases"; exit 0; fi
 total=$(wc -l <"$work/cases")
+# A pair's place among the table's pairs, in the order they first appear (as
+# korvane-playsweep counts them): with --pairs, --every chooses whole pairs by it.
 chosen=$(awk -v f="$first" -v e="$every" -v o="$offset" -v p="$pairs" -v l="$listed" \
   'BEGIN { if (l != "") while ((getline n < l) > 0) want[n + 0] = 1 }
-   $1 >= f && $1 % e == o && (p == "" || / with /) && (l == "" || ($1 + 0) in want)' "$work/cases" | wc -l)
+   {
+     place = $1
+     if (p != "") {
+       if ($0 !~ / with /) next
+       key = $2 " " $3
+       for (i = 5; i <= NF; i += 3) key = key " with " $(i + 1)
+       if (!(key in places)) places[key] = pairs++
+       place = places[key]
+     }
+   }
+   $1 >= f && place % e == o && (l == "" || ($1 + 0) in want)' "$work/cases" | wc -l)
+judged=""
+if [ -n "$pairs" ]; then
+  judged=$(awk '/ with /{ key = $2 " " $3; for (i = 5; i <= NF; i += 3) key = key " with " $(i + 1); print key }' \
+    "$work/cases" | awk -v e="$every" -v o="$offset" '!($0 in seen) { seen[$0] = n++ } END { for (k in seen) if (seen[k] % e == o) c++; print c + 0 }')
+fi
 kinds=$(cut -d' ' -f2 "$work/cases" | sort -u | wc -l)
 fields=$(cut -d' ' -f2,3 "$work/cases" | sort -u | wc -l)
-echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every from $offset${pairs:+, pairs only}${listed:+, listed in $listed}), $jobs workers"
+echo "== play sweep: $fields fields of $kinds files, $total cases; $chosen played (every $every from $offset${pairs:+, pairs only: $judged pairs}${listed:+, listed in $listed}), $jobs workers"
 
 case_name() { sed -n "$(($1 + 1))p" "$work/cases" | cut -d' ' -f2-; }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The coverage check's reasons can fail: a line that comes to be unrun, a line no
-# rule names, a rule that names a whole folder's lines without a count, a
+# rule names, a rule that names a folder or everything (with a count or without), a
 # "values" rule without its case, the shares of a file of mixed reasons that do
 # not add up; with the table's plays, a line a case reaches under another reason
 # and a case's line that no case reaches (a line that runs only on a loaded
@@ -62,6 +62,15 @@ check "a line that comes to be unrun" 0 1 "$held" 1 "names 2 unrun lines, not 1"
 check "a line that comes to run" 1 1 "${held/| 1 choice/| 2 choice}" 1 "names 1 unrun lines, not 2"
 check "an unrun line no rule names" 1 1 "${held/stage\/a.cpp Beta | 1 choice/}" 1 "unrun lines no reason names: 1"
 check "a rule for everything without a count" 1 1 "* | values" 1 "expected 'N REASON'"
+# A count that holds over many files cannot tell their lines apart: refused.
+folder_or_everything="a rule names a folder or everything"
+check "a rule for everything with a count" 1 1 "* | 4 machine" 1 "$folder_or_everything"
+check "a rule for a folder's files with a count" 1 1 $'stage/* | 2 choice\ndata/b.cpp | 2 damaged' 1 \
+  "$folder_or_everything"
+check "a rule for a folder by its name with a count" 1 1 $'stage | 2 choice\ndata/b.cpp | 2 damaged' 1 \
+  "$folder_or_everything"
+check "a rule for every function of a file with a count" 1 1 "${held/stage\/a.cpp Beta | 1 choice/stage/a.cpp * | 1 choice}" 1 \
+  "$folder_or_everything"
 check "a values rule without its case" 1 1 "${held/ data\\System.dat cEdSystem.nFoo max/}" 1 \
   "a 'values' share names a case of the table"
 check "a file of mixed reasons counts each share" 1 1 "${held/| 2 damaged/| 1 damaged; 1 unused}" 0 \

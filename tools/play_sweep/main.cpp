@@ -22,7 +22,9 @@
 //                                   them, from position I on (--only: that case
 //                                   alone, to replay one; --cases: only the
 //                                   positions FILE lists, one a line; --pairs: only the cases
-//                                   of a field with its switch or bound); prints
+//                                   of a field with its switch or bound, and
+//                                   with --every K the cases of every K-th pair
+//                                   of the table, O past it, each pair whole); prints
 //                                   "BEGIN I" before each and "PASS I NAME" or
 //                                   "FAIL I NAME: WHY" after it, and after a case
 //                                   of a pair that passed "PLAYED I DIGEST" (a hash
@@ -166,10 +168,13 @@ int RunCases(const std::string& dir, int worker, int workers, int every, int off
   cCaseCoverage coverage(profiles ? profiles : "");
   long chosen = -1;
   bool played = false;  // a case has played in this process
+  // Of the pairs, every K-th pair is played whole, so that each one is judged.
+  const std::vector<long> pairPlaces = PairPlaces(cases);
   for (size_t i = 0; i < cases.size(); ++i) {
     if (pairsOnly && cases[i].also.empty()) continue;
     if (!listed.empty() && !listed.count(static_cast<long>(i))) continue;
-    if (i % static_cast<size_t>(every) != static_cast<size_t>(offset)) continue;
+    const long place = pairsOnly ? pairPlaces[i] : static_cast<long>(i);
+    if (place % every != offset) continue;
     ++chosen;
     if (chosen % workers != worker || static_cast<long>(i) < from) continue;
     if (only >= 0 && static_cast<long>(i) != only) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
 #include "tools/play_sweep/sweep_pairs.h"
@@ -73,6 +74,23 @@ std::string cSweepCase::Name() const {
   std::string name = file->path + " " + field.name + " " + value.label;
   for (const cAlso& a : also) name += std::string(" with ") + a.field.name + " " + a.value.label;
   return name;
+}
+
+std::string cSweepCase::PairName() const {
+  if (also.empty()) return "";
+  std::string name = file->path + " " + field.name;
+  for (const cAlso& a : also) name += " with " + a.field.name;
+  return name;
+}
+
+std::vector<long> PairPlaces(const std::vector<cSweepCase>& cases) {
+  std::map<std::string, long> places;
+  std::vector<long> out;
+  for (const cSweepCase& c : cases) {
+    const std::string pair = c.PairName();
+    out.push_back(pair.empty() ? -1 : places.emplace(pair, static_cast<long>(places.size())).first->second);
+  }
+  return out;
 }
 
 void cSweepCase::Apply(std::vector<uint8_t>& bytes) const {

@@ -31,6 +31,9 @@ struct cSweepCase {
   // "FILE FIELD VALUE", then " with FIELD VALUE" for each further field, as the
   // report and the allow-list name it.
   std::string Name() const;
+  // The pair the case belongs to, "FILE FIELD with FIELD" (its fields without
+  // their values, as the report names a pair); empty for a plain case.
+  std::string PairName() const;
   // Sets the case's values into the file's bytes.
   void Apply(std::vector<uint8_t>& bytes) const;
 };
@@ -38,6 +41,10 @@ struct cSweepCase {
 // Every case of the project in the current folder, in a fixed order (files, their
 // fields in file order, the values); error names a file that cannot be read.
 std::vector<cSweepCase> SweepCases(std::string& error);
+// For each case of the table, the place of its pair among the table's pairs in
+// the order they first appear (-1 for a plain case): a share of the pairs is
+// chosen by it, each pair whole, so that every pair of the share is judged.
+std::vector<long> PairPlaces(const std::vector<cSweepCase>& cases);
 
 // Every play of the table, each once: the files' and the pairs'.
 std::vector<cPlayScript (*)()> SweepPlays();

@@ -1,5 +1,6 @@
 #include "tools/play_sweep/sweep_fields.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cstddef>
@@ -31,13 +32,16 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 // Collects the values read from the one file being read (a kind's reading also
-// reads the project files its records are checked against: those are left out).
+// reads the project files its records are checked against: those are left out),
+// and every run of bytes read that no call named: a value read so would be left
+// out of the table unseen.
 class cFieldCollector : public cReadWatcher {
  public:
   cFieldCollector(std::string gamePath) : m_path(std::move(gamePath)), m_name(BaseNameOf(m_path)) {}
 
   void FieldRead(const cDataFile& file, size_t offset, const FIELDREF& f, const char* recordClass) override {
     if (!Ours(file)) return;
+    Named(offset, static_cast<size_t>(f.size) * static_cast<size_t>(f.count));
     // A command's set and type, for the text read right after its fields.
     if (std::strcmp(recordClass, "cEdCommand") == 0 && offset < file.Bytes().size()) {
       if (std::strcmp(f.name, "nSet") == 0) m_textSet = file.Bytes()[offset];
@@ -53,11 +57,14 @@ class cFieldCollector : public cReadWatcher {
     }
   }
   void CountRead(const cDataFile& file, size_t offset, const char* what) override {
-    if (Ours(file)) Add(std::string("count ") + what, 4, eSweepKind::kCount, offset);
+    if (!Ours(file)) return;
+    Named(offset, 4);
+    Add(std::string("count ") + what, 4, eSweepKind::kCount, offset);
   }
   void NumberListRead(const cDataFile& file, size_t offset, uint32_t count, uint8_t size, eFieldKind kind,
                       const char* what) override {
     if (!Ours(file)) return;
+    Named(offset, static_cast<size_t>(count) * size);
     const eSweepKind k = kind == eFieldKind::kSigned ? eSweepKind::kSigned : eSweepKind::kUnsigned;
     for (uint32_t i = 0; i < count; ++i) Add(std::string("list ") + what + "[]", size, k, offset + size * i);
     // A command's parameters, each place of each kind apart.
@@ -70,9 +77,17 @@ class cFieldCollector : public cReadWatcher {
     if (Ours(file)) m_command = (set == 1 ? "item" : set == 0 ? "chara" : "set" + std::to_string(set) + "-") +
                                 std::to_string(type);
   }
+  void LayoutRead(const cDataFile& file, size_t offset, size_t n, const char*) override {
+    if (Ours(file)) Named(offset, n);
+  }
+  void BytesRead(const cDataFile& file, size_t offset, size_t n, const char* what) override {
+    if (Ours(file) && n) m_read.push_back({offset, n, what});
+  }
   void StringRead(const cDataFile& file, size_t offset, uint32_t length, const char* name,
                   const char* recordClass) override {
-    if (!Ours(file) || std::strcmp(recordClass, "cEdCommand") != 0 || std::strcmp(name, "strText") != 0) return;
+    if (!Ours(file)) return;
+    Named(offset, 4 + (length > 1 ? size_t{length} : 0));
+    if (std::strcmp(recordClass, "cEdCommand") != 0 || std::strcmp(name, "strText") != 0) return;
     const bool runCode = (m_textSet == 0 && m_textType == kCharaRunCode) || (m_textSet == 1 && m_textType == kItemRunCode);
     const std::vector<uint8_t>& bytes = file.Bytes();
     if (!runCode || length <= 1 || offset + 4 + length > bytes.size()) return;
@@ -113,8 +128,30 @@ class cFieldCollector : public cReadWatcher {
     return out;
   }
 
+  // The first run of bytes read that no call named, as "N bytes at offset O
+  // (WHAT)"; empty when every byte read was named.
+  std::string Unnamed() const {
+    for (const cRead& r : m_read) {
+      for (size_t at = r.offset; at < r.offset + r.n; ++at) {
+        if (at < m_named.size() && m_named[at]) continue;
+        return std::to_string(r.n) + " bytes at offset " + std::to_string(r.offset) + " (" + r.what +
+               ") are read as no field, count, list, string or layout word";
+      }
+    }
+    return "";
+  }
+
  private:
+  struct cRead {
+    size_t offset, n;
+    std::string what;
+  };
   bool Ours(const cDataFile& file) const { return SameName(BaseNameOf(file.Path()), m_name); }
+  void Named(size_t offset, size_t n) {
+    if (m_named.size() < offset + n) m_named.resize(offset + n, 0);
+    std::fill(m_named.begin() + static_cast<std::ptrdiff_t>(offset),
+              m_named.begin() + static_cast<std::ptrdiff_t>(offset + n), 1);
+  }
   void Add(const std::string& name, uint8_t size, eSweepKind kind, size_t offset) {
     auto it = m_fields.find(name);
     if (it == m_fields.end()) {
@@ -138,6 +175,8 @@ class cFieldCollector : public cReadWatcher {
   std::string m_command;                // "chara18": the kind of the parameters read next
   std::map<std::string, cSweepField> m_fields;
   std::vector<std::string> m_order;
+  std::vector<uint8_t> m_named;  // per byte of the file: named by a call
+  std::vector<cRead> m_read;     // every run of bytes read
 };
 
 // The key configuration is a fixed block of members, not a record.
@@ -180,15 +219,28 @@ std::vector<cSweepField> SweepFieldsOf(const std::string& gamePath, std::string&
     error = gamePath + ": no kind of data file";
     return {};
   }
-  std::FILE* sink = std::fopen("/dev/null", "w");
+  return FieldsRead(gamePath, [&] {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    const int code = DumpDataFile(*kind, gamePath, sink, sink);
+    std::fclose(sink);
+    return code == 0;
+  }, error);
+}
+
+std::vector<cSweepField> FieldsRead(const std::string& gamePath, const std::function<bool()>& read,
+                                    std::string& error) {
   cFieldCollector collector(gamePath);
   cReadWatcher* before = pReadWatcher;
   pReadWatcher = &collector;
-  const int code = DumpDataFile(*kind, gamePath, sink, sink);
+  const bool ok = read();
   pReadWatcher = before;
-  std::fclose(sink);
-  if (code != 0) {
+  if (!ok) {
     error = gamePath + ": cannot be read";
+    return {};
+  }
+  const std::string unnamed = collector.Unnamed();
+  if (!unnamed.empty()) {
+    error = gamePath + ": " + unnamed;
     return {};
   }
   return collector.Fields();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,14 @@ struct cSweepField {
 };
 
 // The fields of one file of the project in the current folder, in file order of
-// their first place; empty with error set when the file cannot be read.
+// their first place; empty with error set when the file cannot be read, or when
+// its readers take bytes that they name to the read watcher as no field, count,
+// list, string or layout word (a value the table would leave out unseen).
 std::vector<cSweepField> SweepFieldsOf(const std::string& gamePath, std::string& error);
+// The same for any read: read() reads the file named gamePath (false when it
+// cannot) while its fields are collected.
+std::vector<cSweepField> FieldsRead(const std::string& gamePath, const std::function<bool()>& read,
+                                    std::string& error);
 
 // One value a case sets: the field's type's minimum, maximum, -1, 0, or for a
 // count a huge one (a number of a run-code line: the int's ends, -1, 0 and one
