@@ -121,11 +121,17 @@ TEST_F(PlayStepTest, AFlyingCharacterPassesIsStoppedOrDiesAtABlockCharacterByIts
       Steps(1);
     }
     EXPECT_EQ(c.m_bDead != 0, k.outcome == kDies);
-    if (k.outcome == kPasses) EXPECT_GT(c.m_dX, block.m_dRight);
-    if (k.outcome == kStopped) EXPECT_LT(c.m_dRight, block.m_dX);
+    if (k.outcome == kPasses) {
+      EXPECT_GT(c.m_dX, block.m_dRight);
+    }
+    if (k.outcome == kStopped) {
+      EXPECT_LT(c.m_dRight, block.m_dX);
+    }
     if (k.outcome == kDies) {
       EXPECT_GE(c.m_dRight, block.m_dX);
-      if (k.player) EXPECT_EQ(PlayerDeathCode(Events()), 6);
+      if (k.player) {
+        EXPECT_EQ(PlayerDeathCode(Events()), 6);
+      }
     }
     StageChara.clear();
     Player.clear();

@@ -74,7 +74,7 @@ cPlayScript WalkThrough(const char* name, const char* stage, int playFrames, boo
   for (int at = 40; at < playFrames - 20; at += 37) k.Key(s + at, keys[n++ % 6], 3);
   // Down with button 2, then up (from `up` frames on, held `upHeld`) with button 1
   // from `jump` frames on.
-  auto downThenUp = [&k, s](int at, int up, int upHeld, int jump) {
+  auto downThenUp = [&k](int at, int up, int upHeld, int jump) {
     k.Key(s + at, "DOWN", 6);
     k.Key(s + at + 2, "X", 3);
     k.Key(s + at + up, "UP", upHeld);
