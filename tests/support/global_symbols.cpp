@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -57,30 +57,50 @@ std::string Demangled(const std::string& mangled) {
   return Normalised(out);
 }
 
+// Bytes [offset, offset + size) of the file, or nothing where the file is shorter.
+// The program is read in its parts: a sanitizer build's is near a hundred
+// megabytes, and every test process reads its table once.
+bool ReadPart(std::ifstream& in, uint64_t fileSize, uint64_t offset, uint64_t size, std::vector<char>& out) {
+  if (offset > fileSize || size > fileSize - offset) return false;
+  out.resize(size);
+  in.seekg(static_cast<std::streamoff>(offset));
+  return size == 0 || in.read(out.data(), static_cast<std::streamsize>(size)).good();
+}
+
 // The writable data of the program's own symbol table, by name.
 std::map<std::string, cPlace> ReadTable() {
-  std::ifstream in("/proc/self/exe", std::ios::binary);
-  std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::map<std::string, cPlace> table;
-  if (file.size() < sizeof(Elf64_Ehdr)) return table;
-  const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(file.data());
-  if (eh->e_shoff == 0 || eh->e_shoff + size_t(eh->e_shnum) * sizeof(Elf64_Shdr) > file.size()) return table;
-  const auto* sections = reinterpret_cast<const Elf64_Shdr*>(file.data() + eh->e_shoff);
-  for (int s = 0; s < eh->e_shnum; ++s) {
-    if (sections[s].sh_type != SHT_SYMTAB || sections[s].sh_link >= eh->e_shnum) continue;
-    const Elf64_Shdr& strings = sections[sections[s].sh_link];
-    if (sections[s].sh_offset + sections[s].sh_size > file.size() || strings.sh_offset + strings.sh_size > file.size())
+  std::ifstream in("/proc/self/exe", std::ios::binary | std::ios::ate);
+  if (!in) return table;
+  const uint64_t fileSize = static_cast<uint64_t>(in.tellg());
+  std::vector<char> header;
+  if (!ReadPart(in, fileSize, 0, sizeof(Elf64_Ehdr), header)) return table;
+  Elf64_Ehdr eh;
+  std::memcpy(&eh, header.data(), sizeof eh);
+  std::vector<char> sectionBytes;
+  if (eh.e_shoff == 0 || !ReadPart(in, fileSize, eh.e_shoff, uint64_t(eh.e_shnum) * sizeof(Elf64_Shdr), sectionBytes))
+    return table;
+  std::vector<Elf64_Shdr> sections(eh.e_shnum);
+  if (!sections.empty()) std::memcpy(sections.data(), sectionBytes.data(), sectionBytes.size());
+  std::vector<char> symbolBytes, strings;
+  for (int s = 0; s < eh.e_shnum; ++s) {
+    if (sections[s].sh_type != SHT_SYMTAB || sections[s].sh_link >= eh.e_shnum) continue;
+    const Elf64_Shdr& stringSection = sections[sections[s].sh_link];
+    if (!ReadPart(in, fileSize, sections[s].sh_offset, sections[s].sh_size, symbolBytes) ||
+        !ReadPart(in, fileSize, stringSection.sh_offset, stringSection.sh_size, strings))
       continue;
-    const auto* symbols = reinterpret_cast<const Elf64_Sym*>(file.data() + sections[s].sh_offset);
-    const size_t count = sections[s].sh_size / sizeof(Elf64_Sym);
+    const size_t count = symbolBytes.size() / sizeof(Elf64_Sym);
     for (size_t i = 0; i < count; ++i) {
-      const Elf64_Sym& sym = symbols[i];
+      Elf64_Sym sym;
+      std::memcpy(&sym, symbolBytes.data() + i * sizeof(Elf64_Sym), sizeof sym);
       const int type = ELF64_ST_TYPE(sym.st_info);
-      if ((type != STT_OBJECT && type != STT_TLS) || sym.st_shndx == SHN_UNDEF || sym.st_shndx >= eh->e_shnum ||
-          !(sections[sym.st_shndx].sh_flags & SHF_WRITE) || sym.st_name >= strings.sh_size)
+      if ((type != STT_OBJECT && type != STT_TLS) || sym.st_shndx == SHN_UNDEF || sym.st_shndx >= eh.e_shnum ||
+          !(sections[sym.st_shndx].sh_flags & SHF_WRITE) || sym.st_name >= strings.size())
         continue;
-      const std::string name = Demangled(file.data() + strings.sh_offset + sym.st_name);
-      table[name] = cPlace{sym.st_value, sym.st_size, type == STT_TLS};
+      // A name runs to its terminator or to the end of the string section.
+      const char* name = strings.data() + sym.st_name;
+      const std::string mangled(name, strnlen(name, strings.size() - sym.st_name));
+      table[Demangled(mangled)] = cPlace{sym.st_value, sym.st_size, type == STT_TLS};
     }
   }
   return table;
