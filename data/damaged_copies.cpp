@@ -77,13 +77,3 @@ std::string KeepDamagedFile(const std::string& path) {
   }
   return kept;
 }
-
-std::string KeepDamagedFileSaying(const std::string& path) {
-  if (plat::FileSize(path) < 0) return std::string();
-  const std::string kept = KeepDamagedFile(path);
-  if (!kept.empty())
-    ReportLog("%s : damaged; kept as %s", path.c_str(), kept.c_str());
-  else
-    ReportLog("%s : damaged; it cannot be kept aside (%s)", path.c_str(), plat::LastErrorText().c_str());
-  return kept;
-}

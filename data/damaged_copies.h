@@ -14,10 +14,6 @@ constexpr int kKeptDamagedCopies = 10;
 // that name; empty when there is no regular file or it could not be moved (errno
 // says why).
 std::string KeepDamagedFile(const std::string& path);
-// The same for a player's file that could not be read, when there is one: the
-// report log says where it went ("PATH : damaged; kept as COPY"), or why it stays.
-// Returns the copy's name (empty when none was made).
-std::string KeepDamagedFileSaying(const std::string& path);
 
 // The number of a copy's name for the file `fileName` (0 for "NAME.bak"), or -1
 // when `name` is no copy of it. Letter case is ignored as the file lookup does.

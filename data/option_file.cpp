@@ -1,12 +1,10 @@
 #include "data/option_file.h"
 
 #include "app/base/report_log.h"
-#include "data/damaged_copies.h"
 #include "data/data_folders.h"
 #include "data/later_version.h"
 #include "data/project_globals.h"
 #include "data/unwritten_file.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -29,8 +27,7 @@ void LoadOptionFile() {
   // Anything else there is damaged: moved aside, so that the sound file written
   // later never replaces it, and the player is told (once: the next start finds
   // no damaged file).
-  if (plat::FileSize(path) < 0) return;
-  TellDamagedFileKept(eUserFile::kOptions, path, KeepDamagedFileSaying(path));
+  KeepDamagedUserFile(eUserFile::kOptions, path);
 }
 
 bool SaveOptionFile() {

@@ -35,7 +35,8 @@ bool LoadRankingFile(cRankings& rankings, int category, const std::string& stage
   std::string path;
   if (MakeRankingPath(path, category, stageName)) {
     if (rankings.Load(path.c_str())) return true;
-    // A missing file is a stage without rankings yet; one that is there is damaged.
+    // A missing file is a stage without rankings yet; one that is there is damaged,
+    // and the player is told that its rankings start afresh.
     if (plat::FileSize(path) >= 0) {
       const std::string kept = KeepDamagedFile(path);
       if (!kept.empty())
@@ -43,6 +44,7 @@ bool LoadRankingFile(cRankings& rankings, int category, const std::string& stage
       else
         ReportLog("%s : cannot be read and cannot be kept aside (%s); a fresh ranking used", path.c_str(),
                   plat::LastErrorText().c_str());
+      TellDamagedFileKept(eUserFile::kRanking, path, kept);
     }
   }
   rankings.Reset();

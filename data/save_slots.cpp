@@ -7,7 +7,6 @@
 #include "app/base/data_file.h"
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
-#include "data/damaged_copies.h"
 #include "data/later_version.h"
 #include "data/data_folders.h"
 #include "data/project_globals.h"
@@ -120,7 +119,8 @@ int cSaveData::LoadChallenge() {
     return 0;
   }
   // A record that is there but cannot be read is moved aside before the challenge
-  // starts a fresh one that will be written over its name.
-  KeepDamagedFileSaying(path);
+  // starts a fresh one that will be written over its name; the player is told
+  // that the challenge starts without it.
+  KeepDamagedUserFile(eUserFile::kChallengeRecord, path);
   return 0;
 }

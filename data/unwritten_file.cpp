@@ -5,6 +5,8 @@
 
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
+#include "data/damaged_copies.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -44,4 +46,14 @@ void TellDamagedFileKept(eUserFile kind, const std::string& path, const std::str
   }
   PlayErrorBoxf(SJ("%s %s は壊れているため読み込めません！\n初期設定で始めます（壊れたファイルは %s として残しました）。"),
                 KindName(kind), path.c_str(), kept.c_str());
+}
+
+void KeepDamagedUserFile(eUserFile kind, const std::string& path) {
+  if (plat::FileSize(path) < 0) return;
+  const std::string kept = KeepDamagedFile(path);
+  if (!kept.empty())
+    ReportLog("%s : damaged; kept as %s", path.c_str(), kept.c_str());
+  else
+    ReportLog("%s : damaged; it cannot be kept aside (%s)", path.c_str(), plat::LastErrorText().c_str());
+  TellDamagedFileKept(kind, path, kept);
 }

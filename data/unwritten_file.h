@@ -15,8 +15,13 @@ void TellFileNotWritten(eUserFile kind, const std::string& path);
 // and the report log says why.
 void TellFileLeftForNewerVersion(eUserFile kind, const std::string& path);
 
-// A player's file that could not be read, found at the start and moved aside as
-// `kept` (empty when it could not be): the player is told in the error box that
-// the game goes on without it, and where it went. Being moved aside, it is told
-// once.
+// A player's file that could not be read, moved aside as `kept` (empty when it
+// could not be): the player is told in the error box that the game goes on
+// without it, and where it went. Being moved aside, it is told once.
 void TellDamagedFileKept(eUserFile kind, const std::string& path, const std::string& kept);
+
+// A player's file that is there but could not be read (a missing one is no
+// damage): moved aside as its next copy, the report log saying where, and the
+// player told as above (a ranking says its own line, then is told the same way):
+// no player's file is dropped as damaged unsaid.
+void KeepDamagedUserFile(eUserFile kind, const std::string& path);

@@ -2,6 +2,7 @@
 // in, the ranking paths, and damaged files kept aside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,18 @@ TEST_F(RankingFiles, EveryDamagedFileIsKeptAndTheTenNewestStay) {
   EXPECT_EQ(dir.Read("user_data/story/w01.rkg.1.bak"), cBytes().U32(752).U32(2).v);
   EXPECT_TRUE(dir.ReportContains("w01.rkg : cannot be read; kept as user_data\\story\\w01.rkg.bak"));
   EXPECT_TRUE(dir.ReportContains("w01.rkg : cannot be read; kept as user_data\\story\\w01.rkg.1.bak"));
+  // The player is told of each in the error box, with where it went; the file
+  // being gone, a later load tells nothing more.
+  const auto told = [&] {
+    const std::string box = std::string("MessageBox [") + SJ("エラー") + "] " +
+                            SJ("ランキングファイル user_data\\story\\w01.rkg は壊れているため読み込めません！");
+    const std::vector<std::string> lines = dir.ReportLines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(box) != l.npos; });
+  };
+  EXPECT_EQ(told(), 2);
+  EXPECT_TRUE(dir.ReportContains("w01.rkg.1.bak"));
+  ASSERT_FALSE(Load());
+  EXPECT_EQ(told(), 2);
 
   dir.Write("user_data/story/w01.rkg.2.bak/inside", std::string("a folder of the player's"));
   for (uint32_t k = 3; k <= 12; ++k) {
