@@ -20,11 +20,7 @@ const char kGeneralMessage[] = "System.iniと画面の設定を見直して下�
 class DisplaySettle : public cDrawTest {
  protected:
   // How many report lines hold the text so far.
-  int Count(const char* utf8) const {
-    int n = 0;
-    for (const std::string& line : m_dir->ReportLines()) n += line.find(plat::Utf8ToSjis(utf8)) != std::string::npos;
-    return n;
-  }
+  int Count(const char* utf8) const { return m_dir->ReportCount(plat::Utf8ToSjis(utf8)); }
 };
 
 SYSTEMINIDATA Ini(int direct3D, int windowMode, int bpp, int vsync = 0) {

@@ -2,7 +2,6 @@
 // in, the ranking paths, and damaged files kept aside.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,10 +199,8 @@ TEST_F(RankingFiles, EveryDamagedFileIsKeptAndTheTenNewestStay) {
   // The player is told of each in the error box, with where it went; the file
   // being gone, a later load tells nothing more.
   const auto told = [&] {
-    const std::string box = std::string("MessageBox [") + SJ("エラー") + "] " +
-                            SJ("ランキングファイル user_data\\story\\w01.rkg は壊れているため読み込めません！");
-    const std::vector<std::string> lines = dir.ReportLines();
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(box) != l.npos; });
+    return dir.ReportCount(std::string("MessageBox [") + SJ("エラー") + "] " +
+                           SJ("ランキングファイル user_data\\story\\w01.rkg は壊れているため読み込めません！"));
   };
   EXPECT_EQ(told(), 2);
   EXPECT_TRUE(dir.ReportContains("w01.rkg.1.bak"));

@@ -304,10 +304,8 @@ TEST_F(SaveSlots, TheChallengeRecord) {
   EXPECT_TRUE(dir.ReportContains("Challenge.dat : damaged; kept as user_data\\challenge\\Challenge.dat.1.bak"));
   // The player is told of each in the error box: the challenge goes on without it.
   const auto told = [&] {
-    const std::string box = std::string("MessageBox [") + SJ("エラー") + "] " +
-                            SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat は壊れているため読み込めません！");
-    const std::vector<std::string> lines = dir.ReportLines();
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(box) != l.npos; });
+    return dir.ReportCount(std::string("MessageBox [") + SJ("エラー") + "] " +
+                           SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat は壊れているため読み込めません！"));
   };
   EXPECT_EQ(told(), 2);
   // Read again, nothing is there: no further copy, and nothing told.

@@ -72,8 +72,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-bool cTempDir::ReportContains(const std::string& text) const {
+bool cTempDir::ReportContains(const std::string& text) const { return ReportCount(text) > 0; }
+
+int cTempDir::ReportCount(const std::string& text) const {
+  int count = 0;
   for (const std::string& l : ReportLines())
-    if (l.find(text) != std::string::npos) return true;
-  return false;
+    if (l.find(text) != std::string::npos) ++count;
+  return count;
 }

@@ -27,6 +27,8 @@ class cTempDir {
   // Lines of "Report_Game.txt".
   std::vector<std::string> ReportLines() const;
   bool ReportContains(const std::string& text) const;
+  // How many of the report log's lines contain `text` (a thing told once is one).
+  int ReportCount(const std::string& text) const;
 
  private:
   std::string m_path;
