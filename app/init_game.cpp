@@ -320,18 +320,22 @@ void ShowGameWindow(const cStartup& s) {
 
 namespace {
 
+// A start whose game window another program destroyed ends at the next step (the
+// loss is the reason of its end); the release's steps all run.
 template <size_t N>
-eStart RunSteps(const cStartupStep (&steps)[N], cStartup& s) {
+eStart RunSteps(const cStartupStep (&steps)[N], cStartup& s, bool endsOnLostWindow) {
   for (const cStartupStep& step : steps) {
     int reported = FailuresReported();
     if (!step.run(s)) {
       if (FailuresReported() != reported) return eStart::kFailed;
       if (step.endsOnClose && CloseAskedDuringStart()) return eStart::kClosed;
+      if (endsOnLostWindow && plat::GameWindowLost()) return eStart::kClosed;
       // Every failed start says why: a step without a message of its own says what
       // could not be done.
       ReportFailure("the game cannot start: %s", step.failure ? step.failure : "it could not be set up");
       return eStart::kFailed;
     }
+    if (endsOnLostWindow && plat::GameWindowLost()) return eStart::kClosed;
   }
   return eStart::kStarted;
 }
@@ -342,10 +346,10 @@ eStart InitGame(const std::string& commandLine, int showCommand) {
   cStartup s;
   s.strCommandLine = commandLine;
   s.nShowCommand = showCommand;
-  return RunSteps(kInitSteps, s);
+  return RunSteps(kInitSteps, s, true);
 }
 
 void UnInitGame() {
   cStartup s;
-  RunSteps(kUnInitSteps, s);
+  RunSteps(kUnInitSteps, s, false);
 }

@@ -28,6 +28,10 @@ namespace {
 // Set when the game thread would not end and the game was left unreleased.
 std::atomic<bool> gLeftUnreleased{false};
 
+// The display whose game window another program destroyed; empty while it stands.
+// Only the window thread sets and reads it.
+std::string gWindowLostOn;
+
 constexpr int kFailure = 1;
 
 // A copy that is closing lets go of the lock within moments: it is waited for
@@ -126,11 +130,20 @@ void TellDisplayLost(const std::string& displayName) {
 // to this game a lost display, so it ends with exit code 1 and the reason. The
 // connection to the display still works, so the end is an orderly close (the
 // threads ended, what is being written finished); the stored window placement is
-// left as it was, the window being gone.
-void TellWindowLost(const std::string& displayName) {
-  ReportFailure("the game window on the display %s was destroyed by another program: the game ends",
-                displayName.c_str());
+// left as it was, the window being gone. The reason is the run's last word, said
+// once the end is made (TellWhyTheGameEnded): whatever the end writes comes before it.
+void NoteWindowLost(const std::string& displayName) {
+  if (gWindowLostOn.empty()) gWindowLostOn = displayName.empty() ? std::string("(unnamed)") : displayName;
   RequestClose();
+}
+
+// The end of a run whose window was lost: its reason, said last, and the exit code
+// that goes with it.
+int TellWhyTheGameEnded(int exitCode) {
+  if (gWindowLostOn.empty()) return exitCode;
+  ReportFailure("the game window on the display %s was destroyed by another program: the game ends",
+                gWindowLostOn.c_str());
+  return FailureExitCode();
 }
 
 // A request the display refused: the report log keeps it, and play goes on.
@@ -188,7 +201,7 @@ int EndClosedStart(plat::HWND window) {
   ReleaseUnlessLeftRunning();
   if (bTestPlay) MainWindow.NotifyEditorEnd(1);
   plat::ReleaseInstanceLock();
-  return FailureExitCode();
+  return TellWhyTheGameEnded(FailureExitCode());
 }
 
 }  // namespace
@@ -199,6 +212,7 @@ int WinMain(const std::string& commandLine, int showCommand) {
   ClearFailure();
   bInitialised.store(0);
   bCloseAfterStart.store(0);
+  gWindowLostOn.clear();
   InitECLog(0, "EC_Game.txt");
   std::string logPath = "Report_Game.txt";
   ToFullPath(logPath);
@@ -222,7 +236,7 @@ int WinMain(const std::string& commandLine, int showCommand) {
   }
   plat::SetDisplayLostNotice(&TellDisplayLost);
   plat::SetDisplayErrorNotice(&TellDisplayError);
-  plat::SetWindowLostNotice(&TellWindowLost);
+  plat::SetWindowLostNotice(&NoteWindowLost);
   // A game nobody can see would wait for ever in its first message box.
   std::string videoProblem;
   if (!plat::StartVideo(videoProblem)) {
@@ -268,18 +282,18 @@ int WinMain(const std::string& commandLine, int showCommand) {
   bStarting.store(0);
   if (start == eStart::kClosed) return EndClosedStart(window);
   if (start == eStart::kFailed) {
-    UnInitGame();
+    ReleaseUnlessLeftRunning();
     if (bTestPlay) MainWindow.NotifyEditorEnd(0);
     plat::ReleaseInstanceLock();
-    return kFailure;
+    return TellWhyTheGameEnded(kFailure);
   }
 
   bInitialised.store(1);
   if (!thGame.StartPrimed(&GameLoop, nullptr)) {
-    UnInitGame();
+    ReleaseUnlessLeftRunning();
     if (bTestPlay) MainWindow.NotifyEditorEnd(0);
     plat::ReleaseInstanceLock();
-    return kFailure;
+    return TellWhyTheGameEnded(kFailure);
   }
 
   // A close asked for during the start is made now, in order (the placement kept).
@@ -287,5 +301,5 @@ int WinMain(const std::string& commandLine, int showCommand) {
   int quitCode = RunMessageLoop();
   ReleaseUnlessLeftRunning();
   plat::ReleaseInstanceLock();
-  return quitCode != 0 ? quitCode : FailureExitCode();
+  return TellWhyTheGameEnded(quitCode != 0 ? quitCode : FailureExitCode());
 }

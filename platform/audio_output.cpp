@@ -147,7 +147,15 @@ AudioOutput OpenAudioOutput() {
     want.callback = DeviceCallback;
     // No format changes allowed: SDL converts to whatever the device takes.
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device != 0) state = AudioOutput::kDevice;
+    if (device != 0) {
+      state = AudioOutput::kDevice;
+    } else {
+      // Nothing to keep the library's audio for, and it watches for devices on a
+      // thread of the lowest priority: on a busy machine the process's end would
+      // wait for that thread, which is slow to run, to give back all its memory.
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      o.sdlAudioInit = false;
+    }
   }
   {
     std::lock_guard<std::mutex> lock(AudioLock());

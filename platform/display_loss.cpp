@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "platform/helper_process.h"
 
@@ -32,6 +34,21 @@ bool GameWindowResourceGone(const XErrorEvent& e) {
     if (r.id.load() == e.resourceid && r.goneError.load() == e.error_code) return true;
   return false;
 }
+
+bool WatchingGameWindow() {
+  for (const WatchedResource& r : gWindowResources)
+    if (r.id.load() != 0) return true;
+  return false;
+}
+
+// Refusals met while the game window is watched, waiting for the window thread to
+// say whether the window still stands (RefusalsHeld).
+struct HeldRefusals {
+  std::mutex mutex;
+  std::vector<std::string> texts;  // at most kDisplayErrorsTold + 1
+  int count = 0;
+};
+HeldRefusals gHeld;
 
 [[noreturn]] int OnConnectionLost(Display* display) {
   // A helper process (the desktop's box) only ends: the game tells of the loss.
@@ -60,6 +77,15 @@ void TellDisplayError(const std::string& text) {
   }
 }
 
+// One refused request told: the first few one by one, then once that later ones are not.
+void TellRefusal(const std::string& text) {
+  const int seen = gErrorsSeen.fetch_add(1);
+  if (seen < kDisplayErrorsTold)
+    TellDisplayError(text);
+  else if (seen == kDisplayErrorsTold)
+    TellDisplayError("the X server refused more requests; they are not told one by one: the game goes on");
+}
+
 // The server's answer to a request it refused. What the library's own handler
 // would have printed before ending the process: the error, the request and the
 // resource. Both names come from the library's tables, without a request.
@@ -79,17 +105,25 @@ std::string DescribeError(Display* display, const XErrorEvent& e) {
 }
 
 int OnProtocolError(Display* display, XErrorEvent* e) {
-  // A helper's box goes on as well; the game says what it meets itself.
-  if (InHelperProcess() || !e) return 0;
+  if (!e) return 0;
+  // A helper's box goes on as well; the game says what it meets itself. But the
+  // box's window gone (another program destroyed it: the box draws itself again
+  // on the news, and that is refused) nobody can answer it any more.
+  if (InHelperProcess()) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) EndHelperForLostWindow();
+    return 0;
+  }
   if (GameWindowResourceGone(*e)) {
     gWindowGone.store(true);
     return 0;
   }
-  const int seen = gErrorsSeen.fetch_add(1);
-  if (seen < kDisplayErrorsTold)
-    TellDisplayError(DescribeError(display, *e));
-  else if (seen == kDisplayErrorsTold)
-    TellDisplayError("the X server refused more requests; they are not told one by one: the game goes on");
+  if (WatchingGameWindow()) {
+    std::lock_guard<std::mutex> lock(gHeld.mutex);
+    if (gHeld.texts.size() <= static_cast<size_t>(kDisplayErrorsTold)) gHeld.texts.push_back(DescribeError(display, *e));
+    ++gHeld.count;
+    return 0;
+  }
+  TellRefusal(DescribeError(display, *e));
   return 0;
 }
 
@@ -114,6 +148,25 @@ void ForgetGameWindowResources() {
 }
 
 bool GameWindowGoneSeen() { return gWindowGone.load(); }
+
+bool RefusalsHeld() {
+  std::lock_guard<std::mutex> lock(gHeld.mutex);
+  return gHeld.count > 0;
+}
+
+void SettleHeldRefusals(bool windowGone) {
+  std::vector<std::string> texts;
+  int count = 0;
+  {
+    std::lock_guard<std::mutex> lock(gHeld.mutex);
+    texts.swap(gHeld.texts);
+    count = gHeld.count;
+    gHeld.count = 0;
+  }
+  if (windowGone) return;
+  for (int i = 0; i < count; ++i)
+    TellRefusal(static_cast<size_t>(i) < texts.size() ? texts[static_cast<size_t>(i)] : std::string());
+}
 
 void WatchDisplayConnection() {
   XSetIOErrorHandler(&OnConnectionLost);

@@ -11,7 +11,8 @@
 // A request the X server refuses (a protocol error: a window size it cannot take,
 // say) is no loss: the window system's library would end the process for it all
 // the same, unsaid. It is told instead, and the game goes on. A request refused
-// because another program destroyed the game window is that window's loss (below).
+// because another program destroyed the game window (or a window it was put into)
+// is part of that window's loss (below), never a refusal to tell.
 namespace plat {
 
 // Tells of the loss (the display's name, such as ":0"); called once, on the thread
@@ -38,6 +39,17 @@ constexpr int kDisplayErrorsTold = 20;
 void WatchGameWindowResource(unsigned long id, int goneError);
 void ForgetGameWindowResources();
 bool GameWindowGoneSeen();
+
+// While the game window's resources are watched, every other refused request is
+// held rather than told: the window system's library asks about windows it only
+// read of in the window's events (its parent, say), and once the window is gone
+// such a request names a window that never was the game's, or none at all. Only
+// the window thread can ask whether the window still stands; it settles what is
+// held once it knows: the window gone, they were part of its end and are dropped;
+// else they are told (as above). Held refusals beyond the number told are counted,
+// not kept.
+bool RefusalsHeld();
+void SettleHeldRefusals(bool windowGone);
 
 // Takes over the window system's handling of a lost connection and of refused
 // requests; called before the video device starts and again once it has started

@@ -47,4 +47,13 @@ void SetHelperPidSink(int fd) { gPidSink.store(fd); }
 
 bool InHelperProcess() { return gInHelper != 0; }
 
+void EndHelperForLostWindow() {
+  if (const int sink = gPidSink.load(); sink >= 0) {
+    const pid_t word = -getpid();
+    ssize_t n = write(sink, &word, sizeof word);
+    (void)n;  // a full or closed sink: the box is then taken as one that could not be shown
+  }
+  _exit(1);
+}
+
 }  // namespace plat

@@ -20,4 +20,13 @@ void SetHelperPidSink(int fd);
 // True inside such a helper (a child forked after GuardHelperProcesses).
 bool InHelperProcess();
 
+// Inside a helper whose window another program destroyed (its requests about it
+// refused): ends the helper at once, having told the asker through the pid sink
+// (its process id negated), so that the asker can tell a lost box from one that
+// could not be shown. The media library's box would otherwise wait for ever.
+[[noreturn]] void EndHelperForLostWindow();
+
+// Whether a value read from the pid sink is a helper's word that its window was lost.
+inline bool IsLostWindowWord(int value) { return value < 0; }
+
 }  // namespace plat

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/box_text_fit.h"
+#include "platform/env_value.h"
 #include "platform/helper_process.h"
 #include "platform/messages.h"
 #include "platform/sjis.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/ui_state.h"
 #include "platform/window.h"
+#include "platform/x_display_probe.h"
 
 namespace plat {
 namespace {
@@ -84,11 +87,27 @@ struct BoxRun {
 // Desktop boxes one at a time: their helper processes report to one sink.
 std::mutex gDesktopBoxMutex;
 
-// The process ids that helper processes wrote to the sink so far.
-void ReadHelperPids(int fd, std::vector<pid_t>& pids) {
+// Why the last box this thread asked for got no answer (BoxUnansweredReason).
+thread_local std::string tUnanswered;
+
+// The columns of a desktop box's text on the X display's screen (none off X): the
+// box's font takes about seven pixels a column, and the box its margins besides.
+int BoxColumns() {
+  const std::string display = EnvValue("DISPLAY");
+  const int width = display.empty() ? 0 : ProbeXDisplay(display).width;
+  return width > 0 ? std::max(20, (width * 9 / 10 - 40) / 8) : 0;
+}
+
+// The process ids that helper processes wrote to the sink so far; `lost` set when
+// one wrote that its window was lost.
+void ReadHelperPids(int fd, std::vector<pid_t>& pids, bool& lost) {
   pid_t pid = 0;
-  while (read(fd, &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid))
-    if (pid > 0) pids.push_back(pid);
+  while (read(fd, &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid)) {
+    if (IsLostWindowWord(pid))
+      lost = true;
+    else if (pid > 0)
+      pids.push_back(pid);
+  }
 }
 
 // The desktop's box, on a helper thread of its own, so that the thread that asked
@@ -96,8 +115,9 @@ void ReadHelperPids(int fd, std::vector<pid_t>& pids) {
 // asked to close. The media library shows the box from a process it forks (or
 // from the desktop's box program started from one): such a helper ends with this
 // process, and a withdrawn box's helpers are ended at once.
-int RunBox(const std::string& text, const std::string& caption, unsigned type, bool serveSends) {
+int RunBox(const std::string& givenText, const std::string& caption, unsigned type, bool serveSends) {
   std::lock_guard<std::mutex> one(gDesktopBoxMutex);
+  const std::string text = FitBoxLines(givenText, BoxColumns());
   std::vector<int> ids = ButtonsOf(type);
   size_t def = DefaultIndex(type, ids.size());
   int escape = EscapeButton(ids);
@@ -139,14 +159,16 @@ int RunBox(const std::string& text, const std::string& caption, unsigned type, b
   });
   std::vector<pid_t> helpers;
   size_t ended = 0;
-  bool withdrawn = false;
+  // A helper whose box's window another program destroys ends itself, saying so
+  // through the sink (helper_process.h).
+  bool withdrawn = false, lost = false;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(run->mutex);
       if (!serveSends) run->cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return run->done; });
       if (run->done) break;
     }
-    if (sink[0] >= 0) ReadHelperPids(sink[0], helpers);
+    if (sink[0] >= 0) ReadHelperPids(sink[0], helpers, lost);
     // The game is to close: nobody is left to answer; a helper that comes up
     // after this is ended as it appears.
     if (TerminationRequested()) {
@@ -156,9 +178,15 @@ int RunBox(const std::string& text, const std::string& caption, unsigned type, b
     if (serveSends) WaitForSends(20);
   }
   helper.join();
+  if (sink[0] >= 0) ReadHelperPids(sink[0], helpers, lost);
   SetHelperPidSink(-1);
   for (int fd : sink)
     if (fd >= 0) close(fd);
+  // A lost box is answered as one that could not be shown.
+  if (lost && !withdrawn) {
+    tUnanswered = "its window was destroyed by another program before it was answered";
+    return 0;
+  }
   if (withdrawn) return WithdrawnAnswer(type);
   std::lock_guard<std::mutex> lock(run->mutex);
   return run->result;
@@ -290,7 +318,10 @@ int ShowMessageBoxInWindow(const char* textSjis, const char* captionSjis, unsign
   return RunInWindowBox(textSjis ? textSjis : "", captionSjis ? captionSjis : "", type);
 }
 
+const std::string& BoxUnansweredReason() { return tUnanswered; }
+
 int ShowWindowMessageBox(const char* textSjis, const char* captionSjis, unsigned type) {
+  tUnanswered.clear();
   const std::string text = textSjis ? textSjis : "";
   const std::string caption = captionSjis ? captionSjis : "";
   HWND window = GameWindow();

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // Message boxes: the types and answers the game passes around, the scripted
 // answers of the test controls, and the desktop's own box.
@@ -40,14 +41,21 @@ int WithdrawnAnswer(unsigned type);
 int ScriptedAnswer(unsigned type);
 
 // Shows a message box (texts in Shift-JIS) and returns the button chosen, or 0
-// when no box could be shown. The calling thread waits, as for a modal box. While
+// when no box could be shown, or the one shown was lost (BoxUnansweredReason then
+// says so). The calling thread waits, as for a modal box. While
 // the game window exists the box is drawn inside it by the window thread, which
 // goes on serving sends while it is open; from another thread the box therefore
 // waits its turn like a send. Without the game window (before it is made, or once
 // it is closing) the desktop's own box is shown, from a helper process that ends
 // with the game (helper_process.h); a close request for the game (SIGTERM, SIGINT,
-// SIGHUP) withdraws it, answered with WithdrawnAnswer.
+// SIGHUP) withdraws it, answered with WithdrawnAnswer. The desktop's box breaks
+// its lines to fit its screen; one whose window another program destroys is
+// lost, and its helper ended.
 int ShowWindowMessageBox(const char* textSjis, const char* captionSjis, unsigned type);
+
+// Why the calling thread's last ShowWindowMessageBox answered 0 though its box
+// was shown (a sentence); empty when none was shown.
+const std::string& BoxUnansweredReason();
 
 // The box drawn inside the game window, on the window thread (dialog_box.h); its
 // buttons answer Enter (the default button) and Escape (Cancel, else No, else a

@@ -19,6 +19,34 @@ bool gVideoStarted = false;
 XDisplayFacts gXFacts;
 std::string gXProblem;
 
+// The drivers the session's displays need, in the order SDL itself tries them: X
+// first (the game's own way to an X display), then Wayland. Empty when the session
+// names neither, or only an X display found unusable.
+std::string SessionDrivers(bool xUsable) {
+  std::string drivers;
+  if (!EnvValue("DISPLAY").empty() && xUsable) drivers = "x11";
+  if (!EnvValue("WAYLAND_DISPLAY").empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+// Why the session's displays could not be had by the device, once SDL has said it
+// could not: the X display looked at again (it may have ended since the look
+// before the device opened), and the Wayland display with SDL's words.
+std::string WhySessionDisplaysFailed(const std::string& sdlError) {
+  std::string why;
+  const std::string x = EnvValue("DISPLAY"), wayland = EnvValue("WAYLAND_DISPLAY");
+  if (!x.empty()) {
+    const XDisplayFacts again = gXFacts.opened ? ProbeXDisplay(x) : gXFacts;
+    why = "the X display " + x + " cannot be opened: " +
+          (again.opened ? "the media library could not use it (SDL: " + sdlError + ")" : again.problem);
+  }
+  if (!wayland.empty()) {
+    if (!why.empty()) why += "; ";
+    why += "the Wayland display " + wayland + " cannot be opened (SDL: " + sdlError + ")";
+  }
+  return why;
+}
+
 }  // namespace
 
 bool OpenVideoDevice(std::string& why) {
@@ -39,15 +67,29 @@ bool OpenVideoDevice(std::string& why) {
       SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
     else
       SDL_ResetHint(SDL_HINT_VIDEO_X11_XRANDR);
-    // Nothing else to try: SDL could only fall back on a driver that shows nothing.
-    if (!gXFacts.opened && EnvValue("WAYLAND_DISPLAY").empty() && EnvValue("SDL_VIDEODRIVER").empty()) {
-      why = gXProblem;
+  }
+  // The device is asked for the drivers of the displays the session names, and
+  // only those: left to choose, SDL falls back on a driver that shows nothing
+  // when they fail (the X server ending while the device connects, say), and the
+  // display's own failure would go unsaid. A driver named by SDL_VIDEODRIVER is
+  // the user's choice and taken as it is.
+  const bool driverNamed = !EnvValue("SDL_VIDEODRIVER").empty();
+  if (!driverNamed) {
+    const std::string drivers = SessionDrivers(gXFacts.opened);
+    if (drivers.empty()) {
+      why = !gXProblem.empty() ? gXProblem : "no display can be opened: neither DISPLAY nor WAYLAND_DISPLAY names one";
       return false;
     }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = gXProblem.empty() ? std::string("no display can be opened (SDL: ") + SDL_GetError() + ")"
-                            : gXProblem + " (SDL: " + SDL_GetError() + ")";
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const std::string sdlError = started ? std::string() : SDL_GetError();
+  if (!driverNamed) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
+    if (driverNamed)
+      why = gXProblem.empty() ? "no display can be opened (SDL: " + sdlError + ")" : gXProblem + " (SDL: " + sdlError + ")";
+    else
+      why = WhySessionDisplaysFailed(sdlError);
     return false;
   }
   gVideoStarted = true;
@@ -63,26 +105,7 @@ std::string DisplayDepthText() {
 
 bool StartVideo(std::string& why) {
   if (IsHeadless() || gVideoStarted) return true;
-  if (!OpenVideoDevice(why)) return false;
-  // Without a display SDL may fall back to a driver that shows nothing: a game
-  // nobody sees, and boxes nobody can answer. Only a driver asked for by name
-  // (SDL_VIDEODRIVER) may be one of those.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  std::string name = driver ? driver : "";
-  if (EnvValue("SDL_VIDEODRIVER").empty() &&
-      (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev")) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    gVideoStarted = false;
-    if (!gXProblem.empty())
-      why = gXProblem;
-    else if (EnvValue("DISPLAY").empty() && EnvValue("WAYLAND_DISPLAY").empty())
-      why = "no display can be opened: neither DISPLAY nor WAYLAND_DISPLAY names one";
-    else
-      why = "no display can be opened: " +
-            (name.empty() ? std::string("no video driver") : "only the video driver \"" + name + "\", which shows nothing");
-    return false;
-  }
-  return true;
+  return OpenVideoDevice(why);
 }
 
 bool VideoDeviceOpen() { return gVideoStarted; }

@@ -4,9 +4,11 @@
 // The video device (SDL's video) on the display the environment names, for the
 // game window (window.h, whose StartVideo opens it for the shell). The X display
 // is looked at first, on a connection of its own: one that cannot be opened is
-// named with the reason (the library says only that it could not, and falls back
-// on a driver that shows nothing), and on a server of several screens the device
-// keeps to the one DISPLAY names. On the window thread.
+// named with the reason (the library says only that it could not), and on a
+// server of several screens the device keeps to the one DISPLAY names. The
+// library is asked for the drivers of the named displays alone, so that their
+// failure is theirs, never a fall-back on a driver that shows nothing. On the
+// window thread.
 namespace plat {
 
 // Opens the device; false with the reason (a sentence) when it cannot be.

@@ -94,6 +94,15 @@ bool StillThere(GameWindowState& w) {
   return false;
 }
 
+// What the refused requests met since the last look were: the window's end when
+// it is gone (seen in a refusal, or found so now), else refusals to tell.
+void SettleRefusals(GameWindowState& w) {
+  if (GameWindowGoneSeen()) LoseWindow();
+  if (!RefusalsHeld()) return;
+  const bool gone = !StillThere(w);
+  SettleHeldRefusals(gone);
+}
+
 LPARAM MakeLong(int lo, int hi) {
   return static_cast<LPARAM>((static_cast<uint32_t>(lo) & 0xFFFF) | ((static_cast<uint32_t>(hi) & 0xFFFF) << 16));
 }
@@ -322,7 +331,7 @@ void PumpWindowEvents() {
   while (gWin && SDL_PollEvent(&e))
     if (!gWin->lost) Translate(e);
   // A refused request can be the first word of the window's end.
-  if (gWin && GameWindowGoneSeen()) LoseWindow();
+  if (gWin) SettleRefusals(*gWin);
   if (gWin) ShowFrame(false);
 }
 
@@ -363,7 +372,10 @@ void FreeWindow() {
   SetFrameWake(nullptr);
   // A window destroyed by another program that was not seen to go before (the
   // game closing for another reason meanwhile) is lost all the same.
-  if (gWin->sdl) StillThere(*gWin);
+  if (gWin->sdl) {
+    StillThere(*gWin);
+    SettleRefusals(*gWin);
+  }
   gWin->presenter.reset();
   if (gWin->sdl && gWin->lost)
     gLostWindowKept = true;
@@ -479,6 +491,11 @@ bool GameWindowCloseAsked() {
   if (TerminationRequested() || (gWin && gWin->lost)) return true;
   const HWND game = GameWindow();
   return game != 0 && HasPostedMessage([game](const MSG& m) { return m.hwnd == game && m.message == WM_CLOSE; });
+}
+
+bool GameWindowLost() {
+  if (gWin && !gWin->headless && !gWin->lost) PumpWindowEvents();
+  return gWin && gWin->lost;
 }
 
 void ShutdownWindowSystem() {

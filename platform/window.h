@@ -40,10 +40,10 @@ struct Size {
 // the event pump posts it for a key of the desktop. Any thread.
 void PostScriptedKeyMessage(int vk, bool down);
 
-// Opens the video device (nothing headless). False, with the reason (a sentence),
-// when no real display can be opened: none named, an X display that cannot be
-// opened (which, and why), or only a driver that shows nothing (unless
-// SDL_VIDEODRIVER names it).
+// Opens the video device (nothing headless) on the displays the session names
+// (DISPLAY, WAYLAND_DISPLAY), never on a driver that shows nothing unless
+// SDL_VIDEODRIVER names it. False, with the reason (a sentence), when none can be
+// had: none named, or each named one with why it could not be opened or used.
 // On an X server of several screens the game keeps to the screen DISPLAY names
 // (":0.1" the second), taken as one display.
 bool StartVideo(std::string& why);
@@ -66,6 +66,10 @@ void SetWindowLostNotice(WindowLostNotice notice);
 // Whether the game window is still there, asked of the X server (a round trip); a
 // window found gone is lost as above. True headless.
 bool GameWindowStillThere(HWND window);
+// Whether the game window is lost, the window system's events read first so that
+// its end is seen: for a window thread busy with work of its own (the start-up's
+// steps), which would otherwise see it only at its next wait.
+bool GameWindowLost();
 // Runs the procedure with WM_DESTROY, then removes the window; its sends complete with 0.
 void DestroyGameWindow(HWND window);
 // The game window; 0 before it is made and after it is destroyed.

@@ -127,6 +127,7 @@ XDisplayFacts ProbeXDisplay(const std::string& name) {
   facts.screens = ScreenCount(display);
   facts.screen = DefaultScreen(display);
   facts.depth = DefaultDepth(display, facts.screen);
+  facts.width = DisplayWidth(display, facts.screen);
   facts.visual = VisualClassName(DefaultVisual(display, facts.screen)->c_class);
   XCloseDisplay(display);
   return facts;

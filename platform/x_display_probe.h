@@ -13,6 +13,7 @@ struct XDisplayFacts {
   int screens = 0;      // the server's screens
   int screen = 0;       // the one the name chooses (":0.1" the second)
   int depth = 0;        // that screen's bits a pixel
+  int width = 0;        // and its width in pixels
   std::string visual;   // the class of its default visual ("TrueColor", "PseudoColor", ...)
 };
 

@@ -36,6 +36,8 @@ int ShowBox(const char* text, const char* caption, unsigned type, bool told) {
     if (int chosen = box(text, caption, type)) return chosen;
   }
   if (int chosen = plat::ShowWindowMessageBox(text, caption, type)) return chosen;
+  if (const std::string& why = plat::BoxUnansweredReason(); !why.empty())
+    ReportLog("the box [%s] got no answer (%s): it is taken as a box nobody could see", caption, why.c_str());
   if (!told) ReportFailure("cannot show the box [%s] %s", caption, text);
   return 0;
 }

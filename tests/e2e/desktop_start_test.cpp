@@ -17,6 +17,7 @@
 #include "platform/sjis.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/run_game.h"
+#include "tests/support/x_client.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -98,6 +99,36 @@ TEST_F(DesktopStart, AnEightBitDisplayFailsTheStartWithSDLsErrorAndTheDepth) {
   EXPECT_EQ(UserFiles(), m_before);
 }
 
+// The same box as the desktop shows it: its long line broken so that the whole box
+// lies on the 1024-pixel screen; and when another program destroys its window, the
+// box is answered as one that cannot be shown (the report log says why), its
+// helper is ended, and the start ends as it would have after the box.
+TEST_F(DesktopStart, TheDesktopsBoxFitsItsScreenAndALostOneEndsTheWait) {
+  cXServer x(1024, 768, {}, 8);
+  ASSERT_TRUE(x.Running());
+  auto game = StartWindowed(x);
+  // The box is the only window of that server.
+  std::vector<std::string> shown;
+  ASSERT_TRUE(WaitInSession([&] {
+    shown = ShownTopWindows(x.Display());
+    return !game->Running() || !shown.empty();
+  }));
+  ASSERT_TRUE(game->Running()) << Errors(1);
+  const std::string box = shown.front();
+  int left = 0, top = 0, width = 0, height = 0;
+  ASSERT_TRUE(ServerWindowRect(x.Display(), box, &left, &top, &width, &height));
+  EXPECT_GE(left, 0);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(left + width, 1024) << "at " << left << ", " << width << " wide";
+  EXPECT_LE(top + height, 768);
+  ASSERT_TRUE(DestroyWindowOf(x.Display(), box));
+  EXPECT_EQ(game->Wait(kSessionPatienceMs), 1) << Errors(1);
+  EXPECT_TRUE(m_dir.ReportContains("its window was destroyed by another program before it was answered"))
+      << Errors(1);
+  EXPECT_TRUE(WaitInSession([&] { return game->GroupProcesses() == 0; }, 5000)) << "the box's helper outlived the game";
+  EXPECT_EQ(UserFiles(), m_before);
+}
+
 // A display that cannot be opened is named, with the reason: no server at that
 // number, a screen the server does not have, a name that is no display's, or a
 // server that does not let this client in. Never the fall-back driver that shows
@@ -123,6 +154,25 @@ TEST_F(DesktopStart, ADisplayThatCannotBeOpenedIsNamedWithTheReason) {
     const cProcessResult r = StartOn(c.display);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_TRUE(r.Printed("korvane: the X display " + c.display + " cannot be opened: " + c.reason)) << r.output;
+    EXPECT_FALSE(r.Printed("offscreen")) << r.output;
+  }
+  EXPECT_EQ(UserFiles(), m_before);
+}
+
+// A server that fails while the game connects to it (this one aborts when asked
+// for an extension it was started without): the game names the display and why,
+// however far the start got, never the driver that shows nothing, which the media
+// library would fall back on were it left to choose.
+TEST_F(DesktopStart, AServerThatFailsWhileTheGameConnectsIsNamed) {
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    cXServer x(1024, 768, {"-extension", "XFIXES"});
+    ASSERT_TRUE(x.Running());
+    const cProcessResult r = StartOn(x.Display());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(r.Printed("korvane: the display " + x.Display() + " was lost") ||
+                r.Printed("korvane: the X display " + x.Display() + " cannot be opened: "))
+        << r.output;
     EXPECT_FALSE(r.Printed("offscreen")) << r.output;
   }
   EXPECT_EQ(UserFiles(), m_before);

@@ -27,6 +27,13 @@ constexpr int kEndWithinMs = plat::kAddressSanitizer || plat::kThreadSanitizer ?
 
 class WindowLoss : public cDesktopSession {};
 
+std::string LastLine(const std::string& text) {
+  const size_t end = text.find_last_not_of("\r\n");
+  if (end == std::string::npos) return "";
+  const size_t begin = text.rfind('\n', end);
+  return text.substr(begin == std::string::npos ? 0 : begin + 1, end + 1 - (begin == std::string::npos ? 0 : begin + 1));
+}
+
 enum class Moment { kTitle, kStage, kHeldLoad, kQuestion };
 
 const char* MomentName(Moment m) {
@@ -39,20 +46,39 @@ const char* MomentName(Moment m) {
   return "";
 }
 
+// How the window goes: itself; with a window of another program it was put into;
+// or moved and destroyed at once, so that the game reads of the move only after
+// the window is gone (and asks about it then, which the server refuses).
+enum class Loss { kWindow, kParent, kMoved };
+
+const char* LossName(Loss l) {
+  switch (l) {
+    case Loss::kWindow: return ", destroyed";
+    case Loss::kParent: return ", its parent destroyed";
+    case Loss::kMoved: return ", moved and destroyed";
+  }
+  return "";
+}
+
 TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrderWithinASecond) {
   if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
   const struct {
     Moment moment;
-    bool parent;  // the window put into another program's window, which is destroyed
-    int signal;   // sent at once after the destruction; 0: none
+    Loss loss;
+    int signal;  // sent at once after the destruction; 0: none
   } cases[] = {
-      {Moment::kTitle, false, 0},         {Moment::kTitle, false, SIGTERM},   {Moment::kTitle, false, SIGINT},
-      {Moment::kTitle, true, 0},          {Moment::kTitle, true, SIGTERM},    {Moment::kTitle, true, SIGINT},
-      {Moment::kStage, false, 0},         {Moment::kStage, false, SIGTERM},   {Moment::kStage, false, SIGINT},
-      {Moment::kStage, true, 0},          {Moment::kStage, true, SIGTERM},    {Moment::kStage, true, SIGINT},
-      {Moment::kHeldLoad, false, 0},      {Moment::kHeldLoad, false, SIGTERM}, {Moment::kHeldLoad, true, 0},
-      {Moment::kHeldLoad, true, SIGINT},  {Moment::kQuestion, false, 0},      {Moment::kQuestion, false, SIGTERM},
-      {Moment::kQuestion, true, 0},       {Moment::kQuestion, true, SIGTERM},
+      {Moment::kTitle, Loss::kWindow, 0},         {Moment::kTitle, Loss::kWindow, SIGTERM},
+      {Moment::kTitle, Loss::kWindow, SIGINT},    {Moment::kTitle, Loss::kParent, 0},
+      {Moment::kTitle, Loss::kParent, SIGTERM},   {Moment::kTitle, Loss::kParent, SIGINT},
+      {Moment::kTitle, Loss::kMoved, 0},          {Moment::kStage, Loss::kWindow, 0},
+      {Moment::kStage, Loss::kWindow, SIGTERM},   {Moment::kStage, Loss::kWindow, SIGINT},
+      {Moment::kStage, Loss::kParent, 0},         {Moment::kStage, Loss::kParent, SIGTERM},
+      {Moment::kStage, Loss::kParent, SIGINT},    {Moment::kHeldLoad, Loss::kWindow, 0},
+      {Moment::kHeldLoad, Loss::kWindow, SIGTERM}, {Moment::kHeldLoad, Loss::kParent, 0},
+      {Moment::kHeldLoad, Loss::kParent, SIGINT}, {Moment::kHeldLoad, Loss::kMoved, 0},
+      {Moment::kQuestion, Loss::kWindow, 0},      {Moment::kQuestion, Loss::kWindow, SIGTERM},
+      {Moment::kQuestion, Loss::kParent, 0},      {Moment::kQuestion, Loss::kParent, SIGTERM},
+      {Moment::kQuestion, Loss::kMoved, 0},
   };
   cXServer x;
   ASSERT_TRUE(x.Running());
@@ -60,7 +86,7 @@ TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrderWithinASecond) {
       "korvane: the game window on the display " + x.Display() + " was destroyed by another program: the game ends";
   int ended = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(MomentName(c.moment)) + (c.parent ? ", its parent destroyed" : ", destroyed") +
+    SCOPED_TRACE(std::string(MomentName(c.moment)) + LossName(c.loss) +
                  (c.signal ? std::string(", then ") + strsignal(c.signal) : std::string()));
     std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
     if (c.moment == Moment::kQuestion) std::filesystem::rename(m_dir.Path() + "/data", m_dir.Path() + "/default");
@@ -83,7 +109,11 @@ TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrderWithinASecond) {
     }
     const std::string window = ShownWindow(x, *game);
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(c.parent ? DestroyParentOf(x.Display(), window) : DestroyWindowOf(x.Display(), window));
+    switch (c.loss) {
+      case Loss::kWindow: ASSERT_TRUE(DestroyWindowOf(x.Display(), window)); break;
+      case Loss::kParent: ASSERT_TRUE(DestroyParentOf(x.Display(), window)); break;
+      case Loss::kMoved: ASSERT_TRUE(MoveThenDestroyWindowOf(x.Display(), window)); break;
+    }
     const auto destroyed = std::chrono::steady_clock::now();
     if (c.signal) kill(game->Pid(), c.signal);
     const int exitCode = game->Wait(kEndWithinMs);
@@ -96,8 +126,10 @@ TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrderWithinASecond) {
     }
     if (exitCode == 1) ++ended;
     EXPECT_EQ(Occurrences(Errors(copy), said), 1u) << Errors(copy);
-    EXPECT_TRUE(m_dir.ReportContains(said.substr(9)));
     EXPECT_FALSE(m_dir.ReportContains("the X server refused a request"));
+    // The reason is the last word, on standard error and in the report log alike.
+    EXPECT_EQ(LastLine(Errors(copy)), said) << Errors(copy);
+    EXPECT_EQ(LastLine(BytesAsText(m_dir.Read("Report_Game.txt"))), said.substr(9));
     EXPECT_TRUE(WaitInSession([&] { return game->GroupProcesses() == 0; }, 5000)) << "a helper outlived the game";
     if (c.moment == Moment::kQuestion) {
       EXPECT_FALSE(m_dir.Exists("data"));
@@ -106,7 +138,7 @@ TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrderWithinASecond) {
     // Nothing written: the stored placement stays as it was, the window being gone.
     EXPECT_EQ(UserFiles(), m_before);
   }
-  EXPECT_EQ(ended, 20) << "of 20 runs";
+  EXPECT_EQ(ended, static_cast<int>(std::size(cases))) << "of " << std::size(cases) << " runs";
 }
 
 }  // namespace

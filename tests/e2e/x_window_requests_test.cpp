@@ -83,7 +83,9 @@ TEST_F(XWindowRequests, SizesBeyondWhatTheServerTakesAreNeverSent) {
 
 // A request the server refuses is told, the first 20 one by one, then once that
 // the later ones are not; one refused on a resource of the game window with the
-// error that says it is gone is not told, but seen as the window's end.
+// error that says it is gone is not told, but seen as the window's end. While a
+// game window is watched, other refusals wait for the window thread's word on it:
+// told while it stands, dropped as part of its end once it is gone.
 TEST_F(XWindowRequests, RefusedRequestsAreToldAndTheGameWindowsAreItsEnd) {
   plat::WatchDisplayConnection();
   const unsigned long nowhere = 0x3fffff0;
@@ -92,12 +94,22 @@ TEST_F(XWindowRequests, RefusedRequestsAreToldAndTheGameWindowsAreItsEnd) {
   plat::WatchGameWindowResource(nowhere, kXBadWindow + 1);
   ASSERT_TRUE(SendRequests(m_x.Display(), eRefusedRequest::kMap, nowhere));
   EXPECT_FALSE(plat::GameWindowGoneSeen());
+  EXPECT_TRUE(gRefusals.empty()) << "told before the window's fate was known";
+  ASSERT_TRUE(plat::RefusalsHeld());
+  plat::SettleHeldRefusals(false);
+  EXPECT_FALSE(plat::RefusalsHeld());
   ASSERT_EQ(gRefusals.size(), 1u);
   EXPECT_NE(gRefusals[0].find("the X server refused a request (BadWindow"), std::string::npos) << gRefusals[0];
+  // The window gone: what was held was part of its end.
+  ASSERT_TRUE(SendRequests(m_x.Display(), eRefusedRequest::kMap, nowhere, 3));
+  plat::SettleHeldRefusals(true);
+  EXPECT_FALSE(plat::RefusalsHeld());
+  EXPECT_EQ(gRefusals.size(), 1u);
   // Watched as the game window: its end, not told.
   plat::WatchGameWindowResource(nowhere, kXBadWindow);
   ASSERT_TRUE(SendRequests(m_x.Display(), eRefusedRequest::kMap, nowhere));
   EXPECT_TRUE(plat::GameWindowGoneSeen());
+  EXPECT_FALSE(plat::RefusalsHeld());
   EXPECT_EQ(gRefusals.size(), 1u);
 
   plat::ForgetGameWindowResources();
@@ -108,6 +120,38 @@ TEST_F(XWindowRequests, RefusedRequestsAreToldAndTheGameWindowsAreItsEnd) {
             "the X server refused a request (BadWindow (invalid Window parameter); request 4 (X_DestroyWindow), "
             "minor 0, resource 0x3fffff0): the game goes on");
   EXPECT_EQ(gRefusals.back(), "the X server refused more requests; they are not told one by one: the game goes on");
+}
+
+// The game window moved and destroyed by another program before the game reads the
+// window's events: the window system's library, reading of the move, asks where the
+// window's parent lies, which it cannot learn of a window that is gone, and the
+// server refuses the question naming a window that was never the game's. That
+// refusal is part of the window's end, never told as a refusal.
+TEST_F(XWindowRequests, ARefusalMetWhileReadingAGoneWindowsEventsIsPartOfItsEnd) {
+  std::string why;
+  ASSERT_TRUE(plat::StartVideo(why)) << why;
+  static std::vector<std::string> lost;
+  lost.clear();
+  plat::SetWindowLostNotice([](const std::string& display) { lost.push_back(display); });
+  const plat::HWND window = plat::CreateGameWindow(&QuietWindowProc, 0, 0, 640, 480);
+  ASSERT_NE(window, 0u) << plat::GameWindowProblem();
+  plat::ShowMainWindow(window, plat::SW_SHOWNORMAL);
+  const std::string found = CommandOutput("DISPLAY=" + m_x.Display() + " xdotool search --onlyvisible --pid " +
+                                          std::to_string(getpid()) + " 2>/dev/null");
+  const std::string xwindow = found.substr(0, found.find('\n'));
+  ASSERT_FALSE(xwindow.empty());
+  plat::MSG m;
+  while (plat::PeekMessage(&m, true)) {
+  }
+  ASSERT_TRUE(MoveThenDestroyWindowOf(m_x.Display(), xwindow));
+  EXPECT_TRUE(plat::GameWindowLost());
+  while (plat::PeekMessage(&m, true)) {
+  }
+  EXPECT_EQ(lost.size(), 1u);
+  EXPECT_TRUE(gRefusals.empty()) << gRefusals.front();
+  plat::SetWindowLostNotice(nullptr);
+  plat::DestroyGameWindow(window);
+  plat::ShutdownWindowSystem();
 }
 
 }  // namespace

@@ -77,6 +77,7 @@
 #include "draw/font_table.h"
 #include "draw/play_surfaces.h"
 #include "platform/audio_output.h"
+#include "platform/display_loss.h"
 #include "platform/audio_pull.h"
 #include "platform/clock.h"
 #include "platform/display/display_control.h"
@@ -382,6 +383,7 @@ std::vector<PUTBACK> FreshPutBacks() {
       // The game window lost to another program, and why a window or the display could not be had.
       KeptPlainBytes("plat::(anonymous namespace)::gWindowResources"),
       KeptPlainBytes("plat::(anonymous namespace)::gWindowGone"),
+      {{"plat::(anonymous namespace)::gHeld"}, [] { plat::SettleHeldRefusals(true); }},
       KeptPlainBytes("plat::(anonymous namespace)::gLostNotice"),
       KeptPlainBytes("plat::(anonymous namespace)::gLostWindowKept"),
       KeptPrivateValue<std::string>("plat::(anonymous namespace)::gWindowProblem"),

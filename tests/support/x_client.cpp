@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,14 @@ bool DestroyWindowOf(const std::string& display, const std::string& window) {
   });
 }
 
+bool MoveThenDestroyWindowOf(const std::string& display, const std::string& window) {
+  return OnConnection(display, [&](Display* d) {
+    XMoveWindow(d, WindowId(window), 37, 41);
+    XDestroyWindow(d, WindowId(window));
+    return true;
+  });
+}
+
 bool DestroyParentOf(const std::string& display, const std::string& window) {
   return OnConnection(display, [&](Display* d) {
     const Window parent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 800, 600, 0, 0, 0);
@@ -54,10 +63,35 @@ bool DestroyParentOf(const std::string& display, const std::string& window) {
   });
 }
 
+std::vector<std::string> ShownTopWindows(const std::string& display) {
+  std::vector<std::string> shown;
+  OnConnection(display, [&](Display* d) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(d, children[i], &attributes) && attributes.map_state == IsViewable)
+        shown.push_back(std::to_string(children[i]));
+    }
+    if (children) XFree(children);
+    return true;
+  });
+  return shown;
+}
+
 bool ServerWindowSize(const std::string& display, const std::string& window, int* width, int* height) {
+  int x = 0, y = 0;
+  return ServerWindowRect(display, window, &x, &y, width, height);
+}
+
+bool ServerWindowRect(const std::string& display, const std::string& window, int* x, int* y, int* width,
+                      int* height) {
   return OnConnection(display, [&](Display* d) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(d, WindowId(window), &attributes)) return false;
+    *x = attributes.x;
+    *y = attributes.y;
     *width = attributes.width;
     *height = attributes.height;
     return true;

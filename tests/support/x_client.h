@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Another program on an X server of the test's own, doing to the game's window
 // what any client may: destroying it, or putting it into a window of its own and
@@ -8,9 +9,20 @@
 // refused a request. `window` is an id as xdotool prints it.
 bool DestroyWindowOf(const std::string& display, const std::string& window);
 bool DestroyParentOf(const std::string& display, const std::string& window);
+// Moves the window, then destroys it at once: its owner reads of the move only
+// after the window is gone.
+bool MoveThenDestroyWindowOf(const std::string& display, const std::string& window);
+
+// The shown windows among the root window's children, as ids xdotool prints
+// (every client's: the game's, a box's, another program's).
+std::vector<std::string> ShownTopWindows(const std::string& display);
 
 // The window's size as the server has it; false when it has no such window.
 bool ServerWindowSize(const std::string& display, const std::string& window, int* width, int* height);
+// Its place too: the top-left corner in its parent's coordinates (the screen's,
+// for a top-level window on a server without a window manager).
+bool ServerWindowRect(const std::string& display, const std::string& window, int* x, int* y, int* width,
+                      int* height);
 
 // Requests about `window` sent from a connection of their own, `times` over, which
 // the server refuses when it has no such window (or, for kResizeToNothing, for

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -71,6 +72,7 @@
 #include "draw/play_surfaces.h"
 #include "modes/story_slots.h"
 #include "platform/audio_output.h"
+#include "platform/display_loss.h"
 #include "platform/audio_pull.h"
 #include "platform/clock.h"
 #include "platform/display/display_control.h"
@@ -204,6 +206,13 @@ struct cProbeHookShape {
 struct cProbeRecorderShape {
   std::vector<plat::MidiRecord> records;
   bool on;
+};
+
+// The refusals the display's watch holds for the window thread (display_loss.cpp).
+struct cProbeHeldRefusalsShape {
+  std::mutex mutex;
+  std::vector<std::string> texts;
+  int count;
 };
 
 unsigned ProbeRoutine(void*) { return 0; }
@@ -474,6 +483,9 @@ const std::vector<VALUEPROBE>& ValueProbes() {
       BytesProbe("plat::(anonymous namespace)::CloseHook()::hook"),
       BytesProbe("plat::(anonymous namespace)::gWindowResources"),
       BytesProbe("plat::(anonymous namespace)::gWindowGone"),
+      {"plat::(anonymous namespace)::gHeld",
+       [] { Global<cProbeHeldRefusalsShape>("plat::(anonymous namespace)::gHeld").count = 2; },
+       [] { return std::to_string(plat::RefusalsHeld()); }},
       BytesProbe("plat::(anonymous namespace)::gLostNotice"),
       BytesProbe("plat::(anonymous namespace)::gLostWindowKept"),
       {"plat::(anonymous namespace)::gWindowProblem",
