@@ -206,6 +206,10 @@ class XRenderPresenter : public FramePresenter {
       FreePicture();
       return false;
     }
+    // XRGB8888 rows, with or without a visual to say so.
+    m_image->red_mask = 0xFF0000;
+    m_image->green_mask = 0x00FF00;
+    m_image->blue_mask = 0x0000FF;
     // The rows are in the host's byte order; Xlib swaps them for a server of the other.
     m_image->byte_order = HostIsBigEndian() ? MSBFirst : LSBFirst;
     // Shared memory holds the server's byte order: only when it is the host's.
@@ -259,7 +263,7 @@ class XRenderPresenter : public FramePresenter {
   SDL_Window* m_sdl;
   Display* m_display;
   Window m_window;
-  Visual* m_visual24;
+  Visual* m_visual24;  // null where the screen keeps no 24-bit visual
   Picture m_target;
   GC m_gc = nullptr;
   Pixmap m_pixmap = 0;
@@ -287,16 +291,23 @@ std::unique_ptr<FramePresenter> CreateXRenderPresenter(SDL_Window* window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, xwindow, &attributes)) return nullptr;
   XRenderPictFormat* windowFormat = XRenderFindVisualFormat(display, attributes.visual);
+  if (!windowFormat || !XRenderFindStandardFormat(display, PictStandardRGB24) || !Depth24HasWholeWords(display))
+    return nullptr;
+  // The pictures are 24-bit pixmaps whatever the window's depth: the server
+  // converts them as it puts them into the window. A window of direct colours at
+  // least as deep (30 bits a pixel, where the server may keep no 24-bit visual)
+  // shows them whole; one of fewer colours (a colour map of 256) would not.
   XVisualInfo visual24{};
-  if (!windowFormat || !XRenderFindStandardFormat(display, PictStandardRGB24) || !Depth24HasWholeWords(display) ||
-      !XMatchVisualInfo(display, XScreenNumberOfScreen(attributes.screen), 24, TrueColor, &visual24))
+  const bool hasVisual24 = XMatchVisualInfo(display, XScreenNumberOfScreen(attributes.screen), 24, TrueColor, &visual24);
+  const int windowClass = attributes.visual->c_class;
+  if (!hasVisual24 && ((windowClass != TrueColor && windowClass != DirectColor) || attributes.depth < 24))
     return nullptr;
   Picture target = 0;
   if (!ServerTakes(display, [&] { target = XRenderCreatePicture(display, xwindow, windowFormat, 0, nullptr); }))
     return nullptr;
   // The picture goes with the window: refused as gone, it tells of the window's end.
   WatchGameWindowResource(target, errorBase + BadPicture);
-  return std::make_unique<XRenderPresenter>(window, display, xwindow, visual24.visual, target);
+  return std::make_unique<XRenderPresenter>(window, display, xwindow, hasVisual24 ? visual24.visual : nullptr, target);
 }
 
 }  // namespace plat

@@ -8,7 +8,8 @@
 namespace plat {
 
 // The root window's pixels (XRGB8888, rows top-down) and the screen's size; false
-// when the display cannot be opened or its root is not 24- or 32-bit TrueColor.
+// when the display cannot be opened or its root is not TrueColor of 24 or 32 bits
+// (8 a channel) or of 30 (10 a channel, of which the top 8 are given).
 bool GrabScreen(const std::string& display, std::vector<uint32_t>& xrgb, int* width, int* height);
 
 // Whether the display's server has the named extension (e.g. "RENDER").

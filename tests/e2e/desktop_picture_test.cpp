@@ -203,8 +203,8 @@ class DesktopPicture : public testing::TestWithParam<cServerKind> {
   }
 
   // A server of the test's kind with one screen of width x height.
-  std::unique_ptr<cXServer> StartServer(int width, int height) {
-    auto x = std::make_unique<cXServer>(width, height, GetParam().args);
+  std::unique_ptr<cXServer> StartServer(int width, int height, int depth = 24) {
+    auto x = std::make_unique<cXServer>(width, height, GetParam().args, depth);
     if (!x->Running()) return nullptr;
     EXPECT_EQ(plat::DisplayHasExtension(x->Display(), "RENDER"), GetParam().render) << x->Display();
     return x;
@@ -337,6 +337,29 @@ TEST_P(DesktopPicture, AWindowShowsTheFrameAsItIs) {
   EXPECT_EQ(window.client.width, kFrameWidth);
   EXPECT_EQ(window.client.height, kFrameHeight);
   EXPECT_TRUE(GrabShowsFrame(*x, title, window.client, "window-640x480"));
+  EXPECT_TRUE(game->Running()) << Errors();
+}
+
+// A screen of 30 bits a pixel (10 a channel) shows the frame as one of 24 does,
+// where the server puts the pictures into the window; without Render nothing can
+// show them there, and the start says so with the depth.
+TEST_P(DesktopPicture, AThirtyBitScreenShowsTheFrameAsItIs) {
+  auto x = StartServer(1280, 1024, 30);
+  ASSERT_TRUE(x) << "Xvfb did not start";
+  auto game = StartGame(*x, kWindowIni);
+  if (!GetParam().render) {
+    // The error box waits for the player; it is closed as the session would.
+    const std::string said = "the game window cannot be made: SDL cannot show frames in it (";
+    EXPECT_TRUE(WaitForPicture([&] { return !game->Running() || Errors().find(said) != std::string::npos; }));
+    if (game->Running()) kill(game->Pid(), SIGTERM);
+    EXPECT_EQ(game->Wait(kPicturePatienceMs), 1) << Errors();
+    EXPECT_NE(Errors().find("shows 30 bits a pixel (TrueColor)"), std::string::npos) << Errors();
+    return;
+  }
+  const cPngFrame title = StillTitle();
+  const cWindowPlace window = GameWindow(*x, *game);
+  ASSERT_FALSE(window.id.empty()) << Errors();
+  EXPECT_TRUE(GrabShowsFrame(*x, title, window.client, "window-30-bits"));
   EXPECT_TRUE(game->Running()) << Errors();
 }
 
