@@ -90,8 +90,10 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
     case plat::LockHolder::kThisGame: break;
     default: TellLockHolderLeftAlone(holder); return false;
   }
+  // Its Yes ends the running copy: a box nobody answers (headless with no answer
+  // left, or one that was withdrawn) is No, whatever the default button.
   int answer = MesBoxSeen(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?"),
-                          SJ("二重起動"), MB_YESNO);
+                          SJ("二重起動"), MB_YESNO | MB_YESENDS);
   if (answer == 0) {
     ReportFailure("another copy of the game is running and nobody can be asked whether to end it: it is left "
                   "running, and this start ends");

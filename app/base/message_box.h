@@ -8,13 +8,15 @@ using plat::IDOK;
 using plat::IDYES;
 using plat::MB_OK;
 using plat::MB_OKCANCEL;
+using plat::MB_YESENDS;
 using plat::MB_YESNO;
 using plat::MB_YESNOCANCEL;
 
 // A modal message box on the calling thread (texts in Shift-JIS); returns the
 // button chosen. Any thread may show one. Headless, the caption and text go to the
 // report log and the test script (KORVANE_ANSWERS) answers, with the box's default
-// button when the script has run out. A box that no one can see (the desktop
+// button when the script has run out, except a question whose Yes ends something
+// (MB_YESENDS), which takes No. A box that no one can see (the desktop
 // cannot show it) is never answered for the player with a button that ends or
 // overwrites something: its caption and text go to standard error and the report
 // log, and it answers plat::WithdrawnAnswer (OK, Cancel or No).

@@ -162,6 +162,14 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
   EXPECT_FALSE(second.Exists("Report_Game.txt") && !second.ReportLines().empty());
   EXPECT_TRUE(running.Running());
 
+  // Nobody answers (headless, no answer scripted): No, though Yes is the box's
+  // default button; the start ends and the running copy plays on.
+  cProcessResult unanswered = RunGame(second.Path(), {lock, "KORVANE_ANSWERS=", "KORVANE_FRAMES=30"});
+  EXPECT_EQ(unanswered.exitCode, 0) << unanswered.output;
+  EXPECT_TRUE(unanswered.Printed("korvane: MessageBox [二重起動] 既に起動しています。")) << unanswered.output;
+  EXPECT_FALSE(second.ReportContains("Mode : Window")) << "the unanswered start played";
+  EXPECT_TRUE(running.Running()) << "the unanswered start ended the running copy";
+
   cProcessResult yes = RunGame(second.Path(), {lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
   EXPECT_EQ(yes.exitCode, 0) << yes.output;
   EXPECT_TRUE(second.ReportContains("Mode : Window"));
