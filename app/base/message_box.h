@@ -43,6 +43,8 @@ void ReportFailureBox(const char* format, ...) __attribute__((format(printf, 1, 
 // Play goes on; the caller decides what follows. Texts in Shift-JIS; the
 // formatted one at most 1,023 characters.
 void PlayErrorBox(const char* text);
+// The same in a box of the caption given (Shift-JIS).
+void PlayErrorBox(const char* caption, const char* text);
 void PlayErrorBoxf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The standard reaction to a failed allocation: the box, then the close request.
 void OutOfMemory();
