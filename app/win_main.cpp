@@ -1,6 +1,7 @@
 #include "app/win_main.h"
 
 #include <atomic>
+#include <string>
 
 #include "app/base/held_report_log.h"
 #include "app/base/message_box.h"
@@ -44,33 +45,33 @@ constexpr uint32_t kClosingCopyWaitMs = 500;
 // by force (and waited for as long again).
 constexpr uint32_t kOrderlyCloseWaitMs = 3000;
 
-// A lock held by what this start never ends, said with what holds it: the game
-// started from another place (its player may be playing it: it is theirs to
-// close, and this start says how), another program, or a process nobody can name.
+// A lock held by what this start never ends, said with what is known of what
+// holds it: the game started from another place (its player may be playing it: it
+// is theirs to close, and this start says how), another program, or a process
+// nobody can name. Ending a process is advised only for the game. Told as the
+// second copy's question is asked: standard error, the report log and the box,
+// whose lines the breaks keep narrow (standard error has them as spaces).
 void TellLockHolderLeftAlone(plat::LockHolder holder) {
+  const std::string held = "the single-instance lock " + plat::InstanceLockPath() + "\nis held by " +
+                           (plat::InstanceLockHolder().empty() ? std::string("a process that cannot be named")
+                                                               : plat::InstanceLockHolder());
+  std::string text;
   switch (holder) {
     case plat::LockHolder::kGameElsewhere:
-      ReportFailure("the single-instance lock %s is held by %s, the game started from another place: it is left "
-                    "alone, and this start ends; close that copy (its window, or kill %d) and start again",
-                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str(),
-                    plat::InstanceLockHolderId());
+      text = held + ",\nthe game started from another place (the same program):\nit is left alone, and this start "
+                    "ends;\nclose that copy (its window, or kill " +
+             std::to_string(plat::InstanceLockHolderId()) + ") and start again";
       break;
     case plat::LockHolder::kOther:
-      // Another program (or one that took the id of the holder since it ended):
-      // never signalled, but named, so that the player can see to it.
-      ReportFailure("the single-instance lock %s is held by %s, which is no copy of the game: it is left alone, "
-                    "and this start ends",
-                    plat::InstanceLockPath().c_str(), plat::InstanceLockHolder().c_str());
+      // Another program, whatever its name (or one that took the id of the holder
+      // since it ended): never signalled, but named, so that the player can see to it.
+      text = held + ",\nwhich is not shown to be this game:\nit is left alone, and this start ends";
       break;
-    case plat::LockHolder::kUnknown:
-      ReportFailure("the single-instance lock %s is held by %s: it is left alone, and this start ends",
-                    plat::InstanceLockPath().c_str(),
-                    plat::InstanceLockHolder().empty() ? "a process that cannot be named"
-                                                       : plat::InstanceLockHolder().c_str());
-      break;
+    case plat::LockHolder::kUnknown: text = held + ":\nit is left alone, and this start ends"; break;
     case plat::LockHolder::kNone:
-    case plat::LockHolder::kThisGame: break;
+    case plat::LockHolder::kThisGame: return;
   }
+  PlayErrorBox(SJ("二重起動"), text.c_str());
 }
 
 // One copy at a time: a second copy asks whether to end the running one. False
@@ -94,8 +95,10 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
     case plat::LockHolder::kThisGame: break;
     default: TellLockHolderLeftAlone(holder); return false;
   }
+  // Its Yes ends the running copy: a box nobody answers (headless with no answer
+  // left, or one that was withdrawn) is No, whatever the default button.
   int answer = MesBoxSeen(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?"),
-                          SJ("二重起動"), MB_YESNO);
+                          SJ("二重起動"), MB_YESNO | MB_YESENDS);
   if (answer == 0) {
     ReportFailure("another copy of the game is running and nobody can be asked whether to end it: it is left "
                   "running, and this start ends");

@@ -301,17 +301,19 @@ int DefaultButton(unsigned type) {
   return ids[DefaultIndex(type, ids.size())];
 }
 
-int WithdrawnAnswer(unsigned type) {
-  const std::vector<int> ids = ButtonsOf(type);
-  const int escape = EscapeButton(ids);
+int UnansweredAnswer(unsigned type, Unanswered how) {
+  if (how == Unanswered::kNotLookedAt && !(type & MB_YESENDS)) return DefaultButton(type);
+  const int escape = EscapeButton(ButtonsOf(type));
   return escape ? escape : DefaultButton(type);
 }
+
+int WithdrawnAnswer(unsigned type) { return UnansweredAnswer(type, Unanswered::kNotSeen); }
 
 int ScriptedAnswer(unsigned type) {
   std::string word = NextScriptedAnswer();
   for (int id : ButtonsOf(type))
     if (word == Button(id).word) return id;
-  return DefaultButton(type);
+  return UnansweredAnswer(type, Unanswered::kNotLookedAt);
 }
 
 int ShowMessageBoxInWindow(const char* textSjis, const char* captionSjis, unsigned type) {

@@ -18,6 +18,11 @@ constexpr unsigned MB_ICONWARNING = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
 constexpr unsigned MB_DEFBUTTON2 = 0x100;
 constexpr unsigned MB_DEFBUTTON3 = 0x200;
+// A question whose Yes (or OK) ends or overwrites something: another running copy,
+// a file. A box of such a question is never answered so for the player: when
+// nobody answers it, it takes No (or Cancel), whatever its default button. The
+// player's Enter still chooses the default button.
+constexpr unsigned MB_YESENDS = 0x10000000;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -27,17 +32,23 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// The button a box of this type answers with when nobody chooses one.
+// The button Enter chooses in a box of this type.
 int DefaultButton(unsigned type);
 
-// The answer of a box that nobody answered (it could not be shown, or it was
-// withdrawn because the game was asked to close): the button that ends and
-// overwrites nothing: a lone OK, else Cancel, else No, else the default button.
+// The answer of a box that nobody answered. One that nobody saw (it could not be
+// shown, it was lost, or it was withdrawn because the game was asked to close)
+// takes the button that ends and overwrites nothing: a lone OK, else Cancel, else
+// No, else the default button. One answered without a look (the test script has
+// no answer for it) takes its default button. Either way a question whose Yes
+// ends something (MB_YESENDS) takes the button that ends nothing.
+enum class Unanswered { kNotSeen, kNotLookedAt };
+int UnansweredAnswer(unsigned type, Unanswered how);
+// UnansweredAnswer(type, Unanswered::kNotSeen).
 int WithdrawnAnswer(unsigned type);
 
 // The answer the test script gives a box of this type: the next scripted answer
-// when it names one of the box's buttons, else the default button (a scripted
-// answer is used up either way).
+// when it names one of the box's buttons, else the box's answer when nobody looks
+// at it (UnansweredAnswer: a scripted answer is used up either way).
 int ScriptedAnswer(unsigned type);
 
 // Shows a message box (texts in Shift-JIS) and returns the button chosen, or 0

@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -349,22 +351,158 @@ std::string ProgramPath(const std::string& exeLink) {
   return path;
 }
 
-// What a process holding the lock is: a running copy of this game of this user
-// (the same program: the same file, or one at the same path that a newer build
-// replaced), the game of this user started from another place (a program of the
-// same name elsewhere: another installation or build), or anything else.
-// `program` names what it runs, for saying what holds the lock.
-enum class eHolder { kThisGame, kGameElsewhere, kOther };
-
-std::string FileName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// Text from another process (its program's path, its command line), safe to print
+// anywhere: printable ASCII as it is, a backslash doubled, every other byte (control
+// bytes, and bytes of any encoding, which the game's texts would misread) as \xNN;
+// at most `limit` bytes of it, "..." marking the cut.
+std::string PrintableText(const std::string& text, size_t limit) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < limit; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  if (text.size() > limit) out += "...";
+  return out;
 }
 
-eHolder KindOfHolder(pid_t pid, std::string& program) {
+// A process's command line as a shell would show it, safe to print: its words
+// apart, a word with a space or a quote (or none at all) in single quotes, a
+// quote in it as \'; at most 200 characters. Empty when it cannot be read (the
+// process has ended, or is another user's).
+std::string CommandLine(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::string raw(4096, '\0');
+  file.read(raw.data(), static_cast<std::streamsize>(raw.size()));
+  raw.resize(static_cast<size_t>(file.gcount()));
+  if (!raw.empty() && raw.back() == '\0') raw.pop_back();
+  if (raw.empty()) return std::string();
+  std::string line;
+  size_t start = 0;
+  while (start <= raw.size()) {
+    size_t end = raw.find('\0', start);
+    if (end == std::string::npos) end = raw.size();
+    const std::string word = PrintableText(raw.substr(start, end - start), raw.size());
+    const bool quoted = word.empty() || word.find_first_of(" '\"") != std::string::npos;
+    std::string shown;
+    for (char c : word) shown += c == '\'' ? std::string("\\'") : std::string(1, c);
+    line += (line.empty() ? "" : " ") + (quoted ? "'" + shown + "'" : shown);
+    start = end + 1;
+  }
+  constexpr size_t kShown = 200;
+  return line.size() > kShown ? line.substr(0, kShown) + "..." : line;
+}
+
+// Whether a process still runs: it ended when the system has no such process, or
+// keeps only its exit status for its parent.
+bool StillRuns(pid_t pid) {
+  if (kill(pid, 0) != 0 && errno == ESRCH) return false;
+  const std::string stat = ReadFirstLine("/proc/" + std::to_string(pid) + "/stat");
+  // "PID (NAME) STATE ...": the name may hold anything, so the last parenthesis.
+  const size_t name = stat.rfind(')');
+  if (name == std::string::npos) return kill(pid, 0) == 0 || errno != ESRCH;
+  return name + 2 >= stat.size() || (stat[name + 2] != 'Z' && stat[name + 2] != 'X');
+}
+
+// What is known of a process: "process PID (PROGRAM, command line "WORDS", still
+// running)", what cannot be read left out; "process PID (ended)".
+std::string DescribeProcess(pid_t pid) {
+  const std::string head = "process " + std::to_string(pid);
+  if (!StillRuns(pid)) return head + " (ended)";
   const std::string proc = "/proc/" + std::to_string(pid);
-  program = ProgramPath(proc + "/exe");
-  if (program.empty()) program = ReadFirstLine(proc + "/comm");
+  const std::string program = ProgramPath(proc + "/exe");
+  const std::string words = CommandLine(pid);
+  std::string facts = program.empty() ? std::string() : PrintableText(program, 300) + ", ";
+  if (!words.empty()) facts += "command line \"" + words + "\", ";
+  return head + " (" + facts + "still running)";
+}
+
+// The processes holding the lock on fd's file: those with a descriptor open on it
+// whose shared open file carries the lock. The system's table of locks names the
+// process that took it, which may have ended while another that shares the file
+// (a child given the descriptor) holds it on. Only processes whose descriptors
+// can be looked at (this user's) are found; this process is left out.
+std::vector<pid_t> LockHolders(int fd) {
+  std::vector<pid_t> holders;
+  struct stat lockFile {};
+  if (fstat(fd, &lockFile) != 0) return holders;
+  DIR* processes = opendir("/proc");
+  if (!processes) return holders;
+  while (const dirent* entry = readdir(processes)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0' || pid == getpid()) continue;
+    const std::string proc = std::string("/proc/") + entry->d_name;
+    DIR* fds = opendir((proc + "/fd").c_str());
+    if (!fds) continue;
+    bool holds = false;
+    while (const dirent* d = readdir(fds)) {
+      if (d->d_name[0] == '.') continue;
+      struct stat st {};
+      if (stat((proc + "/fd/" + d->d_name).c_str(), &st) != 0 || st.st_dev != lockFile.st_dev ||
+          st.st_ino != lockFile.st_ino)
+        continue;
+      // "lock:\t1: FLOCK  ADVISORY  WRITE 4242 fe:00:10952797 0 EOF": the locks its
+      // open file carries.
+      std::ifstream info(proc + "/fdinfo/" + d->d_name);
+      for (std::string line; std::getline(info, line);)
+        if (line.compare(0, 5, "lock:") == 0 && line.find(" FLOCK ") != std::string::npos &&
+            line.find("->") == std::string::npos)
+          holds = true;
+      if (holds) break;
+    }
+    closedir(fds);
+    if (holds) holders.push_back(static_cast<pid_t>(pid));
+  }
+  closedir(processes);
+  std::sort(holders.begin(), holders.end());
+  return holders;
+}
+
+// Whether two open files hold the same bytes.
+bool SameBytes(int a, int b) {
+  struct stat sa {}, sb {};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0 || sa.st_size != sb.st_size) return false;
+  std::vector<char> x(1 << 16), y(1 << 16);
+  for (off_t at = 0; at < sa.st_size;) {
+    const ssize_t n = pread(a, x.data(), x.size(), at);
+    if (n <= 0 || pread(b, y.data(), static_cast<size_t>(n), at) != n ||
+        std::memcmp(x.data(), y.data(), static_cast<size_t>(n)) != 0)
+      return false;
+    at += n;
+  }
+  return true;
+}
+
+// Whether a process runs this game's program under another name or in another
+// place: a file of the same bytes (a copy, or a renamed one). Its name says
+// nothing: another program may be called the same.
+bool RunsACopyOfThisProgram(const std::string& exeLink) {
+  const int theirs = open(exeLink.c_str(), O_RDONLY | O_CLOEXEC);
+  if (theirs < 0) return false;
+  const int ours = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  const bool same = ours >= 0 && SameBytes(theirs, ours);
+  if (ours >= 0) close(ours);
+  close(theirs);
+  return same;
+}
+
+// What a process holding the lock is: a running copy of this game of this user
+// (the same program: the same file, or one at the same path that a newer build
+// replaced), the game of this user started from another place (a copy of the same
+// program elsewhere or under another name), or anything else: another program,
+// whatever its name, or another user's.
+enum class eHolder { kThisGame, kGameElsewhere, kOther };
+
+eHolder KindOfHolder(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
   uid_t real = 0, effective = 0;
   if (!ProcessUsers(pid, real, effective) || real != getuid() || effective != geteuid()) return eHolder::kOther;
   struct stat theirs {}, ours {};
@@ -372,25 +510,34 @@ eHolder KindOfHolder(pid_t pid, std::string& program) {
       theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino)
     return eHolder::kThisGame;
   const std::string own = ProgramPath("/proc/self/exe");
-  const std::string theirPath = ProgramPath(proc + "/exe");
-  if (!own.empty() && theirPath == own) return eHolder::kThisGame;
-  if (!own.empty() && !theirPath.empty() && FileName(theirPath) == FileName(own)) return eHolder::kGameElsewhere;
-  return eHolder::kOther;
+  if (!own.empty() && ProgramPath(proc + "/exe") == own) return eHolder::kThisGame;
+  return RunsACopyOfThisProgram(proc + "/exe") ? eHolder::kGameElsewhere : eHolder::kOther;
 }
 
 bool TryLock() { return gLocked || LockEveryPlace() == InstanceLock::kAcquired; }
 
 // The process holding the lock, named in gHolder and gHolderPid, and what it is;
-// pid 0 when the lock came free meanwhile (this copy holds it then), or its holder
-// cannot be named. The lock's table keeps the id of the process that took a lock
-// after that process ended (the lock lives on in another that shares the file),
-// and the id may belong to another program by now: what runs under it now decides.
+// pid 0 when the lock came free meanwhile (this copy holds it then), or no
+// process that still runs can be found holding it. The process the table of locks
+// names took the lock, but may have ended while another that shares its file
+// holds the lock on, and its id may belong to another program by now: the
+// process found holding the lock decides, and is the one ever signalled.
 struct cHolder {
   pid_t pid = 0;
   int pidfd = -1;  // open on the holder when it is this game
   eHolder kind = eHolder::kOther;
   bool free = false;
 };
+
+// The holder said with what is known of it, and of the process that took the lock
+// when that is another.
+std::string DescribeHolder(pid_t holder, pid_t taker) {
+  std::string text = DescribeProcess(holder);
+  if (taker == 0 || taker == holder) return text;
+  text.pop_back();  // the closing parenthesis
+  return text + "; it holds the lock that process " + std::to_string(taker) + " took, which " +
+         (StillRuns(taker) ? "still runs)" : "has ended)");
+}
 
 cHolder FindHolder() {
   cHolder h;
@@ -403,27 +550,35 @@ cHolder FindHolder() {
   }
   const int fd = gWaitFd.load();
   if (fd < 0) return h;  // no place can hold a lock any more
-  const pid_t pid = LockOwner(fd);
+  const pid_t taker = LockOwner(fd);
+  const std::vector<pid_t> holders = LockHolders(fd);
+  pid_t pid = taker;
+  if (!holders.empty() && std::find(holders.begin(), holders.end(), taker) == holders.end()) pid = holders.front();
   if (pid == 0) {
     gHolder = "a process that cannot be named";
     return h;
   }
   const int pidfd = OpenProcess(pid);
-  const bool ended = pidfd < 0 && errno == ESRCH;
-  std::string program;
-  h.kind = ended ? eHolder::kOther : KindOfHolder(pid, program);
-  if (h.kind != eHolder::kThisGame) {
+  if ((pidfd < 0 && errno == ESRCH) || !StillRuns(pid)) {
+    // Nobody that still runs found holding it: only the ended process the table
+    // (or the file) names, or the one found a moment ago, is known.
     if (pidfd >= 0) close(pidfd);
-    gHolder = "process " + std::to_string(pid) +
-              (ended || program.empty() ? std::string(", which has ended") : " (" + program + ")");
-    gHolderPid = ended ? 0 : pid;
-    h.pid = pid;
+    gHolder = "a process that cannot be named (" +
+              (pid == taker ? "the lock was taken by process " + std::to_string(pid) + ", which has ended"
+                            : "process " + std::to_string(pid) + ", found holding it, has ended since") +
+              ")";
     h.free = TryLock();
     return h;
   }
-  gHolder = "process " + std::to_string(pid) + " (" + program + ")";
+  h.kind = KindOfHolder(pid);
+  gHolder = DescribeHolder(pid, pid == taker || holders.empty() ? 0 : taker);
   gHolderPid = pid;
   h.pid = pid;
+  if (h.kind != eHolder::kThisGame) {
+    if (pidfd >= 0) close(pidfd);
+    h.free = TryLock();
+    return h;
+  }
   h.pidfd = pidfd;
   return h;
 }

@@ -37,9 +37,13 @@ bool WaitForInstanceLock(uint32_t waitMs);
 
 // Who holds the lock, found without signalling anyone (InstanceLockHolder and
 // InstanceLockHolderId name it): nobody any more (the lock came free, and this copy
-// holds it now), a running copy of this game of this user (the only holder
-// EndRunningCopy ever signals), the game of this user started from another place,
-// any other process, or a process that cannot be named.
+// holds it now), a running copy of this game of this user (the same program file:
+// the only holder EndRunningCopy ever signals), the game of this user started from
+// another place (a copy of the same program, under any name), any other process
+// (another program, whatever its name, or another user's), or a process that
+// cannot be named. The holder is the process found holding the lock, which need
+// not be the one that took it: a child that shares the lock's file holds it on
+// after its parent ended.
 enum class LockHolder { kNone, kThisGame, kGameElsewhere, kOther, kUnknown };
 LockHolder IdentifyLockHolder();
 
@@ -50,20 +54,24 @@ enum class EndCopy {
   kStillRunning,  // the lock is still held even after the forced end
   kCannotEnd,     // the holder cannot be told or may not be signalled; the lock is still held
   kNotTheGame,    // the holder is no running copy of this game of this user: it is left alone
-  kGameElsewhere, // the holder is the game of this user started from another place (another
-                  // installation or build: a program of the same name elsewhere): it is left alone
+  kGameElsewhere, // the holder is the game of this user started from another place (a copy
+                  // of the same program, elsewhere or under another name): it is left alone
 };
 // Asks the copy holding the lock to end (an orderly close that keeps its window
 // placement) and waits at most waitMs for it; when it is still there, ends it by
-// force (SIGKILL) and waits at most waitMs again. The holder is the process the
-// system names as the lock's owner; the id in the file only stands in where the
-// system's table of locks cannot be read. That process is signalled only when it
-// runs this game's program as this user; anything else is left alone.
+// force (SIGKILL) and waits at most waitMs again. The holder is the process found
+// holding the lock (IdentifyLockHolder); the process the system's table of locks
+// names, or the id in the file, only stands in where none is found. That process
+// is signalled only when it runs this game's program as this user; anything else
+// is left alone.
 EndCopy EndRunningCopy(uint32_t waitMs);
-// What IdentifyLockHolder or EndRunningCopy found holding the lock: "process PID
-// (PROGRAM)", or that process having ended; empty before either ran.
+// What IdentifyLockHolder or EndRunningCopy found holding the lock, as far as it is
+// known, safe to print: "process PID (PROGRAM, command line "WORDS", still
+// running)", with the process that took the lock when that is another ("...; it
+// holds the lock that process PID took, which has ended)"), or "a process that
+// cannot be named" with what is known; empty before either ran.
 const std::string& InstanceLockHolder();
-// Its process id; 0 when none is known (or it has ended).
+// Its process id; 0 when none that still runs is known.
 int InstanceLockHolderId();
 
 // Gives the lock up (the file stays).

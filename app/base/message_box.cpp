@@ -42,7 +42,7 @@ int ShowBox(const char* text, const char* caption, unsigned type, bool told) {
   return 0;
 }
 
-void ToldErrorBox(const char* text) { ShowBox(text, SJ("エラー"), MB_OK, true); }
+void ToldErrorBox(const char* caption, const char* text) { ShowBox(text, caption, MB_OK, true); }
 }  // namespace
 
 int MesBoxSeen(const char* text, const char* caption, unsigned type) { return ShowBox(text, caption, type, false); }
@@ -77,7 +77,7 @@ bool ReportLogBox(const char* format, ...) {
   const cBoxText box(format, args);
   va_end(args);
   if (!ReportFailureLine(box.text)) return false;
-  ToldErrorBox(box.text);
+  ToldErrorBox(SJ("エラー"), box.text);
   return true;
 }
 
@@ -89,10 +89,12 @@ void ReportFailureBox(const char* format, ...) {
   PlayErrorBox(box.text);
 }
 
-void PlayErrorBox(const char* text) {
+void PlayErrorBox(const char* text) { PlayErrorBox(SJ("エラー"), text); }
+
+void PlayErrorBox(const char* caption, const char* text) {
   if (!text) text = "";
   ReportFailureLine(text);
-  ToldErrorBox(text);
+  ToldErrorBox(caption, text);
 }
 
 void PlayErrorBoxf(const char* format, ...) {

@@ -8,13 +8,15 @@ using plat::IDOK;
 using plat::IDYES;
 using plat::MB_OK;
 using plat::MB_OKCANCEL;
+using plat::MB_YESENDS;
 using plat::MB_YESNO;
 using plat::MB_YESNOCANCEL;
 
 // A modal message box on the calling thread (texts in Shift-JIS); returns the
 // button chosen. Any thread may show one. Headless, the caption and text go to the
 // report log and the test script (KORVANE_ANSWERS) answers, with the box's default
-// button when the script has run out. A box that no one can see (the desktop
+// button when the script has run out, except a question whose Yes ends something
+// (MB_YESENDS), which takes No. A box that no one can see (the desktop
 // cannot show it) is never answered for the player with a button that ends or
 // overwrites something: its caption and text go to standard error and the report
 // log, and it answers plat::WithdrawnAnswer (OK, Cancel or No).
@@ -41,6 +43,8 @@ void ReportFailureBox(const char* format, ...) __attribute__((format(printf, 1, 
 // Play goes on; the caller decides what follows. Texts in Shift-JIS; the
 // formatted one at most 1,023 characters.
 void PlayErrorBox(const char* text);
+// The same in a box of the caption given (Shift-JIS).
+void PlayErrorBox(const char* caption, const char* text);
 void PlayErrorBoxf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The standard reaction to a failed allocation: the box, then the close request.
 void OutOfMemory();

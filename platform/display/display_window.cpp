@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/display/display_control.h"
+#include "platform/message_box.h"
 
 namespace plat {
 namespace {
@@ -77,9 +78,7 @@ int ShowMessageBox(uint32_t window, const char* text, const char* caption, unsig
     fn = gHooks.messageBox;
   }
   if (fn) return fn(window, text, caption, type);
-  constexpr unsigned kYesNo = 4;
-  constexpr int kIdOk = 1, kIdYes = 6;
-  return (type & 0xF) == kYesNo ? kIdYes : kIdOk;
+  return UnansweredAnswer(type, Unanswered::kNotLookedAt);
 }
 
 bool ChangeDesktopRefresh(int hz, bool testOnly) {

@@ -40,8 +40,8 @@ void ShowCursorFully();
 void ShowGameWindow(uint32_t window, int command);
 
 // A modal message box owned by the window; returns the button chosen. Without a
-// hook the box is only recorded and answered with its default button (OK, or Yes
-// for a Yes/No box).
+// hook the box is only recorded and answered as a box nobody looks at
+// (UnansweredAnswer: its default button, never a Yes that ends something).
 int ShowMessageBox(uint32_t window, const char* text, const char* caption, unsigned type);
 
 // Asks the desktop for a refresh rate (testOnly: only whether it could); true on success.

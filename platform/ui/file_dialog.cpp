@@ -266,7 +266,7 @@ struct cFileDialog {
         if ((ofn->Flags & OFN_OVERWRITEPROMPT) && FileExists(path) &&
             Ask(english ? "\"" + shown + "\" already exists.\nDo you want to replace it?"
                         : std::string(SJ("「")) + shown + SJ("」は既にあります。\n上書きしますか？"),
-                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_YESENDS) != IDYES)
           return;
       }
       paths.push_back(path);

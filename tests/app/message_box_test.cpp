@@ -8,6 +8,7 @@
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
 #include "app/base/thread.h"
+#include "platform/display/display_window.h"
 #include "platform/sjis.h"
 #include "platform/test_controls.h"
 #include "tests/support/temp_dir.h"
@@ -19,9 +20,11 @@ namespace {
   return cScopedEnv({{"KORVANE_HEADLESS", "1"}, {"KORVANE_ANSWERS", answers}});
 }
 
-TEST(MessageBoxScript, AnswersComeInOrderThenTheDefaultButton) {
+// A question whose Yes ends something (MB_YESENDS) is answered Yes only when the
+// script says so: an answer that names none of its buttons, or none left, is No.
+TEST(MessageBoxScript, AnswersComeInOrderThenTheDefaultButtonButNeverAYesThatEndsSomething) {
   cTempDir dir;
-  const cScopedEnv answers = Script("no, YES,cancel,cancel,retry");
+  const cScopedEnv answers = Script("no, YES,cancel,cancel,retry,yes,ok");
   struct Case {
     unsigned type;
     int expected;
@@ -31,15 +34,22 @@ TEST(MessageBoxScript, AnswersComeInOrderThenTheDefaultButton) {
       {MB_OKCANCEL, IDCANCEL},
       {MB_YESNO, IDYES},          // "cancel" is no button of a yes/no box: its default
       {MB_OK, IDOK},              // "retry" likewise
+      {MB_YESNO | MB_YESENDS, IDYES},  // said
+      {MB_YESNO | MB_YESENDS, IDNO},   // "ok" is none of its buttons
       {MB_YESNO, IDYES},          // the script has run out: default buttons
       {MB_OKCANCEL | plat::MB_DEFBUTTON2, IDCANCEL},
       {MB_YESNOCANCEL | plat::MB_DEFBUTTON3, IDCANCEL},
+      {MB_YESNO | MB_YESENDS, IDNO},  // but never a Yes that ends something
+      {MB_OKCANCEL | MB_YESENDS, IDCANCEL},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(MesBox("text", "caption", cases[i].type), cases[i].expected);
   }
   EXPECT_EQ(dir.ReportLines().size(), std::size(cases));
+  // A box the display layer only records is answered as one nobody looks at.
+  EXPECT_EQ(plat::ShowMessageBox(0, "text", "caption", MB_YESNO), IDYES);
+  EXPECT_EQ(plat::ShowMessageBox(0, "text", "caption", MB_YESNO | MB_YESENDS), IDNO);
 }
 
 TEST(MessageBoxScript, TextsReachTheReportLogInShiftJis) {
@@ -95,6 +105,8 @@ TEST(MessageBoxScript, ABoxNobodyAnswersTakesTheButtonThatChangesNothing) {
                {MB_OKCANCEL, IDCANCEL},
                {MB_YESNO, IDNO},
                {MB_YESNO | plat::MB_DEFBUTTON2, IDNO},
+               {MB_YESNO | MB_YESENDS, IDNO},
+               {MB_OK | MB_YESENDS, IDOK},
                {MB_YESNOCANCEL, IDCANCEL},
                {plat::MB_RETRYCANCEL, IDCANCEL},
                {plat::MB_ABORTRETRYIGNORE | plat::MB_DEFBUTTON3, plat::IDIGNORE}};

@@ -213,9 +213,12 @@ TEST_F(DesktopStart, TheScreenTheDisplayNamesIsUsed) {
 }
 
 // The lock held by the game started from another place (a copy of the program
-// elsewhere, which this start never ends): the start asks nothing, says at once
-// which copy holds the lock and how to end it, and ends; the other copy plays on.
-TEST_F(DesktopStart, ALockHeldByTheGameFromAnotherPlaceAsksNothing) {
+// elsewhere, which this start never ends): the start asks nothing, says which
+// copy holds the lock and how to end it, and shows that in the desktop's box as
+// the second copy's question is shown; answered, the start ends; the other copy
+// plays on.
+TEST_F(DesktopStart, ALockHeldByTheGameFromAnotherPlaceIsToldInTheDesktopsBox) {
+  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
   cXServer x;
   ASSERT_TRUE(x.Running());
   const std::string elsewhere = m_dir.Path() + "/elsewhere/korvane";
@@ -224,19 +227,26 @@ TEST_F(DesktopStart, ALockHeldByTheGameFromAnotherPlaceAsksNothing) {
   auto other = StartWindowed(x, {}, {}, {}, elsewhere);
   ASSERT_TRUE(ReachesTitle(1, *other)) << Errors(1);
   auto second = StartWindowed(x);
-  // A question would wait for the player (its box a helper process of the start).
-  const int exitCode = second->Wait(20000);
-  EXPECT_EQ(exitCode, 1) << "the start asked, or went on\n" << Errors(2);
+  std::string box;
+  ASSERT_TRUE(WaitInSession([&] {
+    box = ShownWindowTitled(x.Display(), "二重起動");
+    return !second->Running() || !box.empty();
+  }) && !box.empty())
+      << "no box\n" << Errors(2);
+  CommandOutput("DISPLAY=" + x.Display() + " xdotool key --window " + box + " Return 2>/dev/null");
+  const int exitCode = second->Wait(kSessionPatienceMs);
+  EXPECT_EQ(exitCode, 1) << Errors(2);
   if (exitCode == -1) kill(second->Pid(), SIGKILL);
   const std::string errors = Errors(2);
-  EXPECT_EQ(errors.find("二重起動"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("Restart?"), std::string::npos) << errors;
   EXPECT_NE(errors.find("korvane: the single-instance lock " + LockFile() + " is held by process " +
-                        std::to_string(other->Pid()) + " (" + elsewhere +
-                        "), the game started from another place: it is left alone, and this start ends; close "
-                        "that copy (its window, or kill " +
+                        std::to_string(other->Pid()) + " (" + elsewhere + ", command line \"" + elsewhere +
+                        "\", still running), the game started from another place (the same program): it is left "
+                        "alone, and this start ends; close that copy (its window, or kill " +
                         std::to_string(other->Pid()) + ") and start again"),
             std::string::npos)
       << errors;
+  EXPECT_TRUE(WaitInSession([&] { return second->GroupProcesses() == 0; }, 5000)) << "the box outlived the start";
   EXPECT_TRUE(other->Running());
   ASSERT_EQ(kill(other->Pid(), SIGTERM), 0);
   EXPECT_EQ(other->Wait(kSessionPatienceMs), 0) << Errors(1);

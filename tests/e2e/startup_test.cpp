@@ -162,6 +162,14 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
   EXPECT_FALSE(second.Exists("Report_Game.txt") && !second.ReportLines().empty());
   EXPECT_TRUE(running.Running());
 
+  // Nobody answers (headless, no answer scripted): No, though Yes is the box's
+  // default button; the start ends and the running copy plays on.
+  cProcessResult unanswered = RunGame(second.Path(), {lock, "KORVANE_ANSWERS=", "KORVANE_FRAMES=30"});
+  EXPECT_EQ(unanswered.exitCode, 0) << unanswered.output;
+  EXPECT_TRUE(unanswered.Printed("korvane: MessageBox [二重起動] 既に起動しています。")) << unanswered.output;
+  EXPECT_FALSE(second.ReportContains("Mode : Window")) << "the unanswered start played";
+  EXPECT_TRUE(running.Running()) << "the unanswered start ended the running copy";
+
   cProcessResult yes = RunGame(second.Path(), {lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
   EXPECT_EQ(yes.exitCode, 0) << yes.output;
   EXPECT_TRUE(second.ReportContains("Mode : Window"));
@@ -175,56 +183,93 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
   }
 }
 
-// A lock held by another program (here sleep, started by a process that took the
-// lock first): the game asks nothing (it would not end that program), names what
-// holds the lock, never signals it, and does not start.
+// The program a process runs.
+std::string ProgramRunBy(pid_t pid) {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+}
+
+// A lock held by another program, whatever its name (sleep, or sleep called
+// korvane), or by its child after the process that took it ended: the game asks
+// nothing (it would not end that program), says what holds it (its program,
+// command line, that it still runs, and the ended process that took the lock),
+// advises no end of it, tells it in the box as well, never signals it, and does
+// not start.
 TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
   cTempDir dir(false);
   MakeProject(dir, kWindowedIni);
   const std::string lock = dir.Path() + "/shared.lock";
-  const pid_t holder = StartOtherProgramHolding(lock);
-  ASSERT_GT(holder, 0);
-  const cProcessResult yes = RunGame(dir.Path(), {"KORVANE_LOCK=" + lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
-  EXPECT_EQ(yes.exitCode, 1) << yes.output;
-  EXPECT_TRUE(yes.Printed("korvane: the single-instance lock " + lock + " is held by process " +
-                          std::to_string(holder) + " ("))
-      << yes.output;
-  EXPECT_TRUE(yes.Printed("sleep), which is no copy of the game: it is left alone")) << yes.output;
-  EXPECT_FALSE(yes.Printed("二重起動")) << "asked\n" << yes.output;
-  EXPECT_EQ(waitpid(holder, nullptr, WNOHANG), 0) << "the other program was signalled";
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
+  const std::string namesake = dir.Path() + "/elsewhere/korvane";
+  std::filesystem::create_directories(dir.Path() + "/elsewhere");
+  std::filesystem::copy_file("/bin/sleep", namesake);
+  const struct {
+    const char* what;
+    std::string program, name;
+    bool takerEnds;
+  } cases[] = {{"sleep", "/bin/sleep", "sleep", false},
+               {"sleep called korvane", namesake, namesake, false},
+               {"sleep left holding it by the process that took it", "/bin/sleep", "sleep", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pid_t taker = 0;
+    const pid_t holder = c.takerEnds ? StartHolderWhoseTakerEnded(lock, taker, c.program, {c.name, "60"})
+                                     : StartOtherProgramHolding(lock, c.program, {c.name, "60"});
+    ASSERT_GT(holder, 0);
+    const cProcessResult yes = RunGame(dir.Path(), {"KORVANE_LOCK=" + lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
+    EXPECT_EQ(yes.exitCode, 1) << yes.output;
+    const std::string held = "the single-instance lock " + lock + " is held by process " + std::to_string(holder) +
+                             " (" + ProgramRunBy(holder) + ", command line \"" + c.name + " 60\", still running" +
+                             (c.takerEnds ? "; it holds the lock that process " + std::to_string(taker) +
+                                                " took, which has ended"
+                                          : "") +
+                             "), which is not shown to be this game: it is left alone, and this start ends";
+    EXPECT_TRUE(yes.Printed("korvane: " + held + "\n")) << yes.output;
+    EXPECT_TRUE(yes.Printed("korvane: MessageBox [二重起動] " + held + "\n")) << "not told in the box\n" << yes.output;
+    EXPECT_FALSE(yes.Printed("kill")) << yes.output;
+    EXPECT_FALSE(yes.Printed("Restart?")) << "asked\n" << yes.output;
+    EXPECT_EQ(kill(holder, 0), 0) << "the other program was signalled";
+    EXPECT_NE(ProgramRunBy(holder), "") << "the other program was signalled";
+    kill(holder, SIGKILL);
+    if (!c.takerEnds) waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(WaitUntil([&] { return ProgramRunBy(holder).empty(); }, 10000, 1));
+  }
 }
 
-// The game installed in another place (a copy of the program elsewhere) holding
-// the lock: the new start asks nothing (it would not end that copy), says that
-// it is the game from another place and how to end it, never signals it, and
-// does not start.
+// The game started from another place (a copy of the program elsewhere, or
+// renamed) holding the lock: the new start asks nothing (it would not end that
+// copy), says that it is the game from another place, with its command line, and
+// how to end it, in the box as well, never signals it, and does not start.
 TEST(GameRun, AGameStartedFromAnotherPlaceIsNamedAsSuchAndLeftAlone) {
   cTempDir dir(false);
   MakeProject(dir, kWindowedIni);
-  const std::string elsewhere = dir.Path() + "/elsewhere/korvane";
   std::filesystem::create_directories(dir.Path() + "/elsewhere");
-  std::filesystem::copy_file(std::string(KORVANE_BIN_DIR) + "/korvane", elsewhere);
-  const std::string lock = "KORVANE_LOCK=" + dir.Path() + "/shared.lock";
-  // On the real clock: it waits for its frames as a player's game does.
-  cBackgroundProgram other(elsewhere, {}, dir.Path(),
-                           GameEnv(dir.Path(), {lock, "KORVANE_CLOCK=real", "KORVANE_TRACE=" + dir.Path() + "/trace.txt"}));
-  ASSERT_TRUE(WaitUntil([&] {
-    const auto trace = dir.Read("trace.txt");
-    return !other.Running() || std::string(trace.begin(), trace.end()).find("\"ev\":\"mode\"") != std::string::npos;
-  }, 60000, 10) && other.Running());
-  const cProcessResult yes = RunGame(dir.Path(), {lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
-  EXPECT_EQ(yes.exitCode, 1) << yes.output;
-  EXPECT_TRUE(yes.Printed("korvane: the single-instance lock " + dir.Path() + "/shared.lock is held by process " +
-                          std::to_string(other.Pid()) + " (" + elsewhere + "), the game started from another place: "
-                          "it is left alone, and this start ends; close that copy (its window, or kill " +
-                          std::to_string(other.Pid()) + ") and start again"))
-      << yes.output;
-  EXPECT_FALSE(yes.Printed("二重起動")) << "asked\n" << yes.output;
-  EXPECT_TRUE(other.Running()) << "the game from another place was signalled";
-  ASSERT_EQ(kill(other.Pid(), SIGTERM), 0);
-  EXPECT_EQ(other.Wait(60000), 0);
+  for (const std::string& elsewhere : {dir.Path() + "/elsewhere/korvane", dir.Path() + "/korvane-1.2"}) {
+    SCOPED_TRACE(elsewhere);
+    std::filesystem::copy_file(std::string(KORVANE_BIN_DIR) + "/korvane", elsewhere);
+    const std::string lock = "KORVANE_LOCK=" + dir.Path() + "/shared.lock";
+    std::filesystem::remove(dir.Path() + "/trace.txt");
+    // On the real clock: it waits for its frames as a player's game does.
+    cBackgroundProgram other(elsewhere, {}, dir.Path(),
+                             GameEnv(dir.Path(), {lock, "KORVANE_CLOCK=real", "KORVANE_TRACE=" + dir.Path() + "/trace.txt"}));
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto trace = dir.Read("trace.txt");
+      return !other.Running() || std::string(trace.begin(), trace.end()).find("\"ev\":\"mode\"") != std::string::npos;
+    }, 60000, 10) && other.Running());
+    const cProcessResult yes = RunGame(dir.Path(), {lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
+    EXPECT_EQ(yes.exitCode, 1) << yes.output;
+    const std::string pid = std::to_string(other.Pid());
+    const std::string held = "the single-instance lock " + dir.Path() + "/shared.lock is held by process " + pid +
+                             " (" + elsewhere + ", command line \"" + elsewhere +
+                             "\", still running), the game started from another place (the same program): it is "
+                             "left alone, and this start ends; close that copy (its window, or kill " +
+                             pid + ") and start again";
+    EXPECT_TRUE(yes.Printed("korvane: " + held + "\n")) << yes.output;
+    EXPECT_TRUE(yes.Printed("korvane: MessageBox [二重起動] " + held + "\n")) << "not told in the box\n" << yes.output;
+    EXPECT_FALSE(yes.Printed("Restart?")) << "asked\n" << yes.output;
+    EXPECT_TRUE(other.Running()) << "the game from another place was signalled";
+    ASSERT_EQ(kill(other.Pid(), SIGTERM), 0);
+    EXPECT_EQ(other.Wait(60000), 0);
+  }
 }
 
 // Ctrl-C in the terminal (SIGINT) closes the game as the request of a second copy

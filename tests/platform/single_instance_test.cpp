@@ -236,66 +236,103 @@ TEST_F(SingleInstancePlace, ARunningCopyIsFoundInEitherPlace) {
 
 namespace {
 
-// A lock whose taker has ended while a child it left holds it on: the table of
-// locks names the ended process. `child` is the one holding it (a copy of this
-// program, which must not be signalled either). The taker's id, or -1.
-pid_t StartEndedHolder(const std::string& path, pid_t& child) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(2);
-    const pid_t left = fork();
-    if (left == 0) {
-      for (;;) pause();
-    }
-    if (write(ready[1], &left, sizeof left) != sizeof left) _exit(2);
-    _exit(0);
-  }
-  close(ready[1]);
-  child = -1;
-  const bool told = read(ready[0], &child, sizeof child) == sizeof child && child > 0;
-  close(ready[0]);
-  waitpid(pid, nullptr, 0);
-  return told ? pid : -1;
+// Whether a process runs (neither gone nor a zombie): a holder signalled by
+// mistake would end within the wait of EndRunningCopy.
+bool HolderRuns(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t name = line.rfind(')');
+  return name != std::string::npos && name + 2 < line.size() && line[name + 2] != 'Z';
 }
 
-bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
+// A holder of the test's own, ended with the test whatever it found.
+struct cHolderKilledAtEnd {
+  pid_t pid;
+  ~cHolderKilledAtEnd() {
+    if (pid > 0 && HolderRuns(pid)) kill(pid, SIGKILL);
+  }
+};
+
+// Whether a process has ended within 10 s (a sanitizer build on a loaded machine
+// is slow to end one).
+bool HolderEnds(pid_t pid) {
+  for (int i = 0; i < 10000 && HolderRuns(pid); ++i) usleep(1000);
+  return !HolderRuns(pid);
+}
+
+// The path of the program a process runs.
+std::string ProgramPathOfProcess(pid_t pid) {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+}
 
 // Only a running copy of this game of this user is ever asked to close or ended:
-// a lock held by another program, or named in the table of locks by a process
-// that has ended (the id may be anyone's by now), is left alone, and what holds it
-// is said.
+// a lock held by another program, whatever its name, is left alone; the holder
+// is the process found holding the lock (the one that took it may have ended,
+// leaving it to a child), said with its program, its command line (safe to print)
+// and whether it still runs, and with the ended process that took the lock.
 TEST_F(SingleInstance, AHolderThatIsNoCopyOfTheGameIsNeverSignalled) {
   const std::string path = m_dir->Path() + "/game.lock";
-  {
-    SCOPED_TRACE("another program");
-    const pid_t other = StartOtherProgramHolding(path);
-    ASSERT_GT(other, 0);
+  // A program called as this test program is, that is another program.
+  const std::string namesake =
+      m_dir->Path() + "/" + std::filesystem::path(ProgramPathOfProcess(getpid())).filename().string();
+  std::filesystem::copy_file("/bin/sleep", namesake);
+  std::filesystem::permissions(namesake, std::filesystem::perms::owner_all);
+  const struct {
+    const char* what;
+    std::string program;
+    std::vector<std::string> args;
+    bool takerEnds;  // the process that took the lock has ended; its child holds it
+    std::string said;  // after "process PID (PROGRAM"
+  } cases[] = {
+      {"another program", "/bin/sleep", {"sleep", "60"}, false, ", command line \"sleep 60\", still running)"},
+      {"another program named as the game", namesake, {namesake, "60"}, false,
+       ", command line \"" + namesake + " 60\", still running)"},
+      {"a command line that is not safe to print", "/bin/sleep", {"it's \x1b[2J\xc3\xa9\\", "60"}, false,
+       R"(, command line "'it\'s \x1B[2J\xC3\xA9\\' 60", still running))"},
+      {"the process that took the lock has ended", "/bin/sleep", {"sleep", "60"}, true,
+       ", command line \"sleep 60\", still running; it holds the lock that process TAKER took, which has ended)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pid_t taker = 0;
+    const pid_t holder =
+        c.takerEnds ? StartHolderWhoseTakerEnded(path, taker, c.program, c.args) : StartOtherProgramHolding(path, c.program, c.args);
+    ASSERT_GT(holder, 0);
+    const cHolderKilledAtEnd ended{holder};
+    std::string said = c.said;
+    if (const size_t at = said.find("TAKER"); at != std::string::npos) said.replace(at, 5, std::to_string(taker));
     ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
+    EXPECT_EQ(plat::IdentifyLockHolder(), plat::LockHolder::kOther);
     EXPECT_EQ(plat::EndRunningCopy(200), plat::EndCopy::kNotTheGame);
-    const std::string holder = plat::InstanceLockHolder();
-    EXPECT_EQ(holder.rfind("process " + std::to_string(other) + " (", 0), 0u) << holder;
-    EXPECT_NE(holder.find("sleep"), std::string::npos) << holder;
-    EXPECT_EQ(waitpid(other, nullptr, WNOHANG), 0) << "the other program was signalled";
+    EXPECT_EQ(plat::InstanceLockHolder(),
+              "process " + std::to_string(holder) + " (" + ProgramPathOfProcess(holder) + said);
+    EXPECT_EQ(plat::InstanceLockHolderId(), holder);
+    EXPECT_TRUE(HolderRuns(holder)) << "the other program was signalled";
     plat::ReleaseInstanceLock();
-    kill(other, SIGKILL);
-    waitpid(other, nullptr, 0);
+    kill(holder, SIGKILL);
+    if (!c.takerEnds) waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(HolderEnds(holder));
   }
-  {
-    SCOPED_TRACE("the process the table names has ended");
-    pid_t left = -1;
-    const pid_t ended = StartEndedHolder(path, left);
-    ASSERT_GT(ended, 0);
-    ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
-    EXPECT_EQ(plat::EndRunningCopy(200), plat::EndCopy::kNotTheGame);
-    EXPECT_EQ(plat::InstanceLockHolder(), "process " + std::to_string(ended) + ", which has ended");
-    EXPECT_TRUE(Alive(left));
-    plat::ReleaseInstanceLock();
-    kill(left, SIGKILL);
-  }
+}
+
+// A copy of the game that holds the lock the process that took it left it (that
+// process has ended) is found and asked to close, as any running copy is.
+TEST_F(SingleInstance, ACopyHoldingTheLockItsTakerLeftIsAskedToClose) {
+  pid_t taker = 0;
+  const pid_t holder = StartHolderWhoseTakerEnded(m_dir->Path() + "/game.lock", taker);
+  ASSERT_GT(holder, 0);
+  const cHolderKilledAtEnd ended{holder};
+  ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
+  EXPECT_EQ(plat::IdentifyLockHolder(), plat::LockHolder::kThisGame);
+  EXPECT_EQ(plat::InstanceLockHolderId(), holder);
+  EXPECT_NE(plat::InstanceLockHolder().find("still running; it holds the lock that process " + std::to_string(taker) +
+                                            " took, which has ended)"),
+            std::string::npos)
+      << plat::InstanceLockHolder();
+  EXPECT_EQ(plat::EndRunningCopy(2000), plat::EndCopy::kEnded);
+  EXPECT_TRUE(HolderEnds(holder));
 }
 
 // The lock file is the player's alone: made with mode 600, an older one that others

@@ -1,8 +1,10 @@
 #include "tests/support/x_client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,6 +98,45 @@ bool ServerWindowRect(const std::string& display, const std::string& window, int
     *height = attributes.height;
     return true;
   });
+}
+
+namespace {
+
+// A window's property as bytes; empty when it has none.
+std::string PropertyText(Display* d, Window w, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, property, 0, 1024, False, AnyPropertyType, &type, &format, &count, &left, &data) !=
+          Success ||
+      !data)
+    return std::string();
+  const std::string text = format == 8 ? std::string(reinterpret_cast<const char*>(data), count) : std::string();
+  XFree(data);
+  return text;
+}
+
+}  // namespace
+
+std::string ShownWindowTitled(const std::string& display, const std::string& title) {
+  std::string found;
+  OnConnection(display, [&](Display* d) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
+    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    for (unsigned i = 0; i < count && found.empty(); ++i) {
+      XWindowAttributes attributes{};
+      if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+      if (PropertyText(d, children[i], netName) == title || PropertyText(d, children[i], XA_WM_NAME) == title)
+        found = std::to_string(children[i]);
+    }
+    if (children) XFree(children);
+    return true;
+  });
+  return found;
 }
 
 bool SendRequests(const std::string& display, eRefusedRequest request, unsigned long window, int times) {

@@ -24,6 +24,11 @@ bool ServerWindowSize(const std::string& display, const std::string& window, int
 bool ServerWindowRect(const std::string& display, const std::string& window, int* x, int* y, int* width,
                       int* height);
 
+// The id (as xdotool prints it) of a shown window at the top of the display whose
+// title is `title` (UTF-8, as the window names itself); empty while there is none.
+// Found by title: the desktop's box of a helper process names no process.
+std::string ShownWindowTitled(const std::string& display, const std::string& title);
+
 // Requests about `window` sent from a connection of their own, `times` over, which
 // the server refuses when it has no such window (or, for kResizeToNothing, for
 // its size): the process's own error handler (the game's, when it runs in
