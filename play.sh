@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up (Debian packages), builds, writes the demo game into BUILD/demo with
-# korvane-mkdemo (its five stages, world map, pictures, tunes and sounds; saves
-# and rankings in its user_data/ are kept) and starts the game there, at its title.
+# Sets up (Debian packages), builds the game and korvane-mkdemo (only those: the
+# tests, the benchmarks and the other tools are ./test.sh's), writes the demo game
+# into BUILD/demo with korvane-mkdemo (its five stages, world map, pictures, tunes
+# and sounds; saves and rankings in its user_data/ are kept) and starts the game
+# there, at its title.
 #   KORVANE_BUILD_DIR    build folder (default: build)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -9,7 +11,9 @@ cd "$(dirname "$0")"
 
 build="${KORVANE_BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja
-cmake --build "$build"
+# Half of every target is a test program or a benchmark: a first game waits for
+# none of them.
+cmake --build "$build" --target korvane korvane-mkdemo
 
 demo="$build/demo"
 "$build/bin/korvane-mkdemo" "$demo"

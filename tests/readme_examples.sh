@@ -121,7 +121,7 @@ awk '/^## Examples$/{on=1; next} /^#/{on=0} on' "$readme" >"$work/examples.txt"
 for verb in "korvane-mkdemo" "korvane-data kinds" "korvane-data dump" "korvane-data upgrade" \
   "korvane-probe scroll" "korvane-probe jump" "korvane-probe graphic" "korvane-probe schedule" \
   "korvane-probe aim" "korvane-probe flowtrace" "korvane-probe msgexpand" "korvane-probe runcode" \
-  "korvane-probe pattern"; do
+  "korvane-probe pattern" "korvane-draw"; do
   if ! grep -q "^\\\$ build/bin/$verb" "$work/examples.txt"; then
     echo "FAIL: the examples show no $verb"
     failures=$((failures + 1))

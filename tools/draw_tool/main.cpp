@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane-draw : %s : cannot be written\n", file.c_str());
     return 1;
   }
-  std::printf("%s %016" PRIx64 "\n", file.c_str(), draw_tool::FrameHash(frame.pixels));
+  // Named as the output folder was given, as korvane-data names its files: the same
+  // command prints the same line wherever it is run.
+  const fs::path shown = fs::path(out) / file.filename();
+  std::printf("%s %016" PRIx64 "\n", shown.c_str(), draw_tool::FrameHash(frame.pixels));
   return 0;
 }

@@ -40,7 +40,7 @@ cEdWorldMap World() {
       map.Cells[static_cast<size_t>(x + (y << map.nPitchShift))] =
           x == 0 || y == 0 || x == map.nWidth - 1 || y == map.nHeight - 1 ? 0 : 5;
   map.Cells[static_cast<size_t>(map.nStartX + ((map.nStartY - 1) << map.nPitchShift))] = 0;
-  // The story's stages two cells apart to the right of the start cell.
+  // The story's stages two cells apart in the start's row, the first on the start cell.
   const int x = map.nStartX, y = map.nStartY;
   map.Events.push_back(StoryEvent(x, y, "はじまりの草原", "data\\stg4\\w01-1.stg4", 1));
   map.Events.push_back(StoryEvent(x + 2, y, "森の道", "data\\stg4\\w02-1.stg4", 2));
