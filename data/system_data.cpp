@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/base/format.h"
+#include "app/base/int_range.h"
 #include "app/base/record_dump.h"
 #include "app/base/report_log.h"
 #include "app/base/text_util.h"
@@ -190,8 +191,7 @@ void cEdSystem::DrawTextBlock(int x, int y, int first, int count, int indent) {
   for (int64_t i = first; i < int64_t{first} + count; ++i)
     AppendFormat(text, indent ? " %s\n" : "%s\n", Texts.At(static_cast<int>(i)).c_str());
   const int64_t width = int64_t{TextBlockChars(first, count, indent)} * 16, height = int64_t{count} * 16;
-  Fonts[1].DrawTextWindow(&BackBuffer, x, y, static_cast<int>(std::min<int64_t>(width, INT32_MAX)),
-                          static_cast<int>(std::min<int64_t>(height, INT32_MAX)), text.c_str(), 0);
+  Fonts[1].DrawTextWindow(&BackBuffer, x, y, ClampToInt(width), ClampToInt(height), text.c_str(), 0);
 }
 
 namespace {
