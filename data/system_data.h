@@ -136,9 +136,9 @@ class cEdSystem : public cRecord {
   void Upgrade(uint32_t version);
   // Lists shorter than their fixed size get the default entries they lack.
   void PadShortLists(const std::string& path);
-  // Menus longer than their fixed size keep their first entries, the cut in the
-  // report log.
-  void CutLongMenus(const std::string& path);
+  // Lists longer than their fixed size (and genre flags beyond the five) keep
+  // their first entries, the cut in the report log.
+  void CutLongLists(const std::string& path);
   // Counts held to what the game can name and hold, each change in the report log.
   void HoldRanges(const std::string& path);
   // The widest of the texts first .. first+count-1 in characters, one more when indented.
