@@ -155,16 +155,19 @@ void cEdSystem::Validate() {
 int cEdSystem::CountRankGenres(int category) const {
   const cEdRankSetting& s = RankSettings.At(category);
   if (!s.bEnable) return 0;
+  // Only the five genres the rankings have count: the same ones the genre key
+  // steps through.
   int n = 0;
-  for (uint8_t g : s.Genres)
-    if (g) ++n;
+  for (int g = 0; g < cEdRankSetting::kGenres && g < s.Genres.Count(); ++g)
+    if (s.Genres[static_cast<size_t>(g)]) ++n;
   return n;
 }
 
 bool cEdSystem::RankGenreEnabled(int category, int genre) const {
   if (category < 0 || category >= RankSettings.Count()) return false;
   const cEdRankSetting& s = RankSettings[static_cast<size_t>(category)];
-  return s.bEnable && genre >= 0 && genre < s.Genres.Count() && s.Genres[static_cast<size_t>(genre)] != 0;
+  return s.bEnable && genre >= 0 && genre < cEdRankSetting::kGenres && genre < s.Genres.Count() &&
+         s.Genres[static_cast<size_t>(genre)] != 0;
 }
 
 int cEdSystem::CheckWarning(int item, int value, int maximum) const {

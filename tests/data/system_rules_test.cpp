@@ -35,6 +35,19 @@ TEST(SystemRules, CountRankGenresOfADisabledSettingIsZero) {
   EXPECT_EQ(s.CountRankGenres(cEdSystem::kReplay), 0);
 }
 
+// The rankings have five genres: flags beyond them are no genre the key can step
+// to, so they neither count nor make the key switch.
+TEST(SystemRules, OnlyTheFiveGenresCountAndSwitch) {
+  cEdSystem s;
+  s.RankSettings[0].Genres = {1, 0, 0, 0, 0, 1, 1};
+  EXPECT_EQ(s.CountRankGenres(cEdSystem::kStory), 1);
+  EXPECT_FALSE(s.RankGenreSwitches(cEdSystem::kStory));
+  EXPECT_FALSE(s.RankGenreEnabled(cEdSystem::kStory, 5));
+  s.RankSettings[0].Genres = {1, 0, 0, 0, 1, 1, 1};
+  EXPECT_EQ(s.CountRankGenres(cEdSystem::kStory), 2);
+  EXPECT_TRUE(s.RankGenreSwitches(cEdSystem::kStory));
+}
+
 TEST(SystemRules, TextBlockLeftCentresTheWidestText) {
   cEdSystem s;  // texts 0 and 1 are "ワールド" and "ステージ"
   EXPECT_EQ(s.TextBlockLeft(320, 0, 2, 0), 288);
