@@ -6,14 +6,7 @@
 #include "data/project_globals.h"
 #include "data/unwritten_file.h"
 
-namespace {
-
-// What this version's option record holds: four four-byte fields and the name.
-constexpr cRecordShape kOptionShape{4, 1, 0};
-
-}  // namespace
-
-bool OptionFileOfANewerVersion() { return LaterProgramsRecord(PathTable[kPathOption], kOptionShape); }
+bool OptionFileOfANewerVersion() { return LaterProgramsRecord(PathTable[kPathOption], 0); }
 
 void LoadOptionFile() {
   const char* path = PathTable[kPathOption];

@@ -73,9 +73,8 @@ int cSaveData::LoadSlot(int n) {
 
 namespace {
 
-// What this version's save record holds: 32 four-byte fields, three strings, and
-// the save time after them.
-constexpr cRecordShape kSaveRecordShape{32, 3, 16};
+// What a save record holds after its strings: the save time.
+constexpr size_t kSaveTimeBytes = 16;
 
 }  // namespace
 
@@ -85,14 +84,15 @@ bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
   // A later version may keep more fields and strings than this one defines, which
   // this version's reader refuses, or fewer: its record is walked by its own counts.
   cSaveData scratch;
-  const bool atTime = LaterVersionWord(file->Version()) ? SkipLaterRecordBase(*file) : scratch.cRecord::Read(*file);
+  const bool atTime =
+      LaterVersionWord(file->Version()) ? ReadLaterProgramsRecord(*file, 0) : scratch.cRecord::Read(*file);
   if (!atTime || !scratch.ReadSaveTime(*file) || !IsTimeOfDay(scratch.SaveTime)) return false;
   time = scratch.SaveTime;
   return true;
 }
 
 bool ChallengeRecordOfANewerVersion() {
-  return LaterProgramsRecord(PathTable[kPathChallengeRecord], kSaveRecordShape);
+  return LaterProgramsRecord(PathTable[kPathChallengeRecord], kSaveTimeBytes);
 }
 
 int cSaveData::SaveChallenge() {
