@@ -242,6 +242,18 @@ TEST_F(SaveSlots, RefusedSlotsAreListedWithTheirDateAndToldOfOnce) {
   EXPECT_EQ(told, 2);
 }
 
+// A folder in a slot's place is listed as used and undated, and told in the report
+// log at the first opening of the list only, as a damaged slot is.
+TEST_F(SaveSlots, AFolderInASlotsPlaceIsToldOnce) {
+  dir.Write("user_data/story/Story03.dat/inside", std::string("the player's"));
+  cVector<cSaveSlotInfo> slots(kStorySlots);
+  for (int opening = 0; opening < 3; ++opening) ScanSaveSlots(slots);
+  EXPECT_EQ(slots[2].bUsed, 1);
+  EXPECT_EQ(slots[2].SaveTime.wYear, 0);
+  EXPECT_EQ(dir.ReportCount("Story03.dat : "), 1);
+  EXPECT_TRUE(dir.ReportContains("user_data\\story\\Story03.dat : not a regular file"));
+}
+
 TEST_F(SaveSlots, OutOfRangeValuesAreNormalisedAfterAGoodRead) {
   constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
   // The cell before the figure's last move, where a miss puts it back: one outside
