@@ -188,7 +188,7 @@ void cChara::SetAnimeSet(int n, int force) {
     cVector<ANIMESTEP> steps;
     for (const cEdAnimeFrame& f : anime.Frames) {
       const long long frames = static_cast<long long>(f.nDuration) * 6;
-      steps.push_back(ANIMESTEP{f.nPicture, static_cast<int32_t>(std::clamp<long long>(frames, INT_MIN, INT_MAX)), 1});
+      steps.push_back(ANIMESTEP{f.nPicture, ClampTo<int32_t>(frames), 1});
     }
     steps.push_back(ANIMESTEP{kAnimeLoop, 0, 0});
     m_Anime.m_Sequences.push_back(std::move(steps));

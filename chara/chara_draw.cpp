@@ -237,10 +237,10 @@ void cChara::DrawGauge(DDSURFACEDATA* target, cGauge& g, int which) {
   if (length > 0) DDBltFast(target, x, y, length, 2, sheet, sx, row(warning ? 2 : 1), 1);
   const double change = std::isfinite(g.dChange) ? g.dChange : 0.0;
   if (change < 0) {
-    const int w = static_cast<int>(std::min<double>(-change, kGaugeWidth - length));
+    const int w = TruncToInt(std::min<double>(-change, kGaugeWidth - length));
     if (w > 0) DDBltFast(target, x + length, y, w, 2, sheet, sx, row(3), 1);
   } else if (change > 0) {
-    const int w = static_cast<int>(std::min<double>(change, length));
+    const int w = TruncToInt(std::min<double>(change, length));
     if (w > 0) DDBltFast(target, x + length - w, y, w, 2, sheet, sx, row(4), 1);
   }
   --g.nFrames;

@@ -33,7 +33,7 @@ double DecayToward0(double v) {
 // A gauge after a change of `amount` that leaves `value` of `max` (max above 0).
 void ShowGauge(cGauge& g, int value, int amount, int max) {
   g.nFrames = 120;
-  g.nLength = static_cast<int32_t>(static_cast<long long>(value) * 50 / max);
+  g.nLength = ClampTo<int32_t>(int64_t{value} * 50 / max);
   g.dChange = amount * 50.0 / max;
   g.dStep = g.dChange / 60;
 }
@@ -116,12 +116,8 @@ int cChara::ChangeHP(int64_t amount, int forced, int show) {
   long long a = amount;
   if (a > 0) a = std::min(a, max - m_nHP);
   // Within 0 .. mhp; a maximum of 0 or less leaves no HP.
-  long long hp = std::clamp<long long>(m_nHP + a, 0, std::max<long long>(max, 0));
-  m_nHP = static_cast<int32_t>(hp);
-  if (hp <= 0) {
-    m_nHP = 0;
-    return 1;
-  }
+  m_nHP = ClampTo<int32_t>(m_nHP + a, 0, std::max(m_Def.mhp, 0));
+  if (m_nHP <= 0) return 1;
   if (show && a != 0) ShowGauge(m_HPGauge, m_nHP, ClampToInt(a), m_Def.mhp);
   return 0;
 }
@@ -130,7 +126,7 @@ int cChara::ChangeSP(int64_t amount, int show) {
   const long long max = m_Def.msp;
   long long a = amount;
   if (a > 0) a = std::min(a, max - m_nSP);
-  m_nSP = static_cast<int32_t>(std::clamp<long long>(m_nSP + a, 0, std::max<long long>(max, 0)));
+  m_nSP = ClampTo<int32_t>(m_nSP + a, 0, std::max(m_Def.msp, 0));
   if (max <= 0) return 1;
   if (show && a != 0) ShowGauge(m_SPGauge, m_nSP, ClampToInt(a), m_Def.msp);
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "chara/chara.h"
 #include "chara/item.h"
@@ -20,7 +21,7 @@ namespace {
 void SetGauge(cGauge& g, int value, int difference, int maximum) {
   if (difference == 0 || maximum <= 0) return;
   g.nFrames = 120;
-  g.nLength = static_cast<int32_t>(static_cast<long long>(value) * 50 / maximum);
+  g.nLength = ClampTo<int32_t>(int64_t{value} * 50 / maximum);
   g.dChange = difference * 50.0 / maximum;
   g.dStep = g.dChange / 60;
 }
@@ -28,7 +29,7 @@ void SetGauge(cGauge& g, int value, int difference, int maximum) {
 // Frames of a stage setting as logic steps, held to the int range.
 int SettingSteps(int frames) {
   const long long steps = static_cast<long long>(frames) * StageData.Timing().nSteps;
-  return static_cast<int>(std::clamp<long long>(steps, 0, INT_MAX));
+  return ClampTo<int>(steps, 0, INT_MAX);
 }
 
 // The damage of a power against a defence: a positive power loses the defence and
@@ -36,7 +37,7 @@ int SettingSteps(int frames) {
 int DamageAmount(int power, int defence) {
   long long d = power;
   if (d > 0) d = std::clamp<long long>(d - defence, 0, kValueMax);
-  return static_cast<int>(std::clamp<long long>(-d, INT_MIN, INT_MAX));
+  return ClampToInt(-d);
 }
 
 void AddHitEffect(int number, const cHitBox& a, const cHitBox& b, int scale) {
@@ -101,8 +102,7 @@ int cChara::Die() {
   RunTriggeredFlows(3);
   RunFlows(1);
   SaveData.nStageScore =
-      static_cast<int32_t>(std::clamp<long long>(static_cast<long long>(SaveData.nStageScore) + m_Def.getsc, 0,
-                                                 kValueMax));
+      ClampTo<int32_t>(int64_t{SaveData.nStageScore} + m_Def.getsc, 0, kValueMax);
   int r = 0;
   cItem* item = GetCarriedItem();
   if (item && !Player.empty()) r = TakeItem(item, Player.front());

@@ -45,8 +45,8 @@ int ExpandLoopCommands(cVector<cEdCommand>& commands) {
     const int64_t room = kMaxExpandedCommands - commands.Count();
     int64_t copies = repeat - 1;
     if (copies * cover > room) {
-      ReportLog("Loop %d x %d cut to %d commands", static_cast<int>(std::min<int64_t>(repeat, INT_MAX)),
-                static_cast<int>(cover), kMaxExpandedCommands);
+      ReportLog("Loop %d x %d cut to %d commands", ClampToInt(repeat), ClampToInt(cover),
+                kMaxExpandedCommands);
       copies = room > 0 ? room / cover : 0;
     }
     const cVector<cEdCommand> part(commands.begin() + at + 1, commands.begin() + at + 1 + cover);

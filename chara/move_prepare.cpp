@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "chara/chara.h"
 #include "chara/jump_rules.h"
 #include "chara/move_modes.h"
@@ -101,7 +102,7 @@ void PrepareMoveCommand(cChara& chara, cCommandRun& run) {
     case 10: {
       const int8_t h = static_cast<int8_t>(cmd.Values.Count() > 2 ? cmd.Values[2] & 0xff : 0);
       run.dSpeed = JumpSpeedForHbl(t, chara.m_nKind, h);
-      cmd.nTime = static_cast<int16_t>(std::clamp(JumpTimeTenths(t, chara.m_nKind, h), -32768, 32767));
+      cmd.nTime = ClampTo<int16_t>(JumpTimeTenths(t, chara.m_nKind, h));
       run.nTime = CommandSteps(cmd.nTime, 0, 0, t.nSteps);
       break;
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/base/int_range.h"
 #include "app/base/message_box.h"
 #include "app/base/text_util.h"
 #include "app/base/vector.h"
@@ -175,7 +176,7 @@ void SetSystemToken(cToken& t, cChara* c, int system) {
 // Stores an assignment and runs what must follow it; the stored value.
 long long Assign(cToken& left, long long value, cChara& self) {
   if (left.kind == 0 || left.kind == 4) return value;
-  int v = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+  int v = ClampToInt(value);
   ClampValue(v, left.minimum, left.maximum);
   if (left.kind == 3) {
     WriteSystemValue(left.system, v);

@@ -46,7 +46,7 @@ template <class T, class Percent>
 void ApplyIn(T& target, long long operand, int op, int minimum, int maximum, Percent percent) {
   long long out = target;
   Operate(target, operand, op, out, minimum, maximum, percent);
-  target = static_cast<T>(std::clamp<long long>(out, minimum, maximum));
+  target = ClampTo<T>(out, ClampTo<T>(minimum), ClampTo<T>(maximum));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/int_range.h"
 #include "data/database.h"
 #include "data/project_globals.h"
 
@@ -11,7 +12,7 @@ namespace {
 // the product is kept inside an int rather than overflowing.
 int32_t TenthsToFrames(int32_t tenths) {
   const int64_t frames = static_cast<int64_t>(tenths) * 6;
-  return static_cast<int32_t>(std::clamp<int64_t>(frames, INT32_MIN, INT32_MAX));
+  return ClampTo<int32_t>(frames);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // before every write, into the palettes once both palettes are loaded.
 #include <algorithm>
 
+#include "app/base/int_range.h"
 #include "data/flow.h"
 #include "data/palette_links.h"
 #include "data/project_globals.h"
@@ -37,7 +38,8 @@ void CheckSword(cEdCommand& c) {
   int64_t time = 0;
   for (const cEdSwordFrame& f : Database.SwordTypeList[static_cast<size_t>(s.nMoveType)].Frames)
     time = std::min<int64_t>(time + f.nDuration, 9999);
-  c.nTime = static_cast<int16_t>(time);
+  // Durations from the file may be negative too: held at both ends of the field.
+  c.nTime = ClampTo<int16_t>(time);
 }
 
 // The list of a palette that a command names with 0 (common) or anything else (stage).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/base/int_range.h"
 #include "data/command.h"
 #include "data/record_lists.h"
 
@@ -78,7 +79,7 @@ const cUpgradeStep kSteps[] = {
     {219, [](const cEdCommand& c) { return Is(c, {25}, {10}); },
      [](cEdCommand& c) {
        Resize(c.Values, std::max(c.Values.Count(), 2));
-       if (c.Values[0] == 3) c.Values[1] = static_cast<int32_t>(std::min<int64_t>(int64_t{c.Values[1]} + 1, 119));
+       if (c.Values[0] == 3) c.Values[1] = ClampTo<int32_t>(int64_t{c.Values[1]} + 1, INT32_MIN, 119);
      }},
     // 12: shot: the same for the shot's graphic
     {220, [](const cEdCommand& c) { return Is(c, {11}, {}); },

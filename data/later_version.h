@@ -3,33 +3,20 @@
 #include <cstdint>
 
 // A player's file that a later version of the game wrote is no damage: it is left
-// where it is for that version, neither moved aside nor written over.
-
-// What a record of this version holds: its four-byte fields, its strings, and the
-// bytes that follow them (none, or the save time of a save record). A later
-// version keeps them and may add its own.
-struct cRecordShape {
-  uint32_t nFields = 0;
-  uint32_t nStrings = 0;
-  size_t nTrailer = 0;
-};
-
-// Whether the file at `path` reads as a record of that shape that a later program
-// could have written: a version word from 753 to 999, then a sound field section,
-// a sound string section (each string its length, then its bytes ending in their
-// zero, or the length 1 alone for an empty one), and the trailing bytes. Read
-// quietly: anything else in its place is damaged, which the record's own read says.
-bool LaterProgramsRecord(const char* path, const cRecordShape& own);
+// where it is for that version, neither moved aside nor written over. A later
+// version may keep more fields and strings than this one, or fewer, and its
+// strings as this version's reader takes them (an empty one as the length 0, a
+// text whose bytes do not end in their zero): only a file whose version is no
+// program's, or whose bytes end before what its own counts need, is damaged.
 
 class cDataFile;
 // Whether a version word is a later program's (753 to 999).
 bool LaterVersionWord(uint32_t version);
-// The same on a file opened for reading: when true, the file stands at the bytes
-// after the strings (a save record's save time).
-bool ReadLaterProgramsRecord(cDataFile& file, const cRecordShape& own);
-// Walks a later version's record on a file opened for reading by the counts it
-// holds, whatever they are (fewer fields or strings than this version's too), its
-// strings taken as this version's own reader takes them: true when the file holds
-// them whole, the file then standing at the bytes after the strings. It walks
-// every such record that this version's own reader would take, and more.
-bool SkipLaterRecordBase(cDataFile& file);
+// Whether a file opened for reading is a later program's record: a later version
+// word, then a field section and a string section whole by the counts they hold,
+// then at least `trailer` more bytes (a save record's save time). When true, the
+// file stands at the bytes after the strings.
+bool ReadLaterProgramsRecord(cDataFile& file, size_t trailer);
+// The same for the file at `path`, read quietly: anything else in its place
+// (missing, unreadable, damaged) is not a later program's.
+bool LaterProgramsRecord(const char* path, size_t trailer);

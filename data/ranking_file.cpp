@@ -1,9 +1,7 @@
 #include "data/ranking_file.h"
 
 #include "app/base/path_util.h"
-#include "app/base/report_log.h"
-#include "data/damaged_copies.h"
-#include "data/unwritten_file.h"
+#include "data/user_file_read.h"
 #include "data/user_records.h"
 #include "platform/files.h"
 
@@ -33,20 +31,12 @@ bool MakeRankingPath(std::string& out, int category, const std::string& stageNam
 
 bool LoadRankingFile(cRankings& rankings, int category, const std::string& stageName) {
   std::string path;
-  if (MakeRankingPath(path, category, stageName)) {
-    if (rankings.Load(path.c_str())) return true;
-    // A missing file is a stage without rankings yet; one that is there is damaged,
-    // and the player is told that its rankings start afresh.
-    if (plat::FileSize(path) >= 0) {
-      const std::string kept = KeepDamagedFile(path);
-      if (!kept.empty())
-        ReportLog("%s : cannot be read; kept as %s, a fresh ranking used", path.c_str(), kept.c_str());
-      else
-        ReportLog("%s : cannot be read and cannot be kept aside (%s); a fresh ranking used", path.c_str(),
-                  plat::LastErrorText().c_str());
-      TellDamagedFileKept(eUserFile::kRanking, path, kept);
-    }
-  }
+  // A missing file is a stage without rankings yet; a damaged one is moved aside,
+  // and the player is told that its rankings start afresh; one that cannot be read
+  // or a later version's is left as it is, and no registration writes over it.
+  if (MakeRankingPath(path, category, stageName) &&
+      ReadUserFile(eUserFile::kRanking, path, rankings, 0, "a fresh ranking is used") == eUserFileRead::kRead)
+    return true;
   rankings.Reset();
   return false;
 }
@@ -58,6 +48,7 @@ bool SaveRankingFile(cRankings& rankings, int category, const std::string& stage
   const std::string folder = RankingFolder(category);
   plat::MakeDirectory("user_data");
   plat::MakeDirectory(folder.substr(0, folder.size() - 1));
+  if (!UserFileTakesSave(eUserFile::kRanking, path, 0)) return false;
   if (rankings.Save(path.c_str()) == 1) return true;
   TellFileNotWritten(eUserFile::kRanking, path);
   return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/base/int_range.h"
 #include "app/base/record_dump.h"
 #include "app/base/report_log.h"
 #include "data/project_globals.h"
@@ -115,7 +116,7 @@ void cSaveData::StartLives(int category) {
     return;
   }
   nLivesAtStart = SystemData.StartLives.At(category);
-  nLives = static_cast<int32_t>(std::max<int64_t>(int64_t{nLivesAtStart} - 1, INT32_MIN));
+  nLives = ClampTo<int32_t>(int64_t{nLivesAtStart} - 1);
 }
 
 bool cSaveData::Read(cDataFile& file) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "app/base/shell_globals.h"
 
@@ -30,7 +31,7 @@ bool CarryOn(int k) { return k < SystemData.CarryFlags.Count() && SystemData.Car
 
 // A total counted in 64 bits, held at the ends of the int that stores it: results
 // come from the player's files and may be any int.
-int32_t HeldTotal(int64_t total) { return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)); }
+int32_t HeldTotal(int64_t total) { return ClampTo<int32_t>(total); }
 
 // The stage name of a world-map entry's stage file: its extension removed, cut at
 // its last "-1" part suffix, ending in a dot (as SetFileName makes it).

@@ -12,6 +12,7 @@
 #include "data/project_globals.h"
 #include "data/save_data.h"
 #include "data/unwritten_file.h"
+#include "data/user_file_read.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -73,35 +74,34 @@ int cSaveData::LoadSlot(int n) {
 
 namespace {
 
-// What this version's save record holds: 32 four-byte fields, three strings, and
-// the save time after them.
-constexpr cRecordShape kSaveRecordShape{32, 3, 16};
+// What a save record holds after its strings: the save time.
+constexpr size_t kSaveTimeBytes = 16;
 
 }  // namespace
 
 bool ReadSaveTimeOf(const std::string& path, SYSTEMTIME& time) {
-  DataFilePtr file = OpenDataFile(path.c_str());
-  if (!file) return false;
+  std::vector<uint8_t> bytes;
+  if (plat::ReadWholeFile(path, bytes, cDataFile::kMaxFileSize) != plat::ReadStatus::kOk) return false;
+  const DataFilePtr file = DataFileFromBytes(bytes, path.c_str());
   // A later version may keep more fields and strings than this one defines, which
   // this version's reader refuses, or fewer: its record is walked by its own counts.
   cSaveData scratch;
-  const bool atTime = LaterVersionWord(file->Version()) ? SkipLaterRecordBase(*file) : scratch.cRecord::Read(*file);
+  const bool atTime =
+      LaterVersionWord(file->Version()) ? ReadLaterProgramsRecord(*file, 0) : scratch.cRecord::Read(*file);
   if (!atTime || !scratch.ReadSaveTime(*file) || !IsTimeOfDay(scratch.SaveTime)) return false;
   time = scratch.SaveTime;
   return true;
 }
 
 bool ChallengeRecordOfANewerVersion() {
-  return LaterProgramsRecord(PathTable[kPathChallengeRecord], kSaveRecordShape);
+  return LaterProgramsRecord(PathTable[kPathChallengeRecord], kSaveTimeBytes);
 }
 
 int cSaveData::SaveChallenge() {
   const char* path = PathTable[kPathChallengeRecord];
-  if (ChallengeRecordOfANewerVersion()) {
-    // The player's progress in the newer program outweighs this run's clear.
-    TellFileLeftForNewerVersion(eUserFile::kChallengeRecord, path);
-    return 0;
-  }
+  // The player's progress in the newer program, or in a record that cannot be read
+  // now, outweighs this run's clear.
+  if (!UserFileTakesSave(eUserFile::kChallengeRecord, path, kSaveTimeBytes)) return 0;
   if (Save(path)) return 1;
   TellFileNotWritten(eUserFile::kChallengeRecord, path);
   return 0;
@@ -109,18 +109,18 @@ int cSaveData::SaveChallenge() {
 
 int cSaveData::LoadChallenge() {
   const char* path = PathTable[kPathChallengeRecord];
-  if (Load(path)) {
-    ApplyLivesRule(*this, cEdSystem::kChallenge);
-    return 1;
+  // A record that is there but damaged is moved aside before the challenge starts a
+  // fresh one that will be written over its name; one that cannot be read is left
+  // and not written over. The player is told that the challenge starts without it.
+  switch (ReadUserFile(eUserFile::kChallengeRecord, path, *this, kSaveTimeBytes, "a fresh record is used")) {
+    case eUserFileRead::kRead:
+      ApplyLivesRule(*this, cEdSystem::kChallenge);
+      return 1;
+    case eUserFileRead::kLaterVersion:
+      // A newer program's record is not damaged: it is left for that program.
+      PlayErrorBoxf(SJ("チャレンジの記録 %s は新しいバージョンで保存されているため読み込めません！"), path);
+      return 0;
+    default:
+      return 0;
   }
-  // A newer program's record is not damaged: it is left for that program.
-  if (ChallengeRecordOfANewerVersion()) {
-    PlayErrorBoxf(SJ("チャレンジの記録 %s は新しいバージョンで保存されているため読み込めません！"), path);
-    return 0;
-  }
-  // A record that is there but cannot be read is moved aside before the challenge
-  // starts a fresh one that will be written over its name; the player is told
-  // that the challenge starts without it.
-  KeepDamagedUserFile(eUserFile::kChallengeRecord, path);
-  return 0;
 }

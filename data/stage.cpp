@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/base/int_range.h"
 #include "app/base/record_dump.h"
 #include "app/base/report_log.h"
 #include "data/palette.h"
@@ -296,7 +297,7 @@ void cEdStage::Validate() {
   // The screen is 20 by 15 cells; limits are only lowered. A size from a damaged
   // file may sit at the bottom of the int range: the bound is taken in 64 bits.
   auto lower = [](int32_t& limit, int64_t bound) {
-    limit = static_cast<int32_t>(std::min<int64_t>(limit, std::max<int64_t>(bound, INT32_MIN)));
+    limit = ClampTo<int32_t>(std::min<int64_t>(limit, bound));
   };
   lower(nLimitLeft, int64_t{nWidth} - 20);
   lower(nLimitRight, int64_t{nWidth} - 1);

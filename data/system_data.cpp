@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/base/format.h"
+#include "app/base/int_range.h"
 #include "app/base/record_dump.h"
 #include "app/base/report_log.h"
 #include "app/base/text_util.h"
@@ -100,7 +101,7 @@ bool cEdSystem::Read(cDataFile& f) {
   if (!ok) return false;
   if (v < 752) Upgrade(v);
   PadShortLists(f.Path());
-  CutLongMenus(f.Path());
+  CutLongLists(f.Path());
   HoldRanges(f.Path());
   Validate();
   return true;
@@ -154,16 +155,19 @@ void cEdSystem::Validate() {
 int cEdSystem::CountRankGenres(int category) const {
   const cEdRankSetting& s = RankSettings.At(category);
   if (!s.bEnable) return 0;
+  // Only the five genres the rankings have count: the same ones the genre key
+  // steps through.
   int n = 0;
-  for (uint8_t g : s.Genres)
-    if (g) ++n;
+  for (int g = 0; g < cEdRankSetting::kGenres && g < s.Genres.Count(); ++g)
+    if (s.Genres[static_cast<size_t>(g)]) ++n;
   return n;
 }
 
 bool cEdSystem::RankGenreEnabled(int category, int genre) const {
   if (category < 0 || category >= RankSettings.Count()) return false;
   const cEdRankSetting& s = RankSettings[static_cast<size_t>(category)];
-  return s.bEnable && genre >= 0 && genre < s.Genres.Count() && s.Genres[static_cast<size_t>(genre)] != 0;
+  return s.bEnable && genre >= 0 && genre < cEdRankSetting::kGenres && genre < s.Genres.Count() &&
+         s.Genres[static_cast<size_t>(genre)] != 0;
 }
 
 int cEdSystem::CheckWarning(int item, int value, int maximum) const {
@@ -190,8 +194,7 @@ void cEdSystem::DrawTextBlock(int x, int y, int first, int count, int indent) {
   for (int64_t i = first; i < int64_t{first} + count; ++i)
     AppendFormat(text, indent ? " %s\n" : "%s\n", Texts.At(static_cast<int>(i)).c_str());
   const int64_t width = int64_t{TextBlockChars(first, count, indent)} * 16, height = int64_t{count} * 16;
-  Fonts[1].DrawTextWindow(&BackBuffer, x, y, static_cast<int>(std::min<int64_t>(width, INT32_MAX)),
-                          static_cast<int>(std::min<int64_t>(height, INT32_MAX)), text.c_str(), 0);
+  Fonts[1].DrawTextWindow(&BackBuffer, x, y, ClampToInt(width), ClampToInt(height), text.c_str(), 0);
 }
 
 namespace {
@@ -203,20 +206,47 @@ void Pad(cVector<T>& list, const cVector<T>& defaults, const char* name, const s
   for (int i = list.Count(); i < defaults.Count(); ++i) list.push_back(defaults[i]);
 }
 
-void CutMenu(cVector<cEdMenuItem>& menu, int count, const char* name, const std::string& path) {
-  if (menu.Count() <= count) return;
-  ReportLog("%s : %s has %d entries, %d expected; entries %d to %d are left out", path.c_str(), name, menu.Count(),
-            count, count, menu.Count() - 1);
-  menu.resize(static_cast<size_t>(count));
+// A list longer than the places the game reads keeps its first `count` entries,
+// and the report log says which were left out.
+template <class T>
+void CutLongList(cVector<T>& list, int count, const char* name, const std::string& path) {
+  if (list.Count() <= count) return;
+  ReportLog("%s : %s has %d entries, %d expected; entries %d to %d are left out", path.c_str(), name, list.Count(),
+            count, count, list.Count() - 1);
+  list.resize(static_cast<size_t>(count));
 }
 }  // namespace
 
-void cEdSystem::CutLongMenus(const std::string& path) {
+void cEdSystem::CutLongLists(const std::string& path) {
   // A menu item's index is the scene's choice (a phase, a way of play, an option):
   // an item beyond the scene's own would choose something the scene does not have.
-  CutMenu(TitleMenu, kTitleMenu, "TitleMenu", path);
-  CutMenu(WorldMapMenu, kWorldMapMenu, "WorldMapMenu", path);
-  CutMenu(OptionMenu, kOptionMenu, "OptionMenu", path);
+  CutLongList(TitleMenu, kTitleMenu, "TitleMenu", path);
+  CutLongList(WorldMapMenu, kWorldMapMenu, "WorldMapMenu", path);
+  CutLongList(OptionMenu, kOptionMenu, "OptionMenu", path);
+  // The other lists are read by fixed positions too (a play category, a carried
+  // item, a text or sound number): an entry beyond them is never used, and a
+  // project that holds one is told so rather than left to wonder.
+  CutLongList(CarryFlags, kCarryFlags, "CarryFlags", path);
+  CutLongList(MissDropFlags, kCarryFlags, "MissDropFlags", path);
+  CutLongList(StatusItems, kStatusItems, "StatusItems", path);
+  CutLongList(StartLives, kCategories, "StartLives", path);
+  CutLongList(InfiniteLives, kCategories, "InfiniteLives", path);
+  CutLongList(RankSettings, kCategories, "RankSettings", path);
+  CutLongList(Texts, kTexts, "Texts", path);
+  CutLongList(SystemSounds, kSystemSounds, "SystemSounds", path);
+  CutLongList(SceneBgm, kSceneBgm, "SceneBgm", path);
+  CutLongList(SceneBgmLoop, kSceneBgm, "SceneBgmLoop", path);
+  CutLongList(RankModes, kRankModes, "RankModes", path);
+  CutLongList(IniKeys, kIniKeys, "IniKeys", path);
+  // The rankings have five genres: a flag beyond them would be counted as a genre
+  // that no window or registration can select.
+  for (int i = 0; i < RankSettings.Count(); ++i) {
+    cVector<uint8_t>& g = RankSettings[i].Genres;
+    if (g.Count() <= cEdRankSetting::kGenres) continue;
+    ReportLog("%s : RankSettings[%d] has %d genre flags, %d expected; flags %d to %d are left out", path.c_str(), i,
+              g.Count(), cEdRankSetting::kGenres, cEdRankSetting::kGenres, g.Count() - 1);
+    g.resize(cEdRankSetting::kGenres);
+  }
 }
 
 void cEdSystem::HoldRanges(const std::string& path) {

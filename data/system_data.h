@@ -116,8 +116,12 @@ class cEdSystem : public cRecord {
   void Validate();
   // Whether a play category's rankings are on.
   bool RankingOn(int category) const { return RankSettings.At(category).bEnable != 0; }
-  // Ranking genres in use for a play category (0 when its rankings are off).
+  // Ranking genres in use for a play category (0 when its rankings are off): the
+  // flags of the five genres the rankings have.
   int CountRankGenres(int category) const;
+  // Whether the genre key changes a play category's ranking window: two or more
+  // genres in use. Its sound and the window's hint of the key follow it.
+  bool RankGenreSwitches(int category) const { return CountRankGenres(category) >= 2; }
   // Whether the play category ranks the genre: its rankings on and the genre's
   // flag set (false for a category or genre the lists do not hold).
   bool RankGenreEnabled(int category, int genre) const;
@@ -136,9 +140,9 @@ class cEdSystem : public cRecord {
   void Upgrade(uint32_t version);
   // Lists shorter than their fixed size get the default entries they lack.
   void PadShortLists(const std::string& path);
-  // Menus longer than their fixed size keep their first entries, the cut in the
-  // report log.
-  void CutLongMenus(const std::string& path);
+  // Lists longer than their fixed size (and genre flags beyond the five) keep
+  // their first entries, the cut in the report log.
+  void CutLongLists(const std::string& path);
   // Counts held to what the game can name and hold, each change in the report log.
   void HoldRanges(const std::string& path);
   // The widest of the texts first .. first+count-1 in characters, one more when indented.

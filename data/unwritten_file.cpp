@@ -22,6 +22,16 @@ const char* KindName(eUserFile kind) {
   return SJ("オプション設定");
 }
 
+// Why a file cannot be read, as the box says it.
+const char* UnreadReason(plat::ReadStatus status) {
+  switch (status) {
+    case plat::ReadStatus::kNoAccess: return SJ("読み込む権限がありません");
+    case plat::ReadStatus::kNotAFile: return SJ("ファイルではありません");
+    default: break;
+  }
+  return SJ("読み込みに失敗しました");
+}
+
 }  // namespace
 
 void TellFileNotWritten(eUserFile kind, const std::string& path) {
@@ -56,4 +66,24 @@ void KeepDamagedUserFile(eUserFile kind, const std::string& path) {
   else
     ReportLog("%s : damaged; it cannot be kept aside (%s)", path.c_str(), plat::LastErrorText().c_str());
   TellDamagedFileKept(kind, path, kept);
+}
+
+void TellFileLeftUnread(eUserFile kind, const std::string& path, plat::ReadStatus status, const char* instead) {
+  if (status == plat::ReadStatus::kNotAFile) {
+    ReportLog("%s : %s; left as it is, %s, and nothing can be saved there", path.c_str(),
+              plat::ReadStatusText(status), instead);
+    PlayErrorBoxf(SJ("%s %s を読み込めません（%s）！\n初期設定で始めます。ここには保存できません。"), KindName(kind),
+                  path.c_str(), UnreadReason(status));
+    return;
+  }
+  ReportLog("%s : cannot be read (%s); left as it is, %s", path.c_str(), plat::ReadStatusText(status), instead);
+  PlayErrorBoxf(SJ("%s %s を読み込めません（%s）！\n初期設定で始めます（ファイルはそのまま残しました）。"), KindName(kind),
+                path.c_str(), UnreadReason(status));
+}
+
+void TellFileNotSavedOverUnread(eUserFile kind, const std::string& path, plat::ReadStatus status) {
+  ReportLog("%s : cannot be read (%s); left as it is, this one is not saved", path.c_str(),
+            plat::ReadStatusText(status));
+  PlayErrorBoxf(SJ("%s %s の保存に失敗しました！\n読み込めないファイルのため、上書きしません。"), KindName(kind),
+                path.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "draw/dd_device_state.h"
 #include "draw/dd_globals.h"
@@ -44,7 +45,7 @@ template <class Batch>
 bool DrawQuads(Batch& batch, size_t count) {
   bool ok = true;
   for (size_t first = 0; first < count; first += DD_BATCH_MAX_QUADS) {
-    const int n = static_cast<int>(std::min<size_t>(DD_BATCH_MAX_QUADS, count - first));
+    const int n = ClampTo<int>(count - first, 0, DD_BATCH_MAX_QUADS);
     if (!MakeRunBuffers(batch.m_Vertices, first, n, batch.m_lpVB, batch.m_lpIB)) {
       ok = false;
       continue;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_pixel_ops.h"
@@ -144,7 +145,7 @@ void DDBlendPalette(PALETTEENTRY* lpDstPal, int nFirst, int nLast, int nLevel, u
   const int first = std::max(nFirst, 0), last = std::min(nLast, 255);
   const int64_t level = nLevel;
   auto mix = [&](uint8_t source, uint8_t colour) {
-    return static_cast<uint8_t>(std::clamp<int64_t>((source * level + colour * (256 - level)) >> 8, 0, 255));
+    return ClampTo<uint8_t>((source * level + colour * (256 - level)) >> 8);
   };
   for (int i = first; i <= last; ++i) {
     const PALETTEENTRY s = lpSrcPal[i];

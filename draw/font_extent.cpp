@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstring>
 
+#include "app/base/int_range.h"
 #include "app/base/text_util.h"
 #include "draw/dd_globals.h"
 #include "draw/font.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // A width or height in dots: never below 0, at most INT_MAX.
-int ClampExtent(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT_MAX)); }
+int ClampExtent(int64_t v) { return ClampTo<int>(v, 0, INT_MAX); }
 
 // Calls fn(line, bytes) for each line of the text (split at line feeds; an empty
 // text is one empty line).
@@ -34,7 +35,7 @@ int GetLineLength(const char* szText) {
   if (!szText) return 0;
   const char* end = std::strchr(szText, '\n');
   const size_t n = end ? static_cast<size_t>(end - szText) : std::strlen(szText);
-  return static_cast<int>(std::min<size_t>(n, INT_MAX));
+  return ClampTo<int>(n);
 }
 
 // A font without a line pitch steps its lines by its own cell height, so that

@@ -170,7 +170,7 @@ int cChallengeScene::SelectStage() {
       SaveData.bShowRanking = 0;
     }
   } else if ((in.m_wButton & kMenuGenre) && ChallengeRankingOn()) {
-    if (SystemData.CountRankGenres(ModeManager.m_nPlayCategory) >= 2) {
+    if (SystemData.RankGenreSwitches(ModeManager.m_nPlayCategory)) {
       PlaySE(6);
       SaveData.SelectRankGenre(ModeManager.m_nPlayCategory, 1);
     }

@@ -45,9 +45,13 @@ void ScanSaveSlots(cVector<cSaveSlotInfo>& slots) {
       TellReadError(n, "");
       continue;
     }
-    // Read into a scratch record: the running game's data stays as it is.
+    // Read into a scratch record: the running game's data stays as it is. A file
+    // that cannot be opened (no permission, a folder in its place) is told once
+    // with the rest, never at every opening of the list.
     cSaveData scratch;
-    DataFilePtr file = OpenDataFile(path.c_str());
+    plat::ReadStatus status;
+    std::string problem;
+    DataFilePtr file = OpenDataFileQuietly(path.c_str(), status, problem);
     if (file && scratch.Read(*file)) {
       slot.SetFromSave(scratch);
       TellReadError(n, "");
@@ -57,7 +61,7 @@ void ScanSaveSlots(cVector<cSaveSlotInfo>& slots) {
     // file still holds it.
     slot.bUsed = 1;
     ReadSaveTimeOf(path, slot.SaveTime);
-    TellReadError(n, file ? file->Error() : "");
+    TellReadError(n, file ? file->Error() : problem);
   }
 }
 

@@ -164,7 +164,7 @@ void cWorldMapScene::RankingButtons() {
       RenderRanking();
     }
   } else if ((buttons & kMenuGenre) && SystemData.RankingOn(cEdSystem::kStory)) {
-    if (SystemData.CountRankGenres(ModeManager.m_nPlayCategory) >= 2) {
+    if (SystemData.RankGenreSwitches(ModeManager.m_nPlayCategory)) {
       PlaySE(6);
       SaveData.SelectRankGenre(ModeManager.m_nPlayCategory, 1);
     }

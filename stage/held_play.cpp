@@ -23,7 +23,9 @@
 
 namespace {
 
-constexpr uint16_t kGenreButton = 0x80;  // button 8
+// The genre key of the ranking window: button 4, as in the menus and as the
+// window's hint names it (V), and button 8.
+constexpr uint16_t kGenreButtons = 0x08 | 0x80;
 constexpr int kSeRankingGenre = 6, kSeMessageClosed = 12;
 
 enum class eTurn { kQuit, kAgain, kFrame };
@@ -172,7 +174,7 @@ unsigned RankingThreadProc(void* arg) {
       PlaySE(kSeConfirm);
       return 1;
     }
-    if ((in.m_wButton & kGenreButton) && SystemData.CountRankGenres(category) >= 2) {
+    if ((in.m_wButton & kGenreButtons) && SystemData.RankGenreSwitches(category)) {
       PlaySE(kSeRankingGenre);
       SaveData.SelectRankGenre(category, 1);
     }

@@ -18,8 +18,9 @@ bool HoldPlay(cThread& thread, cThread::Routine routine, cStageScene* scene, boo
 // thPause: the held stage for the scene's pause request. 0 when the game was
 // already closing at entry, else 1.
 unsigned PauseThreadProc(void* scene);
-// thRanking: the held stage with the ranking window until confirm; button 8 steps
-// through the genres enabled for the play category.
+// thRanking: the held stage with the ranking window until confirm; button 4 (the
+// key the window's hint names) or button 8 steps through the genres enabled for
+// the play category.
 unsigned RankingThreadProc(void* scene);
 
 // How long a closing game lets the pause loop wait for its quit message before it

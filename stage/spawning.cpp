@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "chara/block_map.h"
 #include "chara/item.h"
@@ -47,7 +48,7 @@ cSummonParams SummonParamsOf(const cEdShot& shot) {
 int32_t SummonLifetime(const cSummonParams& summon) {
   if (!summon.bLifetime) return INT32_MAX;
   const long long steps = static_cast<long long>(summon.nLifetime) * StageData.Timing().nSteps * 6;
-  return static_cast<int32_t>(std::clamp<long long>(steps, INT_MIN, INT_MAX));
+  return ClampTo<int32_t>(steps);
 }
 
 void cStageScene::SpawnStageChara(cStageCharaList& list, int column, int row, int& counter,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/base/int_range.h"
 #include "app/base/timing.h"
 #include "chara/flow_conditions.h"
 #include "chara/item.h"
@@ -125,17 +126,14 @@ bool cStageScene::CheckCondition(const cEdCondition& c, cChara* subject) {
 int cStageScene::CountDownTime(int amount) {
   if (m_bNoTimeLimit) return 0;
   if (!CountGate(1, 60)) return 0;
-  const long long t = static_cast<long long>(m_nTimeLeft) + amount;
-  m_nTimeLeft = static_cast<int>(std::min<long long>(t, 999));
-  if (m_nTimeLeft <= 0) {
-    m_nTimeLeft = 0;
-    return 1;
-  }
-  return 0;
+  // A time from the stage or a carried one may be any int: the second counted off
+  // the lowest runs out like any time at or below 0, never wrapping to the highest.
+  m_nTimeLeft = ClampTo<int>(int64_t{m_nTimeLeft} + amount, 0, 999);
+  return m_nTimeLeft == 0 ? 1 : 0;
 }
 
 void cStageScene::CountPlayTime() {
   if (m_nPlayTime > 599998) return;
   ++m_nPlayFrames;
-  m_nPlayTime = static_cast<int>(std::min<long long>(static_cast<long long>(m_nPlayFrames) * 100 / 60, 599999));
+  m_nPlayTime = ClampTo<int>(int64_t{m_nPlayFrames} * 100 / 60, 0, 599999);
 }

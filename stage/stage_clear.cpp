@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/base/int_range.h"
 #include "app/base/path_util.h"
 #include "app/base/play_trace.h"
 #include "app/base/report_log.h"
@@ -55,7 +56,7 @@ bool RegistersByConfirm(int mode) { return mode == 2 || mode == 3; }
 bool UsesOptionName(int mode) { return mode == 1 || mode == 3; }
 
 int32_t AddClamped(int32_t a, int64_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+  return ClampTo<int32_t>(int64_t{a} + b);
 }
 
 void ClearInputLogs() {

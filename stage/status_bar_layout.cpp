@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/base/int_range.h"
 #include "app/base/text_util.h"
 #include "data/system_sub_records.h"
 #include "stage/status_bar.h"
@@ -26,12 +27,12 @@ cStatusBarLayout LayOutStatusBar(const cEdStatusItem* items, int count) {
   }
   if (out.nShown == 0) return out;
   const int64_t gap = (638 - sum) / (out.nShown + 1);
-  out.nGap = static_cast<int>(std::clamp(gap, -kStatusFarEdge, kStatusFarEdge));
+  out.nGap = ClampTo<int>(gap, -kStatusFarEdge, kStatusFarEdge);
   int64_t x = gap;
   for (int i = 0; i < count; ++i) {
     if (!items[i].bShow) continue;
-    out.nX[i] = static_cast<int>(std::clamp(x, -kStatusFarEdge, kStatusFarEdge));
-    out.nWidth[i] = static_cast<int>(std::clamp(widths[i], -kStatusFarEdge, kStatusFarEdge));
+    out.nX[i] = ClampTo<int>(x, -kStatusFarEdge, kStatusFarEdge);
+    out.nWidth[i] = ClampTo<int>(widths[i], -kStatusFarEdge, kStatusFarEdge);
     x += widths[i] + gap;
   }
   return out;
@@ -39,5 +40,5 @@ cStatusBarLayout LayOutStatusBar(const cEdStatusItem* items, int count) {
 
 int StatusGaugeLength(int value, int maximum) {
   if (maximum <= 0) return 0;
-  return static_cast<int>(std::clamp<int64_t>(int64_t{value} * kStatusGaugeWidth / maximum, 0, kStatusGaugeWidth));
+  return ClampTo<int>(int64_t{value} * kStatusGaugeWidth / maximum, 0, kStatusGaugeWidth);
 }

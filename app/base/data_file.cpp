@@ -107,24 +107,33 @@ bool cDataFile::Commit() {
   return plat::WriteFileAtomic(m_path, m_bytes.data(), m_bytes.size());
 }
 
-DataFilePtr OpenDataFile(const char* path) {
+DataFilePtr OpenDataFileQuietly(const char* path, plat::ReadStatus& status, std::string& problem) {
   std::string p = (path && *path) ? path : "err";
   std::vector<uint8_t> bytes;
-  plat::ReadStatus st = plat::ReadWholeFile(p, bytes, cDataFile::kMaxFileSize);
-  if (st == plat::ReadStatus::kTooLarge) {
-    ReportLog("%s : larger than %zu bytes", p.c_str(), cDataFile::kMaxFileSize);
+  status = plat::ReadWholeFile(p, bytes, cDataFile::kMaxFileSize);
+  problem.clear();
+  if (status == plat::ReadStatus::kTooLarge) {
+    problem = p + " : larger than " + std::to_string(cDataFile::kMaxFileSize) + " bytes";
     return nullptr;
   }
   // A file that is there but cannot be read says why; a missing one is the caller's to report.
-  if (st != plat::ReadStatus::kOk && st != plat::ReadStatus::kMissing)
-    ReportLog("%s : %s", p.c_str(), plat::ReadStatusText(st));
-  if (st != plat::ReadStatus::kOk) return nullptr;
+  if (status != plat::ReadStatus::kOk && status != plat::ReadStatus::kMissing)
+    problem = p + " : " + plat::ReadStatusText(status);
+  if (status != plat::ReadStatus::kOk) return nullptr;
   if (bytes.size() < 4) {
-    ReportLog("%s : offset 0 : version word: 4 bytes expected, %zu remain", p.c_str(), bytes.size());
+    problem = p + " : offset 0 : version word: 4 bytes expected, " + std::to_string(bytes.size()) + " remain";
     return nullptr;
   }
   DataFilePtr f = cDataFile::ForReading(p, std::move(bytes));
   nReadVersion = f->Version();
+  return f;
+}
+
+DataFilePtr OpenDataFile(const char* path) {
+  plat::ReadStatus status;
+  std::string problem;
+  DataFilePtr f = OpenDataFileQuietly(path, status, problem);
+  if (!problem.empty()) ReportLog("%s", problem.c_str());
   return f;
 }
 

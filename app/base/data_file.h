@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+enum class ReadStatus;
+}
+
 // One open record file. A file opened for reading is held in memory whole and read
 // through a cursor that knows how many bytes remain: every count, length and size
 // taken from the file is checked against them before anything is allocated or
@@ -84,6 +88,10 @@ using DataFilePtr = std::unique_ptr<cDataFile>;
 // null when it cannot be opened, is too large, or is shorter than its version
 // word. A null or empty path opens the file named "err".
 DataFilePtr OpenDataFile(const char* path);
+// The same without a word in the report log: what a file that is there but cannot
+// be opened gives is in `status`, and the line OpenDataFile writes in `problem`
+// (empty for a missing file), for a caller that tells it by its own rule.
+DataFilePtr OpenDataFileQuietly(const char* path, plat::ReadStatus& status, std::string& problem);
 // Opens a record file for writing, the version word nDataVersion first.
 DataFilePtr CreateDataFile(const char* path);
 // Closes the file; for a written file the bytes reach the disk here, and the

@@ -2,13 +2,29 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <utility>
 
 // Wide and real values brought into int: positions, sizes and counts that a
 // damaged record or a long play may push past the int range saturate at its ends
 // instead of wrapping.
 
+// A whole value of any width (64-bit sums and products, sizes) held inside
+// lo..hi of the narrower type that stores it, at both ends: a bound on one side
+// only lets a value past the other wrap round when it is narrowed. The compare
+// is exact across signedness, so a size above the int range stays above it.
+template <class Narrow, class Wide>
+constexpr Narrow ClampTo(Wide v, Narrow lo = std::numeric_limits<Narrow>::min(),
+                         Narrow hi = std::numeric_limits<Narrow>::max()) {
+  static_assert(std::is_integral_v<Narrow> && std::is_integral_v<Wide>, "whole values only");
+  if (std::cmp_less(v, lo)) return lo;
+  if (std::cmp_greater(v, hi)) return hi;
+  return static_cast<Narrow>(v);
+}
+
 // A 64-bit value held inside int.
-inline int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+constexpr int ClampToInt(int64_t v) { return ClampTo<int>(v); }
 
 // a / b rounded up, for counts and sizes (a >= 0); a itself for a b that is not
 // above 0, so that a count never divides by zero.

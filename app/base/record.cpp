@@ -132,10 +132,13 @@ void cRecord::WriteStrings(cDataFile& file) {
 
 int cRecord::Load(const char* path) {
   DataFilePtr file = OpenDataFile(path);
-  if (!file) return 0;
+  return file ? LoadFrom(*file) : 0;
+}
+
+int cRecord::LoadFrom(cDataFile& file) {
   std::unique_ptr<cRecord> copy = Clone();
-  if (!copy->Read(*file)) {
-    ReportLog("%s", file->Error().c_str());
+  if (!copy->Read(file)) {
+    ReportLog("%s", file.Error().c_str());
     return 0;
   }
   Assign(*copy);

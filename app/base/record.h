@@ -79,6 +79,8 @@ class cRecord {
   // whole read succeeded: 1, or 0 with this record unchanged (the reason is in
   // the report log when the file exists but is damaged).
   int Load(const char* path);
+  // The same from a file opened for reading.
+  int LoadFrom(cDataFile& file);
   // Writes the record in the current version: 1 when every byte reached the disk.
   int Save(const char* path);
 

@@ -75,7 +75,7 @@ void cRankingTable::DrawWindow(DDSURFACEDATA* surface, int x, int y, int genre, 
       font.Draw(surface, x + (width - DigitCount(e.nValue) + 9) * 16, row, std::to_string(e.nValue).c_str());
     }
   }
-  if (SystemData.CountRankGenres(ModeManager.m_nPlayCategory) > 1) {
+  if (SystemData.RankGenreSwitches(ModeManager.m_nPlayCategory)) {
     const std::string& hint = SystemData.Texts.At(kGenreSwitchText);
     font.Draw(surface, x + 136 - 8 * CountChars(hint), y + 16 * (Entries.Count() + 1), hint.c_str());
   }

@@ -2,6 +2,9 @@
 // below, chained steps on one command, the type renumbering of 734, validation.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "app/base/shell_globals.h"
 #include "data/flow.h"
 #include "tests/data/palette_checks.h"
@@ -200,6 +203,19 @@ TEST_F(CommandVersions, ASwordLastsAsLongAsItsFramesAtMost9999) {
   c.Validate();
   EXPECT_EQ(c.pShot->nMoveType, 0);
   EXPECT_EQ(c.nTime, 1);
+  // Negative durations from a damaged sword type: the sum is held at the lowest
+  // time the command holds instead of wrapping round to a long sword.
+  for (const std::vector<int32_t>& durations :
+       {std::vector<int32_t>{-40000}, {INT32_MIN, INT32_MIN}, {9000, -50000}, {-32768}}) {
+    Database.SwordTypeList[0].Frames.clear();
+    for (int32_t d : durations) {
+      cEdSwordFrame f;
+      f.nDuration = d;
+      Database.SwordTypeList[0].Frames.push_back(f);
+    }
+    c.Validate();
+    EXPECT_EQ(c.nTime, -32768) << durations[0];
+  }
 }
 
 TEST_F(CommandVersions, AnUnknownTypeKeepsItsParametersAndIsReported) {

@@ -104,4 +104,20 @@ TEST_F(OptionFile, DamagedOptionsAreKeptAsideBeforeSoundOnesAreWritten) {
   }
 }
 
+// A folder where the options belong is no damage: it stays, and the player is told
+// in the box that the options cannot be read and nothing can be saved there.
+TEST_F(OptionFile, AFolderInTheOptionsPlaceStaysAndIsToldInTheBox) {
+  dir.Write("user_data/Option.dat/inside", std::string("the player's"));
+  LoadOptionFile();
+  EXPECT_EQ(OptionData.nVolume, 7);
+  EXPECT_EQ(dir.Read("user_data/Option.dat/inside").size(), 12u);
+  EXPECT_FALSE(dir.Exists("user_data/Option.dat.bak"));
+  EXPECT_EQ(dir.ReportCount(ErrorBoxLine(SJ("オプション設定 user_data\\Option.dat を読み込めません（ファイルではありません）！"))),
+            1);
+  EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : not a regular file (a folder, a FIFO or a device); left as "
+                                 "it is, the defaults are used, and nothing can be saved there"));
+  EXPECT_FALSE(SaveOptionFile());
+  EXPECT_EQ(dir.Read("user_data/Option.dat/inside").size(), 12u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // in, the ranking paths, and damaged files kept aside.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,8 +195,8 @@ TEST_F(RankingFiles, EveryDamagedFileIsKeptAndTheTenNewestStay) {
   ASSERT_FALSE(Load());
   EXPECT_EQ(dir.Read("user_data/story/w01.rkg.bak"), cBytes().U32(752).U32(1).v);
   EXPECT_EQ(dir.Read("user_data/story/w01.rkg.1.bak"), cBytes().U32(752).U32(2).v);
-  EXPECT_TRUE(dir.ReportContains("w01.rkg : cannot be read; kept as user_data\\story\\w01.rkg.bak"));
-  EXPECT_TRUE(dir.ReportContains("w01.rkg : cannot be read; kept as user_data\\story\\w01.rkg.1.bak"));
+  EXPECT_TRUE(dir.ReportContains("w01.rkg : damaged; kept as user_data\\story\\w01.rkg.bak"));
+  EXPECT_TRUE(dir.ReportContains("w01.rkg : damaged; kept as user_data\\story\\w01.rkg.1.bak"));
   // The player is told of each in the error box, with where it went; the file
   // being gone, a later load tells nothing more.
   const auto told = [&] {
@@ -254,6 +255,43 @@ TEST_F(RankingFiles, HugeCountsAndAMissingFile) {
   EXPECT_FALSE(LoadRankingFile(r, 1, "none."));
   ExpectFresh();
   EXPECT_FALSE(dir.Exists("user_data/challenge/none.rkg.bak"));
+}
+
+// A ranking file is read whenever the map or the challenge list comes to its stage.
+// A folder in its place and a later version's file are no damage: each stays where
+// it is, is told once however often it is read (the folder in the box too:
+// nothing can be saved there), and no registration writes over the later one.
+TEST_F(RankingFiles, AFolderOrALaterVersionsFileStaysAndIsToldOnce) {
+  dir.Write("user_data/story/w01.rkg/inside", std::string("the player's"));
+  for (int visit = 0; visit < 3; ++visit) {
+    EXPECT_FALSE(Load());
+    ExpectFresh();
+  }
+  EXPECT_EQ(dir.Read("user_data/story/w01.rkg/inside").size(), 12u);
+  EXPECT_EQ(dir.ReportCount("user_data\\story\\w01.rkg : not a regular file (a folder, a FIFO or a device); left as "
+                            "it is, a fresh ranking is used, and nothing can be saved there"),
+            1);
+  EXPECT_EQ(dir.ReportCount(ErrorBoxLine(SJ("ランキングファイル user_data\\story\\w01.rkg を読み込めません（ファイルではありません）！"))),
+            1);
+  std::filesystem::remove_all(dir.Path() + "/user_data/story/w01.rkg");
+
+  // A later version's file, whatever it holds after its strings.
+  const cBytes later = cBytes().U32(800).U32(1).U32(7).U32(1).Str("x").U32(99);
+  Put(later);
+  for (int visit = 0; visit < 3; ++visit) {
+    EXPECT_FALSE(Load());
+    ExpectFresh();
+  }
+  EXPECT_EQ(dir.Read("user_data/story/w01.rkg"), later.v);
+  EXPECT_FALSE(dir.Exists("user_data/story/w01.rkg.bak"));
+  EXPECT_EQ(dir.ReportCount("user_data\\story\\w01.rkg : written by a newer version; left as it is, a fresh ranking is "
+                            "used"),
+            1);
+  r.Tables[0].Insert("ABC", 1200);
+  EXPECT_FALSE(SaveRankingFile(r, 0, "data\\stg4\\w01."));
+  EXPECT_EQ(dir.Read("user_data/story/w01.rkg"), later.v);
+  EXPECT_TRUE(dir.ReportContains(ErrorBoxLine(SJ("ランキングファイル user_data\\story\\w01.rkg の保存に失敗しました！"))));
+  EXPECT_FALSE(dir.ReportContains(SJ("は壊れているため読み込めません")));
 }
 
 TEST(RankingPaths, FolderPerCategoryStageNameWithoutFoldersAndTheLengthLimit) {

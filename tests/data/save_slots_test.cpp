@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "data/data_folders.h"
+#include "data/option_file.h"
 #include "data/project_globals.h"
 #include "modes/story_slots.h"
 #include "platform/files.h"
@@ -241,6 +242,18 @@ TEST_F(SaveSlots, RefusedSlotsAreListedWithTheirDateAndToldOfOnce) {
   EXPECT_EQ(told, 2);
 }
 
+// A folder in a slot's place is listed as used and undated, and told in the report
+// log at the first opening of the list only, as a damaged slot is.
+TEST_F(SaveSlots, AFolderInASlotsPlaceIsToldOnce) {
+  dir.Write("user_data/story/Story03.dat/inside", std::string("the player's"));
+  cVector<cSaveSlotInfo> slots(kStorySlots);
+  for (int opening = 0; opening < 3; ++opening) ScanSaveSlots(slots);
+  EXPECT_EQ(slots[2].bUsed, 1);
+  EXPECT_EQ(slots[2].SaveTime.wYear, 0);
+  EXPECT_EQ(dir.ReportCount("Story03.dat : "), 1);
+  EXPECT_TRUE(dir.ReportContains("user_data\\story\\Story03.dat : not a regular file"));
+}
+
 TEST_F(SaveSlots, OutOfRangeValuesAreNormalisedAfterAGoodRead) {
   constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
   // The cell before the figure's last move, where a miss puts it back: one outside
@@ -349,10 +362,11 @@ TEST_F(SaveSlots, AChallengeRecordOfANewerVersionIsLeftForThatVersion) {
 }
 
 // A record is a later program's only when it reads as one: a later version's word
-// over a sound record. Anything else there is damaged whatever its first word
-// says: moved aside (the challenge then starts a fresh record), never taken for a
-// later program's and left in the way. A well-formed record whose version word is
-// raised stays refused, byte for byte.
+// over a record whose bytes hold what its own counts say. Anything else there is
+// damaged whatever its first word says: moved aside (the challenge then starts a
+// fresh record), never taken for a later program's and left in the way. A record
+// whose version word is raised stays refused, byte for byte, its strings as this
+// version's reader takes them.
 TEST_F(SaveSlots, OnlyARecordALaterProgramCouldHaveWrittenIsLeftForIt) {
   using Bytes = std::vector<unsigned char>;
   SaveData.ChallengeRecords.assign(3, cIntPair(1, 400));
@@ -388,7 +402,7 @@ TEST_F(SaveSlots, OnlyARecordALaterProgramCouldHaveWrittenIsLeftForIt) {
       {"random bytes after a later version's word", withVersion(noise, 800), false},
       {"a version no program has", withVersion(real, 1000), false},
       {"a later record cut short", cutShort, false},
-      {"a string without its zero", unended, false},
+      {"a string without its zero", unended, true},
       {"a real record with its version word raised", withVersion(real, 800), true},
       {"the same at the last version there can be", withVersion(real, 999), true},
   };
@@ -409,6 +423,97 @@ TEST_F(SaveSlots, OnlyARecordALaterProgramCouldHaveWrittenIsLeftForIt) {
       std::remove("user_data/challenge/Challenge.dat.bak");
     }
   }
+}
+
+// One rule for every player's file that says it is a later version's, whatever its
+// shape: the options and the challenge record are left in their place byte for
+// byte, never moved aside or saved over, and a story slot is dated. A later
+// version may hold more fields and strings than this one, or fewer, an empty string
+// written as the length 0 or one whose bytes do not end in their zero. Only a file
+// whose version is no program's, or whose bytes end before what its own counts
+// need, is damaged: the options and the record are then moved aside, the slot is
+// listed undated.
+TEST_F(SaveSlots, ALaterVersionsFileOfAnyShapeIsLeftForItAsOptionsRecordAndSlot) {
+  using Bytes = std::vector<unsigned char>;
+  ASSERT_EQ(SaveData.SaveSlot(0), 1);
+  const SYSTEMTIME saved = SlotInfos[0].SaveTime;
+  const auto* timeBytes = reinterpret_cast<const unsigned char*>(&saved);
+  const Bytes time(timeBytes, timeBytes + sizeof saved);
+  const Bytes x = StringBytes(2, std::string("x\0", 2)), empty = StringBytes(1, "");
+  // A record of `version` with `fields` fields, these strings and what follows them.
+  auto record = [](uint32_t version, uint32_t fields, const std::vector<Bytes>& strings, const Bytes& after) {
+    cBytes b;
+    b.U32(version).U32(fields);
+    for (uint32_t i = 0; i < fields; ++i) b.U32(i);
+    b.U32(static_cast<uint32_t>(strings.size()));
+    for (const Bytes& str : strings) b.Raw(str);
+    return b.Raw(after).v;
+  };
+  struct Shape {
+    const char* what;
+    uint32_t version, fields;
+    std::vector<Bytes> strings;
+    bool later;
+  };
+  const Shape shapes[] = {
+      {"more fields and strings", 800, 40, {x, empty, empty, x, x}, true},
+      {"fewer fields", 800, 2, {x, empty, empty}, true},
+      {"fewer strings", 753, 32, {}, true},
+      {"no fields and no strings", 999, 0, {}, true},
+      {"an empty string written as the length 0", 800, 32, {x, StringBytes(0, ""), empty}, true},
+      {"a string not ending in its zero", 800, 4, {StringBytes(3, "abc")}, true},
+      {"a version no program has", 1000, 32, {x, empty, empty}, false},
+      {"a string longer than the file", 800, 32, {StringBytes(100000, "abc")}, false},
+  };
+  const std::string optionsBox = SJ("オプション設定 user_data\\Option.dat は壊れているため読み込めません！");
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    // The options: no save time after the strings.
+    const Bytes options = record(shape.version, shape.fields, shape.strings, {});
+    dir.Write("user_data/Option.dat", options);
+    OptionData = cOptionData();
+    LoadOptionFile();
+    EXPECT_EQ(OptionData.nVolume, 7);
+    EXPECT_EQ(dir.Exists("user_data/Option.dat.bak"), !shape.later);
+    OptionData.nVolume = 4;
+    EXPECT_EQ(SaveOptionFile(), !shape.later);
+    if (shape.later) {
+      EXPECT_EQ(dir.Read("user_data/Option.dat"), options);
+    } else {
+      EXPECT_EQ(dir.Read("user_data/Option.dat.bak"), options);
+      ASSERT_TRUE(plat::RemoveFile("user_data\\Option.dat.bak"));
+    }
+    // The challenge record and a story slot: the save time after the strings.
+    const Bytes withTime = record(shape.version, shape.fields, shape.strings, time);
+    dir.Write("user_data/challenge/Challenge.dat", withTime);
+    SaveData = cSaveData();
+    EXPECT_EQ(SaveData.LoadChallenge(), 0);
+    EXPECT_EQ(dir.Exists("user_data/challenge/Challenge.dat.bak"), !shape.later);
+    SaveData.ChallengeRecords.assign(3, cIntPair(1, 100));
+    EXPECT_EQ(SaveData.SaveChallenge(), shape.later ? 0 : 1);
+    if (shape.later) {
+      EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat"), withTime);
+    } else {
+      EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat.bak"), withTime);
+      ASSERT_TRUE(plat::RemoveFile("user_data\\challenge\\Challenge.dat.bak"));
+    }
+    dir.Write("user_data/story/Story02.dat", withTime);
+    cVector<cSaveSlotInfo> slots(kStorySlots);
+    ScanSaveSlots(slots);
+    EXPECT_EQ(slots[1].bUsed, 1);
+    if (shape.later) {
+      EXPECT_EQ(slots[1].SaveTime.wMinute, saved.wMinute);
+      EXPECT_EQ(slots[1].SaveTime.wYear, saved.wYear);
+    }
+    EXPECT_EQ(dir.Read("user_data/story/Story02.dat"), withTime);
+  }
+  // The player is told of the two damaged options only.
+  EXPECT_EQ(dir.ReportCount(ErrorBoxLine(optionsBox)), 2);
+  // A later record cut inside the save time that follows its strings.
+  const Bytes cut = record(800, 32, {x, empty, empty}, Bytes(time.begin(), time.begin() + 8));
+  dir.Write("user_data/challenge/Challenge.dat", cut);
+  EXPECT_EQ(SaveData.LoadChallenge(), 0);
+  EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat.bak"), cut);
 }
 
 TEST_F(SaveSlots, ANewStoryStartsOnTheMapsStartCell) {

@@ -1,6 +1,10 @@
 // The game-wide settings' helpers, short lists and damaged files.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "data/project_globals.h"
 #include "data/startup_data.h"
 #include "platform/sjis.h"
@@ -29,6 +33,19 @@ TEST(SystemRules, CountRankGenresOfADisabledSettingIsZero) {
   EXPECT_EQ(s.CountRankGenres(cEdSystem::kChallenge), 2);
   s.RankSettings[3].Genres = {1, 1, 1, 1, 1};
   EXPECT_EQ(s.CountRankGenres(cEdSystem::kReplay), 0);
+}
+
+// The rankings have five genres: flags beyond them are no genre the key can step
+// to, so they neither count nor make the key switch.
+TEST(SystemRules, OnlyTheFiveGenresCountAndSwitch) {
+  cEdSystem s;
+  s.RankSettings[0].Genres = {1, 0, 0, 0, 0, 1, 1};
+  EXPECT_EQ(s.CountRankGenres(cEdSystem::kStory), 1);
+  EXPECT_FALSE(s.RankGenreSwitches(cEdSystem::kStory));
+  EXPECT_FALSE(s.RankGenreEnabled(cEdSystem::kStory, 5));
+  s.RankSettings[0].Genres = {1, 0, 0, 0, 1, 1, 1};
+  EXPECT_EQ(s.CountRankGenres(cEdSystem::kStory), 2);
+  EXPECT_TRUE(s.RankGenreSwitches(cEdSystem::kStory));
 }
 
 TEST(SystemRules, TextBlockLeftCentresTheWidestText) {
@@ -98,42 +115,95 @@ TEST(SystemRules, ShortListsArePaddedWithTheDefaultsAndLogged) {
   EXPECT_FALSE(dir.ReportContains("err V["));
 }
 
-// A menu item's index is what the scene does with it (the title's ways of play, the
-// world-map menu's phases, the options): a file with longer menus keeps the title's
-// first 7 items, the world-map menu's first 4 and the options' first 6, and says
-// what it left out; menus of their own length say nothing.
-TEST(SystemRules, LongMenusKeepTheirFixedNumberOfItemsAndSayTheRest) {
+// Every list is read by fixed positions: a menu item's index is what the scene
+// does with it (the title's ways of play, the world-map menu's phases, the
+// options), the others a play category, a carried item, a text, a sound, a scene
+// or a display key. A file with a longer list keeps its first entries and says
+// what it left out; lists of their own length say nothing.
+TEST(SystemRules, LongListsKeepTheirFixedNumberOfEntriesAndSayTheRest) {
   struct Case {
     const char* list;  // in the file
-    const char* name;  // in the record and the report log
-    cVector<cEdMenuItem> cEdSystem::*menu;
+    const char* name;  // in the report log
     int stored, kept;
+    std::function<int(const cEdSystem&)> count;
   };
-  const Case cases[] = {{"title menu", "TitleMenu", &cEdSystem::TitleMenu, 9, 7},
-                        {"world-map menu", "WorldMapMenu", &cEdSystem::WorldMapMenu, 6, 4},
-                        {"option menu", "OptionMenu", &cEdSystem::OptionMenu, 7, 6}};
+  const auto menuItem = [](int i) { return fix::Value().F("shown", 1).S("caption", "item" + std::to_string(i)); };
+  const Case cases[] = {
+      {"title menu", "TitleMenu", 9, 7, [](const cEdSystem& r) { return r.TitleMenu.Count(); }},
+      {"world-map menu", "WorldMapMenu", 6, 4, [](const cEdSystem& r) { return r.WorldMapMenu.Count(); }},
+      {"option menu", "OptionMenu", 7, 6, [](const cEdSystem& r) { return r.OptionMenu.Count(); }},
+      {"carry-over flags", "CarryFlags", 26, 25, [](const cEdSystem& r) { return r.CarryFlags.Count(); }},
+      {"miss drop flags", "MissDropFlags", 30, 25, [](const cEdSystem& r) { return r.MissDropFlags.Count(); }},
+      {"status items", "StatusItems", 9, 5, [](const cEdSystem& r) { return r.StatusItems.Count(); }},
+      {"starting lives", "StartLives", 6, 4, [](const cEdSystem& r) { return r.StartLives.Count(); }},
+      {"infinite lives", "InfiniteLives", 5, 4, [](const cEdSystem& r) { return r.InfiniteLives.Count(); }},
+      {"ranking settings", "RankSettings", 8, 4, [](const cEdSystem& r) { return r.RankSettings.Count(); }},
+      {"texts", "Texts", 40, 28, [](const cEdSystem& r) { return r.Texts.Count(); }},
+      {"system sound files", "SystemSounds", 30, 17, [](const cEdSystem& r) { return r.SystemSounds.Count(); }},
+      {"scene music", "SceneBgm", 5, 4, [](const cEdSystem& r) { return r.SceneBgm.Count(); }},
+      {"scene music loop flags", "SceneBgmLoop", 7, 4, [](const cEdSystem& r) { return r.SceneBgmLoop.Count(); }},
+      {"ranking registration modes", "RankModes", 8, 4, [](const cEdSystem& r) { return r.RankModes.Count(); }},
+      {"display keys", "IniKeys", 15, 10, [](const cEdSystem& r) { return r.IniKeys.Count(); }},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cTempDir dir;
     fix::Value stored = sysfix::Stored(752);
-    std::vector<fix::Value> menu;
-    for (int i = 0; i < c.stored; ++i)
-      menu.push_back(fix::Value().F("shown", 1).S("caption", "item" + std::to_string(i)));
-    stored.Recs(c.list, menu);
+    const std::string list = c.list;
+    std::vector<fix::Value> records;
+    std::vector<std::string> strings;
+    std::vector<double> numbers;
+    for (int i = 0; i < c.stored; ++i) {
+      records.push_back(list == "status items"       ? fix::Value().F("shown", 1).S("caption", "s")
+                        : list == "ranking settings" ? fix::Value().F("enabled", 1).Nums("genres", {1, 0, 0, 0, 0})
+                        : list == "display keys"     ? fix::Value().F("kind", 0).F("int default", 0).S("name", "k").S(
+                                                           "text default", "")
+                                                     : menuItem(i));
+      strings.push_back("text" + std::to_string(i));
+      numbers.push_back(1);
+    }
+    if (list.find("menu") != std::string::npos || list == "status items" || list == "ranking settings" ||
+        list == "display keys")
+      stored.Recs(c.list, records);
+    else if (list == "texts" || list == "system sound files" || list == "ranking registration modes")
+      stored.Strs(c.list, strings);
+    else
+      stored.Nums(c.list, numbers);
     dir.Write("System.dat", fix::RecordFile(752, fix::SystemLayout(), stored));
     cEdSystem r;
     ASSERT_EQ(r.Load("System.dat"), 1);
-    const cVector<cEdMenuItem>& read = r.*c.menu;
-    ASSERT_EQ(read.Count(), c.kept);
-    EXPECT_EQ(read[static_cast<size_t>(c.kept - 1)].strCaption, "item" + std::to_string(c.kept - 1));
+    EXPECT_EQ(c.count(r), c.kept);
     const std::string line = "System.dat : " + std::string(c.name) + " has " + std::to_string(c.stored) +
                              " entries, " + std::to_string(c.kept) + " expected; entries " + std::to_string(c.kept) +
                              " to " + std::to_string(c.stored - 1) + " are left out";
     EXPECT_TRUE(dir.ReportContains(line)) << line;
-    int menuLines = 0;
-    for (const std::string& l : dir.ReportLines()) menuLines += l.find("Menu") != std::string::npos;
-    EXPECT_EQ(menuLines, 1);
+    EXPECT_EQ(dir.ReportCount("expected"), 1) << "a list of its own length was told of";
   }
+  // The menus keep their first items.
+  {
+    cTempDir dir;
+    fix::Value stored = sysfix::Stored(752);
+    std::vector<fix::Value> menu;
+    for (int i = 0; i < 9; ++i) menu.push_back(menuItem(i));
+    stored.Recs("title menu", menu);
+    dir.Write("System.dat", fix::RecordFile(752, fix::SystemLayout(), stored));
+    cEdSystem r;
+    ASSERT_EQ(r.Load("System.dat"), 1);
+    EXPECT_EQ(r.TitleMenu[6].strCaption, "item6");
+  }
+  // A ranking setting's genre flags beyond the five.
+  cTempDir dir;
+  fix::Value stored = sysfix::Stored(752);
+  stored.Recs("ranking settings", {fix::Value().F("enabled", 1).Nums("genres", {1, 0, 0, 0, 0, 1, 1}),
+                                   fix::Value().F("enabled", 1).Nums("genres", {1, 0, 0, 0, 0}),
+                                   fix::Value().F("enabled", 1).Nums("genres", {1, 0, 0, 0, 0}),
+                                   fix::Value().F("enabled", 1).Nums("genres", {1, 0, 0, 0, 0})});
+  dir.Write("System.dat", fix::RecordFile(752, fix::SystemLayout(), stored));
+  cEdSystem r;
+  ASSERT_EQ(r.Load("System.dat"), 1);
+  EXPECT_EQ(r.RankSettings[0].Genres, (cVector<uint8_t>{1, 0, 0, 0, 0}));
+  EXPECT_TRUE(dir.ReportContains("System.dat : RankSettings[0] has 7 genre flags, 5 expected; flags 5 to 6 are left out"));
+  EXPECT_EQ(dir.ReportCount("expected"), 1);
 }
 
 // The challenge stage count sizes the challenge record and names two-digit stage

@@ -148,4 +148,40 @@ TEST_F(RankingWindow, ThePanelShowsOnlyTheEnabledGenresAndNothingWithoutThem) {
   DrawResultPanel(&BackBuffer, 100, 100, cVector<int>{});
 }
 
+// The window's hint of the genre key (text 24) stands under the last place only
+// where the key changes the genre: two or more of the five genres ranked. Flags
+// beyond the five are no genre the key reaches.
+TEST_F(RankingWindow, TheGenreKeysHintShowsOnlyWhereTheKeyChangesTheGenre) {
+  Start(0);
+  ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
+  ModeManager.m_nPlayCategory = cEdSystem::kStory;
+  cEdRankSetting& s = SystemData.RankSettings.At(cEdSystem::kStory);
+  // The hint's row as drawn, with the project's hint or with none.
+  auto hintRow = [](const std::string& hint) {
+    SystemData.Texts.At(24) = hint;
+    DDFillRectPal(&BackBuffer, 0, 0, 640, 480, 28);
+    cRankingTable().DrawWindow(&BackBuffer, 100, 40, 0, -1);
+    return ReadPixels(&BackBuffer, 100, 40 + 16 * 21, 272, 16);
+  };
+  const std::string hint = SystemData.Texts.At(24);
+  ASSERT_FALSE(hint.empty());
+  struct Case {
+    int enable;
+    cVector<uint8_t> genres;
+    bool hint;
+  };
+  const Case cases[] = {{1, {1, 0, 1, 0, 0}, true},
+                        {1, {1, 0, 0, 0, 0}, false},
+                        {1, {1, 0, 0, 0, 0, 1, 1}, false},
+                        {1, {0, 0, 0, 0, 1, 1, 1}, false},
+                        {0, {1, 1, 1, 1, 1}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<int>(c.genres.begin(), c.genres.end())));
+    s.bEnable = c.enable;
+    s.Genres = c.genres;
+    EXPECT_EQ(hintRow(hint) != hintRow(""), c.hint);
+  }
+  SystemData.Texts.At(24) = hint;
+}
+
 }  // namespace

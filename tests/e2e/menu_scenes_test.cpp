@@ -323,6 +323,38 @@ TEST_F(MenuScenesRun, MenuItemsBeyondTheScenesOwnAreNotOffered) {
   EXPECT_TRUE(Traced(R"("from":2,"to":1})"));
 }
 
+// The map's ranking window (button 3) names the genre key under its last place
+// only where the key changes the genre, and only there does the key sound: a
+// story ranking of genre flags 1, 0, 0, 0, 0, 1, 1 ranks one of the five genres.
+TEST_F(MenuScenesRun, TheMapsRankingHintsAndSoundsTheGenreKeyOnlyWhereItChangesTheGenre) {
+  const std::string path = m_dir.Path() + "/data/System.dat";
+  const auto runWith = [&](const cVector<uint8_t>& genres) {
+    cEdSystem system;
+    EXPECT_EQ(system.Load(path.c_str()), 1);
+    system.RankSettings.At(cEdSystem::kStory).bEnable = 1;
+    system.RankSettings.At(cEdSystem::kStory).Genres = genres;
+    EXPECT_EQ(system.Save(path.c_str()), 1);
+    // A new story; on the start cell's stage button 3 shows the ranking, then V.
+    cProcessResult r = Run("20 Z=1\n21 Z=0\n65 C=1\n66 C=0\n75 V=1\n76 V=0\n", 90,
+                           {"KORVANE_DUMP_FRAMES=80"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Traced(R"({"f":65,"ev":"se","n":6})"));
+    return Dumped(80);
+  };
+  const cPngFrame none = runWith({1, 0, 0, 0, 0});
+  EXPECT_FALSE(Traced(R"({"f":75,"ev":"se","n":6})"));
+  const cPngFrame beyond = runWith({1, 0, 0, 0, 0, 1, 1});
+  EXPECT_FALSE(Traced(R"({"f":75,"ev":"se","n":6})")) << "the genre key sounded without changing the genre";
+  const cPngFrame two = runWith({1, 1, 0, 0, 0});
+  EXPECT_TRUE(Traced(R"({"f":75,"ev":"se","n":6})"));
+  ASSERT_FALSE(none.Empty());
+  ASSERT_FALSE(beyond.Empty());
+  ASSERT_FALSE(two.Empty());
+  // The hint's row, under the twentieth place of the window at (367, 64).
+  EXPECT_TRUE(SameArea(none, beyond, 368, 64 + 16 * 21, 270, 16)) << "the hint shown for a key that changes nothing";
+  EXPECT_FALSE(SameArea(none, two, 368, 64 + 16 * 21, 270, 16));
+}
+
 // Title to the challenge: down twice and confirm.
 constexpr const char* kToChallenge = "20 DOWN=1\n21 DOWN=0\n30 DOWN=1\n31 DOWN=0\n40 Z=1\n41 Z=0\n";
 

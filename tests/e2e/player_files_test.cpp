@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,47 @@ TEST_F(PlayerFilesRun, OptionsThatCannotBeWrittenAreToldAndPlayGoesOn) {
   EXPECT_NE(text.find(R"("ev":"mode","from":5,"to":0})"), std::string::npos);
   EXPECT_NE(text.find(R"({"f":150,"ev":"se","n":0})"), std::string::npos);
   EXPECT_EQ(text.find(R"("ev":"file")"), std::string::npos);
+}
+
+// Options that cannot be read (mode 000) are not damaged: they stay where they are
+// byte for byte, never moved aside nor written over when the player leaves the
+// options, and the player is told once at the start that they cannot be read.
+// Root reads every file: a test run by root runs the game as another user.
+TEST_F(PlayerFilesRun, OptionsThatCannotBeReadStayInPlaceAndAreToldOnce) {
+  std::vector<std::string> runner;
+  int uid = 0;
+  std::string why;
+  if (!UnprivilegedRunner(runner, uid, why)) GTEST_SKIP() << why;
+  cOptionData options;
+  options.nVolume = 3;
+  ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
+  const std::vector<unsigned char> before = m_dir.Read("user_data/Option.dat");
+  m_dir.Write("keys.txt", kOptionsAndBack);
+  // The other user works in a project of its own; its options alone it cannot read.
+  ASSERT_TRUE(GiveFolderTo(m_dir.Path(), uid));
+  ASSERT_EQ(::chmod("user_data/Option.dat", 0), 0);
+  cProcessResult r =
+      RunGame(m_dir.Path(), {"KORVANE_FRAMES=120", "KORVANE_INPUT=keys.txt", "KORVANE_TRACE=trace.txt"}, {}, runner);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  struct stat st {};
+  ASSERT_EQ(::stat("user_data/Option.dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0u);
+  EXPECT_EQ(m_dir.Read("user_data/Option.dat"), before);
+  EXPECT_FALSE(m_dir.Exists("user_data/Option.dat.bak"));
+  EXPECT_EQ(m_dir.ReportCount("user_data\\Option.dat : cannot be read (no permission to read); left as it is, the "
+                              "defaults are used"),
+            1);
+  EXPECT_EQ(m_dir.ReportCount(ErrorBoxLine(SJ("オプション設定 user_data\\Option.dat を読み込めません（読み込む権限がありません）！"))),
+            1);
+  EXPECT_FALSE(m_dir.ReportContains(SJ("は壊れているため読み込めません")));
+  EXPECT_FALSE(m_dir.ReportContains("damaged"));
+  // Leaving the options writes nothing over them, and says why.
+  EXPECT_TRUE(m_dir.ReportContains("user_data\\Option.dat : cannot be read (no permission to read); left as it is, "
+                                   "this one is not saved"));
+  EXPECT_TRUE(r.Printed("korvane: オプション設定 user_data\\Option.dat の保存に失敗しました！ "
+                        "読み込めないファイルのため、上書きしません。"))
+      << r.output;
+  ::chmod("user_data/Option.dat", 0644);
 }
 
 // Options that a later version wrote are left byte for byte when the player

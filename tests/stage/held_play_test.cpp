@@ -531,18 +531,23 @@ TEST_F(HeldPlayThread, TheRankingWindowStepsItsGenresAndEndsOnConfirm) {
   s.Genres.assign(cRankings::kGenres, 0);
   s.Genres[0] = s.Genres[2] = 1;
   m_scene->m_RankPlaces.assign(cRankings::kGenres, -1);
-  // Button 8 (F) twice, then confirm.
-  Script({{2, "F=1"}, {3, "F=0"}, {4, "F=1"}, {5, "F=0"}, {7, "Z=1"}});
+  // Button 4 (V, the key the window's hint names, as in the menus), then button 8
+  // (F), then confirm.
+  Script({{2, "V=1"}, {3, "V=0"}, {4, "F=1"}, {5, "F=0"}, {7, "Z=1"}});
   ASSERT_TRUE(HoldPlay(thRanking, &RankingThreadProc, m_scene.get()));
   EXPECT_EQ(Count("\"ev\":\"se\",\"n\":6"), 2);
   EXPECT_EQ(Count("\"ev\":\"se\",\"n\":1"), 1);
   EXPECT_EQ(SaveData.nRankGenre, 0);  // 0, 2, and back to 0
   EXPECT_EQ(PhaseLines(), 6);
-  // With one genre, button 8 changes nothing.
-  s.Genres[2] = 0;
-  Script({{1, "Z=0"}, {2, "F=1"}, {3, "F=0"}, {5, "Z=1"}});
-  ASSERT_TRUE(HoldPlay(thRanking, &RankingThreadProc, m_scene.get()));
-  EXPECT_EQ(Count("\"ev\":\"se\",\"n\":6"), 2);
+  // With one genre, or one and flags beyond the five genres, neither key changes
+  // anything or sounds.
+  for (const cVector<uint8_t>& genres : {cVector<uint8_t>{1, 0, 0, 0, 0}, cVector<uint8_t>{1, 0, 0, 0, 0, 1, 1}}) {
+    s.Genres = genres;
+    Script({{1, "Z=0"}, {2, "V=1"}, {3, "V=0"}, {4, "F=1"}, {5, "F=0"}, {7, "Z=1"}});
+    ASSERT_TRUE(HoldPlay(thRanking, &RankingThreadProc, m_scene.get()));
+    EXPECT_EQ(Count("\"ev\":\"se\",\"n\":6"), 2) << genres.Count();
+    EXPECT_EQ(SaveData.nRankGenre, 0);
+  }
 }
 
 // The message and game-wait commands on the same fixture.

@@ -121,6 +121,54 @@ TEST_F(PlayStepTest, TheTimeLimitTicksOnceASecondAndRunsOut) {
   EXPECT_EQ(m_Scene->m_nTimeLeft, 999);
 }
 
+// A time limit may be any int, from the stage or carried from the stage before (a
+// story slot holds it): at 0 or below the player dies of the time at the first
+// second, and above 999 the time shows 999 from the first second on. The frames
+// are counted from the stage's start, one clock call each, as the play step makes
+// them; the first second shows the limit as it is (the display draws no negative
+// number).
+TEST_F(PlayStepTest, ATimeLimitAtAnyIntRunsOutAtZeroOrCountsDownFrom999) {
+  struct Case {
+    int limit;
+    bool carried;
+    int afterASecond;  // the time shown from frame 60
+    int outAt;         // the frame whose clock call says the time ran out
+  };
+  const Case cases[] = {
+      {INT_MIN, false, 0, 60},    {INT_MIN + 1, false, 0, 60}, {-5, false, 0, 60},        {-1, false, 0, 60},
+      {0, false, 0, 60},          {1, false, 0, 60},           {2, false, 1, 120},        {999, false, 998, 59940},
+      {1000, false, 999, 60000},  {INT_MAX, false, 999, 60000}, {INT_MIN, true, 0, 60},   {-5, true, 0, 60},
+      {INT_MAX, true, 999, 60000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.limit) + (c.carried ? " carried" : ""));
+    SaveData.Reset();
+    SystemData.CarryFlags.assign(cEdSystem::kCarryFlags, 0);
+    if (c.carried) {
+      SystemData.CarryFlags[22] = 1;  // the remaining time
+      SaveData.StoreCarriedStatus(0, cEdChara(), 10, 0, 0, 0, 0, c.limit, 3, 0);
+    }
+    cPlayStage st = Stage(FloorRows("..P"));
+    st.Settings().bTimeLimit = 1;
+    st.Settings().nTimeLimit = c.carried ? 30 : c.limit;
+    st.Settings().bTakeCarry = c.carried ? 1 : 0;
+    Load(st.Build());
+    EXPECT_EQ(m_Scene->m_nTimeLeft, c.limit);
+    int outAt = 0;
+    for (int f = 1; f <= 61000 && outAt == 0; ++f) {
+      if (m_Scene->CountDownTime(-1)) outAt = f;
+      if (f == 60) {
+        EXPECT_EQ(m_Scene->m_nTimeLeft, c.afterASecond);
+      }
+      if (f >= 60) {
+        ASSERT_TRUE(m_Scene->m_nTimeLeft >= 0 && m_Scene->m_nTimeLeft <= 999) << "frame " << f;
+      }
+    }
+    EXPECT_EQ(outAt, c.outAt);
+    EXPECT_EQ(m_Scene->m_nTimeLeft, 0);
+  }
+}
+
 TEST_F(PlayStepTest, PlayTimeCountsHundredthsAndStopsAt99m59s99) {
   Load(Stage(FloorRows("..P")).Build());
   for (int f = 0; f < 60; ++f) m_Scene->CountPlayTime();

@@ -336,6 +336,7 @@ std::vector<PUTBACK> FreshPutBacks() {
       KeptPlainBytes("(anonymous namespace)::gHeldAutoStage"),
       KeptPlainBytes("(anonymous namespace)::gMarkerClock"),
       KeptPrivateValue<std::vector<std::string>>("(anonymous namespace)::gToldErrors"),
+      KeptPrivateValue<std::vector<std::string>>("(anonymous namespace)::gToldLeftFiles"),
       // Sound: the device, the buffers and the music player are released by now.
       KeptValue("BgmMidiNames", BgmMidiNames),
       KeptValue("BgmOggNames", BgmOggNames),

@@ -37,8 +37,11 @@ bool Inherited(const char* setting) {
 }  // namespace
 
 cProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& folder, const std::vector<std::string>& env) {
-  std::string cmd = "cd " + Quote(folder) + " && env";
+                          const std::string& folder, const std::vector<std::string>& env,
+                          const std::vector<std::string>& runner) {
+  std::string cmd = "cd " + Quote(folder) + " &&";
+  for (const std::string& r : runner) cmd += " " + Quote(r);
+  cmd += " env";
   for (const char* name : kNotInherited) cmd += std::string(" -u ") + name;
   for (const std::string& e : env) cmd += " " + Quote(e);
   cmd += " " + Quote(std::string(KORVANE_BIN_DIR) + "/" + program);
@@ -73,8 +76,36 @@ std::vector<std::string> GameEnv(const std::string& folder, const std::vector<st
 }
 
 cProcessResult RunGame(const std::string& folder, const std::vector<std::string>& env,
-                       const std::vector<std::string>& args) {
-  return RunProgram("korvane", args, folder, GameEnv(folder, env));
+                       const std::vector<std::string>& args, const std::vector<std::string>& runner) {
+  return RunProgram("korvane", args, folder, GameEnv(folder, env), runner);
+}
+
+bool UnprivilegedRunner(std::vector<std::string>& runner, int& uid, std::string& why) {
+  runner.clear();
+  uid = static_cast<int>(geteuid());
+  if (uid != 0) return true;
+  const std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  // The user must reach the game itself: setpriv there, and the build's folders
+  // open to others.
+  std::string probe;
+  for (const std::string& a : asNobody) probe += Quote(a) + " ";
+  probe += "test -x " + Quote(std::string(KORVANE_BIN_DIR) + "/korvane") + " 2>/dev/null && echo yes";
+  if (CommandOutput(probe).find("yes") == std::string::npos) {
+    why = "run as root, and no other user can be had to run the game (setpriv to nobody, who must reach the build)";
+    return false;
+  }
+  runner = asNobody;
+  uid = 65534;
+  return true;
+}
+
+bool GiveFolderTo(const std::string& folder, int uid) {
+  const auto id = static_cast<uid_t>(uid);
+  if (id == geteuid()) return true;
+  bool ok = ::lchown(folder.c_str(), id, id) == 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    ok = ::lchown(e.path().c_str(), id, id) == 0 && ok;
+  return ok;
 }
 
 bool MakeDemoProject(const std::string& folder, const std::string& systemIni) {

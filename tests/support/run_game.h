@@ -3,7 +3,9 @@
 #include <vector>
 
 // Runs a built program (by its name in the build's bin folder) in a folder with
-// extra environment settings; returns its exit code and what it printed.
+// extra environment settings, through `runner` when one is given (a command that
+// runs the program, such as one that runs it as another user); returns its exit
+// code and what it printed.
 struct cProcessResult {
   int exitCode = -1;
   std::string output;
@@ -11,7 +13,8 @@ struct cProcessResult {
   bool Printed(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 cProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& folder, const std::vector<std::string>& env = {});
+                          const std::string& folder, const std::vector<std::string>& env = {},
+                          const std::vector<std::string>& runner = {});
 
 // What a shell command printed on its standard output.
 std::string CommandOutput(const std::string& command);
@@ -27,7 +30,16 @@ std::vector<std::string> WithOption(std::vector<std::string> args, const std::st
 // The game run headless on the virtual clock in folder, with its own lock file
 // there (so that tests may run side by side); env adds or overrides settings.
 cProcessResult RunGame(const std::string& folder, const std::vector<std::string>& env,
-                       const std::vector<std::string>& args = {});
+                       const std::vector<std::string>& args = {}, const std::vector<std::string>& runner = {});
+
+// A command that runs a program as an unprivileged user, for a test run by root
+// (who reads every file) of a file that cannot be read: setpriv to nobody, whose
+// user id goes to `uid`. Empty, with the test's own user id, when the test does
+// not run as root; false, `why` saying why, when no other user can be had.
+bool UnprivilegedRunner(std::vector<std::string>& runner, int& uid, std::string& why);
+// Gives the folder and everything in it to the user `uid` (a test run by root
+// lets that user work in a project of its own).
+bool GiveFolderTo(const std::string& folder, int uid);
 std::vector<std::string> GameEnv(const std::string& folder, const std::vector<std::string>& env);
 
 // System.ini for a DirectDraw game in a window that exits when asked.

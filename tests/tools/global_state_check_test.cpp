@@ -414,6 +414,8 @@ const std::vector<VALUEPROBE>& ValueProbes() {
       BytesProbe("(anonymous namespace)::gHeldAutoStage"),
       BytesProbe("(anonymous namespace)::gMarkerClock"),
       GrownProbe("(anonymous namespace)::gToldErrors", Global<std::vector<std::string>>("(anonymous namespace)::gToldErrors")),
+      GrownProbe("(anonymous namespace)::gToldLeftFiles",
+                 Global<std::vector<std::string>>("(anonymous namespace)::gToldLeftFiles")),
       // Sound.
       NumberProbe("BgmMidiNames", BgmMidiNames[1][4]),
       NumberProbe("BgmOggNames", BgmOggNames[1][4]),
