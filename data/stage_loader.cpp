@@ -33,6 +33,9 @@ unsigned LoadStageThreadProc(void* arg) {
   std::unique_ptr<std::shared_ptr<cStageLoad>> holder(static_cast<std::shared_ptr<cStageLoad>*>(arg));
   cStageLoad& load = **holder;
   if (void (*hook)() = gLoadHook.load()) hook();
+  // A test that acts while the load is held learns that it is from the log.
+  if (const uint32_t held = plat::SlowLoadMs())
+    ReportLog("%s : the load is held %u ms (KORVANE_SLOW_LOAD)", load.strPath.c_str(), held);
   plat::WaitForSlowLoad();
   DataFilePtr file = OpenDataFile(load.strPath.c_str());
   if (!file) return 0;

@@ -13,6 +13,8 @@ namespace plat {
 namespace {
 
 std::array<std::atomic<bool>, kKeyCount> g_keys{};
+// Pressed on the desktop's keyboard since the key was last asked about.
+std::array<std::atomic<bool>, kKeyCount> g_pressed{};
 
 struct ScancodeKey {
   SDL_Scancode scancode;
@@ -70,7 +72,8 @@ constexpr KeyName kKeyNames[] = {
 
 bool IsKeyDown(int vk) {
   if (vk < 0 || vk >= kKeyCount) return false;
-  if (g_keys[vk].load(std::memory_order_relaxed)) return true;
+  const bool pressed = g_pressed[vk].exchange(false, std::memory_order_relaxed);
+  if (g_keys[vk].load(std::memory_order_relaxed) || pressed) return true;
   // The side-neutral codes follow either side's key.
   switch (vk) {
     case VK_SHIFT: return IsKeyDown(VK_LSHIFT) || IsKeyDown(VK_RSHIFT);
@@ -87,13 +90,17 @@ void SetKeyDown(int vk, bool down) {
 
 void ReleaseAllKeys() {
   for (auto& k : g_keys) k.store(false, std::memory_order_relaxed);
+  for (auto& k : g_pressed) k.store(false, std::memory_order_relaxed);
 }
 
 void OnSdlKeyEvent(int scancode, bool down) {
   // A scripted run must not depend on whatever the desktop's keyboard does.
   if (IsScriptedInput()) return;
   int vk = VirtualKeyFromScancode(scancode);
-  if (vk) SetKeyDown(vk, down);
+  if (vk <= 0 || vk >= kKeyCount) return;
+  // A press is a key going down; the desktop's repeats of a held key are none.
+  const bool was = g_keys[vk].exchange(down, std::memory_order_relaxed);
+  if (down && !was) g_pressed[vk].store(true, std::memory_order_relaxed);
 }
 
 int VirtualKeyFromScancode(int scancode) {

@@ -35,8 +35,11 @@ constexpr int VK_RCONTROL = 0xA3;
 constexpr int VK_LMENU = 0xA4;
 constexpr int VK_RMENU = 0xA5;
 
-// Whether a key is held now (what the high bit of GetAsyncKeyState told). Shift,
-// Control and Alt are held when either side is. Codes outside 0..255 are never held.
+// Whether a key is held now (what the high bit of GetAsyncKeyState told), or was
+// pressed on the desktop's keyboard since it was last asked about: a press and its
+// release that both come between two of the game's frames (a busy machine can
+// hold a frame back that long) are seen once, never lost. Shift, Control and Alt
+// are held when either side is. Codes outside 0..255 are never held.
 bool IsKeyDown(int vk);
 
 // Sets one entry of the table (codes outside 0..255 are ignored).

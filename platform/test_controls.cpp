@@ -1,5 +1,6 @@
 #include "platform/test_controls.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/env_value.h"
+#include "platform/messages.h"
 #include "platform/test_control_check.h"
 
 namespace plat {
@@ -120,14 +122,29 @@ std::string NoticePath() {
   return CurrentControls().notice;
 }
 
+uint32_t SlowLoadMs() {
+  std::lock_guard<std::mutex> lock(gControlsMutex);
+  return CurrentControls().slowLoadMs;
+}
+
 void WaitForSlowLoad() {
-  uint32_t ms = 0;
-  {
-    std::lock_guard<std::mutex> lock(gControlsMutex);
-    ms = CurrentControls().slowLoadMs;
+  const uint32_t ms = SlowLoadMs();
+  if (ms == 0) return;
+  // Real time, as a disk takes it, whatever clock the game runs on. The wait ends
+  // when the loader thread is asked to quit (the game closing), as a read that is
+  // given up would: a close during the load then waits for no disk.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto isQuit = [](const MSG& m) { return m.message == WM_QUIT; };
+  for (;;) {
+    if (HasPostedMessage(isQuit)) return;
+    // Nothing else is for the loader thread to take: what is posted to it waits no wait.
+    MSG other;
+    while (PeekMessageIf(&other, [](const MSG& m) { return m.message != WM_QUIT; })) {
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    WaitMessageTimeout(static_cast<uint32_t>(std::min<int64_t>(left.count(), 1000)));
   }
-  // Real time, as a disk takes it, whatever clock the game runs on.
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 std::string NextScriptedAnswer() {

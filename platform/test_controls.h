@@ -28,9 +28,12 @@ std::string NoticePath();
 
 // KORVANE_SLOW_LOAD=MS: each stage file load on the loader thread first waits MS
 // milliseconds of real time, as a slow disk would, so that a test can close the
-// game while a load runs. Nothing when unset.
+// game while a load runs; the wait ends early when the loader thread is asked to
+// quit. Nothing when unset.
 constexpr uint64_t kMostSlowLoadMs = 600000;
 void WaitForSlowLoad();
+// The milliseconds each load waits (0 when unset).
+uint32_t SlowLoadMs();
 
 // KORVANE_TRACE_INPUT=1: the frame step writes each change of the sampled input
 // of player 1 to the report log (the end-to-end input test reads it).

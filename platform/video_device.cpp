@@ -80,7 +80,9 @@ bool OpenVideoDevice(std::string& why) {
       why = !gXProblem.empty() ? gXProblem : "no display can be opened: neither DISPLAY nor WAYLAND_DISPLAY names one";
       return false;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // Over an empty SDL_VIDEODRIVER in the environment, which a plain hint would
+    // give way to.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   }
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const std::string sdlError = started ? std::string() : SDL_GetError();

@@ -1,7 +1,5 @@
 #include "app/base/thread.h"
 
-#include <chrono>
-
 #include "app/base/report_log.h"
 #include "app/base/shell_globals.h"
 
@@ -46,13 +44,11 @@ void cThread::Exit() {
   plat::ThreadId id = m_hThread.Id();
   plat::PostThreadMessage(id, plat::WM_QUIT, 0, 0);
   // Real milliseconds: the bound must hold under the virtual clock too, and the
-  // game's clock belongs to the thread that runs frames. The bound is the time
-  // since the first quit, not a count of polls: on a loaded machine each poll
-  // takes longer than its millisecond, and the close would wait that much longer.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitPolls);
+  // game's clock belongs to the thread that runs frames.
+  int polls = 0;
   while (!m_hThread.WaitFor(1)) {
     plat::PostThreadMessage(id, plat::WM_QUIT, 0, 0);
-    if (std::chrono::steady_clock::now() >= giveUp) {
+    if (++polls >= kExitPolls) {
       ReportLog("%s : the thread did not end within %d ms and was left running", m_szName, kExitPolls);
       m_hThread.LeaveRunning();
       return;

@@ -27,9 +27,9 @@ class cThread {
   // Cooperative: the thread stops at its next safe point. True when no thread runs.
   bool Suspend();
   bool Resume();
-  // Resumes the thread fully, posts WM_QUIT and waits up to kExitPolls ms of real
-  // time, posting WM_QUIT again each millisecond; a thread still running then is
-  // reported and left. Nothing when idle.
+  // Resumes the thread fully, posts WM_QUIT and waits up to kExitPolls ms, posting
+  // WM_QUIT again each millisecond; a thread still running then is reported and
+  // left. Nothing when idle.
   void Exit();
 
   // A thread is held from a successful start until Wait or Exit forgets it.

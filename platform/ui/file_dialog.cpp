@@ -320,8 +320,11 @@ LRESULT FileDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         fd->ofn->lpfnHook(hwnd, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(fd->ofn));
       }
       SetAnswerHandler(hwnd, [fd](HWND, const std::string& answer) { return fd->Answer(answer); });
-      SetDialogReportText(hwnd, "FileDialog [" + WindowText(hwnd) + "] " + FolderShown(fd->folder) + " | " +
-                                    fd->filterName);
+      const std::string line = "FileDialog [" + WindowText(hwnd) + "] " + FolderShown(fd->folder) + " | " + fd->filterName;
+      SetDialogReportText(hwnd, line);
+      // Shown on the desktop, the report log says what the player was asked for
+      // (headless, the dialog's report says it as it is answered).
+      if (!IsHeadless()) ReportDialogLine(line);
       SetFocus(GetDlgItem(hwnd, proposal.empty() ? kIdList : kIdName));
       return 0;
     }

@@ -181,11 +181,15 @@ TEST_F(DesktopSession, ACloseWhileTheTitleLoadsAStageFileClosesInOrder) {
     window = window.substr(0, window.find('\n'));
     ASSERT_FALSE(window.empty());
     CommandOutput("DISPLAY=" + x.Display() + " xdotool windowfocus --sync " + window + " 2>/dev/null");
-    // The stage-file item (the fourth), its dialog's last file, and OK: the load begins.
+    // The stage-file item (the fourth), its dialog's last file, and OK: the load
+    // begins. Each step waits for the game's word that the last one was taken.
     PressKeys(x, window, {"Down", "Down", "Down", "z"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("FileDialog ["); }))
+        << Errors(copy);
     PressKeys(x, window, {"End", "Return"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(WaitInSession([&] {
+      return !game->Running() || m_dir.ReportContains("the load is held 60000 ms (KORVANE_SLOW_LOAD)");
+    })) << Errors(copy);
     ASSERT_TRUE(game->Running());
     EXPECT_EQ(Occurrences(Trace(copy), R"("to":4)"), 0u) << "the stage started: the load was not held";
     if (byKey)

@@ -35,6 +35,27 @@ TEST(KeyState, KeyEventsFillTheTable) {
   EXPECT_FALSE(plat::IsKeyDown(plat::VK_LEFT));
 }
 
+// A press and its release that both come before the game looks (a frame held back
+// on a busy machine) are seen once; the scripted input, which sets the table at
+// frame boundaries, is what it says.
+TEST(KeyState, APressReleasedBeforeTheGameLooksIsSeenOnce) {
+  plat::ReleaseAllKeys();
+  plat::OnSdlKeyEvent(29, true);  // Z
+  plat::OnSdlKeyEvent(29, false);
+  EXPECT_TRUE(plat::IsKeyDown('Z'));
+  EXPECT_FALSE(plat::IsKeyDown('Z'));
+  plat::OnSdlKeyEvent(29, true);  // held, and read while held: released, it is up
+  EXPECT_TRUE(plat::IsKeyDown('Z'));
+  plat::OnSdlKeyEvent(29, false);
+  EXPECT_FALSE(plat::IsKeyDown('Z'));
+  plat::OnSdlKeyEvent(29, true);  // pressed, then let go with every key
+  plat::ReleaseAllKeys();
+  EXPECT_FALSE(plat::IsKeyDown('Z'));
+  plat::SetKeyDown('X', true);
+  plat::SetKeyDown('X', false);
+  EXPECT_FALSE(plat::IsKeyDown('X'));
+}
+
 TEST(KeyState, SideNeutralModifiersAndOutOfRangeCodes) {
   plat::ReleaseAllKeys();
   plat::OnSdlKeyEvent(225, true);  // left shift

@@ -523,10 +523,14 @@ std::string Joined(const std::vector<std::string>& vars) {
   for (const std::string& v : vars) s += v + "\n";
   return s;
 }
-std::string HeldKeys() {
+// The keys of a table of the key state (held, or pressed and not yet asked about),
+// read as they are: asking IsKeyDown would take a press.
+std::string KeysIn(const char* symbol) {
+  using Table = std::array<std::atomic<bool>, plat::kKeyCount>;
+  const Table* table = GlobalIfLinked<Table>(symbol);
   std::string s;
-  for (int vk = 0; vk < plat::kKeyCount; ++vk)
-    if (plat::IsKeyDown(vk)) s += std::to_string(vk) + " ";
+  for (int vk = 0; table && vk < plat::kKeyCount; ++vk)
+    if ((*table)[static_cast<size_t>(vk)].load()) s += std::to_string(vk) + " ";
   return s;
 }
 template <class Part>
@@ -721,7 +725,10 @@ std::vector<HELD> HeldChecks() {
              })},
        [](cFreshHeld&) { plat::EndScriptedInput(); }},
       {"held keys",
-       {{"plat::(anonymous namespace)::g_keys", [](const cFreshHeld&) { return HeldKeys(); }}},
+       {{"plat::(anonymous namespace)::g_keys",
+         [](const cFreshHeld&) { return KeysIn("plat::(anonymous namespace)::g_keys"); }},
+        {"plat::(anonymous namespace)::g_pressed",
+         [](const cFreshHeld&) { return KeysIn("plat::(anonymous namespace)::g_pressed"); }}},
        [](cFreshHeld&) { plat::ReleaseAllKeys(); }},
       {"joysticks",
        {HeldNotZero<bool>("plat::(anonymous namespace)::g_started"),

@@ -560,7 +560,8 @@ const std::vector<HELDPROBE>& HeldProbes() {
         "(anonymous namespace)::gECPath", "(anonymous namespace)::gECFirstWrite", "(anonymous namespace)::gTrace"}},
       {"TakesTheClockKeysAndControls",
        {"plat::(anonymous namespace)::gVirtual", "plat::(anonymous namespace)::gVirtualNow",
-        "plat::(anonymous namespace)::g_keys", "plat::(anonymous namespace)::gControls",
+        "plat::(anonymous namespace)::g_keys", "plat::(anonymous namespace)::g_pressed",
+        "plat::(anonymous namespace)::gControls",
         "plat::(anonymous namespace)::gTermRequested"}},
       {"TakesScriptedInputAndJoysticks",
        {"plat::(anonymous namespace)::g_active", "plat::(anonymous namespace)::g_changes",
@@ -662,6 +663,8 @@ TEST(GlobalStateProbe, DISABLED_TakesTheClockKeysAndControls) {
   plat::UseVirtualClock(true);
   plat::Sleep(5);
   plat::SetKeyDown(65, true);
+  plat::OnSdlKeyEvent(29, true);  // Z pressed and let go, not yet asked about
+  plat::OnSdlKeyEvent(29, false);
   // The controls as read, not the environment they were read from.
   setenv("KORVANE_FRAMES", "3", 1);
   plat::ReloadTestControls();
