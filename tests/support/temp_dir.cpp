@@ -80,3 +80,11 @@ int cTempDir::ReportCount(const std::string& text) const {
     if (l.find(text) != std::string::npos) ++count;
   return count;
 }
+
+std::vector<std::string> cTempDir::ReportLinesAfter(const std::string& text) const {
+  const std::vector<std::string> lines = ReportLines();
+  std::vector<std::string> after;
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].find(text) != std::string::npos) after.push_back(lines[i + 1]);
+  return after;
+}

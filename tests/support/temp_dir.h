@@ -29,6 +29,9 @@ class cTempDir {
   bool ReportContains(const std::string& text) const;
   // How many of the report log's lines contain `text` (a thing told once is one).
   int ReportCount(const std::string& text) const;
+  // The report log's line after each line that contains `text`: what a box of
+  // two lines says on its second.
+  std::vector<std::string> ReportLinesAfter(const std::string& text) const;
 
  private:
   std::string m_path;
