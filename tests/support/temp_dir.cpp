@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,11 @@ std::vector<std::string> cTempDir::Lines(const std::string& relPath) const {
 }
 
 std::vector<std::string> cTempDir::ReportLines() const { return Lines("Report_Game.txt"); }
+
+std::string PictureFolder(const cTempDir& dir) {
+  const char* keep = std::getenv("KORVANE_PICTURE_DIR");
+  return keep && *keep ? keep : dir.Path();
+}
 
 std::string ErrorBoxLine(const std::string& text) { return "MessageBox [" + std::string(SJ("エラー")) + "] " + text; }
 

@@ -39,6 +39,10 @@ class cTempDir {
   REPORTLOGSTATE m_oldLogs;
 };
 
+// The folder a test writes its pictures into for a person to look at: the one
+// KORVANE_PICTURE_DIR names (kept), else the test's own (removed with it).
+std::string PictureFolder(const cTempDir& dir);
+
 // The report log's line for an error box (the error caption) with this text.
 std::string ErrorBoxLine(const std::string& text);
 
