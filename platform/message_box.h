@@ -46,7 +46,8 @@ int ScriptedAnswer(unsigned type);
 // waits its turn like a send. Without the game window (before it is made, or once
 // it is closing) the desktop's own box is shown, from a helper process that ends
 // with the game (helper_process.h); a close request for the game (SIGTERM, SIGINT,
-// SIGHUP) withdraws it, answered with WithdrawnAnswer.
+// SIGHUP) withdraws it: answered with WithdrawnAnswer unless its player had chosen
+// a button by then, which it answers (the caller sees the close request too).
 int ShowWindowMessageBox(const char* textSjis, const char* captionSjis, unsigned type);
 
 // The box drawn inside the game window, on the window thread (dialog_box.h); its
