@@ -102,10 +102,11 @@ def demangle(names, demangler):
 class Symbol:
     def __init__(self, name, library, obj, section, local):
         self.name = name
-        self.library = os.path.basename(library)
-        self.objects = {obj}
         # Each place that defines it: (the library's path, the object's name in it).
         self.places = {(library, obj)}
+        # The places no list line covers, and the files the unchanged list names it in.
+        self.uncovered = []
+        self.listed_in = []
         self.section = section
         self.local = local
 
@@ -220,7 +221,6 @@ def read_symbols(libraries, nm, demangler="c++filt"):
         # A name defined with internal linkage in two files is two globals.
         local = kind.islower() and kind not in ("u", "v")
         if name in symbols:
-            symbols[name].objects.add(obj)
             symbols[name].places.add((library, obj))
             symbols[name].local = symbols[name].local or local
         else:
@@ -326,20 +326,19 @@ def check(libraries, lists_folder, nm, out, root=ROOT):
         named = [e for e in entries if e.matches(name)]
         # Each place of the global is covered by a line: a line of the unchanged
         # list only where its file defines it.
-        found, bare = [], []
+        found = []
         for place in sorted(sym.places):
             files = sources.of(*place)
             covering = [e for e in named if e.covers(files)]
             if not covering:
-                bare.append(place)
+                sym.uncovered.append(place)
             for e in covering:
                 if e not in found:
                     found.append(e)
         for e in found:
             used.add(id(e))
-        if bare:
-            sym.bare = bare
-            sym.elsewhere = sorted({e.source for e in named if e.source})
+        if sym.uncovered:
+            sym.listed_in = sorted({e.source for e in named if e.source})
             unlisted.append(sym)
             continue
         kinds = sorted({e.list_name for e in found})
@@ -366,8 +365,8 @@ def check(libraries, lists_folder, nm, out, root=ROOT):
         lines = ["%d writable global%s of the libraries %s in none of the lists:" %
                  (len(unlisted), "" if len(unlisted) == 1 else "s", "is" if len(unlisted) == 1 else "are")]
         for sym in unlisted:
-            where = ", ".join("%s: %s" % (os.path.basename(lib), obj) for lib, obj in sym.bare)
-            also = "; the unchanged list names it in %s only" % ", ".join(sym.elsewhere) if sym.elsewhere else ""
+            where = ", ".join("%s: %s" % (os.path.basename(lib), obj) for lib, obj in sym.uncovered)
+            also = "; the unchanged list names it in %s only" % ", ".join(sym.listed_in) if sym.listed_in else ""
             lines.append("  %s    (%s, %s%s)" % (sym.name, where, sym.section, also))
         lines.append("Add each line above (the name as written, before the parenthesis) to one list of %s/:" %
                      LISTS_DIR)
