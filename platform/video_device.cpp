@@ -73,9 +73,17 @@ bool StartVideo(std::string& why) {
       (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     gVideoStarted = false;
+    // An X display that answered the probe and then failed SDL's own open has
+    // ended under the start (its server went between the two): said as one that
+    // cannot be opened, whatever moment it went at.
+    const std::string display = EnvValue("DISPLAY");
+    if (gXProblem.empty() && gXFacts.opened) {
+      const XDisplayFacts now = ProbeXDisplay(display);
+      if (!now.opened) gXProblem = "the X display " + display + " cannot be opened: " + now.problem;
+    }
     if (!gXProblem.empty())
       why = gXProblem;
-    else if (EnvValue("DISPLAY").empty() && EnvValue("WAYLAND_DISPLAY").empty())
+    else if (display.empty() && EnvValue("WAYLAND_DISPLAY").empty())
       why = "no display can be opened: neither DISPLAY nor WAYLAND_DISPLAY names one";
     else
       why = "no display can be opened: " +
