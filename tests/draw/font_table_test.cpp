@@ -154,7 +154,8 @@ TEST_F(GameFonts, TextCardGoldenFrames) {
     if (actual != hash) {
       std::string file = PictureFolder(*m_dir) + "/golden-text-" + config.Name() + ".png";
       plat::WritePngFile(file, frame.pixels.data(), frame.width, frame.height);
-      ADD_FAILURE() << "frame hash " << std::hex << actual << " (written to " << file << ", kept with KORVANE_PICTURE_DIR)";
+      ADD_FAILURE() << "frame hash " << std::hex << actual << " (written to " << file
+                    << ", kept with KORVANE_PICTURE_DIR)";
     }
     draw_tool::StopDrawing();
   }

@@ -135,7 +135,8 @@ TEST_F(SystemSheets, SheetsCardGoldenFrames) {
     if (actual != hash) {
       std::string file = PictureFolder(*m_dir) + "/golden-sheets-" + config.Name() + ".png";
       plat::WritePngFile(file, frame.pixels.data(), frame.width, frame.height);
-      ADD_FAILURE() << "frame hash " << std::hex << actual << " (written to " << file << ", kept with KORVANE_PICTURE_DIR)";
+      ADD_FAILURE() << "frame hash " << std::hex << actual << " (written to " << file
+                    << ", kept with KORVANE_PICTURE_DIR)";
     }
     draw_tool::StopDrawing();
   }
