@@ -78,10 +78,17 @@ std::string DescribeError(Display* display, const XErrorEvent& e) {
   return text;
 }
 
+// Once the game window is gone, the media library's requests about the windows
+// that went with it (a window it was put into, or a value a query of the gone
+// window never filled) are refused as well: part of the same end, not told.
+bool AfterTheGameWindow(const XErrorEvent& e) {
+  return gWindowGone.load() && (e.error_code == BadWindow || e.error_code == BadDrawable);
+}
+
 int OnProtocolError(Display* display, XErrorEvent* e) {
   // A helper's box goes on as well; the game says what it meets itself.
   if (InHelperProcess() || !e) return 0;
-  if (GameWindowResourceGone(*e)) {
+  if (GameWindowResourceGone(*e) || AfterTheGameWindow(*e)) {
     gWindowGone.store(true);
     return 0;
   }

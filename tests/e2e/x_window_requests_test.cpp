@@ -83,7 +83,8 @@ TEST_F(XWindowRequests, SizesBeyondWhatTheServerTakesAreNeverSent) {
 
 // A request the server refuses is told, the first 20 one by one, then once that
 // the later ones are not; one refused on a resource of the game window with the
-// error that says it is gone is not told, but seen as the window's end.
+// error that says it is gone is not told, but seen as the window's end, and a
+// window refused after that end is part of it.
 TEST_F(XWindowRequests, RefusedRequestsAreToldAndTheGameWindowsAreItsEnd) {
   plat::WatchDisplayConnection();
   const unsigned long nowhere = 0x3fffff0;
@@ -94,10 +95,12 @@ TEST_F(XWindowRequests, RefusedRequestsAreToldAndTheGameWindowsAreItsEnd) {
   EXPECT_FALSE(plat::GameWindowGoneSeen());
   ASSERT_EQ(gRefusals.size(), 1u);
   EXPECT_NE(gRefusals[0].find("the X server refused a request (BadWindow"), std::string::npos) << gRefusals[0];
-  // Watched as the game window: its end, not told.
+  // Watched as the game window: its end, not told; and so, after it, a window
+  // refused that went with it (or a stale number the library asks about).
   plat::WatchGameWindowResource(nowhere, kXBadWindow);
   ASSERT_TRUE(SendRequests(m_x.Display(), eRefusedRequest::kMap, nowhere));
   EXPECT_TRUE(plat::GameWindowGoneSeen());
+  ASSERT_TRUE(SendRequests(m_x.Display(), eRefusedRequest::kMap, nowhere - 16));
   EXPECT_EQ(gRefusals.size(), 1u);
 
   plat::ForgetGameWindowResources();
