@@ -45,27 +45,32 @@ bool DistanceAreaRect(const cEdCondition& c, const cChara& ch, cAreaRect& a) {
   }
 }
 
-void DrawDistanceAreas(DDSURFACEDATA* target) {
-  tBlinkPhase = (tBlinkPhase + 1) & 31;
+void ForEachDistanceArea(const std::function<void(const cEdCondition&, cChara&)>& visit) {
   cStageScene* scene = StageScene();
-  if (!scene || !target) return;
-  auto draw = [&](const cVector<cEdCondition>& list, cChara& ch) {
-    for (const cEdCondition& c : list) {
-      if (c.nKind != cEdCondition::kDistance) continue;
-      const int mode = DistanceAreaShowMode(c);
-      if (mode != 1 && !(mode == 2 && bTestPlay)) continue;
-      cAreaRect a;
-      if (!DistanceAreaRect(c, ch, a)) continue;
-      DDDrawFrame(target, a.nLeft, a.nTop, a.nWidth, a.nHeight, 1, static_cast<uint32_t>(tBlinkPhase / 8));
-    }
+  if (!scene) return;
+  auto each = [&](const cVector<cEdCondition>& list, cChara& ch) {
+    for (const cEdCondition& c : list)
+      if (c.nKind == cEdCondition::kDistance) visit(c, ch);
   };
   for (std::list<cChara*>& force : scene->m_CharaGroups) {
     for (cChara* ch : force) {
       if (!ch || !InPlay(*ch) || ch->m_bDead || !ch->m_bInView) continue;
       const bool latched = ch->m_bCondLatched != 0;
-      if (!(ch->m_Def.bCondLatch && latched)) draw(ch->m_Def.Conditions, *ch);
+      if (!(ch->m_Def.bCondLatch && latched)) each(ch->m_Def.Conditions, *ch);
       for (cFlowRun& run : ch->m_FlowStates)
-        if (run.pFlow && !(run.pFlow->bCondOnce && latched)) draw(run.pFlow->Conditions, *ch);
+        if (run.pFlow && !(run.pFlow->bCondOnce && latched)) each(run.pFlow->Conditions, *ch);
     }
   }
+}
+
+void DrawDistanceAreas(DDSURFACEDATA* target) {
+  tBlinkPhase = (tBlinkPhase + 1) & 31;
+  if (!target) return;
+  ForEachDistanceArea([&](const cEdCondition& c, cChara& ch) {
+    const int mode = DistanceAreaShowMode(c);
+    if (mode != 1 && !(mode == 2 && bTestPlay)) return;
+    cAreaRect a;
+    if (!DistanceAreaRect(c, ch, a)) return;
+    DDDrawFrame(target, a.nLeft, a.nTop, a.nWidth, a.nHeight, 1, static_cast<uint32_t>(tBlinkPhase / 8));
+  });
 }

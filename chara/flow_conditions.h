@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class cChara;
 class cEdCondition;
@@ -28,5 +29,11 @@ struct cAreaRect {
 bool DistanceAreaRect(const cEdCondition& condition, const cChara& chara, cAreaRect& rect);
 // How a distance condition asks to be shown: 0 never, 1 always, 2 in a test play.
 int DistanceAreaShowMode(const cEdCondition& condition);
+// Calls visit(condition, chara) for each distance condition whose area the
+// drawing weighs, in the stage scene's force order: those of every living
+// character in view that still takes part in play, its definition's first (unless
+// they latched under its latch option), then each flow's (unless the flow latches
+// once and they latched). Nothing without a stage scene.
+void ForEachDistanceArea(const std::function<void(const cEdCondition&, cChara&)>& visit);
 // Draws the areas of the distance conditions marked to be shown, blinking.
 void DrawDistanceAreas(DDSURFACEDATA* target);

@@ -55,11 +55,14 @@ std::string FindNoCase(const std::string& dir, const std::string& sjis, const st
   return best;
 }
 
-// Why OpenFile refused the last file it was given on this thread, with the errno
-// it left: a FIFO or a device has no errno of its own, and the reason must not be
-// whatever an earlier call left there.
+// Why OpenFile refused the file of the last file call on this thread, with the
+// errno it left: a FIFO or a device has no errno of its own, and the reason must
+// not be whatever an earlier call left there. Every file call forgets it first,
+// so that it never explains a later failure (one with the same errno).
 thread_local const char* tRefusal = nullptr;
 thread_local int tRefusalErrno = 0;
+
+void ForgetRefusal() { tRefusal = nullptr; }
 
 void NoteRefusal(const struct stat& st) {
   if (S_ISDIR(st.st_mode))
@@ -137,6 +140,7 @@ std::string NativePath(std::string_view gamePath) {
 }
 
 FILE* OpenFile(std::string_view gamePath, const char* mode) {
+  ForgetRefusal();
   if (gamePath.empty() || !mode) return nullptr;
   std::string native = NativePath(gamePath);
   // A FIFO or a device in a file's place must not block the open: opened without
@@ -151,7 +155,6 @@ FILE* OpenFile(std::string_view gamePath, const char* mode) {
   }
   // Truncation waits until the file is known to be a regular one.
   int truncate = flags & O_TRUNC;
-  tRefusal = nullptr;
   int fd = ::open(native.c_str(), flags & ~O_TRUNC, 0644);
   if (fd < 0) return nullptr;
   struct stat st;
@@ -172,20 +175,26 @@ FILE* OpenFile(std::string_view gamePath, const char* mode) {
   return f;
 }
 
-bool FileExists(std::string_view gamePath) { return !gamePath.empty() && NativePathExists(NativePath(gamePath)); }
+bool FileExists(std::string_view gamePath) {
+  ForgetRefusal();
+  return !gamePath.empty() && NativePathExists(NativePath(gamePath));
+}
 
 bool DirectoryExists(std::string_view gamePath) {
+  ForgetRefusal();
   struct stat st;
   return !gamePath.empty() && ::stat(NativePath(gamePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int64_t FileSize(std::string_view gamePath) {
+  ForgetRefusal();
   struct stat st;
   if (gamePath.empty() || ::stat(NativePath(gamePath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
 ReadStatus ReadNativeFile(const std::string& native, std::vector<uint8_t>& out, size_t cap) {
+  ForgetRefusal();
   if (native.empty()) return ReadStatus::kMissing;
   // Without waiting: a FIFO in a file's place is refused, never waited on.
   int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -320,6 +329,7 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
+  ForgetRefusal();
   if (gamePath.empty()) return Refuse(ENOENT);
   int injected = gInjectedWriteFailures.load();
   while (injected > 0 && !gInjectedWriteFailures.compare_exchange_weak(injected, injected - 1)) {
@@ -421,12 +431,14 @@ void RemoveStaleIn(const std::string& native, const std::string& game, int depth
 }  // namespace
 
 std::vector<std::string> RemoveStaleTempFiles(std::string_view gamePath, int depth) {
+  ForgetRefusal();
   std::vector<std::string> removed;
   if (!gamePath.empty()) RemoveStaleIn(NativePath(gamePath), std::string(gamePath), depth, removed);
   return removed;
 }
 
 bool MakeDirectory(std::string_view gamePath) {
+  ForgetRefusal();
   if (gamePath.empty()) return false;
   std::string native = NativePath(gamePath);
   if (::mkdir(native.c_str(), 0755) == 0) return true;
@@ -434,10 +446,12 @@ bool MakeDirectory(std::string_view gamePath) {
 }
 
 bool RemoveFile(std::string_view gamePath) {
+  ForgetRefusal();
   return !gamePath.empty() && ::unlink(NativePath(gamePath).c_str()) == 0;
 }
 
 bool RenamePath(std::string_view from, std::string_view to) {
+  ForgetRefusal();
   if (from.empty() || to.empty()) return false;
   return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
 }
@@ -459,7 +473,10 @@ bool RemoveNativeTree(const std::string& native) {
 }
 }  // namespace
 
-bool RemoveTree(std::string_view gamePath) { return !gamePath.empty() && RemoveNativeTree(NativePath(gamePath)); }
+bool RemoveTree(std::string_view gamePath) {
+  ForgetRefusal();
+  return !gamePath.empty() && RemoveNativeTree(NativePath(gamePath));
+}
 
 namespace {
 
@@ -520,6 +537,7 @@ bool CopyNativeTree(const std::string& from, const std::string& to, int depth, i
 }  // namespace
 
 bool CopyTree(std::string_view from, std::string_view to) {
+  ForgetRefusal();
   if (from.empty() || to.empty()) return false;
   int files = 0;
   return CopyNativeTree(NativePath(from), NativePath(to), 0, files);
@@ -528,6 +546,7 @@ bool CopyTree(std::string_view from, std::string_view to) {
 void InjectCopyFailureAfter(int files) { gCopyFailureAfter.store(files); }
 
 std::vector<std::string> ListDirectory(std::string_view gamePath) {
+  ForgetRefusal();
   std::vector<std::string> names;
   DIR* d = ::opendir(NativePath(gamePath.empty() ? "." : gamePath).c_str());
   if (!d) return names;
@@ -541,6 +560,7 @@ std::vector<std::string> ListDirectory(std::string_view gamePath) {
 }
 
 std::string CurrentDirectory() {
+  ForgetRefusal();
   char buf[4096];
   if (!::getcwd(buf, sizeof buf)) return {};
   return ArgumentToSjis(buf);

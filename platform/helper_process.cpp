@@ -25,7 +25,14 @@ void BeforeFork() { gForkingParent.store(getpid()); }
 void InForkedChild() {
   gInHelper = 1;
   ForgetInstanceLockInChild();
-  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) signal(sig, SIG_DFL);
+  sigset_t taken;
+  sigemptyset(&taken);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
+    signal(sig, SIG_DFL);
+    sigaddset(&taken, sig);
+  }
+  // The thread that forked it may have held them back for the game's own threads.
+  sigprocmask(SIG_UNBLOCK, &taken, nullptr);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   // The game may have ended between the fork and the line above.
   if (getppid() != gForkingParent.load()) _exit(1);

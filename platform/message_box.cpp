@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -126,6 +127,13 @@ int RunBox(const std::string& givenText, const std::string& caption, unsigned ty
   if (pipe2(sink, O_CLOEXEC | O_NONBLOCK) == 0) SetHelperPidSink(sink[1]);
   auto run = std::make_shared<BoxRun>();
   ThreadId asker = CurrentThreadId();
+  // The close signals stay with the threads that take them now: the box's own
+  // thread never does, so that a close that comes with the player's answer is
+  // taken (its handler run) before the asker reads the answer.
+  sigset_t closeSignals, before;
+  sigemptyset(&closeSignals);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&closeSignals, sig);
+  pthread_sigmask(SIG_BLOCK, &closeSignals, &before);
   std::thread helper([=] {
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -157,6 +165,7 @@ int RunBox(const std::string& givenText, const std::string& caption, unsigned ty
     run->cv.notify_all();
     WakeThread(asker);
   });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   std::vector<pid_t> helpers;
   size_t ended = 0;
   // A helper whose box's window another program destroys ends itself, saying so
@@ -187,8 +196,11 @@ int RunBox(const std::string& givenText, const std::string& caption, unsigned ty
     tUnanswered = "its window was destroyed by another program before it was answered";
     return 0;
   }
-  if (withdrawn) return WithdrawnAnswer(type);
+  // A box answered before it was withdrawn keeps its answer: the asker, who sees
+  // the close request, weighs the two (the second copy's question counts a close
+  // with a Yes as No). One that nobody answered answers as nobody did.
   std::lock_guard<std::mutex> lock(run->mutex);
+  if (withdrawn && run->result == 0) return WithdrawnAnswer(type);
   return run->result;
 }
 

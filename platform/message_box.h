@@ -59,9 +59,10 @@ int ScriptedAnswer(unsigned type);
 // waits its turn like a send. Without the game window (before it is made, or once
 // it is closing) the desktop's own box is shown, from a helper process that ends
 // with the game (helper_process.h); a close request for the game (SIGTERM, SIGINT,
-// SIGHUP) withdraws it, answered with WithdrawnAnswer. The desktop's box breaks
-// its lines to fit its screen; one whose window another program destroys is
-// lost, and its helper ended.
+// SIGHUP) withdraws it: answered with WithdrawnAnswer unless its player had chosen
+// a button by then, which it answers (the caller sees the close request too). The
+// desktop's box breaks its lines to fit its screen; one whose window another
+// program destroys is lost, and its helper ended.
 int ShowWindowMessageBox(const char* textSjis, const char* captionSjis, unsigned type);
 
 // Why the calling thread's last ShowWindowMessageBox answered 0 though its box

@@ -44,8 +44,9 @@ void cStageScene::DrawHeldFrame(int caption) {
   for (cStageChara& c : StageChara) keep(c);
   for (cItem& item : ItemList) keep(item);
   for (cShot& shot : m_Shots) keep(shot);
-  // A block's condition may take a random number: these frames are drawn on the
-  // game thread (or while it waits), whose sequence is play's.
+  // A block's condition may take a random number: the phases draw these frames
+  // on the game thread, whose sequence is play's (a held loop draws them on its
+  // own thread, with that thread's sequence, while the game thread waits).
   const uint32_t randState = plat::RandState();
   m_bDrawingHeldFrame = true;
   ComposeFrame(0, 1, 0, caption);

@@ -28,14 +28,22 @@ held list that two files define (the list could not tell which one it means).
       take a line out of a copy of the lists and expect its symbol named; add a
       line no symbol answers and expect it named
 
-List lines: a symbol as `nm -C` spells it, then optionally " | " and a note (the
-reason, required in the unchanged list). A `*` stands for any characters: a
-family of symbols made by one macro or template. Lines starting with # are notes.
+List lines: a symbol as `nm -C` spells it, then optionally " | " and a note. A
+line of the unchanged list names the file that defines the global and the reason:
+"symbol | path/of/file.cpp | reason" (the path from the repository's top). It
+covers the symbol only where that file defines it: a global of the same name that
+another file defines is a global of its own, in no list until a line names its
+file. The objects' files are read from the build's compile_commands.json (a unity
+batch's from its sources); a header's line covers its global wherever the header
+is included. A `*` stands for any characters: a family of symbols made by one
+macro or template. Lines starting with # are notes.
 """
 
 import argparse
+import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -47,6 +55,8 @@ LISTS = {
     "unchanged": "globals_unchanged.txt",
 }
 LISTS_DIR = "tests/support"
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HEADER = re.compile(r"\.(h|hpp|inc)$")
 
 # Sections a program writes to after it starts. The relocated read-only data
 # (.data.rel.ro: vtables, typeinfo) is written once by the loader and then locked.
@@ -92,10 +102,86 @@ def demangle(names, demangler):
 class Symbol:
     def __init__(self, name, library, obj, section, local):
         self.name = name
-        self.library = library
-        self.objects = {obj}
+        # Each place that defines it: (the library's path, the object's name in it).
+        self.places = {(library, obj)}
+        # The places no list line covers, and the files the unchanged list names it in.
+        self.uncovered = []
+        self.listed_in = []
         self.section = section
         self.local = local
+
+
+class SourceFiles:
+    """The source files each object of the libraries was compiled from, as paths
+    from the repository's top: a unity batch's object stands for every source of
+    the batch. An object given by itself (not in an archive) is its own source,
+    its name without ".o"."""
+
+    def __init__(self, root=ROOT):
+        self.root = root
+        self.builds = {}   # build folder: {object path: source path}
+        self.found = {}
+        self.unmapped = set()  # archives with no compile_commands.json above them
+
+    def _build_of(self, library):
+        folder = os.path.dirname(os.path.abspath(library))
+        while True:
+            if os.path.exists(os.path.join(folder, "compile_commands.json")):
+                return folder
+            parent = os.path.dirname(folder)
+            if parent == folder:
+                return None
+            folder = parent
+
+    def _commands(self, build):
+        if build not in self.builds:
+            table = {}
+            with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+                for entry in json.load(f):
+                    words = entry.get("arguments") or shlex.split(entry.get("command", ""))
+                    out = entry.get("output")
+                    if not out and "-o" in words:
+                        out = words[words.index("-o") + 1]
+                    if out:
+                        table[os.path.normpath(os.path.join(entry["directory"], out))] = entry["file"]
+            self.builds[build] = table
+        return self.builds[build]
+
+    def _relative(self, path):
+        path = os.path.normpath(os.path.abspath(path))
+        rel = os.path.relpath(path, self.root)
+        return path if rel.startswith("..") else rel
+
+    def _unity_sources(self, batch):
+        sources = []
+        with open(batch, encoding="utf-8") as f:
+            for line in f:
+                m = re.match(r'^\s*#\s*include\s+"(.*)"', line)
+                if m:
+                    sources.append(self._relative(m.group(1)))
+        return sources
+
+    def of(self, library, obj):
+        key = (library, obj)
+        if key in self.found:
+            return self.found[key]
+        sources = set()
+        if not library.endswith(".a"):
+            sources.add(self._relative(re.sub(r"\.o$", "", library)))
+        else:
+            build = self._build_of(library)
+            if not build:
+                self.unmapped.add(library)
+            target = re.sub(r"\.a$", "", re.sub(r"^lib", "", os.path.basename(library)))
+            for out, source in (self._commands(build).items() if build else []):
+                if os.path.basename(out) != obj or "/CMakeFiles/%s.dir/" % target not in out:
+                    continue
+                if "/Unity/" in source and source.endswith(".cxx"):
+                    sources.update(self._unity_sources(source))
+                else:
+                    sources.add(self._relative(source))
+        self.found[key] = sources
+        return sources
 
 
 def read_symbols(libraries, nm, demangler="c++filt"):
@@ -123,7 +209,7 @@ def read_symbols(libraries, nm, demangler="c++filt"):
                 continue
             if any(p.match(mangled) for p in COMPILER_OWN):
                 continue
-            raw.append((mangled, kind, section, os.path.basename(library), obj))
+            raw.append((mangled, kind, section, library, obj))
     names = demangle(sorted({r[0] for r in raw}), demangler)
     symbols = {}
     for mangled, kind, section, library, obj in raw:
@@ -135,7 +221,7 @@ def read_symbols(libraries, nm, demangler="c++filt"):
         # A name defined with internal linkage in two files is two globals.
         local = kind.islower() and kind not in ("u", "v")
         if name in symbols:
-            symbols[name].objects.add(obj)
+            symbols[name].places.add((library, obj))
             symbols[name].local = symbols[name].local or local
         else:
             symbols[name] = Symbol(name, library, obj, section, local)
@@ -143,13 +229,15 @@ def read_symbols(libraries, nm, demangler="c++filt"):
 
 
 class Entry:
-    def __init__(self, list_name, path, number, pattern, note, optional=False):
+    def __init__(self, list_name, path, number, pattern, note, optional=False, source=None):
         self.optional = optional
         self.list_name = list_name
         self.path = path
         self.number = number
         self.pattern = pattern
         self.note = note
+        # The file that defines it (the unchanged list): the line covers it there only.
+        self.source = source
         self.glob = "*" in pattern
         # Only * is special: names hold brackets ("[abi:cxx11]") and question marks.
         self.regex = re.compile("^" + ".*".join(map(re.escape, pattern.split("*"))) + "$", re.S) if self.glob else None
@@ -157,11 +245,15 @@ class Entry:
     def matches(self, name):
         return self.regex.match(name) is not None if self.glob else name == self.pattern
 
+    def covers(self, sources):
+        """Whether the line covers the global in an object of these source files."""
+        return self.source is None or HEADER.search(self.source) is not None or self.source in sources
+
     def where(self):
         return "%s:%d" % (self.path, self.number)
 
 
-def read_lists(folder):
+def read_lists(folder, root=ROOT):
     entries, problems = [], []
     for list_name, file_name in LISTS.items():
         path = os.path.join(folder, file_name)
@@ -180,21 +272,49 @@ def read_lists(folder):
                 text = text[2:]
             pattern, _, note = text.partition(" | ")
             pattern, note = normalise(pattern), note.strip()
-            if list_name == "unchanged" and not note:
-                problems.append("%s:%d: %s has no reason (\"symbol | reason\")" % (path, number, pattern))
+            source = None
+            if list_name == "unchanged":
+                source, _, note = note.partition(" | ")
+                source, note = source.strip(), note.strip()
+                if not source or not note:
+                    problems.append("%s:%d: %s names no file or no reason (\"symbol | path/of/file.cpp | reason\")" %
+                                    (path, number, pattern))
+                else:
+                    problems.extend("%s:%d: %s" % (path, number, p) for p in source_problems(pattern, source, root))
             if "*" in pattern and list_name != "unchanged":
                 problems.append("%s:%d: %s: only the unchanged list names families (*)" % (path, number, pattern))
-            entries.append(Entry(list_name, path, number, pattern, note, optional))
+            entries.append(Entry(list_name, path, number, pattern, note, optional, source))
     return entries, problems
 
 
-def check(libraries, lists_folder, nm, out):
+def identifier_of(pattern):
+    """The last name of a symbol's spelling: the variable's own ("gError" of
+    "(anonymous namespace)::gError"); None for a family whose name is open."""
+    m = re.search(r"([A-Za-z_][A-Za-z0-9_]*)$", pattern)
+    return m.group(1) if m else None
+
+
+def source_problems(pattern, source, root):
+    """Why a file a line names cannot be the one that defines the symbol."""
+    full = os.path.join(root, source)
+    if os.path.isabs(source) or not os.path.isfile(full):
+        return ["%s: the file %s is not in the repository (a path from its top)" % (pattern, source)]
+    name = identifier_of(pattern)
+    if name:
+        with open(full, encoding="utf-8", errors="replace") as f:
+            if not re.search(r"\b%s\b" % re.escape(name), f.read()):
+                return ["%s: %s does not name %s" % (pattern, source, name)]
+    return []
+
+
+def check(libraries, lists_folder, nm, out, root=ROOT):
     """The problems found, each one line or a few; empty when all is known."""
     symbols = read_symbols(libraries, nm)
-    entries, problems = read_lists(lists_folder)
+    entries, problems = read_lists(lists_folder, root)
+    sources = SourceFiles(root)
     seen = {}
     for entry in entries:
-        key = (entry.list_name, entry.pattern)
+        key = (entry.list_name, entry.pattern, entry.source)
         if key in seen:
             problems.append("%s: %s is listed twice (first at line %d)" % (entry.where(), entry.pattern, seen[key]))
         seen[key] = entry.number
@@ -203,21 +323,38 @@ def check(libraries, lists_folder, nm, out):
     used = set()
     for name in sorted(symbols):
         sym = symbols[name]
-        found = [e for e in entries if e.matches(name)]
+        named = [e for e in entries if e.matches(name)]
+        # Each place of the global is covered by a line: a line of the unchanged
+        # list only where its file defines it.
+        found = []
+        for place in sorted(sym.places):
+            files = sources.of(*place)
+            covering = [e for e in named if e.covers(files)]
+            if not covering:
+                sym.uncovered.append(place)
+            for e in covering:
+                if e not in found:
+                    found.append(e)
         for e in found:
             used.add(id(e))
-        kinds = sorted({e.list_name for e in found})
-        if not kinds:
+        if sym.uncovered:
+            sym.listed_in = sorted({e.source for e in named if e.source})
             unlisted.append(sym)
             continue
+        kinds = sorted({e.list_name for e in found})
         if len(kinds) > 1 and kinds != ["held", "put back"]:
             problems.append("%s is in more than one list: %s" %
                             (name, ", ".join("%s (%s)" % (e.list_name, e.where()) for e in found)))
         exact = [e for e in found if not e.glob and e.list_name != "unchanged"]
-        if exact and sym.local and len(sym.objects) > 1:
+        if exact and sym.local and len(sym.places) > 1:
             problems.append("%s is defined in %s, which each have one of their own: the %s list cannot tell "
                             "them apart; give one a name of its own" %
-                            (name, " and ".join(sorted(sym.objects)), exact[0].list_name))
+                            (name, " and ".join("%s: %s" % (os.path.basename(lib), obj) for lib, obj in
+                                                sorted(sym.places)), exact[0].list_name))
+
+    for library in sorted(sources.unmapped):
+        problems.append("%s: no compile_commands.json in its folder or above it: the files its objects come from "
+                        "are unknown, and no line of the unchanged list covers them" % library)
 
     for entry in entries:
         if id(entry) not in used and not entry.optional:
@@ -228,15 +365,18 @@ def check(libraries, lists_folder, nm, out):
         lines = ["%d writable global%s of the libraries %s in none of the lists:" %
                  (len(unlisted), "" if len(unlisted) == 1 else "s", "is" if len(unlisted) == 1 else "are")]
         for sym in unlisted:
-            lines.append("  %s    (%s: %s, %s)" % (sym.name, sym.library, ", ".join(sorted(sym.objects)), sym.section))
+            where = ", ".join("%s: %s" % (os.path.basename(lib), obj) for lib, obj in sym.uncovered)
+            also = "; the unchanged list names it in %s only" % ", ".join(sym.listed_in) if sym.listed_in else ""
+            lines.append("  %s    (%s, %s%s)" % (sym.name, where, sym.section, also))
         lines.append("Add each line above (the name as written, before the parenthesis) to one list of %s/:" %
                      LISTS_DIR)
         lines.append("  %-22s when the tests' guard (global_state_check.cpp) puts it back after every test"
                      % LISTS["put back"])
         lines.append("  %-22s when a test that takes it must give it back (the guard checks it and names it)"
                      % LISTS["held"])
-        lines.append("  %-22s as \"name | the reason no test can change it for another\" (a scratch buffer "
-                     "every call fills before it reads, a table written once at start)" % LISTS["unchanged"])
+        lines.append("  %-22s as \"name | the file that defines it | the reason no test can change it for "
+                     "another\" (a scratch buffer every call fills before it reads, a table written once at start)"
+                     % LISTS["unchanged"])
         problems.append("\n".join(lines))
 
     if out:
@@ -250,20 +390,24 @@ def check(libraries, lists_folder, nm, out):
 
 # ---- the self-test ----
 
+# gError: a file-local name that the unchanged list gives another file (the run
+# code's), which covers that file's global only.
 SCRATCH_SOURCE = r"""
 int gScratchCount = 1;
 namespace {
 int gScratchHidden = 2;
+int gError = 0;
 }
 int ScratchNext(int step) {
   static int calls = 0;
   thread_local int perThread = 0;
   perThread += step;
-  return ++calls + gScratchHidden++ + perThread;
+  gError += step;
+  return ++calls + gScratchHidden++ + perThread + gError;
 }
 """
-SCRATCH_SYMBOLS = ["gScratchCount", "(anonymous namespace)::gScratchHidden", "ScratchNext(int)::calls",
-                   "ScratchNext(int)::perThread"]
+SCRATCH_SYMBOLS = ["gScratchCount", "(anonymous namespace)::gScratchHidden", "(anonymous namespace)::gError",
+                   "ScratchNext(int)::calls", "ScratchNext(int)::perThread"]
 
 
 def self_test(libraries, lists_folder, nm, cxx):
@@ -290,6 +434,9 @@ def self_test(libraries, lists_folder, nm, cxx):
             for name in SCRATCH_SYMBOLS:
                 if not re.search(r"^  " + re.escape(name) + r"    \(", report, re.M):
                     failures.append("a new global %s was not named as unlisted:\n%s" % (name, report))
+            if not re.search(r"^  \(anonymous namespace\)::gError    \(scratch\.cpp\.o: scratch\.cpp\.o, .*"
+                             r"the unchanged list names it in \S+ only\)$", report, re.M):
+                failures.append("the planted gError was not told apart from the listed one:\n" + report)
             if LISTS["put back"] not in report or LISTS["unchanged"] not in report:
                 failures.append("the lists to add a new global to were not named:\n" + report)
 
@@ -320,7 +467,8 @@ def self_test(libraries, lists_folder, nm, cxx):
     for f in failures:
         print("check_globals self-test: " + f, file=sys.stderr)
     if not failures:
-        print("check_globals self-test: new globals, a line taken out and a line naming nothing are each found")
+        print("check_globals self-test: new globals (one named in another file's line), a line taken out and a "
+              "line naming nothing are each found")
     return 1 if failures else 0
 
 

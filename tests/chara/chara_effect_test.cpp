@@ -1,8 +1,8 @@
 // Character effects: the runner's value from start to end in its play modes, and
 // the sixteen drawers on the real drawing layer (32 bits on both back ends, and
 // DirectDraw at 8 bits), probed where the character is drawn. The frame of all
-// sixteen kinds side by side is written to chara-effects-<config>.png in the build
-// folder for a look.
+// sixteen kinds side by side is written to chara-effects-<config>.png for a look
+// (kept in KORVANE_PICTURE_DIR).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -137,8 +137,8 @@ class CharaEffectDraw : public cDrawTest, public testing::WithParamInterface<dra
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) px[size_t(y) * 640 + x] = At(x, y);
     const draw_tool::DrawConfig& c = GetParam();
-    plat::WritePngFile(std::string(KORVANE_BIN_DIR) + "/../" + name + "-" + (c.backEnd ? "d3d" : "dd") +
-                           std::to_string(c.bpp) + ".png",
+    plat::WritePngFile(PictureFolder(*m_dir) + "/" + name + "-" + (c.backEnd ? "d3d" : "dd") + std::to_string(c.bpp) +
+                           ".png",
                        px.data(), 640, 480);
   }
 };

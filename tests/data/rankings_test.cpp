@@ -199,12 +199,15 @@ TEST_F(RankingFiles, EveryDamagedFileIsKeptAndTheTenNewestStay) {
   EXPECT_TRUE(dir.ReportContains("w01.rkg : damaged; kept as user_data\\story\\w01.rkg.1.bak"));
   // The player is told of each in the error box, with where it went; the file
   // being gone, a later load tells nothing more.
-  const auto told = [&] {
-    return dir.ReportCount(std::string("MessageBox [") + SJ("エラー") + "] " +
-                           SJ("ランキングファイル user_data\\story\\w01.rkg は壊れているため読み込めません！"));
-  };
+  const std::string box =
+      ErrorBoxLine(SJ("ランキングファイル user_data\\story\\w01.rkg は壊れているため読み込めません！"));
+  const auto told = [&] { return dir.ReportCount(box); };
   EXPECT_EQ(told(), 2);
-  EXPECT_TRUE(dir.ReportContains("w01.rkg.1.bak"));
+  const auto keptAs = [](const std::string& copy) {
+    return SJ("初期設定で始めます（壊れたファイルは ") + copy + SJ(" として残しました）。");
+  };
+  EXPECT_EQ(dir.ReportLinesAfter(box), (std::vector<std::string>{keptAs("user_data\\story\\w01.rkg.bak"),
+                                                                 keptAs("user_data\\story\\w01.rkg.1.bak")}));
   ASSERT_FALSE(Load());
   EXPECT_EQ(told(), 2);
 

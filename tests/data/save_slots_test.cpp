@@ -315,12 +315,17 @@ TEST_F(SaveSlots, TheChallengeRecord) {
               bytes);
   }
   EXPECT_TRUE(dir.ReportContains("Challenge.dat : damaged; kept as user_data\\challenge\\Challenge.dat.1.bak"));
-  // The player is told of each in the error box: the challenge goes on without it.
-  const auto told = [&] {
-    return dir.ReportCount(std::string("MessageBox [") + SJ("エラー") + "] " +
-                           SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat は壊れているため読み込めません！"));
-  };
+  // The player is told of each in the error box, with where it went: the
+  // challenge goes on without it.
+  const std::string box =
+      ErrorBoxLine(SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat は壊れているため読み込めません！"));
+  const auto told = [&] { return dir.ReportCount(box); };
   EXPECT_EQ(told(), 2);
+  const auto keptAs = [](const std::string& copy) {
+    return SJ("初期設定で始めます（壊れたファイルは ") + copy + SJ(" として残しました）。");
+  };
+  EXPECT_EQ(dir.ReportLinesAfter(box), (std::vector<std::string>{keptAs("user_data\\challenge\\Challenge.dat.bak"),
+                                                                 keptAs("user_data\\challenge\\Challenge.dat.1.bak")}));
   // Read again, nothing is there: no further copy, and nothing told.
   EXPECT_EQ(SaveData.LoadChallenge(), 0);
   EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat.2.bak"));

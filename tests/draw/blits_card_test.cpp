@@ -29,9 +29,10 @@ TEST_F(BlitsCard, GoldenFrames) {
     ASSERT_EQ(frame.height, 480);
     uint64_t actual = draw_tool::FrameHash(frame.pixels);
     if (actual != hash) {
-      std::string file = std::string(KORVANE_BIN_DIR) + "/golden-blits-" + config.Name() + ".png";
+      std::string file = PictureFolder(*m_dir) + "/golden-blits-" + config.Name() + ".png";
       plat::WritePngFile(file, frame.pixels.data(), frame.width, frame.height);
-      ADD_FAILURE() << "frame hash " << std::hex << actual << " (written to " << file << ")";
+      ADD_FAILURE() << "frame hash " << std::hex << actual << " (written to " << file
+                    << ", kept with KORVANE_PICTURE_DIR)";
     }
     draw_tool::StopDrawing();
   }

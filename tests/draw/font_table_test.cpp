@@ -152,9 +152,10 @@ TEST_F(GameFonts, TextCardGoldenFrames) {
     ASSERT_EQ(frame.height, 480);
     const uint64_t actual = draw_tool::FrameHash(frame.pixels);
     if (actual != hash) {
-      std::string file = std::string(KORVANE_BIN_DIR) + "/golden-text-" + config.Name() + ".png";
+      std::string file = PictureFolder(*m_dir) + "/golden-text-" + config.Name() + ".png";
       plat::WritePngFile(file, frame.pixels.data(), frame.width, frame.height);
-      ADD_FAILURE() << "frame hash " << std::hex << actual << " (written to " << file << ")";
+      ADD_FAILURE() << "frame hash " << std::hex << actual << " (written to " << file
+                    << ", kept with KORVANE_PICTURE_DIR)";
     }
     draw_tool::StopDrawing();
   }

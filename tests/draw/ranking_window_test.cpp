@@ -1,5 +1,5 @@
 // The ranking window and the stage-clear result panel drawn by the ranking card;
-// the frames are written as PNG files beside the test binary for a look.
+// the frames are written as PNG files for a look (kept in KORVANE_PICTURE_DIR).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +34,7 @@ TEST_F(RankingWindow, TheCardDrawsBothWindowsAndThePanelOnEveryBackEnd) {
     plat::PresentedFrame frame;
     ASSERT_TRUE(draw_tool::DrawCard("ranking", &frame));
     ASSERT_EQ(frame.width, 640);
-    plat::WritePngFile(std::string(KORVANE_BIN_DIR) + "/ranking-" + c.Name() + ".png", frame.pixels.data(), 640, 480);
+    plat::WritePngFile(PictureFolder(*m_dir) + "/ranking-" + c.Name() + ".png", frame.pixels.data(), 640, 480);
     // Titles, rows of both tables, the hint under the last row and the panel.
     EXPECT_GT(Marked(frame, 16, 8, 270, 16), 50);
     EXPECT_GT(Marked(frame, 340, 8, 270, 16), 50);

@@ -1,10 +1,12 @@
 // Every surface the game fills as transparent before drawing it with its colour
 // key shows what lies under it wherever nothing was drawn into it: the plain-text
 // message, the title menu, the world map's ranking, text and the digit sheets, the
-// shot sheets, the character effects' work squares and an empty surface. Played on
-// both back ends at every depth they run, with the transparent colour taken from
-// the palette picture and given as an RGB value by the game-wide settings (which
-// at 32 bits under DirectDraw is a colour key other than palette colour 0's).
+// shot sheets, the character effects' work squares, the sight mask's window and an
+// empty surface. Played on both back ends at every depth they run, with the
+// transparent colour taken from the palette picture's top-left pixel (palette
+// colour 0, and another colour) and given as an RGB value by the game-wide
+// settings (which at 32 bits under DirectDraw is a colour key other than palette
+// colour 0's).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +14,8 @@
 
 #include "chara/chara.h"
 #include "chara/graphic_source.h"
+#include "chara/play_objects.h"
+#include "chara/player.h"
 #include "data/chara_effect_anime.h"
 #include "data/project_globals.h"
 #include "data/world_map.h"
@@ -21,15 +25,24 @@
 #include "modes/world_map_rules.h"
 #include "modes/world_map_scene.h"
 #include "stage/message.h"
+#include "stage/sight_mask.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
 #include "tests/support/effect_def.h"
 
 namespace {
 
+// Where the transparent colour comes from.
+enum eKeySource {
+  kPaletteEntry0,     // the palette picture's top-left pixel, palette colour 0
+  kSettingsRgb,       // the game-wide settings: the RGB value (1, 2, 3)
+  kPaletteOtherEntry  // the palette picture's top-left pixel, palette colour kKeyEntry
+};
+constexpr int kKeyEntry = 77;
+
 struct TransparentCase {
   draw_tool::DrawConfig config;
-  int rgbKey;  // 1: the game-wide settings give the transparent colour (1, 2, 3)
+  eKeySource key;
 };
 
 constexpr int kUnderColour = 70;      // what lies under the surfaces
@@ -44,10 +57,17 @@ class TransparentSurfaces : public cDrawTest, public testing::WithParamInterface
     ASSERT_TRUE(WriteSheetPicture("bmp/GameMode.bmp", 64, 32 * 7, [](int, int) { return kModeStripColour; }));
     // As start-up does: the layer, the palette and the transparent colour, then
     // the system pictures (made with that colour key) and the fonts.
+    if (GetParam().key == kPaletteOtherEntry) {
+      // The made-up project's palette picture (entry r * 16 + c at column c, row
+      // 8 + r) with another colour in its top-left pixel.
+      ASSERT_TRUE(WriteSheetPicture("bmp/plt/Palette.bmp", 16, 24, [](int x, int y) {
+        return y >= 8 ? (y - 8) * 16 + x : x == 0 && y == 0 ? kKeyEntry : 0;
+      }));
+    }
     const draw_tool::DrawConfig& c = GetParam().config;
     ASSERT_TRUE(InitDrawLayer(c.backEnd, c.bpp));
     if (lpDTCon) LinkSurfaceAliases();
-    ASSERT_TRUE(DDInitPaletteAndTransmit(GetParam().rgbKey, 1, 2, 3));
+    ASSERT_TRUE(DDInitPaletteAndTransmit(GetParam().key == kSettingsRgb ? 1 : 0, 1, 2, 3));
     ASSERT_TRUE(DDLoadAllSystemSurfaces());
     ASSERT_TRUE(InitGameFonts(SJ("ＭＳ ゴシック"), 1, 1, 0, 0));
     SystemData.SetDefault();
@@ -229,6 +249,29 @@ TEST_P(TransparentSurfaces, CharacterEffectsShowTheStageAroundTheCharacterInThei
   }
 }
 
+// The sight mask: its window, square or round, shows what is under it, and the
+// mask's colour covers the rest.
+TEST_P(TransparentSurfaces, TheSightMaskShowsWhatIsUnderItsWindow) {
+  cStageScene scene;
+  Player.emplace_back();
+  Player.front().m_nSightDots = 64;
+  for (int shape : {0, 1}) {
+    SCOPED_TRACE(shape ? "round" : "square");
+    Player.front().m_Def.nSightShape = static_cast<int8_t>(shape);
+    scene.CreateSightSurfaces(&SightMask, &SightShape);
+    FillUnder();
+    const std::vector<uint32_t> under = Frame();
+    // The mask's middle, where the window is, over the screen's.
+    DDBltFast(&BackBuffer, 0, 0, 640, 480, &SightMask, SightMask.nWidth / 2 - 320, SightMask.nHeight / 2 - 240, 1);
+    EXPECT_TRUE(Shows(under, 320, 240));
+    EXPECT_TRUE(Shows(under, 320 - 50, 240 + 10));
+    EXPECT_FALSE(Shows(under, 5, 5));
+    EXPECT_FALSE(Shows(under, 320, 240 + 100));
+  }
+  ReleaseSightSurfaces();
+  Player.clear();
+}
+
 // An empty keyed surface under DirectDraw, and any surface filled as transparent
 // (a render target and one in system memory, wholly or in part), shows what is
 // under it; palette colour 0 fills the same way.
@@ -264,14 +307,16 @@ std::vector<TransparentCase> TransparentCases() {
   for (draw_tool::DrawConfig c : {draw_tool::DrawConfig{0, 8, 0}, draw_tool::DrawConfig{0, 16, 0},
                                   draw_tool::DrawConfig{0, 32, 0}, draw_tool::DrawConfig{1, 16, 0},
                                   draw_tool::DrawConfig{1, 32, 0}})
-    for (int rgb : {0, 1}) cases.push_back({c, rgb});
+    for (eKeySource key : {kPaletteEntry0, kSettingsRgb, kPaletteOtherEntry}) cases.push_back({c, key});
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Configs, TransparentSurfaces, testing::ValuesIn(TransparentCases()),
-                         [](const testing::TestParamInfo<TransparentCase>& i) {
-                           return std::string(BackEndName(i.param.config.backEnd)) +
-                                  std::to_string(i.param.config.bpp) + (i.param.rgbKey ? "RgbKey" : "PaletteKey");
-                         });
+std::string TransparentCaseName(const testing::TestParamInfo<TransparentCase>& i) {
+  static const char* const kKeyNames[] = {"PaletteKey", "RgbKey", "PaletteKeyNotEntry0"};
+  return std::string(BackEndName(i.param.config.backEnd)) + std::to_string(i.param.config.bpp) +
+         kKeyNames[i.param.key];
+}
+
+INSTANTIATE_TEST_SUITE_P(Configs, TransparentSurfaces, testing::ValuesIn(TransparentCases()), TransparentCaseName);
 
 }  // namespace

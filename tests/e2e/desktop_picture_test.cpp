@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -198,8 +197,7 @@ class DesktopPicture : public testing::TestWithParam<cServerKind> {
     if (CommandOutput("command -v Xvfb").empty() || CommandOutput("command -v xdotool").empty())
       GTEST_SKIP() << "needs Xvfb and xdotool";
     ASSERT_TRUE(MakeDemoProject(m_dir.Path()));
-    const char* keep = std::getenv("KORVANE_PICTURE_DIR");
-    m_pictures = keep && *keep ? keep : m_dir.Path();
+    m_pictures = PictureFolder(m_dir);
   }
 
   // A server of the test's kind with one screen of width x height.

@@ -564,6 +564,42 @@ TEST_F(DesktopSession, TheSecondCopysOpenQuestionEndsWithIt) {
   }
 }
 
+// The second copy's question answered Yes after a close request (SIGTERM) for
+// that copy came: the close counts, as No would. The new start ends with exit code
+// 0 and the running copy plays on. The new copy is held stopped from before the
+// close until its box has taken the Yes, so that it meets both at once, whatever
+// its threads were doing.
+TEST_F(DesktopSession, AYesAfterACloseOfTheSecondCopyCountsAsNo) {
+  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  cXServer x;
+  ASSERT_TRUE(x.Running());
+  auto first = StartWindowed(x);
+  ASSERT_TRUE(ReachesTitle(1, *first)) << Errors(1);
+  auto second = StartWindowed(x);
+  // The box's window, by its caption (its text is no Latin-1, which a search by
+  // name cannot match).
+  const std::string tool = "DISPLAY=" + x.Display() + " xdotool ";
+  std::string box;
+  ASSERT_TRUE(WaitInSession([&] {
+    for (const std::string& w : SplitLines(CommandOutput(tool + "search --onlyvisible --classname '' 2>/dev/null")))
+      if (CommandOutput(tool + "getwindowname " + w + " 2>/dev/null") == "二重起動\n") box = w;
+    return !second->Running() || !box.empty();
+  }) && second->Running())
+      << Errors(2);
+  ASSERT_EQ(kill(second->Pid(), SIGSTOP), 0);
+  ASSERT_EQ(kill(second->Pid(), SIGTERM), 0);
+  // Yes is the box's default button: Return chooses it. The box's helper, a
+  // process of its own, ends once it has the answer (a stopped game cannot end it).
+  CommandOutput(tool + "windowfocus --sync " + box + " key Return 2>/dev/null");
+  EXPECT_TRUE(WaitInSession([&] { return second->GroupProcesses() == 1; }, 10000)) << "the box took no answer";
+  ASSERT_EQ(kill(second->Pid(), SIGCONT), 0);
+  EXPECT_EQ(second->Wait(kSessionPatienceMs), 0) << Errors(2);
+  EXPECT_TRUE(first->Running()) << Errors(1);
+  ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
+  EXPECT_EQ(first->Wait(kSessionPatienceMs), 0) << Errors(1);
+  EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
+}
+
 // A question the desktop cannot show (no display for its box) is never answered
 // for the player: its words go to standard error, the running copy is left alone
 // and the new start ends, saying why.

@@ -99,9 +99,9 @@ TEST(ReplayStart, AReplayFollowsItsRecordingFromTheFirstFrameWhateverWasDrawnBef
   const struct {
     bool numberBanner, startWord, retry;
     int pause;
-  } cases[] = {{false, false, false, kNoPause}, {true, false, false, kNoPause}, {false, true, false, kNoPause},
-               {false, false, true, kNoPause},  {true, true, true, kNoPause},   {false, true, false, kRecordingPaused},
-               {false, true, false, kReplayPaused}};
+  } cases[] = {{false, false, false, kNoPause}, {true, false, false, kNoPause},  {false, true, false, kNoPause},
+               {true, true, false, kNoPause},   {false, false, true, kNoPause},   {true, true, true, kNoPause},
+               {false, true, false, kRecordingPaused}, {false, true, false, kReplayPaused}};
   const std::string pause = "300 SPACE=1\n301 SPACE=0\n320 Z=1\n321 Z=0\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "stage number " << c.numberBanner << ", start word " << c.startWord

@@ -110,6 +110,7 @@ TEST_F(XWindowRequests, RefusedRequestsAreToldAndTheGameWindowsAreItsEnd) {
   ASSERT_TRUE(SendRequests(m_x.Display(), eRefusedRequest::kMap, nowhere));
   EXPECT_TRUE(plat::GameWindowGoneSeen());
   EXPECT_FALSE(plat::RefusalsHeld());
+  ASSERT_TRUE(SendRequests(m_x.Display(), eRefusedRequest::kMap, nowhere - 16));
   EXPECT_EQ(gRefusals.size(), 1u);
 
   plat::ForgetGameWindowResources();

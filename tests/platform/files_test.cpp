@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/files.h"
@@ -67,6 +68,15 @@ TEST(Files, OnlyRegularFilesAreOpenedAndNothingWaits) {
       if (f) std::fclose(f);
     }
   }
+  // The refusal is the reason of that failure, and of no later one with the same
+  // error: a folder moved into itself fails with EINVAL too.
+  ASSERT_EQ(plat::OpenFile("folder.dat", "rb"), nullptr);
+  EXPECT_EQ(plat::LastErrorText(), "not a regular file: a folder");
+  EXPECT_FALSE(plat::RenamePath("folder.dat", "folder.dat/inside"));
+  const int error = errno;
+  const std::string why = plat::LastErrorText();
+  EXPECT_EQ(error, EINVAL);
+  EXPECT_EQ(why, std::strerror(EINVAL));
   std::vector<uint8_t> bytes;
   EXPECT_EQ(plat::ReadWholeFile("missing.dat", bytes, 100), plat::ReadStatus::kMissing);
   EXPECT_EQ(plat::ReadWholeFile("file.dat", bytes, 100), plat::ReadStatus::kOk);

@@ -152,19 +152,47 @@ TEST_F(MusicPlayerThread, DamagedOggStopsAllMusicAndFails) {
   }
 }
 
+// Public streams of every shape (mono, stereo, six channels, packets over pages,
+// pages without segments, junk between pages, a wrong continuation flag, a
+// single-symbol codebook): each is refused at its open or plays as long as it is
+// asked to, looping for ever past its end or once and then silent. A stream whose
+// audio decodes to nothing (no samples, or none past its damage) opens and is
+// silent at once, looping or not, and ends. Each opened once; the one that crashes
+// the decoder on a second read is left out.
 TEST_F(MusicPlayerThread, PublicOggStreamsPlayOrAreRefused) {
-  // Each opened once; the one that crashes the decoder on a second read is left out.
-  for (const char* f : {"square.ogg", "square-stereo.ogg", "6ch-moving-sine.ogg", "zero-length.ogg", "empty-page.ogg",
-                        "square-with-junk.ogg", "bad-continued-packet-flag.ogg", "long-short.ogg",
-                        "single-code-nonsparse.ogg", "noise-6ch.ogg", "partial-granule-position.ogg"}) {
-    SCOPED_TRACE(f);
+  const struct {
+    const char* file;
+    bool opens, sounds;
+  } cases[] = {{"square.ogg", true, true},
+               {"square-stereo.ogg", true, true},
+               {"6ch-moving-sine.ogg", true, true},
+               {"zero-length.ogg", true, false},
+               {"empty-page.ogg", true, true},
+               {"square-with-junk.ogg", true, false},
+               {"bad-continued-packet-flag.ogg", true, false},
+               {"long-short.ogg", true, true},
+               {"single-code-nonsparse.ogg", false, false},
+               {"noise-6ch.ogg", true, true},
+               {"partial-granule-position.ogg", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     plat::VoxPlayer* p = BgmPlayer.Vox().Player(0);
-    if (p->Open(TestData(std::string("ogg/") + f).c_str())) {
-      p->SetLoop(plat::kVoxLoopForever);
-      p->Play();
-      Render(30000);
-      p->Close();
-    }
+    ASSERT_EQ(p->Open(TestData(std::string("ogg/") + c.file).c_str()), c.opens);
+    if (!c.opens) continue;
+    // Every stream here lasts well under a tenth of a second at 22,050 Hz.
+    p->SetLoop(plat::kVoxLoopForever);
+    p->Play();
+    EXPECT_EQ(Rms(Render(2000)) > 0, c.sounds);
+    Render(26000);
+    EXPECT_EQ(Rms(Render(2000)) > 0, c.sounds) << "looping for ever";
+    EXPECT_EQ(p->IsPlaying(), c.sounds);
+    p->Stop();
+    p->SetLoop(0);
+    p->Play();
+    Render(30000);
+    EXPECT_EQ(Rms(Render(2000)), 0.0) << "played once";
+    EXPECT_FALSE(p->IsPlaying());
+    p->Close();
   }
 }
 

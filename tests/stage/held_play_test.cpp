@@ -309,9 +309,12 @@ std::string ScreenRect(const cObject& o) {
 
 // Every frame drawn outside play's own step draws the whole stage: a block whose
 // condition takes a random number each time it is asked, a block whose condition
-// holds now and latches, and the player, a character and an item where they stand
-// now. However many such frames come, play after them reads the random sequence,
-// the latches and the screen places of all three as play's own last frame left them.
+// holds now and latches, and the player, a character, an item and a shot where
+// they stand now. However many such frames come, play after them reads the random
+// sequence, the latches and the screen places of all four as play's own last frame
+// left them, and play's own next frame latches the block again. A held loop's
+// frames are run here on the test's thread: on a thread of its own, the random
+// sequence its frames draw with is that thread's, and the one to check.
 TEST_F(HeldFrameThread, EveryFrameOutsidePlaysStepLeavesWhatPlayReadsAsPlaysOwnDrawingLeftIt) {
   SystemData.bPauseLayersOnly = 0;
   StageData.bStartBanner1 = 1;
@@ -333,7 +336,14 @@ TEST_F(HeldFrameThread, EveryFrameOutsidePlaysStepLeavesWhatPlayReadsAsPlaysOwnD
   cPlayer& p = Player.front();
   cStageChara& c = StageChara.front();
   cItem& item = ItemList.front();
-  const std::vector<cObject*> objects = {&p, &c, &item};
+  // A shot in flight beside them, on screen (shots aim from their own place).
+  cShot& shot = m_scene->m_Shots.emplace_back();
+  shot.m_dX = 10 * 32 + 256;
+  shot.m_dY = 10 * 32 + 40;
+  shot.m_nDrawWidth = shot.m_nDrawHeight = 16;
+  shot.m_dRight = shot.m_dX + 15;
+  shot.m_dBottom = shot.m_dY + 15;
+  const std::vector<cObject*> objects = {&p, &c, &item, &shot};
   m_scene->UpdateActivity();
   ASSERT_TRUE(c.m_bInView);
   m_scene->Draw(1, 0, 1, 1);
@@ -342,6 +352,7 @@ TEST_F(HeldFrameThread, EveryFrameOutsidePlaysStepLeavesWhatPlayReadsAsPlaysOwnD
   for (const cObject* o : objects) drawn.push_back(ScreenRect(*o));
   ASSERT_EQ(drawn[1], "128,32,159,63");
   ASSERT_EQ(drawn[2], "192,32,223,63");
+  ASSERT_EQ(drawn[3], "256,40,271,55");
 
   const int variable = SaveData.CommonVars.At(1);
   // Each way into those frames: the phase, or the held loop, that draws three.
@@ -371,13 +382,13 @@ TEST_F(HeldFrameThread, EveryFrameOutsidePlaysStepLeavesWhatPlayReadsAsPlaysOwnD
       {"a timed hold", cStageScene::kPlay, true,
        [&] {
          m_scene->m_PauseWait.Set(cPauseWait::kWait, 0, 3, 0);
-         ASSERT_TRUE(HoldPlay(thPause, &PauseThreadProc, m_scene.get()));
+         EXPECT_EQ(PauseThreadProc(m_scene.get()), 1u);
        }},
       // Last: its confirm stays down in the shared input.
       {"the ranking window", cStageScene::kStageClear, true,
        [&] {
          Script({{4, "Z=1"}});
-         ASSERT_TRUE(HoldPlay(thRanking, &RankingThreadProc, m_scene.get()));
+         EXPECT_EQ(RankingThreadProc(m_scene.get()), 1u);
        }},
   };
   for (const auto& k : cases) {
@@ -400,9 +411,13 @@ TEST_F(HeldFrameThread, EveryFrameOutsidePlaysStepLeavesWhatPlayReadsAsPlaysOwnD
     EXPECT_FALSE(CellLatched(latchingCell));
     for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(ScreenRect(*objects[i]), drawn[i]) << "object " << i;
     EXPECT_EQ(PhaseLines(), lines + (k.traced ? 3 : 0));
+    // Play's own drawing latches blocks again.
+    m_scene->Draw(1, 0, 1, 1);
+    EXPECT_TRUE(CellLatched(latchingCell));
     SaveData.CommonVars.At(1) = variable;
     for (cObject* o : objects) o->m_dX -= 40;
   }
+  m_scene->m_Shots.clear();
   SetCellDef(chancyCell, cBlockCell::kEmpty);
   SetCellDef(latchingCell, cBlockCell::kEmpty);
 }

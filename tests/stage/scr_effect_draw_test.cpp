@@ -1,7 +1,7 @@
 // The screen-effect drawers on the real drawing layer at 32 bits (both back ends):
 // a picture of plain 32-dot cells is in the back buffer, a drawer redraws it, and
 // probes name which cell each place now shows. Each case also writes its frame to
-// scr-effect-<name>-<backend>.png in the build folder for a look.
+// scr-effect-<name>-<backend>.png for a look (kept in KORVANE_PICTURE_DIR).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -67,8 +67,7 @@ class ScrEffectDraw : public cDrawTest, public testing::WithParamInterface<int> 
     std::vector<uint32_t> px(640 * 480);
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) px[size_t(y) * 640 + x] = At(x, y);
-    plat::WritePngFile(std::string(KORVANE_BIN_DIR) + "/../scr-effect-" + name + (GetParam() ? "-d3d" : "-dd") +
-                           ".png",
+    plat::WritePngFile(PictureFolder(*m_dir) + "/scr-effect-" + name + (GetParam() ? "-d3d" : "-dd") + ".png",
                        px.data(), 640, 480);
   }
 

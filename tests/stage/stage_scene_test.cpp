@@ -16,6 +16,7 @@
 #include "data/project_globals.h"
 #include "draw/play_surfaces.h"
 #include "platform/messages.h"
+#include "stage/stage_hooks.h"
 #include "stage/stage_scene.h"
 #include "tests/support/draw_fixture.h"
 #include "tests/support/fake_input.h"
@@ -221,14 +222,29 @@ TEST_F(StagePlayKinds, AChallengeStageWithoutARecordOffersNoRetryAndPlaysOn) {
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kStartBanner);
 }
 
+// Counts the stage files started again.
+int gStartedAgain = 0;
+int CountStartedAgain(const std::string&, int) { return ++gStartedAgain; }
+
+// The quit fades out under the close: the file is not started again (the close
+// would cut its load short), and the scene stays where it is.
 TEST_F(StagePlayKinds, QuitOfAStartUpStageClosesTheGameInOrder) {
   bStartupStage = 1;
   ModeManager.m_nPlayCategory = cEdSystem::kStageFile;
   ModeManager.m_nPlayKind = 3;
+  SaveData.bParted = 0;
   m_scene->m_nPhase = cStageScene::kPauseMenu;
   Frame(&cStageScene::PauseMenu, kDirUp, kConfirmButton);
   EXPECT_TRUE(WasClosed());
   EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
+  gStartedAgain = 0;
+  SetStageFileStarter(&CountStartedAgain);
+  ModeManager.m_nFadeStep = 10;  // the fade ends after nine frames
+  const int mode = ModeManager.m_nMode;
+  for (int i = 0; i < 100; ++i) m_scene->FadeOut();
+  EXPECT_EQ(gStartedAgain, 0);
+  EXPECT_EQ(m_scene->m_nPhase, cStageScene::kFadeOut);
+  EXPECT_EQ(ModeManager.m_nMode, mode);
   // A start-up stage never loses a life.
   m_scene->OnPlayerDeathEnd();
   EXPECT_EQ(SaveData.nLives, 2);

@@ -12,6 +12,7 @@
 #include "chara/block_map.h"
 #include "chara/command_handlers.h"
 #include "chara/firing.h"
+#include "chara/flow_conditions.h"
 #include "chara/flow_run.h"
 #include "chara/item.h"
 #include "chara/jump_rules.h"
@@ -620,6 +621,17 @@ TEST_F(StageSetUp, BlockSummons) {
   SystemData.bCompat637 = 1;
   m_Scene->SummonBlock(16 * 32.0, 20 * 32.0, erase, solid);
   EXPECT_TRUE(CellHasTile(cell(16, 20)));
+  // One that is not there (its condition fails: common variable 1 is 0) keeps them
+  // off only with the game-wide switch.
+  cEdBlock absentKeep = keep;
+  absentKeep.Conditions.push_back(CommonVarIs(1, 1));
+  for (int always : {1, 0}) {
+    SCOPED_TRACE(always);
+    AddCellBlock(cell(17, 20), absentKeep);
+    SystemData.bCompat637 = always;
+    m_Scene->SummonBlock(17 * 32.0, 20 * 32.0, erase, solid);
+    EXPECT_EQ(CellHasTile(cell(17, 20)), always == 1);
+  }
   SystemData.bCompat637 = 0;
   // Onto the player (cell 12, 28): refused with the flag, else written with grace.
   cPlayer& p = Player.front();
@@ -702,6 +714,28 @@ TEST_F(StageSetUp, ABlockKeptOffCharactersLandsWhereARemovedOneWaitsForTheSweep)
   EXPECT_EQ(enemy.m_nCrushGrace, 0);
   m_Scene->SweepRemoved();
   EXPECT_TRUE(StageChara.empty());
+}
+
+// The distance areas drawn for authors weigh the conditions of characters in
+// play only: one removed earlier in the step, still listed until the sweep, has
+// none drawn.
+TEST_F(StageSetUp, TheDistanceAreasPassByACharacterRemovedEarlierInTheStep) {
+  Load(Field().Build());
+  ASSERT_EQ(StageChara.size(), 1u);
+  cStageChara& enemy = StageChara.front();
+  cEdCondition distance;
+  distance.nKind = cEdCondition::kDistance;
+  enemy.m_Def.Conditions.push_back(distance);
+  enemy.m_bInView = 1;
+  const auto weighed = [] {
+    int n = 0;
+    ForEachDistanceArea([&n](const cEdCondition&, cChara&) { ++n; });
+    return n;
+  };
+  EXPECT_EQ(weighed(), 1);
+  enemy.MarkRemoved();
+  EXPECT_EQ(weighed(), 0);
+  m_Scene->SweepRemoved();
 }
 
 // A palette block that exists while stage variable 3 is 5 or more, and once it has,

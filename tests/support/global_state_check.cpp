@@ -394,6 +394,9 @@ std::vector<PUTBACK> FreshPutBacks() {
       {{"plat::(anonymous namespace)::Rec()::r"}, [] { plat::UseMidiRecorder(false); }},
       // The dialogs' state: their windows are given back by now (held, below).
       {{"plat::ui::S()::state"}, [] { plat::ui::S() = plat::ui::State(); }},
+      // The data tool's palette option, which a read outside a run of the tool
+      // (the play sweep's field list) still takes.
+      KeptPrivateValue<std::string>("(anonymous namespace)::gPaletteOption"),
   };
   return v;
 }

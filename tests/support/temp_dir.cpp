@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -58,6 +59,11 @@ std::vector<std::string> cTempDir::Lines(const std::string& relPath) const {
 
 std::vector<std::string> cTempDir::ReportLines() const { return Lines("Report_Game.txt"); }
 
+std::string PictureFolder(const cTempDir& dir) {
+  const char* keep = std::getenv("KORVANE_PICTURE_DIR");
+  return keep && *keep ? keep : dir.Path();
+}
+
 std::string ErrorBoxLine(const std::string& text) { return "MessageBox [" + std::string(SJ("エラー")) + "] " + text; }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -79,4 +85,12 @@ int cTempDir::ReportCount(const std::string& text) const {
   for (const std::string& l : ReportLines())
     if (l.find(text) != std::string::npos) ++count;
   return count;
+}
+
+std::vector<std::string> cTempDir::ReportLinesAfter(const std::string& text) const {
+  const std::vector<std::string> lines = ReportLines();
+  std::vector<std::string> after;
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].find(text) != std::string::npos) after.push_back(lines[i + 1]);
+  return after;
 }

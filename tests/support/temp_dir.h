@@ -29,12 +29,19 @@ class cTempDir {
   bool ReportContains(const std::string& text) const;
   // How many of the report log's lines contain `text` (a thing told once is one).
   int ReportCount(const std::string& text) const;
+  // The report log's line after each line that contains `text`: what a box of
+  // two lines says on its second.
+  std::vector<std::string> ReportLinesAfter(const std::string& text) const;
 
  private:
   std::string m_path;
   std::string m_oldCwd;
   REPORTLOGSTATE m_oldLogs;
 };
+
+// The folder a test writes its pictures into for a person to look at: the one
+// KORVANE_PICTURE_DIR names (kept), else the test's own (removed with it).
+std::string PictureFolder(const cTempDir& dir);
 
 // The report log's line for an error box (the error caption) with this text.
 std::string ErrorBoxLine(const std::string& text);

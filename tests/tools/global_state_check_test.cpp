@@ -100,6 +100,7 @@
 #include "stage/replay_keys.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_scene.h"
+#include "tools/data_tool/data_tool.h"
 #include "tests/support/draw_fixture.h"
 #include "tests/support/global_state_check.h"
 #include "tests/support/global_symbols.h"
@@ -507,6 +508,9 @@ const std::vector<VALUEPROBE>& ValueProbes() {
        }},
       {"plat::ui::S()::state", [] { plat::SetDialogReport([](const char*) {}); },
        [] { return std::to_string(plat::ui::S().report != nullptr); }},
+      {"(anonymous namespace)::gPaletteOption",
+       [] { Global<std::string>("(anonymous namespace)::gPaletteOption") = "palette.cplt4"; },
+       [] { return PaletteOption(); }},
   };
   return probes;
 }

@@ -96,17 +96,26 @@ TEST_F(Fields, CaretAndDeletionStepOverWholeDoubleByteCharactersAndLineBreaks) {
   EXPECT_EQ(Text(kMulti), "z");
 }
 
+// Each end of a selection set inside a character goes to that character's start;
+// typing then replaces whole characters.
 TEST_F(Fields, SelectionSetInsideADoubleByteCharacterNeverSplitsIt) {
-  SetWindowText(Item(kEdit), (std::string(SJ("あい"))).c_str());
-  Focus(kEdit);
-  SendMessage(Item(kEdit), EM_SETSEL, 1, 3);
-  const auto [start, end] = Sel(kEdit);
-  EXPECT_EQ(start % 2, 0);
-  EXPECT_EQ(end % 2, 0);
-  Type("x");
-  const std::string text = Text(kEdit);
-  EXPECT_EQ(SjisToUtf8(Utf8ToSjis(SjisToUtf8(text))), SjisToUtf8(text));
-  EXPECT_TRUE(text == std::string("x") + SJ("い") || text == std::string(SJ("あ")) + "x" || text == "x") << text;
+  const struct {
+    int start, end;
+    std::pair<int, int> selection;
+    std::string typed;
+  } cases[] = {{1, 3, {0, 2}, std::string("x") + SJ("い")},
+               {3, 1, {0, 2}, std::string("x") + SJ("い")},
+               {3, 3, {2, 2}, std::string(SJ("あ")) + "x" + SJ("い")},
+               {1, 4, {0, 4}, "x"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + ", " + std::to_string(c.end));
+    SetWindowText(Item(kEdit), (std::string(SJ("あい"))).c_str());
+    Focus(kEdit);
+    SendMessage(Item(kEdit), EM_SETSEL, static_cast<WPARAM>(c.start), c.end);
+    EXPECT_EQ(Sel(kEdit), c.selection);
+    Type("x");
+    EXPECT_EQ(Text(kEdit), c.typed);
+  }
   // A read that cannot take the whole of a character stops before it.
   char buffer[4];
   SetWindowText(Item(kEdit), (std::string("a") + SJ("あい")).c_str());
