@@ -193,9 +193,12 @@ def read_symbols(libraries, nm, demangler="c++filt"):
             sys.exit("check_globals: %s cannot read %s: %s" % (nm, library, proc.stderr.strip()))
         obj = os.path.basename(library)
         for line in proc.stdout.splitlines():
-            m = re.match(r"^Symbols from .*\[(.*)\]:$", line) or re.match(r"^.*\((.*)\):$", line)
+            # An archive member's header: GNU nm writes "Symbols from lib.a[x.o]:",
+            # llvm-nm "Symbols from x.o:".
+            m = (re.match(r"^Symbols from .*\[(.*)\]:$", line) or re.match(r"^.*\((.*)\):$", line)
+                 or re.match(r"^Symbols from (.*):$", line))
             if m:
-                obj = m.group(1)
+                obj = os.path.basename(m.group(1))
                 continue
             parts = line.split("|")
             if len(parts) < 7:

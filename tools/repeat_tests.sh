@@ -10,6 +10,7 @@
 #     --cores LIST   the cores the tests run on, as taskset takes them (default: 0,1)
 #     --busy N       cores outside LIST kept busy (default: 4; fewer when the
 #                    machine has fewer)
+#     --busy-cores LIST  exactly these cores kept busy instead (none: "")
 #     --logs DIR     where a failed run's output is kept (default: a new
 #                    temporary folder, printed)
 #
@@ -18,15 +19,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build runs=30 cores=0,1 busy=4 logs="" filter=""
+build=build runs=30 cores=0,1 busy=4 busy_cores=unset logs="" filter=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
     --cores) cores="$2"; shift 2 ;;
     --busy) busy="$2"; shift 2 ;;
+    --busy-cores) busy_cores="$2"; shift 2 ;;
     --logs) logs="$2"; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "repeat_tests.sh: unknown option $1" >&2; exit 2 ;;
     *) filter="$1"; shift ;;
   esac
@@ -55,11 +57,20 @@ in_list() {
 loops=()
 stop_loops() { [ ${#loops[@]} -eq 0 ] || kill "${loops[@]}" 2>/dev/null || true; }
 trap stop_loops EXIT
-for ((c = 0; c < $(nproc) && ${#loops[@]} < busy; c++)); do
-  in_list "$c" "$cores" && continue
-  taskset -c "$c" bash -c 'while :; do :; done' &
-  loops+=("$!")
-done
+if [ "$busy_cores" != unset ]; then
+  IFS=, read -ra chosen <<<"$busy_cores"
+  for c in "${chosen[@]}"; do
+    [ -n "$c" ] || continue
+    taskset -c "$c" bash -c 'while :; do :; done' &
+    loops+=("$!")
+  done
+else
+  for ((c = 0; c < $(nproc) && ${#loops[@]} < busy; c++)); do
+    in_list "$c" "$cores" && continue
+    taskset -c "$c" bash -c 'while :; do :; done' &
+    loops+=("$!")
+  done
+fi
 
 # The tests that show a real window need a display: a virtual one, as ./test.sh gives.
 wrap=()
