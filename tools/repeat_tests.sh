@@ -90,8 +90,9 @@ for ((run = 1; run <= runs; run++)); do
     status=FAILED
     failed_runs=$((failed_runs + 1))
   fi
-  # "  1/3 Test  #12: Suite.Name ........   Passed    3.21 sec"
-  sed -n -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.*[ *]*([A-Za-z][A-Za-z ]*[A-Za-z]) +([0-9.]+) sec.*/\1 \2 \3/p' "$out" >>"$results"
+  # "  1/3 Test  #12: Suite.Name ........   Passed    3.21 sec", a parameterised
+  # test's name followed by "  # GetParam() = ..." before its dots.
+  sed -n -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*\.{3}[ *]*([A-Za-z][A-Za-z: ]*[A-Za-z]) +([0-9.]+) sec.*/\1 \2 \3/p' "$out" >>"$results"
   echo "run $run: $status"
   [ "$status" = passed ] && rm -f "$out"
 done
