@@ -1,19 +1,15 @@
 #include "platform/box_text_fit.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "platform/sjis.h"
 
 namespace plat {
 namespace {
 
 // The bytes of the UTF-8 character that starts at `at` (a stray byte is one).
-size_t CharBytes(const std::string& s, size_t at) {
-  const unsigned char c = static_cast<unsigned char>(s[at]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  if (at + n > s.size()) n = 1;
-  for (size_t i = 1; i < n; ++i)
-    if ((static_cast<unsigned char>(s[at + i]) & 0xC0) != 0x80) return 1;
-  return n;
-}
+size_t CharBytes(const std::string& s, size_t at) { return std::max<size_t>(1, Utf8SequenceBytes(s, at)); }
 
 void FitLine(const std::string& line, int columns, std::string& out) {
   size_t start = 0;

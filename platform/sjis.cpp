@@ -130,15 +130,22 @@ std::string SjisToUtf8(std::string_view sjis) { return SjisToUtf8Marking(sjis, f
 
 std::string SjisToUtf8Escaped(std::string_view sjis) { return SjisToUtf8Marking(sjis, true); }
 
+size_t Utf8SequenceBytes(std::string_view text, size_t at) {
+  if (at >= text.size()) return 0;
+  const uint8_t b = static_cast<uint8_t>(text[at]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (n == 0 || at + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<uint8_t>(text[at + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
 bool IsUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
-    uint8_t b = static_cast<uint8_t>(text[i]);
-    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > text.size()) return false;
-    if (n == 2 && b < 0xC2) return false;  // overlong
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+    const size_t n = Utf8SequenceBytes(text, i);
+    if (n == 0) return false;
+    if (n == 2 && static_cast<uint8_t>(text[i]) < 0xC2) return false;  // overlong
     i += n;
   }
   return true;

@@ -19,6 +19,10 @@ std::string SjisToUtf8Escaped(std::string_view sjis);
 // True when text is well-formed UTF-8.
 bool IsUtf8(std::string_view text);
 
+// The bytes of the UTF-8 sequence that starts at `at`: 1 to 4 when its lead byte
+// and continuation bytes are well formed and all within the text, else 0.
+size_t Utf8SequenceBytes(std::string_view text, size_t at);
+
 // A command-line argument (bytes) as the game's Shift-JIS text: UTF-8 converted
 // when every character survives the conversion, else the bytes as given.
 std::string ArgumentToSjis(std::string_view arg);
