@@ -738,6 +738,28 @@ TEST_F(StageSetUp, TheDistanceAreasPassByACharacterRemovedEarlierInTheStep) {
   m_Scene->SweepRemoved();
 }
 
+// The distance areas are weighed for characters in view only: one that has left
+// the view, living and in play, has none drawn until it comes back.
+TEST_F(StageSetUp, TheDistanceAreasAreWeighedForCharactersInViewOnly) {
+  Load(Field().Build());
+  ASSERT_EQ(StageChara.size(), 1u);
+  cStageChara& enemy = StageChara.front();
+  cEdCondition distance;
+  distance.nKind = cEdCondition::kDistance;
+  enemy.m_Def.Conditions.push_back(distance);
+  std::vector<cChara*> weighed;
+  const auto weigh = [&weighed] {
+    weighed.clear();
+    ForEachDistanceArea([&weighed](const cEdCondition&, cChara& ch) { weighed.push_back(&ch); });
+  };
+  for (const int inView : {1, 0, 1}) {
+    SCOPED_TRACE(inView ? "in view" : "out of view");
+    enemy.m_bInView = inView;
+    weigh();
+    EXPECT_EQ(weighed, inView ? std::vector<cChara*>{&enemy} : std::vector<cChara*>{});
+  }
+}
+
 // A palette block that exists while stage variable 3 is 5 or more, and once it has,
 // for the rest of the stage (its latch option).
 cEdBlock LatchingBlock(const cEdBlock& solid) {
