@@ -186,8 +186,8 @@ eHeldLogOwner HeldLogOwner() {
 }
 
 // Every start that ends before it runs ends here: the lines it holds go to its own
-// report log, never into a running copy's (nor into a log this start emptied
-// only to end), and the lock is let go.
+// report log (added at its end, never emptying it), never into a running copy's,
+// and the lock is let go.
 int EndBeforeRunning(int exitCode) {
   if (ReportLogHeld()) LeaveReportLog(HeldLogOwner());
   plat::ReleaseInstanceLock();
@@ -239,8 +239,8 @@ int WinMain(const std::string& commandLine, int showCommand) {
   std::string logPath = "Report_Game.txt";
   ToFullPath(logPath);
   // The log of a copy that is already running must keep its lines: until this copy
-  // holds the lock its lines are held, and a copy that does not run leaves that log
-  // as it is (EndBeforeRunning).
+  // holds the lock its lines are held, and a copy that does not run never writes
+  // into that log (EndBeforeRunning).
   if (!HoldReportLog(logPath.c_str())) {
     const std::string why = plat::LastErrorText();
     ReportFailure(SJ("%s を作成できません！ (%s)"), logPath.c_str(), why.c_str());
