@@ -24,9 +24,11 @@
 
 namespace {
 
-// The file name of database music entry `number` (a bad number is reported by the
-// checked list, which gives entry 0).
-std::string MusicFile(int number) { return Database.BgmList.At(number).strFile; }
+// The file name of database music entry `number`. Number 0 is no music, for a
+// scene and a stage alike: it names no entry, and an empty music list has none to
+// look up. Another number the list lacks is the checked list's report, which
+// closes the game.
+std::string MusicFile(int number) { return number != 0 ? Database.BgmList.At(number).strFile : std::string(); }
 
 void OnMusic(plat::WPARAM kind, plat::LPARAM lParam) {
   if (kind <= 3) {
@@ -34,7 +36,7 @@ void OnMusic(plat::WPARAM kind, plat::LPARAM lParam) {
     const int k = static_cast<int>(kind);
     const int number = SystemData.SceneBgm.At(k);
     const int loop = SystemData.SceneBgmLoop.At(k);
-    OnMusicRequest(k, number, number != 0 ? MusicFile(number) : std::string(), loop);
+    OnMusicRequest(k, number, MusicFile(number), loop);
   } else if (kind == 4) {
     // The stage's music: its number kept in the save data, looped as the stage
     // asked when it made the request.

@@ -167,11 +167,30 @@ int RunMessageLoop() {
   }
 }
 
-// A copy that ends before it may run: the lock let go, and its log left to the
-// copy that owns it.
+// Whose report log a start that ends before it runs holds its lines for, told by
+// facts: a copy of the game (this one, or the game from another place) that holds
+// the lock and works in this project owns it. Anything else (another program, a
+// holder nobody can name, the game running in another project, no lock to be had
+// at all, or a lock that came free) leaves the log to this start.
+eHeldLogOwner HeldLogOwner() {
+  switch (plat::IdentifyLockHolder()) {
+    case plat::LockHolder::kThisGame:
+    case plat::LockHolder::kGameElsewhere:
+      if (plat::WorksInThisFolder(plat::InstanceLockHolderId())) return eHeldLogOwner::kRunningCopy;
+      break;
+    case plat::LockHolder::kNone:
+    case plat::LockHolder::kOther:
+    case plat::LockHolder::kUnknown: break;
+  }
+  return eHeldLogOwner::kThisStart;
+}
+
+// Every start that ends before it runs ends here: the lines it holds go to its own
+// report log (added at its end, never emptying it), never into a running copy's,
+// and the lock is let go.
 int EndBeforeRunning(int exitCode) {
+  if (ReportLogHeld()) LeaveReportLog(HeldLogOwner());
   plat::ReleaseInstanceLock();
-  LeaveReportLog();
   return exitCode;
 }
 
@@ -220,11 +239,12 @@ int WinMain(const std::string& commandLine, int showCommand) {
   std::string logPath = "Report_Game.txt";
   ToFullPath(logPath);
   // The log of a copy that is already running must keep its lines: until this copy
-  // holds the lock its lines are held, and a copy that does not run leaves it as it is.
+  // holds the lock its lines are held, and a copy that does not run never writes
+  // into that log (EndBeforeRunning).
   if (!HoldReportLog(logPath.c_str())) {
     const std::string why = plat::LastErrorText();
     ReportFailure(SJ("%s を作成できません！ (%s)"), logPath.c_str(), why.c_str());
-    return kFailure;
+    return EndBeforeRunning(kFailure);
   }
   ReportLog("App : ver %s", kProgramVersion);
   // Taken at once where it is free, so that the failures of a copy that runs alone
@@ -274,8 +294,7 @@ int WinMain(const std::string& commandLine, int showCommand) {
     // and the display's depth) goes with it to standard error and the report log.
     ReportFailureBox("%s\n%s%s", SJ("ウインドウが生成出来ません！"), "the game window cannot be made: ",
                      plat::GameWindowProblem().c_str());
-    plat::ReleaseInstanceLock();
-    return kFailure;
+    return EndBeforeRunning(kFailure);
   }
   plat::CentreOnDesktop(window);
   if (bTestPlay) MainWindow.NotifyEditorStart();

@@ -16,6 +16,21 @@ constexpr uint32_t kLastProgramVersion = 999;
 
 bool LaterVersionWord(uint32_t version) { return version > kDataVersion && version <= kLastProgramVersion; }
 
+std::string VersionNotRead(uint32_t version) {
+  const std::string word = "version " + std::to_string(version);
+  if (LaterVersionWord(version))
+    return word + " is a later program's (this one reads up to " + std::to_string(kDataVersion) + "): not read";
+  if (version > kDataVersion)
+    return word + " is no program's (theirs end at " + std::to_string(kLastProgramVersion) +
+           "): the file is damaged";
+  return std::string();
+}
+
+bool ReadsVersionOf(cDataFile& file) {
+  const std::string why = VersionNotRead(file.Version());
+  return why.empty() || file.FailAt(0, "%s", why.c_str());
+}
+
 bool ReadLaterProgramsRecord(cDataFile& file, size_t trailer) {
   if (file.Failed() || !LaterVersionWord(file.Version())) return false;
   // The counts are bounded by the bytes they walk: each field four of them, each

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // A player's file that a later version of the game wrote is no damage: it is left
 // where it is for that version, neither moved aside nor written over. A later
@@ -12,6 +13,14 @@
 class cDataFile;
 // Whether a version word is a later program's (753 to 999).
 bool LaterVersionWord(uint32_t version);
+// Why a player's file of this version word is not read, said as what becomes of
+// it: a later program's (753 to 999), whose layout is unknown here, is not read;
+// a word no program writes (a text or a picture in the file's place) makes the
+// file a damaged one. Empty for a version this program reads. Every reader of the
+// player's files refuses by it, so that each says it alike.
+std::string VersionNotRead(uint32_t version);
+// The same as the file's failure at offset 0: false when its version is not read.
+bool ReadsVersionOf(cDataFile& file);
 // Whether a file opened for reading is a later program's record: a later version
 // word, then a field section and a string section whole by the counts they hold,
 // then at least `trailer` more bytes (a save record's save time). When true, the

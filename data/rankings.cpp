@@ -1,5 +1,6 @@
 // The rankings' tables: their file part, the rank lookup and the registration.
 #include "app/base/record_dump.h"
+#include "data/later_version.h"
 #include "data/user_records.h"
 
 namespace {
@@ -64,7 +65,8 @@ void cRankings::Reset() {
 }
 
 bool cRankings::Read(cDataFile& file) {
-  if (!cRecord::Read(file)) return false;
+  // A later version's layout is unknown here: its places are not taken for ours.
+  if (!ReadsVersionOf(file) || !cRecord::Read(file)) return false;
   if (!ReadRecordList<cRankingTable>(file, Tables, "ranking tables", 1u << 16, kMinTableBytes)) return false;
   if (file.Version() <= kLastOldRankingVersion) {
     cRankingTable fresh;

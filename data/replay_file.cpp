@@ -4,6 +4,7 @@
 
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
+#include "data/later_version.h"
 #include "data/save_data.h"
 #include "data/stage.h"
 #include "data/stage_loader.h"
@@ -37,8 +38,8 @@ bool ReadReplayFile(const char* path, cEdStage& stage, cInputLog& log, cSaveData
   version = file->Version();
   // A newer program's layout is unknown here (and a picture renamed to a replay
   // starts with a huge version word).
-  if (version > kDataVersion) {
-    error = name + " : version " + std::to_string(version) + " is newer than " + std::to_string(kDataVersion);
+  if (const std::string why = VersionNotRead(version); !why.empty()) {
+    error = name + " : " + why;
     return false;
   }
   if (!stage.Read(*file) || !log.Read(*file) || (version >= kReplaySaveVersion && !save.Read(*file))) {

@@ -7,6 +7,7 @@
 #include "app/base/record_dump.h"
 #include "app/base/report_log.h"
 #include "data/project_globals.h"
+#include "data/later_version.h"
 #include "data/record_lists.h"
 
 namespace {
@@ -123,8 +124,7 @@ bool cSaveData::Read(cDataFile& file) {
   const uint32_t version = file.Version();
   // A newer program's layout is unknown here: reading it as this one's would
   // take its values for the wrong ones.
-  if (version > kDataVersion) return file.FailAt(0, "version %u is newer than %u", version, kDataVersion);
-  if (!cRecord::Read(file) || !ReadSaveTime(file)) return false;
+  if (!ReadsVersionOf(file) || !cRecord::Read(file) || !ReadSaveTime(file)) return false;
   if (version >= 501 && !ReadIntList(file, CarryFlags, "CarryFlags")) return false;
   if (!ReadSaveCharaList(*this, file) || !ReadStageResultList(*this, file) || !ReadIntPairList(*this, file) ||
       !ReadIntList(file, Flags, "Flags") || !ReadIntList(file, CommonVars, "CommonVars"))

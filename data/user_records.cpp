@@ -3,6 +3,7 @@
 #include "app/base/data_file.h"
 #include "app/base/record_dump.h"
 #include "app/base/report_log.h"
+#include "data/later_version.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ void cOptionData::RegisterFields(uint32_t) {
 
 bool cOptionData::Read(cDataFile& file) {
   // A later version's layout is unknown here: its fields are not taken for ours.
-  if (file.Version() > kDataVersion)
-    return file.FailAt(0, "version %u is newer than %u", file.Version(), kDataVersion);
-  if (!cRecord::Read(file)) return false;
+  if (!ReadsVersionOf(file) || !cRecord::Read(file)) return false;
   const cOptionData defaults;
   for (const cOptionRange& range : kOptionRanges) {
     int32_t& value = this->*range.member;

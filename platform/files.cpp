@@ -175,6 +175,25 @@ FILE* OpenFile(std::string_view gamePath, const char* mode) {
   return f;
 }
 
+bool CanWriteFile(std::string_view gamePath) {
+  ForgetRefusal();
+  if (gamePath.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  const std::string native = NativePath(gamePath);
+  struct stat st;
+  if (::stat(native.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      NoteRefusal(st);
+      return false;
+    }
+    return ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) == 0;
+  }
+  if (errno != ENOENT) return false;
+  return ::faccessat(AT_FDCWD, ParentOf(native).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool FileExists(std::string_view gamePath) {
   ForgetRefusal();
   return !gamePath.empty() && NativePathExists(NativePath(gamePath));

@@ -27,6 +27,10 @@ bool IsAbsoluteGamePath(std::string_view gamePath);
 // fopen through the resolver; only a regular file (or, for writing, a new one) is
 // opened, and a FIFO or a device in its place is refused without waiting.
 FILE* OpenFile(std::string_view gamePath, const char* mode);
+// Whether a file could be written at gamePath, found without making or changing
+// anything: a regular file there that this user may write, or, where none is, a
+// folder in which this user may make it. False, errno (LastErrorText) saying why.
+bool CanWriteFile(std::string_view gamePath);
 
 bool FileExists(std::string_view gamePath);       // a file or a folder
 bool DirectoryExists(std::string_view gamePath);

@@ -650,6 +650,13 @@ EndCopy EndRunningCopy(uint32_t waitMs) {
   return finish(WaitForInstanceLock(waitMs) ? EndCopy::kForced : EndCopy::kStillRunning);
 }
 
+bool WorksInThisFolder(int pid) {
+  if (pid <= 0) return false;
+  struct stat theirs {}, ours {};
+  return stat(("/proc/" + std::to_string(pid) + "/cwd").c_str(), &theirs) == 0 && stat(".", &ours) == 0 &&
+         theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
+}
+
 const std::string& InstanceLockHolder() { return gHolder; }
 
 int InstanceLockHolderId() { return gHolderPid; }

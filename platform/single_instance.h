@@ -74,6 +74,12 @@ const std::string& InstanceLockHolder();
 // Its process id; 0 when none that still runs is known.
 int InstanceLockHolderId();
 
+// Whether process pid works in the folder this process works in: the same folder
+// by device and inode, so a project reached by another path (a link, a bind
+// mount) is the same project. False when its folder cannot be looked at (it has
+// ended, or it is another user's) or pid is 0.
+bool WorksInThisFolder(int pid);
+
 // Gives the lock up (the file stays).
 void ReleaseInstanceLock();
 

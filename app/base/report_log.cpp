@@ -79,6 +79,17 @@ bool AppendLine(const std::string& path, const std::string& text, bool said = fa
   return ok;
 }
 
+// Writes the lines to f and closes it; false when any of it failed.
+bool WriteLinesAndClose(FILE* f, const std::vector<cHeldLine>& lines) {
+  bool ok = true;
+  for (const cHeldLine& line : lines) {
+    ok = ok && std::fwrite(line.text.data(), 1, line.text.size(), f) == line.text.size();
+    ok = ok && std::fputc('\n', f) != EOF;
+  }
+  ok = std::fflush(f) == 0 && ok;
+  return std::fclose(f) == 0 && ok;
+}
+
 // Standard error gets the line first, so that it is seen even when the report log
 // cannot be written; the terminal reads UTF-8, and bytes of no encoding show as \xNN.
 void WriteStandardError(const std::string& text) {
@@ -110,10 +121,9 @@ bool InitReportLog(const char* path) {
 }
 
 bool HoldReportLog(const char* path) {
-  // Made when missing, never emptied here: what it holds may be another copy's.
-  FILE* f = plat::OpenFile(path ? path : "", "ab");
-  if (!f) return false;
-  std::fclose(f);
+  // Neither made nor emptied here: what it holds may be another copy's, and a
+  // start that ends without a word for it leaves no file.
+  if (!plat::CanWriteFile(path ? path : "")) return false;
   std::lock_guard<std::mutex> lock(gLogMutex);
   gReportPath = path;
   gLogLossSaid = false;
@@ -121,6 +131,11 @@ bool HoldReportLog(const char* path) {
   gHeld.clear();
   gHeadingLines = 0;
   return true;
+}
+
+bool ReportLogHeld() {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  return gHolding;
 }
 
 void EndReportHeading() {
@@ -139,22 +154,19 @@ bool BeginReportLog() {
     gReportPath.clear();
     return false;
   }
-  bool ok = true;
-  for (const cHeldLine& line : held) {
-    ok = ok && std::fwrite(line.text.data(), 1, line.text.size(), f) == line.text.size();
-    ok = ok && std::fputc('\n', f) != EOF;
-  }
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) SayLogLost(gReportPath);
+  if (!WriteLinesAndClose(f, held)) SayLogLost(gReportPath);
   return true;
 }
 
-void LeaveReportLog() {
+void LeaveReportLog(eHeldLogOwner owner) {
   std::lock_guard<std::mutex> lock(gLogMutex);
   if (!gHolding) return;
   for (size_t i = gHeadingLines; i < gHeld.size(); ++i)
     if (!gHeld[i].said) WriteStandardErrorLocked(gHeld[i].text);
+  if (owner == eHeldLogOwner::kThisStart) {
+    FILE* f = plat::OpenFile(gReportPath, "ab");
+    if (!f || !WriteLinesAndClose(f, gHeld)) SayLogLost(gReportPath);
+  }
   gHeld.clear();
   gHolding = false;
   gReportPath.clear();

@@ -72,4 +72,22 @@ TEST_F(MusicRequestMessage, TheStageKindTakesItsNumberFromTheRequest) {
   EXPECT_FALSE(MidiPlaying());
 }
 
+// Music number 0 is no music for a scene and a stage alike, and names no entry:
+// with an empty music list (the scenes' numbers read as 0 with it) every scene and
+// a stage without music play on in silence. Only a number the list lacks is the
+// checked list's report, which closes the game.
+TEST_F(MusicRequestMessage, AnEmptyMusicListIsLookedUpOnlyForANumberItLacks) {
+  Request(0);
+  ASSERT_TRUE(MidiPlaying());
+  Database.BgmList.clear();
+  SystemData.SceneBgm = {0, 0, 0, 0};
+  for (plat::WPARAM kind : {0, 1, 2, 3}) Request(kind);
+  EXPECT_FALSE(MidiPlaying());
+  Request(4, 0);
+  EXPECT_FALSE(MidiPlaying() || OggPlaying());
+  EXPECT_FALSE(dir.ReportContains("err V[")) << "no music looked up in an empty list";
+  Request(4, 1);
+  EXPECT_TRUE(dir.ReportContains("err V[1] ( 0 , "));
+}
+
 }  // namespace

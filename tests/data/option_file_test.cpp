@@ -50,7 +50,8 @@ TEST_F(OptionFile, ALaterVersionsOptionsAreLeftAsTheyAreAndSaid) {
     EXPECT_EQ(dir.Read("user_data/Option.dat"), later);
     EXPECT_FALSE(dir.Exists("user_data/Option.dat.bak"));
   }
-  EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : offset 0 : version 999 is newer than 752"));
+  EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : offset 0 : version 999 is a later program's (this one "
+                                 "reads up to 752): not read"));
   EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : written by a newer version; left as it is, the defaults "
                                  "are used"));
   // The box says why it was not saved.
@@ -72,16 +73,22 @@ TEST_F(OptionFile, DamagedOptionsAreKeptAsideBeforeSoundOnesAreWritten) {
   uint32_t seed = 777;
   for (unsigned char& b : noise) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
   const std::string text = "palette=3\nvolume=2\n";
+  // A version word no program writes is said as what it makes of the file.
+  const auto noProgramsVersion = [](const std::string& version) {
+    return "user_data\\Option.dat : offset 0 : version " + version + " is no program's (theirs end at 999): the "
+           "file is damaged";
+  };
   const struct {
     const char* what;
     Bytes bytes;
+    std::string why;  // the reader's line, when the case has one of its own
   } cases[] = {
-      {"empty", {}},
-      {"one byte", {0x02}},
-      {"cut short", Bytes(real.begin(), real.end() - 3)},
-      {"a text", Bytes(text.begin(), text.end())},
-      {"random bytes", noise},
-      {"a version no program has", OptionsOfVersion(1000)},
+      {"empty", {}, ""},
+      {"one byte", {0x02}, ""},
+      {"cut short", Bytes(real.begin(), real.end() - 3), ""},
+      {"a text", Bytes(text.begin(), text.end()), noProgramsVersion("1701601648")},  // "pale"
+      {"random bytes", noise, ""},
+      {"a version no program has", OptionsOfVersion(1000), noProgramsVersion("1000")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,6 +100,8 @@ TEST_F(OptionFile, DamagedOptionsAreKeptAsideBeforeSoundOnesAreWritten) {
     EXPECT_EQ(dir.Read("user_data/Option.dat.bak"), c.bytes);
     EXPECT_FALSE(dir.Exists("user_data/Option.dat"));
     EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : damaged; kept as user_data\\Option.dat.bak"));
+    if (!c.why.empty()) EXPECT_TRUE(dir.ReportContains(c.why)) << c.why;
+    EXPECT_FALSE(dir.ReportContains("later program's")) << "told as a later version's";
     EXPECT_TRUE(dir.ReportContains(std::string("MessageBox [") + SJ("エラー") + "] " +
                                    SJ("オプション設定 user_data\\Option.dat は壊れているため読み込めません！")));
     // Leaving the options writes a sound file in its place; the copy stays.

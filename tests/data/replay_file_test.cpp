@@ -136,6 +136,11 @@ TEST_F(ReplayFile, BadFilesChangeNothingAndNameTheFile) {
     ExpectLiveUnchanged();
   }
   EXPECT_TRUE(dir.ReportContains("user_data\\rpl4\\bad.rpl4_752"));
+  // The version words, as every player's file says them.
+  EXPECT_TRUE(dir.ReportContains("bad.rpl4_752 : version 999 is a later program's (this one reads up to 752): not "
+                                 "read"));
+  EXPECT_TRUE(dir.ReportContains("bad.rpl4_752 : version 271994178 is no program's (theirs end at 999): the file is "
+                                 "damaged"));
 
   // A missing file, and a stage nobody can play.
   EXPECT_EQ(LogCur.LoadReplay("user_data\\rpl4\\none.rpl4_752", StageData, PlayStageData, SaveData), 0);

@@ -74,11 +74,14 @@ TEST_F(SaveDataFile, EveryLayoutChangeReadsAndWritesTheCurrentFile) {
       palfix::ExpectUpgrade<cSaveData>(fix::SaveDataLayout(), v, StoredSave(), ExpectedSave(v));
       continue;
     }
-    // A newer program's save would be read into the wrong values: refused.
+    // A newer program's save would be read into the wrong values: refused, and a
+    // version no program has makes the file a damaged one.
     cSaveData s;
     DataFilePtr f = DataFileFromBytes(fix::RecordFile(v, fix::SaveDataLayout(), StoredSave()), "record.dat");
     EXPECT_FALSE(s.Read(*f)) << v;
-    EXPECT_EQ(f->Error(), "record.dat : offset 0 : version " + std::to_string(v) + " is newer than 752");
+    EXPECT_EQ(f->Error(), "record.dat : offset 0 : version " + std::to_string(v) +
+                              (v <= 999 ? " is a later program's (this one reads up to 752): not read"
+                                        : " is no program's (theirs end at 999): the file is damaged"));
   }
   EXPECT_EQ(fix::RecordFile(752, fix::SaveDataLayout(), StoredSave())[4], 32);
   cSaveData s;

@@ -139,7 +139,8 @@ TEST_F(SaveSlots, ASlotOfANewerVersionIsRefused) {
   SaveData.nScore = 12;
   EXPECT_EQ(SaveData.LoadSlot(0), 0);
   EXPECT_EQ(SaveData.nScore, 12);
-  EXPECT_TRUE(dir.ReportContains("Story01.dat : offset 0 : version 753 is newer than 752"));
+  EXPECT_TRUE(dir.ReportContains("Story01.dat : offset 0 : version 753 is a later program's (this one reads up to "
+                                 "752): not read"));
   cVector<cSaveSlotInfo> slots(kStorySlots);
   ScanSaveSlots(slots);
   EXPECT_EQ(slots[0].bUsed, 1);
@@ -350,7 +351,8 @@ TEST_F(SaveSlots, AChallengeRecordOfANewerVersionIsLeftForThatVersion) {
     EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat"), bytes);
     EXPECT_FALSE(dir.Exists("user_data/challenge/Challenge.dat.bak"));
   }
-  EXPECT_TRUE(dir.ReportContains("Challenge.dat : offset 0 : version 753 is newer than 752"));
+  EXPECT_TRUE(dir.ReportContains("Challenge.dat : offset 0 : version 753 is a later program's (this one reads up to "
+                                 "752): not read"));
   EXPECT_TRUE(dir.ReportContains(SJ("チャレンジの記録 user_data\\challenge\\Challenge.dat は新しいバージョンで保存されているため読み込めません！")));
   // A clear of this program's challenge: the newer record is not written over.
   SaveData.ChallengeRecords.assign(3, cIntPair());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -157,10 +158,11 @@ class DemoPlaythrough : public testing::Test {
   void SetUp() override { ASSERT_TRUE(MakeDemoProject(m_dir.Path())); }
 
   cGameRun Play(const std::string& name, const cKeyScript& script, int frames, const std::string& answers,
-            const std::vector<std::string>& args = {}) {
+                const std::vector<std::string>& args = {}, const std::vector<std::string>& controls = {}) {
     m_dir.Write(name + ".keys", script.Text());
     std::vector<std::string> env = {"KORVANE_FRAMES=" + std::to_string(frames), "KORVANE_INPUT=" + name + ".keys",
                                     "KORVANE_TRACE=" + name + ".trace"};
+    env.insert(env.end(), controls.begin(), controls.end());
     if (!answers.empty()) env.push_back("KORVANE_ANSWERS=" + answers);
     const cProcessResult r = RunGame(m_dir.Path(), env, args);
     cGameRun run;
@@ -232,16 +234,30 @@ TEST_F(DemoPlaythrough, FromTheTitleThroughTheStoryAndTheChallengeToItsRanking) 
   clears.push_back(PlayStage(k, plays.back(), kChallenge));
   Register(k);
   modes.push_back(LeaveClearScreen(k));
-  // The list shows the stage's ranking with button 3; then back to the title and
-  // its exit item (up from the first item), which ends the game.
+  // The list shows the stage's ranking with button 3; then back to the title,
+  // whose cursor rests on the challenge item that started the play: up three times
+  // (past the first item) to its exit item, which ends the game.
   k.Wait(49).Tap("C", 40);
   const int rankingShown = k.Now();
   modes.push_back(k.Now() + 11);
-  k.Tap("X", 40).Tap("UP").Tap("Z");
-  const int frames = k.Now() + 300;
+  k.Tap("X", 40).Tap("UP").Tap("UP").Tap("UP").Tap("Z");
+  const int exitChosen = k.Now();
+  const int frames = exitChosen + 300;
+  // The frames presented just before the exit item is taken and long after its
+  // fade-out: the second is never presented when the item ends the game.
+  const auto dumped = [&](int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frames/frame-%06d.png", frame);
+    return m_dir.Exists(name);
+  };
+  const int before = exitChosen - 2, after = exitChosen + 120;
 
-  const cGameRun run = Play("story", k, frames, "text:AKI,text:ZED", {});
+  const cGameRun run = Play("story", k, frames, "text:AKI,text:ZED", {},
+                            {"KORVANE_DUMP=frames", "KORVANE_DUMP_FRAMES=" + std::to_string(before) + "," +
+                                                        std::to_string(after)});
   ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(dumped(before));
+  EXPECT_FALSE(dumped(after)) << "the game still ran 120 frames after its exit item";
 
   // Title, map, stage 1, map, stage 2 (both parts), map, stage 3, map, its menu,
   // title, challenge list, the challenge stage, the list, title.

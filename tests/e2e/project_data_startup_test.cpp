@@ -132,6 +132,21 @@ TEST(ProjectDataStartUp, AStartUpStageCutShortIsRefusedWithItsOffset) {
   }
 }
 
+// An empty music list: the scenes' music numbers and a stage's read as 0, no
+// music, which names no entry of the list. The title, and a stage named on the
+// command line, play on in silence to the frame limit.
+TEST(ProjectDataStartUp, AnEmptyMusicListPlaysTheTitleAndAStageInSilence) {
+  cTempDir dir(false);
+  ASSERT_TRUE(MakeDemoProject(dir.Path()));
+  dir.Write("data/database/Bgm.dat", cBytes().U32(752).U32(0).v);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"data\\stg4\\w01-1.stg4"}}) {
+    SCOPED_TRACE(args.empty() ? "the title" : args.front());
+    cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=120"}, args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(dir.ReportContains("err V[")) << r.output;
+  }
+}
+
 TEST(ProjectDataStartUp, EmptyFoldersAndTheDefaultDataBootstrap) {
   const std::string folderMessage = ErrorBoxLine(SJ("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。"));
   {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -157,9 +158,25 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
 
   cProcessResult no = RunGame(second.Path(), {lock, "KORVANE_ANSWERS=no"});
   EXPECT_EQ(no.exitCode, 0) << no.output;
-  // A copy that does not run says its question on standard error and writes no log.
+  // A copy that does not run says its question on standard error. The running copy
+  // works in another project: the log of this one is the refused start's own, and
+  // takes its heading and its question; the running copy's is not written into.
   EXPECT_TRUE(no.Printed("korvane: MessageBox [二重起動] 既に起動しています。")) << no.output;
-  EXPECT_FALSE(second.Exists("Report_Game.txt") && !second.ReportLines().empty());
+  const std::vector<std::string> told = second.ReportLines();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(), "App : ver 752");
+  EXPECT_EQ(second.ReportCount(SJ("MessageBox [二重起動] 既に起動しています。")), 1);
+  EXPECT_EQ(first.ReportCount("App : ver "), 1);
+  EXPECT_EQ(first.ReportCount(SJ("既に起動しています。")), 0);
+  EXPECT_TRUE(running.Running());
+
+  // A start refused in the running copy's own project leaves that copy's log to
+  // it: one the player removed is not made again, empty or not.
+  std::filesystem::remove(first.Path() + "/Report_Game.txt");
+  cProcessResult beside = RunGame(first.Path(), {lock, "KORVANE_ANSWERS=no"});
+  EXPECT_EQ(beside.exitCode, 0) << beside.output;
+  EXPECT_TRUE(beside.Printed("korvane: MessageBox [二重起動] 既に起動しています。")) << beside.output;
+  EXPECT_FALSE(first.Exists("Report_Game.txt")) << "a refused start made the running copy's log";
   EXPECT_TRUE(running.Running());
 
   // Nobody answers (headless, no answer scripted): No, though Yes is the box's
@@ -193,8 +210,8 @@ std::string ProgramRunBy(pid_t pid) {
 // korvane), or by its child after the process that took it ended: the game asks
 // nothing (it would not end that program), says what holds it (its program,
 // command line, that it still runs, and the ended process that took the lock),
-// advises no end of it, tells it in the box as well, never signals it, and does
-// not start.
+// advises no end of it, tells it in the box and in the project's report log as
+// well, never signals it, and does not start.
 TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
   cTempDir dir(false);
   MakeProject(dir, kWindowedIni);
@@ -206,15 +223,17 @@ TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
     const char* what;
     std::string program, name;
     bool takerEnds;
-  } cases[] = {{"sleep", "/bin/sleep", "sleep", false},
-               {"sleep called korvane", namesake, namesake, false},
-               {"sleep left holding it by the process that took it", "/bin/sleep", "sleep", true}};
+    std::string log;  // the project's report log before the start; none when empty
+  } cases[] = {{"sleep", "/bin/sleep", "sleep", false, ""},
+               {"sleep called korvane", namesake, namesake, false, "the last line of an earlier run\n"},
+               {"sleep left holding it by the process that took it", "/bin/sleep", "sleep", true, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     pid_t taker = 0;
     const pid_t holder = c.takerEnds ? StartHolderWhoseTakerEnded(lock, taker, c.program, {c.name, "60"})
                                      : StartOtherProgramHolding(lock, c.program, {c.name, "60"});
     ASSERT_GT(holder, 0);
+    if (!c.log.empty()) dir.Write("Report_Game.txt", c.log);
     const cProcessResult yes = RunGame(dir.Path(), {"KORVANE_LOCK=" + lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
     EXPECT_EQ(yes.exitCode, 1) << yes.output;
     const std::string held = "the single-instance lock " + lock + " is held by process " + std::to_string(holder) +
@@ -225,6 +244,15 @@ TEST(GameRun, ALockHeldByAnotherProgramIsNamedAndLeftAlone) {
                              "), which is not shown to be this game: it is left alone, and this start ends";
     EXPECT_TRUE(yes.Printed("korvane: " + held + "\n")) << yes.output;
     EXPECT_TRUE(yes.Printed("korvane: MessageBox [二重起動] " + held + "\n")) << "not told in the box\n" << yes.output;
+    // No copy of the game runs in this project: its report log is the refused
+    // start's, made when missing and never emptied, and takes its heading and what
+    // holds the lock.
+    const std::vector<unsigned char> bytes = dir.Read("Report_Game.txt");
+    std::string log(bytes.begin(), bytes.end());
+    EXPECT_EQ(log.rfind(c.log + "App : ver 752\n", 0), 0u) << log;
+    std::replace(log.begin(), log.end(), '\n', ' ');
+    EXPECT_NE(log.find(held), std::string::npos) << log;
+    std::filesystem::remove(dir.Path() + "/Report_Game.txt");
     EXPECT_FALSE(yes.Printed("kill")) << yes.output;
     EXPECT_FALSE(yes.Printed("Restart?")) << "asked\n" << yes.output;
     EXPECT_EQ(kill(holder, 0), 0) << "the other program was signalled";

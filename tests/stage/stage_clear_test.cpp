@@ -278,6 +278,43 @@ TEST_F(StageClear, AClearedStageFileIsPlayedAgainFromItsFile) {
   EXPECT_EQ(FailureExitCode(), 0);
 }
 
+// Counts the stage files started again at a fade-out, and starts them.
+int gFilesStartedAtFadeOut = 0;
+int CountAndStartTheFile(const std::string& path, int newest) {
+  ++gFilesStartedAtFadeOut;
+  return StartStageFile(path, newest);
+}
+
+// A stage file in parts is never started again from its file at the fade-out: its
+// next part follows the clear where it was loaded, and after its last part play
+// goes back to the title.
+TEST_F(StageClear, AStageFileInPartsIsNotStartedAgainAtTheFadeOut) {
+  WriteStage("p-1");
+  WriteStage("p-2");
+  gFilesStartedAtFadeOut = 0;
+  SetStageFileStarter(&CountAndStartTheFile);
+  Begin(3, cEdSystem::kStageFile, "p-1", 1);
+  ASSERT_EQ(SaveData.bParted, 1);
+  Clear(70, 2);
+  ConfirmWhenReady();
+  ASSERT_EQ(ModeManager.m_nNextMode, MODE_STAGE);
+  FadeOutAndRun();
+  EXPECT_EQ(gFilesStartedAtFadeOut, 0);
+  EXPECT_EQ(ModeManager.m_nMode, MODE_STAGE);
+  EXPECT_EQ(StageData.strFilePath, "data\\stg4\\p-2.stg4_752");
+  EXPECT_EQ(SaveData.nPart, 2);
+  // The last part (part 3 has no file): the title follows, nothing is loaded.
+  Clear(70, 3);
+  ConfirmWhenReady();
+  ASSERT_EQ(ModeManager.m_nNextMode, MODE_TITLE);
+  for (int i = 0; i < 100 && m_scene->m_nPhase == cStageScene::kFadeOut; ++i) m_scene->FadeOut();
+  EXPECT_EQ(m_scene->m_nPhase, -1);
+  EXPECT_EQ(gFilesStartedAtFadeOut, 0);
+  EXPECT_EQ(ModeManager.m_nMode, MODE_TITLE);
+  EXPECT_EQ(StageData.strFilePath, "data\\stg4\\p-2.stg4_752");
+  SetStageFileStarter(nullptr);
+}
+
 TEST_F(StageClear, WhatFollowsAClearByPlayKind) {
   WriteStage("s-1");
   Begin(3, cEdSystem::kStageFile, "s-1", 1);

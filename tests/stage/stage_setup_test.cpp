@@ -716,26 +716,47 @@ TEST_F(StageSetUp, ABlockKeptOffCharactersLandsWhereARemovedOneWaitsForTheSweep)
   EXPECT_TRUE(StageChara.empty());
 }
 
+// The one enemy of the field with a distance condition of its own.
+cStageChara& EnemyWithADistanceCondition() {
+  cStageChara& enemy = StageChara.front();
+  cEdCondition distance;
+  distance.nKind = cEdCondition::kDistance;
+  enemy.m_Def.Conditions.push_back(distance);
+  return enemy;
+}
+
+// The characters whose distance areas the drawing weighs, one for each area.
+std::vector<cChara*> DistanceAreasWeighed() {
+  std::vector<cChara*> weighed;
+  ForEachDistanceArea([&weighed](const cEdCondition&, cChara& ch) { weighed.push_back(&ch); });
+  return weighed;
+}
+
 // The distance areas drawn for authors weigh the conditions of characters in
 // play only: one removed earlier in the step, still listed until the sweep, has
 // none drawn.
 TEST_F(StageSetUp, TheDistanceAreasPassByACharacterRemovedEarlierInTheStep) {
   Load(Field().Build());
   ASSERT_EQ(StageChara.size(), 1u);
-  cStageChara& enemy = StageChara.front();
-  cEdCondition distance;
-  distance.nKind = cEdCondition::kDistance;
-  enemy.m_Def.Conditions.push_back(distance);
+  cStageChara& enemy = EnemyWithADistanceCondition();
   enemy.m_bInView = 1;
-  const auto weighed = [] {
-    int n = 0;
-    ForEachDistanceArea([&n](const cEdCondition&, cChara&) { ++n; });
-    return n;
-  };
-  EXPECT_EQ(weighed(), 1);
+  EXPECT_EQ(DistanceAreasWeighed().size(), 1u);
   enemy.MarkRemoved();
-  EXPECT_EQ(weighed(), 0);
+  EXPECT_EQ(DistanceAreasWeighed().size(), 0u);
   m_Scene->SweepRemoved();
+}
+
+// The distance areas are weighed for characters in view only: one that has left
+// the view, living and in play, has none drawn until it comes back.
+TEST_F(StageSetUp, TheDistanceAreasAreWeighedForCharactersInViewOnly) {
+  Load(Field().Build());
+  ASSERT_EQ(StageChara.size(), 1u);
+  cStageChara& enemy = EnemyWithADistanceCondition();
+  for (const int inView : {1, 0, 1}) {
+    SCOPED_TRACE(inView ? "in view" : "out of view");
+    enemy.m_bInView = inView;
+    EXPECT_EQ(DistanceAreasWeighed(), inView ? std::vector<cChara*>{&enemy} : std::vector<cChara*>{});
+  }
 }
 
 // A palette block that exists while stage variable 3 is 5 or more, and once it has,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,12 @@ cXServer::cXServer(int width, int height, const std::vector<std::string>& extra,
   }
   m_pid = pid;
   m_display = ":" + number;
+  m_socket = "/tmp/.X11-unix/X" + number;
+  struct stat st {};
+  if (stat(m_socket.c_str(), &st) == 0) {
+    m_socketDevice = st.st_dev;
+    m_socketInode = st.st_ino;
+  }
 }
 
 cXServer::~cXServer() { End(SIGKILL); }
@@ -58,4 +65,11 @@ void cXServer::End(int signal) {
   kill(m_pid, signal);
   waitpid(m_pid, nullptr, 0);
   m_pid = -1;
+  // A server ended in order removes its socket; one killed leaves it in the
+  // system's temporary folder. It is removed while it is still the one this
+  // server made: a server started since on the same number made its own.
+  struct stat st {};
+  if (m_socketInode != 0 && stat(m_socket.c_str(), &st) == 0 && st.st_dev == m_socketDevice &&
+      st.st_ino == m_socketInode)
+    unlink(m_socket.c_str());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -18,10 +20,13 @@ class cXServer {
   bool Running() const { return m_pid > 0; }
   // ":N", for DISPLAY.
   const std::string& Display() const { return m_display; }
-  // Ends the server with the signal and waits for it.
+  // Ends the server with the signal and waits for it; its socket does not outlive it.
   void End(int signal);
 
  private:
   int m_pid = -1;
   std::string m_display;
+  std::string m_socket;  // its socket in /tmp/.X11-unix, told by device and inode
+  dev_t m_socketDevice = 0;
+  ino_t m_socketInode = 0;
 };

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -590,11 +591,12 @@ const std::vector<HELDPROBE>& HeldProbes() {
   return probes;
 }
 
-// A file in a folder of the probe program's own (the lock refuses a folder others may write).
+// A file in a folder of the probe program's own (the lock refuses a folder others
+// may write), in the temporary folder RunProbes gives it and removes after it.
 std::string ProbeTempPath(const std::string& name) {
   static const std::string folder = [] {
-    char path[] = "/tmp/korvane-guard-probe-XXXXXX";
-    return std::string(mkdtemp(path) ? path : "/tmp");
+    std::string path = (std::filesystem::temp_directory_path() / "korvane-guard-probe-XXXXXX").string();
+    return mkdtemp(path.data()) ? path : std::string("/tmp");
   }();
   return folder + "/" + name;
 }
@@ -798,9 +800,13 @@ TEST(LeakingPair, DISABLED_TheSameModeChangeInTheNextTestIsTraced) {
 
 // Runs probes in one test program of their own: its exit code and output.
 std::pair<int, std::string> RunProbes(const std::string& names) {
+  // What the probes write (their temporary files included) goes into a folder of
+  // this call's own, removed with it: a test run leaves the system's temporary
+  // folder as it found it.
+  const cTempDir probeFolder(false);
   // Neither sharded nor shuffled as the program running this test may be.
-  const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE '/proc/" +
-                              std::to_string(getpid()) +
+  const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE 'TMPDIR=" +
+                              probeFolder.Path() + "' '/proc/" + std::to_string(getpid()) +
                               "/exe' --gtest_also_run_disabled_tests '--gtest_filter=" + names + "' 2>&1";
   std::FILE* out = popen(command.c_str(), "r");
   if (!out) return {-1, "cannot start"};
