@@ -240,8 +240,9 @@ TEST_F(DemoPlaythrough, FromTheTitleThroughTheStoryAndTheChallengeToItsRanking) 
   k.Wait(49).Tap("C", 40);
   const int rankingShown = k.Now();
   modes.push_back(k.Now() + 11);
-  k.Tap("X", 40).Tap("UP").Tap("UP").Tap("UP").Tap("Z");
+  k.Tap("X", 40).Tap("UP").Tap("UP").Tap("UP");
   const int exitChosen = k.Now();
+  k.Tap("Z");
   const int frames = exitChosen + 300;
   // The frames presented just before the exit item is taken and long after its
   // fade-out: the second is never presented when the item ends the game.
