@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 
@@ -83,6 +84,51 @@ inline int CellIndexAt(long long column, long long row, int shift) {
   if (index >= BlockMap.Count()) return -1;
   return static_cast<int>(index);
 }
+// The cells of one axis that a walk over a span of `size` dots from `pos` meets,
+// held to the map's [0, cells): the cells of the offsets 0, 32, 64, ... below the
+// last offset size - 1, from `first` to before `end`, then the cell of the last
+// offset itself (`last`, -1 outside the map). A size of 1 or less has the last
+// offset alone. In 64 bits: any int position and size.
+struct cCellSpan {
+  long long first = 0, end = 0, last = -1;
+};
+inline cCellSpan CellSpanOf(long long pos, long long size, long long cells) {
+  const long long lastOffset = size - 1;
+  const long long steps = lastOffset > 0 ? (lastOffset + 31) / 32 : 0;
+  const long long base = pos >> 5;  // (pos + 32k) >> 5 is base + k
+  cCellSpan s;
+  s.first = std::max(base, 0LL);
+  s.end = std::max(std::min(base + steps, cells), s.first);
+  s.last = (pos + lastOffset) >> 5;
+  if (s.last < 0 || s.last >= cells) s.last = -1;
+  return s;
+}
+
+// Asks `probe(cell)` of the cells under a rectangle of w x h dots at (x, y), row
+// by row (offsets 0, 32, ... and h - 1), in each row column by column (0, 32,
+// ... and w - 1), until one answers true. A cell beyond the map's columns or rows
+// is empty, as the map holds it, and is not asked: the walk never costs more
+// than the map's cells, whatever the rectangle's size.
+template <class Probe>
+bool AnyCellUnder(long long x, long long y, long long w, long long h, int shift, Probe probe) {
+  if (shift < 0 || shift > 30) return false;
+  const long long stride = 1LL << shift;
+  const cCellSpan columns = CellSpanOf(x, w, stride);
+  const cCellSpan rows = CellSpanOf(y, h, (BlockMap.Count() + stride - 1) >> shift);
+  auto ask = [&](long long column, long long row) {
+    const int cell = CellIndexAt(column, row, shift);
+    return cell >= 0 && probe(cell);
+  };
+  auto askRow = [&](long long row) {
+    for (long long column = columns.first; column < columns.end; ++column)
+      if (ask(column, row)) return true;
+    return columns.last >= 0 && ask(columns.last, row);
+  };
+  for (long long row = rows.first; row < rows.end; ++row)
+    if (askRow(row)) return true;
+  return rows.last >= 0 && askRow(rows.last);
+}
+
 // Whether the cell shows a block at all (its tile number is not 0); its conditions
 // are not asked.
 bool CellHasTile(int cell);

@@ -37,14 +37,14 @@ void cChara::KeepBottomOnRescale(int scale, int oldScale) {
 }
 
 void cChara::SetCentreX(double x) {
-  const double c = m_nScreenLeft + m_nDrawWidth / 2;
+  const double c = static_cast<double>(ScreenCentreX());
   if (c < x) m_dX += x - c;
   else m_dX -= c - x;
   LimitX();
 }
 
 void cChara::SetCentreY(double y) {
-  const double c = m_nScreenTop + m_nDrawHeight / 2;
+  const double c = static_cast<double>(ScreenCentreY());
   if (c < y) m_dY += y - c;
   else m_dY -= c - y;
   LimitY();

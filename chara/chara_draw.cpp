@@ -226,22 +226,23 @@ void cChara::DrawGauge(DDSURFACEDATA* target, cGauge& g, int which) {
   const int firstRow = packed ? 208 : 128, rowStep = packed ? 2 : 16;
   auto row = [&](int r) { return firstRow + r * rowStep; };
   const int sx = which ? 64 : 0;
-  const int x = m_nScreenLeft + m_nDrawWidth / 2 - kGaugeWidth / 2;
-  const int y = m_nScreenTop - (which ? 7 : 3);
-  DDBltFast(target, x, y, kGaugeWidth, 2, sheet, sx, row(0), 1);
+  // Placed in 64 bits: the screen rectangle may lie at an end of the int range.
+  const int64_t x = ScreenCentreX() - kGaugeWidth / 2;
+  const int y = ClampToInt(int64_t{m_nScreenTop} - (which ? 7 : 3));
+  DDBltFast(target, ClampToInt(x), y, kGaugeWidth, 2, sheet, sx, row(0), 1);
   // The bar and its change stay inside the gauge, whatever HP and SP hold.
   const int length = std::clamp<int>(g.nLength, 0, kGaugeWidth);
   const int value = which ? m_nSP : m_nHP, maximum = which ? m_Def.msp : m_Def.mhp;
   const int item = which ? 3 : 2;
   const bool warning = item < SystemData.StatusItems.Count() && SystemData.CheckWarning(item, value, maximum) != 0;
-  if (length > 0) DDBltFast(target, x, y, length, 2, sheet, sx, row(warning ? 2 : 1), 1);
+  if (length > 0) DDBltFast(target, ClampToInt(x), y, length, 2, sheet, sx, row(warning ? 2 : 1), 1);
   const double change = std::isfinite(g.dChange) ? g.dChange : 0.0;
   if (change < 0) {
     const int w = TruncToInt(std::min<double>(-change, kGaugeWidth - length));
-    if (w > 0) DDBltFast(target, x + length, y, w, 2, sheet, sx, row(3), 1);
+    if (w > 0) DDBltFast(target, ClampToInt(x + length), y, w, 2, sheet, sx, row(3), 1);
   } else if (change > 0) {
     const int w = TruncToInt(std::min<double>(change, length));
-    if (w > 0) DDBltFast(target, x + length - w, y, w, 2, sheet, sx, row(4), 1);
+    if (w > 0) DDBltFast(target, ClampToInt(x + length - w), y, w, 2, sheet, sx, row(4), 1);
   }
   --g.nFrames;
   if (g.nFrames >= 60)

@@ -43,8 +43,9 @@ struct cEffectFrame {
   DDSURFACEDATA* src = nullptr;  // null: nothing to draw from
   int sx = 0, sy = 0;
 
-  int cx() const { return left + w / 2; }
-  int cy() const { return top + h / 2; }
+  // The centre in 64 bits: the screen rectangle may lie at an end of the int range.
+  int64_t cx() const { return int64_t{left} + w / 2; }
+  int64_t cy() const { return int64_t{top} + h / 2; }
   int V() const { return TruncToInt(e.dValue); }
   // A distance-like value, grown by the scale for a scaled character.
   int Scaled(double v) const { return TruncToInt(scaled ? scale * v : v); }
@@ -114,7 +115,8 @@ void Wave(cEffectFrame& f, int direction) {
 }
 
 void Rotate(cEffectFrame& f) {
-  DDBltRotate(f.target, f.cx(), f.cy(), f.w, f.h, f.w / 2, f.h / 2, f.V(), f.src, f.sx, f.sy, 1);
+  DDBltRotate(f.target, ClampToInt(f.cx()), ClampToInt(f.cy()), f.w, f.h, f.w / 2, f.h / 2, f.V(), f.src, f.sx, f.sy,
+              1);
 }
 
 // Kind 7 on a scaled character under DirectDraw favours speed: the picture is
@@ -133,7 +135,8 @@ void RotateThenStretch(cEffectFrame& f) {
   DDFillRectTransparent(work, 0, 0, square, square);
   DDBltRotate(work, square / 2, square / 2, ClampToInt(w), ClampToInt(h), ClampToInt(w / 2), ClampToInt(h / 2),
               f.V(), sheet, f.s.nSrcX, f.s.nSrcY, 1);
-  DDBlt(f.target, f.cx() - drawn / 2, f.cy() - drawn / 2, drawn, drawn, work, 0, 0, square, square, 1);
+  DDBlt(f.target, ClampToInt(f.cx() - drawn / 2), ClampToInt(f.cy() - drawn / 2), drawn, drawn, work, 0, 0, square,
+        square, 1);
 }
 
 void RotateDepth(cEffectFrame& f) {
@@ -148,8 +151,8 @@ void RotateDepth(cEffectFrame& f) {
 
 void Circle(cEffectFrame& f) {
   const int band = f.scaled ? TruncToInt(f.P(3) * f.scale) : f.P(3);
-  DDBltCircle(f.target, f.cx(), f.cy(), f.w / 2, f.h / 2, f.Scaled(f.e.dValue), band, f.src, f.sx + f.w / 2,
-              f.sy + f.h / 2, 1);
+  DDBltCircle(f.target, ClampToInt(f.cx()), ClampToInt(f.cy()), f.w / 2, f.h / 2, f.Scaled(f.e.dValue), band, f.src,
+              f.sx + f.w / 2, f.sy + f.h / 2, 1);
 }
 
 void Grow(cEffectFrame& f) {
@@ -177,7 +180,7 @@ void Lens(cEffectFrame& f) {
   // character's centre moved by the offset.
   DDBltFast(work, r - f.w / 2 - dx, r - f.h / 2 - dy, f.w, f.h, f.src, f.sx, f.sy, 0);
   if (!ThroughTintWork(f.s)) {
-    DDBltLens(f.target, f.cx() + dx, f.cy() + dy, r, f.Scaled(f.e.dValue), work, r, r, 1, 0);
+    DDBltLens(f.target, ClampToInt(f.cx() + dx), ClampToInt(f.cy() + dy), r, f.Scaled(f.e.dValue), work, r, r, 1, 0);
     return;
   }
   // The lens square goes through the tint work surface; the blit to the frame
@@ -186,7 +189,7 @@ void Lens(cEffectFrame& f) {
   r = std::min(r, std::min(out->nWidth, out->nHeight) / 2);
   DDFillRectTransparent(out, 0, 0, 2 * r, 2 * r);
   DDBltLens(out, r, r, r, f.Scaled(f.e.dValue), work, r, r, 1, 0);
-  DDBltFast(f.target, f.cx() + dx - r, f.cy() + dy - r, 2 * r, 2 * r, out, 0, 0, 1);
+  DDBltFast(f.target, ClampToInt(f.cx() + dx - r), ClampToInt(f.cy() + dy - r), 2 * r, 2 * r, out, 0, 0, 1);
 }
 
 void ColourBlend(cEffectFrame& f, int colour, int level) {

@@ -1,5 +1,6 @@
 #include "chara/chara_search.h"
 
+#include "app/base/int_range.h"
 #include "app/base/vector.h"
 #include "chara/chara.h"
 #include "chara/stage_chara.h"
@@ -27,8 +28,8 @@ void ReportBadVariableIndex(const cSearchFilter& f) {
 
 cSearchFacts SearchFactsOf(const cChara& c) {
   cSearchFacts f;
-  f.nCentreX = c.m_nScreenLeft + c.m_nDrawWidth / 2;
-  f.nCentreY = c.m_nScreenTop + c.m_nDrawHeight / 2;
+  f.nCentreX = ClampToInt(c.ScreenCentreX());
+  f.nCentreY = ClampToInt(c.ScreenCentreY());
   f.bActive = c.m_bActive;
   f.bInView = c.m_bInView;
   f.bDead = c.m_bDead;
@@ -58,5 +59,5 @@ cChara* FindFirstChara(const std::list<cChara*>& list, const cSearchFilter& filt
 }
 
 cChara* cObject::FindNearestForShot(const std::list<cChara*>& list) const {
-  return FindNearestForShotAt(m_nScreenLeft + m_nDrawWidth / 2, m_nScreenTop + m_nDrawHeight / 2, list);
+  return FindNearestForShotAt(ClampToInt(ScreenCentreX()), ClampToInt(ScreenCentreY()), list);
 }

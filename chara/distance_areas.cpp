@@ -1,6 +1,8 @@
 // Drawing the areas of distance conditions over the stage, for authors.
+#include <cstdint>
 #include <list>
 
+#include "app/base/int_range.h"
 #include "app/base/shell_globals.h"
 #include "chara/chara.h"
 #include "chara/flow_conditions.h"
@@ -28,21 +30,28 @@ int DistanceAreaShowMode(const cEdCondition&) {
 }
 
 bool DistanceAreaRect(const cEdCondition& c, const cChara& ch, cAreaRect& a) {
-  const int r = Reach(c), w = ch.m_nDrawWidth, h = ch.m_nDrawHeight;
+  // In 64 bits, held inside int: the screen rectangle may lie at an end of the int
+  // range, where the reach would take it past that end.
+  const int64_t r = Reach(c), w = ch.m_nDrawWidth, h = ch.m_nDrawHeight;
   const bool right = ch.m_nFacing == 1;
-  a = {ch.m_nScreenLeft, ch.m_nScreenTop, w, h};
+  a = {ch.m_nScreenLeft, ch.m_nScreenTop, ch.m_nDrawWidth, ch.m_nDrawHeight};
+  int64_t left = a.nLeft, top = a.nTop, width = w, height = h;
   switch (c.nShape) {
-    case 0: a.nLeft -= r; a.nWidth += 2 * r; return true;
-    case 1: if (!right) a.nLeft -= r; a.nWidth += r; return true;
-    case 2: if (right) a.nLeft -= r; a.nWidth += r; return true;
-    case 3: a.nTop -= r; a.nHeight += 2 * r; return true;
-    case 4: if (!right) a.nTop -= r; a.nHeight += r; return true;
-    case 5: if (right) a.nTop -= r; a.nHeight += r; return true;
+    case 0: left -= r; width += 2 * r; break;
+    case 1: if (!right) left -= r; width += r; break;
+    case 2: if (right) left -= r; width += r; break;
+    case 3: top -= r; height += 2 * r; break;
+    case 4: if (!right) top -= r; height += r; break;
+    case 5: if (right) top -= r; height += r; break;
     case 6:
-      a = {ch.m_nScreenLeft + w / 2 - r, ch.m_nScreenTop + h / 2 - r, 2 * r + 1, 2 * r + 1};
-      return true;
+      left = ch.ScreenCentreX() - r;
+      top = ch.ScreenCentreY() - r;
+      width = height = 2 * r + 1;
+      break;
     default: return false;
   }
+  a = {ClampToInt(left), ClampToInt(top), ClampToInt(width), ClampToInt(height)};
+  return true;
 }
 
 void ForEachDistanceArea(const std::function<void(const cEdCondition&, cChara&)>& visit) {

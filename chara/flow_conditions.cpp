@@ -100,9 +100,8 @@ bool CheckDistanceCondition(const cEdCondition& c, cChara& self) {
       break;
     }
     case 6: {
-      const double ax = self.m_nScreenLeft + w / 2, ay = self.m_nScreenTop + h / 2;
-      const int ow = other->m_nDrawWidth, oh = other->m_nDrawHeight;
-      const double bx = other->m_nScreenLeft + ow / 2, by = other->m_nScreenTop + oh / 2;
+      const double ax = static_cast<double>(self.ScreenCentreX()), ay = static_cast<double>(self.ScreenCentreY());
+      const double bx = static_cast<double>(other->ScreenCentreX()), by = static_cast<double>(other->ScreenCentreY());
       in = r >= std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
       break;
     }

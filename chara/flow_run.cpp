@@ -94,8 +94,12 @@ void cCommandRun::Reset() {
 int cCommandRun::RunFrame() {
   SetCurrentCommandRun(this);
   if (cChara* actor = ActingChara()) actor->ExecCommand(*this);
-  --nCountdown;
-  if (nCountdown > 0) return 0;
+  // A time at or below 0 ends the command now: one from an older project's move
+  // may be the lowest int, one below which nothing counts.
+  if (nCountdown > 1) {
+    --nCountdown;
+    return 0;
+  }
   nCountdown = 0;
   return 1;
 }

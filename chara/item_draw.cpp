@@ -1,5 +1,8 @@
 // Drawing an item lying in the stage (its picture row by the animation, its mark
 // over it) and the blinking icon of the item a stage character carries.
+#include <cstdint>
+
+#include "app/base/int_range.h"
 #include "chara/graphic_source.h"
 #include "chara/item.h"
 #include "chara/palette_icon.h"
@@ -55,6 +58,9 @@ void cStageChara::DrawCarriedItemIcon(DDSURFACEDATA* target) {
   if (m_Item.m_nGraphic == 0 || !IsInView() || m_Def.bTransparent || def.bHidden) return;
   if (++m_nItemIcon >= kIconPeriod) m_nItemIcon = 0;
   if (m_nItemIcon < kIconShownFrom) return;
-  DrawPaletteIcon(target, m_nScreenLeft + m_nDrawWidth / 2 - m_Item.m_nDrawWidth / 4,
-                  m_nScreenTop - m_Item.m_nDrawHeight / 2, def.nGraphicKind, def.nGraphic, def.nGraphicSub);
+  // Over the character's head, from a screen rectangle that may lie at an end of
+  // the int range: placed in 64 bits.
+  DrawPaletteIcon(target, ClampToInt(ScreenCentreX() - m_Item.m_nDrawWidth / 4),
+                  ClampToInt(int64_t{m_nScreenTop} - m_Item.m_nDrawHeight / 2), def.nGraphicKind, def.nGraphic,
+                  def.nGraphicSub);
 }

@@ -116,8 +116,8 @@ void cChara::VelocityByAngle(double& x, double& y, int& facing, double s, int ch
 
 void cChara::VelocityToPoint(double& x, double& y, int& facing, double s, double tx, double ty, const cEdMove& m,
                              int32_t* countdown) {
-  const double cx = m_nScreenLeft + m_nDrawWidth / 2 + TruncScrollX();
-  const double cy = m_nScreenTop + m_nDrawHeight / 2 + TruncScrollY();
+  const double cx = static_cast<double>(ScreenCentreX()) + TruncScrollX();
+  const double cy = static_cast<double>(ScreenCentreY()) + TruncScrollY();
   double dx = 0, dy = 0;
   switch (m.nCoordRef) {
     case 0: dx = (m_dPlaceX + tx) - cx; dy = (m_dPlaceY + ty) - cy; break;

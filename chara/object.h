@@ -110,6 +110,12 @@ class cObject {
   }
   void ApplyFriction(double& speed, int enabled) const;
   int FacingSign() const { return m_nFacing == 1 ? 1 : -1; }
+  // The screen centre that aims, searches and conditions read: the screen
+  // rectangle's left (top) plus half the drawing width (height), halved toward 0.
+  // In 64 bits: a drawing offset far beyond the stage holds the screen rectangle
+  // at an end of the int range, and half a drawing more would wrap round in int.
+  int64_t ScreenCentreX() const { return int64_t{m_nScreenLeft} + m_nDrawWidth / 2; }
+  int64_t ScreenCentreY() const { return int64_t{m_nScreenTop} + m_nDrawHeight / 2; }
   // One of the four corner cells of the tile rectangle stops the object.
   bool HitsBlockCorners() const;
   // The same on a map whose row stride is 1 << strideShift.

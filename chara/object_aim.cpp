@@ -10,9 +10,6 @@
 #include "data/project_globals.h"
 #include "stage/scroll_axis.h"
 
-double ScreenCentreX(const cObject& o) { return o.m_nScreenLeft + o.m_nDrawWidth / 2; }
-double ScreenCentreY(const cObject& o) { return o.m_nScreenTop + o.m_nDrawHeight / 2; }
-
 cAimScroll PlayAimScroll() {
   cAimScroll s;
   s.dSx = ScrollTerm(PlayAxisX().m_dAutoSpeed, PlayAxisX().m_bClamped);
@@ -29,24 +26,27 @@ eAimTarget AimTargetOf(const cObject* target) {
 
 int cObject::AimMoveAtPoint(cCommandRun& run, const cObject* target, double toX, double toY, int moverSynced,
                             int reportArrival) {
-  const int r = AimVector(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), ScreenCentreX(*this),
-                          ScreenCentreY(*this), toX, toY, run.dSpeed, moverSynced, 0, reportArrival, PlayAimScroll());
+  const double fromX = static_cast<double>(ScreenCentreX()), fromY = static_cast<double>(ScreenCentreY());
+  const int r = AimVector(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), fromX, fromY, toX, toY,
+                          run.dSpeed, moverSynced, 0, reportArrival, PlayAimScroll());
   const cEdMove* m = MoveOf(run);
   if (r == 1 && m && m->bStopAtTarget) return WarpTo(TruncToInt(toX), TruncToInt(toY), run);
   return r;
 }
 
 int cObject::AimMoveAtX(cCommandRun& run, const cObject* target, double toX, int moverSynced, int reportArrival) {
-  const int r = AxisAimX(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), ScreenCentreX(*this), toX,
-                         run.dSpeed, moverSynced, reportArrival, PlayAimScroll());
+  const int r = AxisAimX(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target),
+                         static_cast<double>(ScreenCentreX()), toX, run.dSpeed, moverSynced, reportArrival,
+                         PlayAimScroll());
   const cEdMove* m = MoveOf(run);
   if (r == 1 && m && m->bStopAtTarget) return WarpToX(TruncToInt(toX), run);
   return r;
 }
 
 int cObject::AimMoveAtY(cCommandRun& run, const cObject* target, double toY, int moverSynced, int reportArrival) {
-  const int r = AxisAimY(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), ScreenCentreY(*this), toY,
-                         run.dSpeed, moverSynced, reportArrival, PlayAimScroll());
+  const int r = AxisAimY(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target),
+                         static_cast<double>(ScreenCentreY()), toY, run.dSpeed, moverSynced, reportArrival,
+                         PlayAimScroll());
   const cEdMove* m = MoveOf(run);
   if (r == 1 && m && m->bStopAtTarget) return WarpToY(TruncToInt(toY), run);
   return r;
@@ -57,12 +57,12 @@ void cObject::MoveTargetPoint(double& x, double& y, const cCommandRun& run) cons
   const bool horizontalOnly = m && m->bNoMoveY;
   const bool verticalOnly = m && m->bNoMoveX;
   if (horizontalOnly) {
-    x = ScreenCentreX(*this) + run.nTargetDX;
+    x = static_cast<double>(ScreenCentreX()) + run.nTargetDX;
   } else if (verticalOnly) {
-    y = ScreenCentreY(*this) + run.nTargetDY;
+    y = static_cast<double>(ScreenCentreY()) + run.nTargetDY;
   } else {
-    x = ScreenCentreX(*this) + run.nTargetDX;
-    y = ScreenCentreY(*this) + run.nTargetDY;
+    x = static_cast<double>(ScreenCentreX()) + run.nTargetDX;
+    y = static_cast<double>(ScreenCentreY()) + run.nTargetDY;
   }
 }
 

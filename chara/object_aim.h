@@ -6,9 +6,5 @@ class cObject;
 // The auto-scroll as the aims of play see it: the live stage's axes (no term on a
 // clamped axis) and the game-wide additive scroll sync setting.
 cAimScroll PlayAimScroll();
-// The centre of an object's screen rectangle: its left (top) plus half its drawing
-// width (height), halved toward zero.
-double ScreenCentreX(const cObject& o);
-double ScreenCentreY(const cObject& o);
 // An aim's target: none, or whether its auto-scroll sync flag is set.
 eAimTarget AimTargetOf(const cObject* target);

@@ -33,8 +33,9 @@ void cPlayer::DrawSightMask(DDSURFACEDATA* target) {
   if (mode < 1 || mode > 4) return;
   const int w = SightMask.nWidth, h = SightMask.nHeight;
   if (w < 640 || h < 480) return;  // not built for this stage
-  long long sx = w / 2 - m_nDrawWidth / 2 - m_nScreenLeft;
-  const long long sy0 = h / 2 - m_nDrawHeight / 2 - m_nScreenTop;
+  // In 64 bits: the screen rectangle may lie at an end of the int range.
+  long long sx = w / 2 - m_nDrawWidth / 2 - int64_t{m_nScreenLeft};
+  const long long sy0 = h / 2 - m_nDrawHeight / 2 - int64_t{m_nScreenTop};
   // Sights that look ahead move the window toward the facing.
   if (mode == 2 || mode == 4)
     sx += FacingSign() * (m_nDrawWidth / 2) - FacingSign() * SightRadius(m_nSightDots, mode);

@@ -393,7 +393,9 @@ int RunCode(const std::string& text, cChara& self) {
   const int hp = self.m_nHP, sp = self.m_nSP;
   ParseCode(text, self);
   if (gError) return 0;
-  if (self.m_nHP != hp) self.UpdateHpGauge(self.m_nHP - hp);
-  if (self.m_nSP != sp) self.UpdateSpGauge(self.m_nSP - sp);
+  // The changes in 64 bits: a maximum from the file at the lowest int leaves HP
+  // and SP there, and a change from it spans more than the int range.
+  if (self.m_nHP != hp) self.UpdateHpGauge(ClampToInt(int64_t{self.m_nHP} - hp));
+  if (self.m_nSP != sp) self.UpdateSpGauge(ClampToInt(int64_t{self.m_nSP} - sp));
   return 1;
 }

@@ -3,7 +3,6 @@
 #include "chara/shot.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "app/base/int_range.h"
@@ -251,19 +250,9 @@ int cShot::ClampXToStage(const cScrollAxis& h) {
 int cShot::HitsBlock(int shift) {
   if (m_Def.bPassBlocks == 1) return 0;
   if (m_nWidth <= 32) return HitsBlockCorners(shift) ? 1 : 0;
-  const long long x = TruncToInt(m_dX), y = TruncToInt(m_dY);
-  auto hits = [&](long long row, long long column) {
-    const long long cell = ((x + column) >> 5) + (((y + row) >> 5) << shift);
-    return CellHitKind(cell < INT_MIN || cell > INT_MAX ? -1 : static_cast<int>(cell), m_nPass) != 0;
-  };
-  for (long long row = 0;; row += 32) {
-    const long long r = row < m_nHeight - 1 ? row : m_nHeight - 1;
-    for (long long column = 0;; column += 32) {
-      const long long c = column < m_nWidth - 1 ? column : m_nWidth - 1;
-      if (hits(r, c)) return 1;
-      if (c == m_nWidth - 1) break;
-    }
-    if (r >= m_nHeight - 1) break;
-  }
-  return 0;
+  // A stroke takes its size from the sword file: the walk is held to the map.
+  return AnyCellUnder(TruncToInt(m_dX), TruncToInt(m_dY), m_nWidth, m_nHeight, shift,
+                      [this](int cell) { return CellHitKind(cell, m_nPass) != 0; })
+             ? 1
+             : 0;
 }

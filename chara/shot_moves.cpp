@@ -20,9 +20,10 @@ namespace {
 constexpr double kTwoPi = 2 * 3.14159265358979323846;
 
 // The centre the shots aim from and at: the drawing size halved by a shift
-// (rounding down, unlike ScreenCentreX, for an odd negative size).
-double ShiftCentreX(const cObject& o) { return o.m_nScreenLeft + (o.m_nDrawWidth >> 1); }
-double ShiftCentreY(const cObject& o) { return o.m_nScreenTop + (o.m_nDrawHeight >> 1); }
+// (rounding down, unlike cObject::ScreenCentreX, for an odd negative size), in
+// doubles from the start, as a screen rectangle may lie at an end of the int range.
+double ShiftCentreX(const cObject& o) { return static_cast<double>(o.m_nScreenLeft) + (o.m_nDrawWidth >> 1); }
+double ShiftCentreY(const cObject& o) { return static_cast<double>(o.m_nScreenTop) + (o.m_nDrawHeight >> 1); }
 
 // The flight velocity from the shot's centre toward a character's centre.
 void AimAt(cShot& s, const cChara& target, double& vx, double& vy) {

@@ -59,8 +59,10 @@ void CmdChargeMove(cChara& c, cCommandRun& run) {
       if (m->bNoMoveX) {
         run.dVelX = 0;
       } else {
-        AxisAimX(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), ScreenCentreX(c),
-                 ScreenCentreX(*target) + run.nTargetDX, run.dSpeed, c.m_bScrollSync, 0, PlayAimScroll());
+        const double from = static_cast<double>(c.ScreenCentreX());
+        const double to = static_cast<double>(target->ScreenCentreX() + run.nTargetDX);
+        AxisAimX(run.dVelX, run.dVelY, run.nFacingRequest, AimTargetOf(target), from, to, run.dSpeed, c.m_bScrollSync,
+                 0, PlayAimScroll());
       }
       run.dVelY = 0;
     }
@@ -87,7 +89,7 @@ void CmdHomingMove(cChara& c, cCommandRun& run) {
   } else {
     if (m->bNoMoveX) return;
     run.dVelY = 0;
-    const cAimPoint now{ScreenCentreX(*target) + run.nTargetDX, 0};
+    const cAimPoint now{static_cast<double>(target->ScreenCentreX() + run.nTargetDX), 0};
     if (HomingAim(run.TargetQueue, run.nStepCount, delay, now, aim))
       c.AimMoveAtX(run, target, aim.x, c.m_bScrollSync, m->bStopAtTarget);
   }

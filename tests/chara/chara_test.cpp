@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
+#include "chara/chara_search.h"
 #include "chara/jump_run.h"
 #include "chara/shot.h"
+#include "data/move_def.h"
 #include "tests/chara/play_field.h"
 #include "tests/support/temp_dir.h"
 
@@ -491,6 +494,47 @@ TEST_F(Characters, SizeModesPickTheBodyHitBox) {
     EXPECT_EQ(c.m_BodyBox.nHeight, k.h);
     EXPECT_EQ(c.m_BodyBox.nOffsetX, k.x);
     EXPECT_EQ(c.m_BodyBox.nOffsetY, k.y);
+  }
+}
+
+// The stage's body size puts the drawing offset of a giant beyond the int range,
+// and so its screen rectangle at an end of it: the centre that searches and aims
+// read is that end plus half the drawing, never wrapped round to the other end.
+// The character stands at (600, 600) under the view at (400, 400).
+TEST_F(Characters, AScreenRectangleAtAnEndOfTheIntRangeKeepsItsCentre) {
+  const struct {
+    int body, giant;
+    int64_t centre;  // on both axes
+    int search;      // the centre as the searches read it
+    double towardScreenMiddle;
+  } cases[] = {
+      {20, 1, 194 + 16, 210, 1.0},                                   // drawing offset 6
+      {INT_MAX, 3, int64_t{INT_MAX} + 48, INT_MAX, -1.0},            // offset INT_MIN: the left at INT_MAX
+      {INT_MIN, 3, 200 - int64_t{INT_MAX} + 48, INT_MIN + 249, 1.0},  // offset INT_MAX
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "body " << k.body << ", giant " << k.giant);
+    StageData.nCharaBodyW1 = StageData.nCharaBodyH1 = k.body;
+    StageData.nCharaBodyAlign1 = 0;  // centred on the cell both ways
+    cEdChara d;
+    d.nGiant = static_cast<int8_t>(k.giant);
+    cStageChara c;
+    c.Setup(1, d, nullptr, 0, 0, 0);
+    c.m_dX = c.m_dY = 600;
+    c.CalcScreenRect();
+    EXPECT_EQ(c.ScreenCentreX(), k.centre);
+    EXPECT_EQ(c.ScreenCentreY(), k.centre);
+    const cSearchFacts facts = SearchFactsOf(c);
+    EXPECT_EQ(facts.nCentreX, k.search);
+    EXPECT_EQ(facts.nCentreY, k.search);
+    // A move toward the middle of the screen heads for it from that centre.
+    cEdMove m;
+    m.nCoordRef = 3;
+    double x = 0, y = 0;
+    int facing = 0;
+    c.VelocityToPoint(x, y, facing, 1.0, 320 - 16, 240 - 16, m, nullptr);
+    EXPECT_EQ(std::copysign(1.0, x), k.towardScreenMiddle);
+    EXPECT_EQ(std::copysign(1.0, y), k.towardScreenMiddle);
   }
 }
 

@@ -157,6 +157,35 @@ TEST_F(FlowSchedule, CommandTimesScaleWithTheStepsOfAFrame) {
   }
 }
 
+// An older project keeps a move's negative time (time from distance and speed),
+// and such a move ends in the step it starts, down to the lowest int: 16 ten-
+// thousand-dot half-blocks for the clone value 127 at a hundredth of a dot a step.
+TEST_F(FlowSchedule, AnOlderProjectsMoveOfNegativeTimeEndsInItsFirstStep) {
+  SystemData.bCompat695 = 1;
+  const struct {
+    int level, distance, distanceClone, speed;
+    int time;
+  } cases[] = {
+      {1, 1, 0, -10, -16},
+      {10, 32767, 32767, -1, INT_MIN},  // (32767 + 127 x 32767) x 16 / -0.01
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.time);
+    StageData.SetHitLevel(k.level);
+    cEdCommand move = MakeMove(2, 0, k.speed, 3);
+    move.pMove->nTimeSpeedMode = 2;
+    move.pMove->nDistance = static_cast<int16_t>(k.distance);
+    move.pMove->nDistanceClone = static_cast<int16_t>(k.distanceClone);
+    cStageChara& c = Chara({MakeFlow(0, {move})});
+    c.m_nClone = 127;
+    c.BuildFlowStates(c.m_Def.Flows, 0, -1);
+    EXPECT_EQ(c.m_FlowStates[0].Commands[0].nTime, k.time);
+    EXPECT_EQ(Trace(c, 0, 3), (std::vector<std::string>{"started=0 running=0 finished=0 end"}));
+    StageChara.clear();
+  }
+  SystemData.bCompat695 = 0;
+}
+
 TEST_F(FlowSchedule, AWaitlessMessageMarksTheFlowUntilTheNextHeldCommandStarts) {
   cStageChara& c = Chara({MakeFlow(0, {MakeCommand(19, 0, false, std::vector<int32_t>(16, 0)), MakeCommand(1, 1)})});
   cFlowRun& run = c.m_FlowStates[0];

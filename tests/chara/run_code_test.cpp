@@ -158,6 +158,33 @@ TEST_F(RunCodeTest, HpChangesShowTheGaugeAfterTheLine) {
   EXPECT_EQ(m_Self->m_HPGauge.nFrames, 0);
 }
 
+// The gauge shows the change a line made, however far: a maximum from the file at
+// the lowest int leaves HP (SP) there, and a line that raises the maximum lifts
+// it to 1, a rise of more than the int range.
+TEST_F(RunCodeTest, TheGaugeShowsARiseFromTheLowestInt) {
+  const struct {
+    const char* line;
+    bool hp;
+    int maximum, value;
+    int after;
+    double change;
+  } cases[] = {
+      {"mhp = 50", true, 200, 100, 50, -50 * 50.0 / 50},
+      {"mhp = 5", true, INT_MIN, INT_MIN, 1, INT_MAX * 50.0 / 5},
+      {"msp = 5", false, INT_MIN, INT_MIN, 1, INT_MAX * 50.0 / 5},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.line);
+    cChara& c = *m_Self;
+    (k.hp ? c.m_Def.mhp : c.m_Def.msp) = k.maximum;
+    (k.hp ? c.m_nHP : c.m_nSP) = k.value;
+    (k.hp ? c.m_HPGauge : c.m_SPGauge) = cGauge();
+    ASSERT_EQ(RunCode(k.line, c), 1);
+    EXPECT_EQ(k.hp ? c.m_nHP : c.m_nSP, k.after);
+    EXPECT_DOUBLE_EQ((k.hp ? c.m_HPGauge : c.m_SPGauge).dChange, k.change);
+  }
+}
+
 TEST_F(RunCodeTest, LongAndHostileLinesEndSafely) {
   std::string sum = "v1 =";
   while (sum.size() < 6000) sum += " 1 +";

@@ -3,8 +3,10 @@
 // list, or without frames) that make no stroke.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
+#include "chara/block_map.h"
 #include "chara/command_handlers.h"
 #include "chara/flow_run.h"
 #include "chara/shot.h"
@@ -159,6 +161,96 @@ TEST_F(Sword, SwordTypesBeyondTheListOrWithoutFramesMakeNoStroke) {
   ASSERT_NE(s, nullptr);
   Database.SwordTypeList.At(0).Frames.clear();
   EXPECT_EQ(s->Update(), 1);
+}
+
+// A stroke of a frame of any size from the sword file, in front of its owner
+// (facing right) after its first step, on a map of 64 x 64 cells: the stage is
+// 60 columns of 1920 dots and 47.5 rows of 1520. A 64 x 64 stroke lies at (632,
+// 584); a stroke taller than the stage is held at the top, one wider at
+// 1920 - its width.
+class HugeStroke : public Sword {
+ protected:
+  void SetUp() override {
+    Sword::SetUp();
+    m_Scene->m_ScrollX.m_nStrideShift = 6;
+    ResetBlockMap(64 * 64);
+    m_Owner->m_nFacing = 1;
+  }
+  cShot* StrokeOf(int w, int h) {
+    SetTypes({{SwordFrameDef(0, w, h, 5)}});
+    cShot* s = Strike(0);
+    if (s) s->Update();
+    return s;
+  }
+};
+
+// Counts the block probes that reach a block with conditions; the conditions
+// never hold.
+int gProbes = 0;
+int CountProbe(cEdBlock&, uint8_t&) {
+  ++gProbes;
+  return 0;
+}
+
+// Every cell under the stroke that the map holds is asked once for each row
+// and column offset that lands on it (0, 32, ... and the last, which may land
+// on the cell before it again), and no cell beyond the map is walked: a frame
+// of any size costs at most the map's cells a step.
+TEST_F(HugeStroke, AsksOnlyTheMapCellsUnderIt) {
+  cEdBlock held;
+  held.nHitKind = 1;
+  held.Conditions.resize(1);
+  AddCellBlock(0, held);
+  for (int cell = 1; cell < 64 * 64; ++cell) SetCellDef(cell, 0);
+  const struct {
+    int w, h;
+    int probes;
+  } cases[] = {
+      {64, 64, 9},                // columns 19, 20, 21 x rows 18, 19, 20
+      {64, INT_MAX, 3 * 64},      // every row of the map, the last far below it
+      {INT_MAX, 64, 61 * 3},      // columns 0 to 59 and 59 again, in three rows
+      {INT_MAX, INT_MAX, 61 * 64},
+      {64, INT_MIN, 0},           // no height: its one row lies far above the map
+      {96, INT_MIN + 1, 0},
+  };
+  const auto installed = BlockConditionsHold;
+  BlockConditionsHold = CountProbe;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    cShot* s = StrokeOf(c.w, c.h);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_nWidth, c.w);
+    EXPECT_EQ(s->m_nHeight, c.h);
+    gProbes = 0;
+    EXPECT_EQ(s->HitsBlock(), 0);
+    EXPECT_EQ(gProbes, c.probes);
+  }
+  BlockConditionsHold = installed;
+}
+
+// A solid block stops a stroke of any size when it lies under the stroke, and
+// only then: a column beyond the map's row is no cell of the next row.
+TEST_F(HugeStroke, HitsTheBlocksUnderItOnly) {
+  const struct {
+    int w, h, column, row;
+    int hits;
+  } cases[] = {
+      {64, INT_MAX, 20, 63, 1}, {64, INT_MAX, 22, 30, 0},
+      {INT_MAX, 64, 0, 18, 1},  {INT_MAX, 64, 59, 20, 1},
+      {INT_MAX, 64, 5, 10, 0},  {INT_MAX, 64, 60, 19, 0},  {INT_MAX, 64, 5, 21, 0},
+      {INT_MAX, INT_MAX, 33, 47, 1}, {INT_MAX, INT_MAX, 63, 40, 0},
+      {64, INT_MIN, 20, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", block at " << c.column << "," << c.row);
+    ResetBlockMap(64 * 64);
+    cEdBlock solid;
+    solid.nHitKind = 1;
+    AddCellBlock(c.column + (c.row << 6), solid);
+    cShot* s = StrokeOf(c.w, c.h);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->HitsBlock(), c.hits);
+  }
 }
 
 }  // namespace
