@@ -721,7 +721,7 @@ TEST(GlobalStateProbe, DISABLED_TakesAShownGameWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   setenv("KORVANE_HEADLESS", "0", 1);
   plat::ReloadTestControls();
-  ASSERT_NE(plat::CreateGameWindow(&ProbeWindowProc, 0, 0, 640, 480), 0u);
+  ASSERT_NE(plat::CreateGameWindow(&ProbeWindowProc, 0, 0, 640, 480), 0u) << plat::GameWindowProblem();
 }
 TEST(GlobalStateProbe, DISABLED_TakesDialogs) {
   ASSERT_NE(plat::CreateDialogParam(*FindDialogTemplate(IDD_NAME_ENTRY), 0, &ProbeWindowProc, 0), 0u);
