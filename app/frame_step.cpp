@@ -5,8 +5,10 @@
 // live in palette_set.cpp and menu_colors.cpp; the menu scenes and the stage
 // drawing call CycleMenuColors once per frame.
 #include <atomic>
+#include <cstdint>
 #include <string>
 
+#include "app/base/int_range.h"
 #include "app/base/play_trace.h"
 #include "app/base/report_log.h"
 #include "app/base/shell_globals.h"
@@ -198,21 +200,21 @@ unsigned GameLoop(void*) {
 }
 
 bool Bounce(int& value, int& direction, int step, int low, int high) {
+  // In 64 bits: the step is the project's, any int, and the move past an end of
+  // the int range holds there instead of wrapping round to the other side.
   if (direction == 0) {
-    int old = value;
-    value += step;
-    if (value >= high) {
-      value = old;
+    const int64_t next = int64_t{value} + step;
+    if (next >= high)
       direction = 1;
-    }
+    else
+      value = ClampToInt(next);
     return false;
   }
-  int old = value;
-  value -= step;
-  if (value <= low) {
-    value = old;
+  const int64_t next = int64_t{value} - step;
+  if (next <= low) {
     direction = 0;
     return true;
   }
+  value = ClampToInt(next);
   return false;
 }

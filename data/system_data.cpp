@@ -1,6 +1,7 @@
 #include "data/system_data.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/base/format.h"
 #include "app/base/int_range.h"
@@ -184,7 +185,7 @@ int cEdSystem::TextBlockChars(int first, int count, int indent) const {
 }
 
 int cEdSystem::TextBlockLeft(int centreX, int first, int count, int indent) const {
-  return centreX - (TextBlockChars(first, count, indent) * 16) / 2;
+  return ClampToInt(centreX - int64_t{TextDots(TextBlockChars(first, count, indent), 16)} / 2);
 }
 
 void cEdSystem::DrawTextBlock(int x, int y, int first, int count, int indent) {

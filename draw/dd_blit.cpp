@@ -87,25 +87,20 @@ int BltQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, 
 
 void DDMirrorSrcRect(DDSURFACEDATA* lpSrcSD, int& sx, int& sy, int& nSrcWidth, int& nSrcHeight) {
   if (!lpDTCon || !lpSrcSD || !lpSrcSD->lpAliasSD) return;
-  const int cw = lpSrcSD->nMirrorCellWidth, ch = lpSrcSD->nMirrorCellHeight;
-  if (cw > 0 && nSrcWidth > 0) {
-    if (nSrcWidth == cw) {
-      sx += nSrcWidth;
-      nSrcWidth = -nSrcWidth;
-    } else if (nSrcWidth < cw) {
-      sx = sx + cw - 2 * (sx % cw);
-      nSrcWidth = -nSrcWidth;
+  // The far edge of the cell in 64 bits: a cell far along the sheet (a picture
+  // number from a file) lies past the int range's end, where it holds.
+  auto mirror = [](int& start, int& size, int cell) {
+    if (cell <= 0 || size <= 0) return;
+    if (size == cell) {
+      start = ClampToInt(int64_t{start} + size);
+      size = -size;
+    } else if (size < cell) {
+      start = ClampToInt(int64_t{start} + cell - 2 * int64_t{start % cell});
+      size = -size;
     }
-  }
-  if (ch > 0 && nSrcHeight > 0) {
-    if (nSrcHeight == ch) {
-      sy += nSrcHeight;
-      nSrcHeight = -nSrcHeight;
-    } else if (nSrcHeight < ch) {
-      sy = sy + ch - 2 * (sy % ch);
-      nSrcHeight = -nSrcHeight;
-    }
-  }
+  };
+  mirror(sx, nSrcWidth, lpSrcSD->nMirrorCellWidth);
+  mirror(sy, nSrcHeight, lpSrcSD->nMirrorCellHeight);
 }
 
 bool DDClipBlt(DDSURFACEDATA* lpDstSD, int& x, int& y, int& nWidth, int& nHeight, DDSURFACEDATA* lpSrcSD, int& sx,

@@ -17,53 +17,60 @@ int64_t FloorSqrtOrMinus1(int64_t v) {
   return s;
 }
 
-// The offsets of a small lens's row (see cLensRow): S - q is 0 only on the rim
-// of a lens without depth (fixed by the caller); 1 stands in for it so that
-// nothing divides by 0. Square roots and divisions give the same bits in any
-// lane width, so the loop is also compiled for AVX2 and taken where the
-// processor has it.
-[[gnu::always_inline]] inline void SmallRowBody(int32_t rest, int32_t d32, double ny, int32_t count, int32_t* xp,
-                                                int32_t* xn, int32_t* yp, int32_t* yn) {
-  for (int32_t i = 0; i < count; ++i) {
+// The offsets of a small lens's row (see cLensRow), for adx = first to first +
+// count - 1 at index adx - first: S - q is 0 only on the rim of a lens without
+// depth (fixed by the caller); 1 stands in for it so that nothing divides by 0.
+// Square roots and divisions give the same bits in any lane width, so the loop
+// is also compiled for AVX2 and taken where the processor has it.
+[[gnu::always_inline]] inline void SmallRowBody(int32_t rest, int32_t d32, double ny, int32_t first, int32_t count,
+                                                int32_t* xp, int32_t* xn, int32_t* yp, int32_t* yn) {
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t i = first + k;
     const double z = std::sqrt(static_cast<double>(std::max(rest - i * i, 1)));
     const double ax = static_cast<double>(i * d32) / z, ay = ny / z;
     // Truncated toward zero after adding one half, for negative offsets too.
-    xp[i] = static_cast<int32_t>(ax + 0.5), xn[i] = static_cast<int32_t>(-ax + 0.5);
-    yp[i] = static_cast<int32_t>(ay + 0.5), yn[i] = static_cast<int32_t>(-ay + 0.5);
+    xp[k] = static_cast<int32_t>(ax + 0.5), xn[k] = static_cast<int32_t>(-ax + 0.5);
+    yp[k] = static_cast<int32_t>(ay + 0.5), yn[k] = static_cast<int32_t>(-ay + 0.5);
   }
 }
 
-[[gnu::target("avx2")]] void SmallRowAvx2(int32_t rest, int32_t d32, double ny, int32_t count, int32_t* xp,
-                                          int32_t* xn, int32_t* yp, int32_t* yn) {
-  SmallRowBody(rest, d32, ny, count, xp, xn, yp, yn);
+[[gnu::target("avx2")]] void SmallRowAvx2(int32_t rest, int32_t d32, double ny, int32_t first, int32_t count,
+                                          int32_t* xp, int32_t* xn, int32_t* yp, int32_t* yn) {
+  SmallRowBody(rest, d32, ny, first, count, xp, xn, yp, yn);
 }
 
-void SmallRow(int32_t rest, int32_t d32, double ny, int32_t count, int32_t* xp, int32_t* xn, int32_t* yp,
-              int32_t* yn) {
+void SmallRow(int32_t rest, int32_t d32, double ny, int32_t first, int32_t count, int32_t* xp, int32_t* xn,
+              int32_t* yp, int32_t* yn) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) {
-    SmallRowAvx2(rest, d32, ny, count, xp, xn, yp, yn);
+    SmallRowAvx2(rest, d32, ny, first, count, xp, xn, yp, yn);
   } else {
-    SmallRowBody(rest, d32, ny, count, xp, xn, yp, yn);
+    SmallRowBody(rest, d32, ny, first, count, xp, xn, yp, yn);
   }
 }
 
 // Where the lens reads for the points (±adx, ±ady) of one row pair: the offsets
 // for each sign of dx and dy, for the points inside the circle (adx up to
-// `last`). The bend depends on the distance from the centre alone and the
+// `last`) that the target's columns reach (adx from `first`), at index adx -
+// first. The bend depends on the distance from the centre alone and the
 // division is sign-symmetric, so one square root and two divisions serve all
 // four points; only the rounding (truncation after adding one half) differs
 // between signs. Offset is int32_t when the lens is small enough for every
 // product and sum to fit (then the loop runs in vector lanes), else int64_t.
+// The row holds no more than the target's columns: a lens centred far off the
+// target (its radius reaching back onto it) costs what the target holds, not
+// what the distance is.
 template <class Offset>
 struct cLensRow {
   std::vector<Offset> oxPos, oxNeg, oyPos, oyNeg;
+  int64_t first = 0;  // the first adx held
   int64_t last = -1;  // the last adx inside the circle; -1: none
 
-  void Build(int64_t ady, int64_t maxAdx, int64_t r, int64_t d, int64_t S) {
+  void Build(int64_t ady, int64_t minAdx, int64_t maxAdx, int64_t r, int64_t d, int64_t S) {
+    first = minAdx;
     last = std::min(maxAdx, FloorSqrtOrMinus1(r * r - ady * ady));
-    if (last < 0) return;
-    const size_t n = static_cast<size_t>(last + 1);
+    if (last < first) return;
+    const size_t n = static_cast<size_t>(last - first + 1);
     oxPos.resize(n), oxNeg.resize(n), oyPos.resize(n), oyNeg.resize(n);
     Offset* xp = oxPos.data();
     Offset* xn = oxNeg.data();
@@ -74,16 +81,16 @@ struct cLensRow {
       // exact in int32_t and the quotients (z >= 1) fit it after rounding.
       const int32_t rest = static_cast<int32_t>(S - ady * ady), d32 = static_cast<int32_t>(d);
       const double ny = static_cast<double>(static_cast<int32_t>(ady * d));
-      SmallRow(rest, d32, ny, static_cast<int32_t>(n), xp, xn, yp, yn);
+      SmallRow(rest, d32, ny, static_cast<int32_t>(first), static_cast<int32_t>(n), xp, xn, yp, yn);
       const int64_t rim = FloorSqrtOrMinus1(rest);
-      if (rim >= 0 && rim <= last && rim * rim == rest) {
-        const size_t i = static_cast<size_t>(rim);
+      if (rim >= first && rim <= last && rim * rim == rest) {
+        const size_t i = static_cast<size_t>(rim - first);
         xp[i] = static_cast<Offset>(rim), xn[i] = static_cast<Offset>(-rim);
         yp[i] = static_cast<Offset>(ady), yn[i] = static_cast<Offset>(-ady);
       }
     } else {
-      for (int64_t adx = 0; adx <= last; ++adx) {
-        const size_t i = static_cast<size_t>(adx);
+      for (int64_t adx = first; adx <= last; ++adx) {
+        const size_t i = static_cast<size_t>(adx - first);
         const double z = std::sqrt(static_cast<double>(S - (adx * adx + ady * ady)));
         if (z == 0.0) {
           xp[i] = adx, xn[i] = -adx, yp[i] = ady, yn[i] = -ady;
@@ -159,11 +166,11 @@ void DrawLensRow(const cLensTarget& t, const cLensRow<Offset>& lr, int64_t dy, i
   }
   // Left of the centre, then from it rightwards.
   for (int64_t dx = in0; dx <= std::min<int64_t>(in1, -1); ++dx) {
-    const size_t a = static_cast<size_t>(-dx);
+    const size_t a = static_cast<size_t>(-dx - lr.first);
     land(dx, scx + oxn[a], scy + oys[a]);
   }
   for (int64_t dx = std::max<int64_t>(in0, 0); dx <= in1; ++dx) {
-    const size_t a = static_cast<size_t>(dx);
+    const size_t a = static_cast<size_t>(dx - lr.first);
     land(dx, scx + oxp[a], scy + oys[a]);
   }
 }
@@ -174,13 +181,14 @@ template <LensMode kMode, class Offset>
 void DrawLensRows(const cLensTarget& t, int64_t r, int64_t d, int64_t S, int64_t dy0, int64_t dy1, int64_t dx0,
                   int64_t dx1) {
   const int64_t maxAdx = std::max(std::abs(dx0), std::abs(dx1));
+  const int64_t minAdx = dx0 <= 0 && dx1 >= 0 ? 0 : std::min(std::abs(dx0), std::abs(dx1));
   const int64_t first = dy0 <= 0 && dy1 >= 0 ? 0 : std::min(std::abs(dy0), std::abs(dy1));
   const int64_t last = std::max(std::abs(dy0), std::abs(dy1));
   cLensRow<Offset> lr;
   for (int64_t ady = first; ady <= last; ++ady) {
     const bool below = ady >= dy0 && ady <= dy1, above = ady > 0 && -ady >= dy0 && -ady <= dy1;
     if (!below && !above) continue;
-    lr.Build(ady, maxAdx, r, d, S);
+    lr.Build(ady, minAdx, maxAdx, r, d, S);
     if (above) DrawLensRow<kMode>(t, lr, -ady, dx0, dx1);
     if (below) DrawLensRow<kMode>(t, lr, ady, dx0, dx1);
   }

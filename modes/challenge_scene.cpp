@@ -1,8 +1,10 @@
 #include "modes/challenge_scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
+#include "app/base/int_range.h"
 #include "app/base/message_box.h"
 #include "app/base/number_format.h"
 #include "app/base/text_util.h"
@@ -88,16 +90,16 @@ void cChallengeScene::RenderList(DDSURFACEDATA* surface) {
   DDFillSurfacePal(surface, 16);
   Fonts[2].DrawWindow(surface, 1, 1, 638, 478);
   const std::string& title = SystemData.TitleMenu.At(2).strCaption;
-  Fonts[2].DrawF(surface, 320 - 16 * CountChars(title), 32, "%s", title.c_str());
+  Fonts[2].DrawF(surface, 320 - TextDots(CountChars(title), 16), 32, "%s", title.c_str());
   if (SystemData.bChallengeTotalScore && SaveData.nTotal > 0) {
     const std::string& label = SystemData.Texts.At(cEdSystem::kTotalScoreText);
-    const int width = 16 * (CountChars(label) + DigitCount(SaveData.nTotal));
+    const int width = TextDots(int64_t{CountChars(label)} + DigitCount(SaveData.nTotal), 16);
     Fonts[1].DrawF(surface, 320 - width / 2, 88, "%s%d", label.c_str(), SaveData.nTotal);
   }
   if (!SaveData.bShowRanking && SystemData.bChallengeHighScore)
     Fonts[2].DrawF(surface, 32, 128, "         %s", SystemData.Texts.At(kScoreText).c_str());
   const std::string& stage = SystemData.Texts.At(kStageText);
-  const int x2 = 32 * (CountChars(stage) + 4);
+  const int x2 = TextDots(int64_t{CountChars(stage)} + 4, 32);
   for (int i = 0; i < m_nRows; ++i) {
     const int s = m_nFirst + i, y = 160 + 32 * i;
     Fonts[2].DrawF(surface, 64, y, "%s%d", stage.c_str(), s + 1);
@@ -105,7 +107,7 @@ void cChallengeScene::RenderList(DDSURFACEDATA* surface) {
     if (s < 0 || s >= SaveData.ChallengeRecords.Count()) continue;
     const cIntPair& record = SaveData.ChallengeRecords[static_cast<size_t>(s)];
     if (record.nFirst) DDBltFast(surface, x2, y, 32, 32, &Off_Sys[49], 96, 0, 1);
-    if (SystemData.bChallengeHighScore) Fonts[2].DrawF(surface, x2 + 64, y, "%d", record.nSecond);
+    if (SystemData.bChallengeHighScore) Fonts[2].DrawF(surface, ClampToInt(int64_t{x2} + 64), y, "%d", record.nSecond);
   }
   if (ChallengeRankingOn() && SaveData.bShowRanking)
     Rankings.Draw(surface, kChallengeRankingX, kChallengeRankingY,

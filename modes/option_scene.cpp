@@ -1,6 +1,7 @@
 #include "modes/option_scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/base/play_trace.h"
@@ -90,7 +91,7 @@ void cOptionScene::RenderOptions(DDSURFACEDATA* surface) {
   DDFillSurfacePal(surface, 16);
   Fonts[2].DrawWindow(surface, 1, 1, 638, 478);
   const std::string& title = SystemData.TitleMenu.At(5).strCaption;
-  Fonts[2].DrawF(surface, 320 - 16 * CountChars(title), 32, "%s", title.c_str());
+  Fonts[2].DrawF(surface, 320 - TextDots(CountChars(title), 16), 32, "%s", title.c_str());
   for (size_t i = 0; i < m_Items.size(); ++i) {
     const int y = kListY + 16 * static_cast<int>(i);
     Fonts[1].Draw(surface, 64, y, SystemData.OptionMenu.At(m_Items[i]).strCaption.c_str());

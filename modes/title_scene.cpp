@@ -1,7 +1,9 @@
 #include "modes/title_scene.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "app/base/int_range.h"
 #include "app/base/text_util.h"
 #include "app/base/shell_globals.h"
 #include "app/sound/sound_effects.h"
@@ -64,7 +66,7 @@ void cTitleScene::BuildMenu() {
   } else {
     int chars = 0;
     for (int item : m_Items) chars = std::max(chars, CountChars(SystemData.TitleMenu.At(item).strCaption));
-    width = 32 * chars + 34;
+    width = ClampToInt(int64_t{TextDots(chars, 32)} + 34);
   }
   const int height = 32 * static_cast<int>(m_Items.size()) + 2;
   if (DDSURFACEDATA* surface = AddSceneSurface(width, height, 1)) RenderMenu(surface);

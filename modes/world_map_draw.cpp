@@ -139,10 +139,11 @@ void cWorldMapScene::DrawStageInfo() {
   const bool result = SystemData.bStoryHighScore && m_nBestResult > 0;
   const int y = result ? 184 : 204;
   const int chars = CountChars(m_pEntry->strName);
-  if (chars > 0) Fonts[1].DrawTextWindow(&BackBuffer, 304 - 8 * chars, y, 16 * chars, 16, m_pEntry->strName.c_str());
+  const int nameWidth = TextDots(chars, 16);
+  if (chars > 0) Fonts[1].DrawTextWindow(&BackBuffer, 304 - nameWidth / 2, y, nameWidth, 16, m_pEntry->strName.c_str());
   if (result) {
     const std::string& label = SystemData.Texts.At(2);
-    const int width = 16 * (CountChars(label) + DigitCount(m_nBestResult));
+    const int width = TextDots(int64_t{CountChars(label)} + DigitCount(m_nBestResult), 16);
     Fonts[1].DrawTextWindowF(&BackBuffer, 304 - width / 2, y + 20, width, 16, "%s%d", label.c_str(), m_nBestResult);
   }
 }

@@ -1,6 +1,7 @@
 #include "modes/world_map_menu_scene.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/base/number_format.h"
 #include "app/base/text_util.h"
@@ -235,7 +236,7 @@ void cWorldMapMenuScene::DrawMenuWindow() {
   int chars = 0;
   for (int item : m_Items) chars = std::max(chars, CountChars(SystemData.WorldMapMenu.At(item).strCaption));
   const int rows = static_cast<int>(m_Items.size());
-  Fonts[1].DrawWindow(&BackBuffer, kMenuX, kMenuY, 16 * (chars + 1), 16 * rows);
+  Fonts[1].DrawWindow(&BackBuffer, kMenuX, kMenuY, TextDots(int64_t{chars} + 1, 16), 16 * rows);
   for (int i = 0; i < rows; ++i)
     Fonts[1].Draw(&BackBuffer, kMenuX + 16, kMenuY + 16 * i,
                   SystemData.WorldMapMenu.At(m_Items[static_cast<size_t>(i)]).strCaption.c_str());
@@ -244,7 +245,7 @@ void cWorldMapMenuScene::DrawMenuWindow() {
 void cWorldMapMenuScene::DrawTotal() {
   if (!SystemData.bStoryTotalScore || SaveData.nTotal <= 0) return;
   const std::string& label = SystemData.Texts.At(cEdSystem::kTotalScoreText);
-  const int width = 16 * (CountChars(label) + DigitCount(SaveData.nTotal));
+  const int width = TextDots(int64_t{CountChars(label)} + DigitCount(SaveData.nTotal), 16);
   Fonts[1].DrawTextWindowF(&BackBuffer, 320 - width / 2, 260, width, 16, "%s%d", label.c_str(), SaveData.nTotal);
 }
 

@@ -1,8 +1,11 @@
 #include "stage/message_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
+#include "app/base/int_range.h"
 #include "app/base/text_util.h"
 #include "data/project_globals.h"
 #include "draw/font.h"
@@ -81,16 +84,22 @@ std::string FormatMessageNumber(int64_t value, int width, bool plus, bool zeros)
 }
 
 void ExpandMessageVariables(std::string& text, const cVector<int32_t>& common, const cVector<int>& stage) {
+  // Written into a new text in one pass: a text of a file may be megabytes long,
+  // and replacing each reference in place moves the rest of it every time.
+  if (text.find('#') == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<uint8_t>(text[i]);
     // A lead byte takes the byte after it, whatever it is: a "#" there is part of
     // the character.
     if (plat::IsSjisLeadByte(c) && i + 1 < text.size()) {
+      out.append(text, i, 2);
       i += 2;
       continue;
     }
     if (c != '#') {
-      ++i;
+      out += text[i++];
       continue;
     }
     const cReference r = ScanReference(text, i);
@@ -102,13 +111,13 @@ void ExpandMessageVariables(std::string& text, const cVector<int32_t>& common, c
     } else if (!r.common && r.stage && r.number >= 1 && r.number <= 255 && r.number < stage.Count()) {
       value = stage[static_cast<size_t>(r.number)];
     } else {
-      ++i;
+      out += text[i++];
       continue;
     }
-    const std::string shown = FormatMessageNumber(value, r.width, r.plus, r.zeros);
-    text.replace(i, r.end - i, shown);
-    i += shown.size();
+    out += FormatMessageNumber(value, r.width, r.plus, r.zeros);
+    i = r.end;
   }
+  text = std::move(out);
 }
 
 void ExpandMessageVariables(std::string& text) {
@@ -123,8 +132,9 @@ void MeasureMessageText(Font& font, const std::string& text, int* width, int* he
     font.GetAtlasTextExtent(&w, &h, text.c_str());
   else
     font.GetTextExtent(&w, &h, text.c_str());
-  if (width) *width = w + 2;
-  if (height) *height = h + 2;
+  // A text of more lines than an int counts at the font's pitch holds at the end.
+  if (width) *width = ClampToInt(int64_t{w} + 2);
+  if (height) *height = ClampToInt(int64_t{h} + 2);
 }
 
 void MeasureMessageText(const std::string& text, int* width, int* height) {

@@ -181,7 +181,7 @@ int DrawZoom(cScrEffectAnime& e, const cScrEffectView& view, int held) {
 
 int DrawLens(cScrEffectAnime& e, const cScrEffectView& view, int held) {
   DDSURFACEDATA* copy = CopyScreen(kWorkB, true);
-  const int cx = view.nCenterX + P(e, 3), cy = view.nCenterY + P(e, 4);
+  const int cx = ClampToInt(int64_t{view.nCenterX} + P(e, 3)), cy = ClampToInt(int64_t{view.nCenterY} + P(e, 4));
   const int r = TruncToInt(std::max(ScrEffectHalfWidth(cx), ScrEffectHalfHeight(cy)) * std::sqrt(2.0));
   DrawOpaque([&] { DDBltLens(&BackBuffer, cx, cy, r, TruncToInt(e.dValue), copy, cx, cy, 0, 0); });
   return held ? 0 : StepValue(e);
@@ -206,15 +206,17 @@ int ScrEffectParam(const cScrEffectAnime& e, int slot) {
   return HeldToLimits(ScrEffectParamDesc(e.pDef->nKind, slot), e.pDef->Params[slot]);
 }
 
-int ScrEffectHalfWidth(int cx) { return cx >= kScreenW / 2 ? cx : kScreenW - cx; }
-int ScrEffectHalfHeight(int cy) { return cy >= kScreenH / 2 ? cy : kScreenH - cy; }
+// A centre far off the screen (a player drawn far from its body) holds the reach
+// at the int range's end.
+int ScrEffectHalfWidth(int cx) { return cx >= kScreenW / 2 ? cx : ClampToInt(int64_t{kScreenW} - cx); }
+int ScrEffectHalfHeight(int cy) { return cy >= kScreenH / 2 ? cy : ClampToInt(int64_t{kScreenH} - cy); }
 
 cZoomWindow ScrEffectZoomWindow(double value, int cx, int cy) {
   const double z = value * 0.0015625;
   cZoomWindow w{0, 0, kScreenW / z, kScreenH / z};
   auto place = [](int centre, double size, int screen) {
     int left = TruncToInt(centre - size / 2);
-    if (left + TruncToInt(size) >= screen) left = TruncToInt(screen - size);
+    if (int64_t{left} + TruncToInt(size) >= screen) left = TruncToInt(screen - size);
     if (left < 0) left = 0;
     return left;
   };

@@ -1,5 +1,6 @@
 // The stage's running screen effect, drawn once per frame over what the frame
 // holds so far.
+#include "app/base/int_range.h"
 #include "chara/player.h"
 #include "chara/play_objects.h"
 #include "draw/dd_globals.h"
@@ -12,8 +13,10 @@ void cStageScene::DrawScrEffect(int held) {
   cScrEffectView view;
   if (!Player.empty()) {
     const cPlayer& p = Player.front();
-    view.nCenterX = p.m_nScreenLeft + p.m_nDrawWidth / 2;
-    view.nCenterY = p.m_nScreenTop + p.m_nDrawHeight / 2;
+    // A player drawn far from its body (a draw offset from the stage file) lies at
+    // the end of the int range: its centre holds there.
+    view.nCenterX = ClampToInt(int64_t{p.m_nScreenLeft} + p.m_nDrawWidth / 2);
+    view.nCenterY = ClampToInt(int64_t{p.m_nScreenTop} + p.m_nDrawHeight / 2);
   }
   view.DrawLayers = [this] {
     DrawLayers(&BackBuffer, 0);

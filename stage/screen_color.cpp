@@ -2,6 +2,7 @@
 // stage picture, last of all the stage drawing.
 #include "stage/screen_color.h"
 
+#include "app/base/int_range.h"
 #include "draw/dd_blend_blit.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_fade.h"
@@ -13,8 +14,12 @@ namespace {
 constexpr int kColourWork = 67;  // Direct3D: the colour's surface under the virtual back buffer
 
 // 255 minus the colour's share; the share is truncated first, so that a change of
-// strength 50 settles at 128 and not a dot past half.
-int RiseTransparency(double f, int strength) { return 255 - static_cast<int>(f * strength * 2.55); }
+// strength 50 settles at 128 and not a dot past half. A strength from the command
+// far beyond 0..100 holds at the int range's ends: the share at the end of a long
+// rise no longer fits an int, and 255 minus the lowest share does not either.
+int RiseTransparency(double f, int strength) {
+  return ClampToInt(255 - static_cast<int64_t>(TruncToInt(f * strength * 2.55)));
+}
 
 bool EightBitDirectDraw() { return !lpDTCon && DDBpp() == 8; }
 
@@ -78,7 +83,9 @@ int cScreenColor::Step(int held) {
     return 3;
   }
   if (bRevert) {
-    nTransparency = nDuration == 0 ? 255 : static_cast<int>(f * (255 - nPrevTransparency) + nPrevTransparency);
+    // In doubles, exact for every int: the previous transparency of a tint far
+    // beyond full strength lies near an end of the int range.
+    nTransparency = nDuration == 0 ? 255 : TruncToInt(f * (255.0 - nPrevTransparency) + nPrevTransparency);
     if (!held) {
       if (nFrame >= nDuration)
         bActive = 0;

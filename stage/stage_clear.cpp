@@ -170,7 +170,7 @@ int cStageScene::StageClear() {
   if (!autoClear && !m_bRankRegistered && m_bPlaceReached && RegistersByF3(mode)) {
     DrawHeldFrame(0);
     const std::string& prompt = SystemData.Texts.At(kRegisterPromptText);
-    Fonts[1].Draw(&BackBuffer, 320 - CountChars(prompt) * 16 / 2, 456, prompt.c_str());
+    Fonts[1].Draw(&BackBuffer, 320 - TextDots(CountChars(prompt), 16) / 2, 456, prompt.c_str());
   } else {
     DrawHeldFrame();
   }

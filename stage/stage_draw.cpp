@@ -34,7 +34,7 @@ void DrawCaption() {
   if (line < 0 || line >= SystemData.Texts.Count()) return;
   const std::string& text = SystemData.Texts[static_cast<size_t>(line)];
   if (text.empty()) return;
-  Fonts[1].Draw(&BackBuffer, 320 - CountChars(text) * 16 / 2, 456, text.c_str());
+  Fonts[1].Draw(&BackBuffer, 320 - TextDots(CountChars(text), 16) / 2, 456, text.c_str());
 }
 
 }  // namespace

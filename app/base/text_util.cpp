@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/base/int_range.h"
 #include "platform/rand.h"
 #include "platform/sjis.h"
 
@@ -25,6 +26,8 @@ int CountChars(const char* text) {
 }
 
 int CountChars(const std::string& text) { return CountChars(text.c_str()); }
+
+int TextDots(int64_t chars, int pitch) { return ClampToInt(chars * pitch); }
 
 int TrimToCString(std::string& s) {
   s.resize(std::strlen(s.c_str()));

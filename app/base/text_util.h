@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Shift-JIS text helpers.
@@ -12,6 +13,9 @@ bool IsSjisDoubleByte(const char* p);
 // Characters of a text: a double-byte character counts once, line feeds do not count.
 int CountChars(const char* text);
 int CountChars(const std::string& text);
+// The dots that `chars` characters take at `pitch` dots each, held at the int
+// range's end: a text of a file may hold more characters than an int counts in dots.
+int TextDots(int64_t chars, int pitch);
 
 // The longest start of the text (length bytes) of at most maxBytes bytes that does
 // not end inside a double-byte character.

@@ -3,8 +3,10 @@
 #include "app/svc/ranking_window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "app/base/int_range.h"
 #include "app/base/number_format.h"
 #include "app/base/shell_globals.h"
 #include "app/base/text_util.h"
@@ -77,7 +79,8 @@ void cRankingTable::DrawWindow(DDSURFACEDATA* surface, int x, int y, int genre, 
   }
   if (SystemData.RankGenreSwitches(ModeManager.m_nPlayCategory)) {
     const std::string& hint = SystemData.Texts.At(kGenreSwitchText);
-    font.Draw(surface, x + 136 - 8 * CountChars(hint), y + 16 * (Entries.Count() + 1), hint.c_str());
+    font.Draw(surface, ClampToInt(int64_t{x} + 136 - TextDots(CountChars(hint), 16) / 2), y + 16 * (Entries.Count() + 1),
+              hint.c_str());
   }
   if (highlight != -1) DrawCursorCell(surface, x, y + 16 * (highlight + 1));
 }
@@ -100,7 +103,7 @@ void DrawResultPanel(DDSURFACEDATA* surface, int x, int y, const cVector<int>& r
   }
   if (rows == 0) return;
   Font& font = UiFont();
-  font.DrawWindow(surface, x, y, (valueWidth + labelWidth + 3) * 16, 16 * rows);
+  font.DrawWindow(surface, x, y, TextDots(int64_t{valueWidth} + labelWidth + 3, 16), 16 * rows);
   int row = y;
   for (int g = 0; g < cRankings::kGenres; ++g) {
     if (!shown[g]) continue;
@@ -110,7 +113,7 @@ void DrawResultPanel(DDSURFACEDATA* surface, int x, int y, const cVector<int>& r
       FormatTime(value, ResultValue(g));
     else
       value = std::to_string(ResultValue(g));
-    font.Draw(surface, x + 32 + 16 * labelWidth, row, value.c_str());
+    font.Draw(surface, ClampToInt(int64_t{x} + 32 + TextDots(labelWidth, 16)), row, value.c_str());
     row += 16;
   }
   // The markers fill the rows from the top, one per genre that reached a place,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -216,6 +217,26 @@ TEST(FrameStep, BounceMovesBetweenItsBounds) {
   EXPECT_TRUE(Bounce(value, direction, 10, 0, 255));  // a completed fall
   EXPECT_EQ(value, 5);
   EXPECT_EQ(direction, 0);
+}
+
+// The step is the project's menu colour step, any int: a sum past the int range
+// neither wraps round below the top nor above the bottom. A step beyond the
+// range turns at once; a negative one moves the other way and never turns.
+TEST(FrameStep, BounceHoldsAStepAtTheIntEnds) {
+  struct Case {
+    int value, direction, step;
+    int wantValue, wantDirection;
+    bool fell;
+  } cases[] = {{250, 0, INT_MAX, 250, 1, false},     {5, 1, INT_MAX, 5, 0, true},
+               {5, 1, INT_MIN, INT_MAX, 1, false},   {250, 0, INT_MIN, INT_MIN + 250, 0, false},
+               {0, 1, -1, 1, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " " << c.direction << " step " << c.step);
+    int value = c.value, direction = c.direction;
+    EXPECT_EQ(Bounce(value, direction, c.step, 0, 255), c.fell);
+    EXPECT_EQ(value, c.wantValue);
+    EXPECT_EQ(direction, c.wantDirection);
+  }
 }
 
 }  // namespace

@@ -177,7 +177,9 @@ TEST_F(BlitClipping, MirroredAliasRectangles) {
   alias.nMirrorCellWidth = 32;
   struct Case {
     int sx, sw, wantX, wantW;
-  } cases[] = {{64, 32, 96, -32}, {40, 16, 56, -16}, {0, 64, 0, 64}};
+  } cases[] = {{64, 32, 96, -32}, {40, 16, 56, -16}, {0, 64, 0, 64},
+               // A cell number far along the sheet holds at the int range's end.
+               {INT_MAX - 8, 32, INT_MAX, -32}, {INT_MAX - 8, 16, INT_MAX - 22, -16}};
   for (const Case& c : cases) {
     int sx = c.sx, sy = 0, sw = c.sw, sh = 32;
     DDMirrorSrcRect(&alias, sx, sy, sw, sh);

@@ -83,9 +83,13 @@ TEST_F(MessageText, AStageReferenceTo255IsKeptAsText) {
   EXPECT_EQ(Expand("a#S255_3Zb"), "a#S255_3Zb");
 }
 
+// A text of megabytes (a stage file may hold one) expands in one pass: a
+// reference's number does not move the rest of the text along each time, which
+// made the expansion's work grow with the square of the text and held play up for
+// minutes at every refresh.
 TEST_F(MessageText, ExpandsEveryReferenceOfALongText) {
   std::string text, expected;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 3000000; ++i) {
     text += "#C3_3. ";
     expected += " 42 ";
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,7 +192,7 @@ TEST_P(ScrEffectDraw, ZoomWindowTable) {
     double value;
     int cx, cy, x, y;
   } cases[] = {{1280, 320, 240, 160, 120}, {1280, 620, 240, 320, 120}, {1280, 5, 5, 0, 0}, {640, 100, 100, 0, 0},
-               {6400, 320, 240, 288, 216}};
+               {6400, 320, 240, 288, 216}, {1280, INT_MAX, INT_MIN, 320, 0}, {1280, INT_MIN, INT_MAX, 0, 240}};
   for (const Case& c : cases) {
     const cZoomWindow w = ScrEffectZoomWindow(c.value, c.cx, c.cy);
     EXPECT_EQ(w.x, c.x) << c.value << " at " << c.cx;
@@ -211,6 +212,40 @@ TEST_P(ScrEffectDraw, TheLensMagnifiesRoundThePlayer) {
   EXPECT_EQ(At(320, 240), Cell(320, 240));
   EXPECT_EQ(At(420, 240), Cell(361, 240));
   EXPECT_EQ(At(170, 140), Cell(256, 198));
+}
+
+// A player far beyond the screen, as a draw offset from a file can put it, holds
+// the effect's centre at the int range's ends: a zoom round one beyond the right
+// edge shows the screen's right half, as round one just past it; a lens centred a
+// billion dots to the left reads nothing of the picture and walks only the
+// screen's columns; the half widths of a centre at the ends hold there too.
+TEST_P(ScrEffectDraw, ACentreFarBeyondTheScreenHoldsAtTheIntEnds) {
+  auto scene = std::make_unique<cStageScene>();
+  Player.clear();
+  Player.emplace_back();
+  cPlayer& p = Player.front();
+  p.m_nScreenLeft = INT_MAX - 8;
+  p.m_nDrawWidth = 32;
+  p.m_nScreenTop = 224;
+  p.m_nDrawHeight = 32;
+  Start(ScrEffectDef(11, {10, 1280, 1280, 0, 0}));
+  scene->m_ScrEffect = m_effect;
+  Picture();
+  scene->DrawScrEffect(0);
+  EXPECT_EQ(At(0, 0), Cell(320, 120));
+  EXPECT_EQ(At(638, 478), Cell(639, 359));
+  Player.clear();
+
+  m_view.nCenterX = -1000000000;
+  m_view.nCenterY = 240;
+  Start(ScrEffectDef(12, {10, 200, 200, 0, 0}));
+  EXPECT_EQ(Frame(), 0);
+  EXPECT_EQ(At(0, 240), Cleared());
+  EXPECT_EQ(At(639, 0), Cleared());
+
+  EXPECT_EQ(ScrEffectHalfWidth(INT_MIN), INT_MAX);
+  EXPECT_EQ(ScrEffectHalfHeight(INT_MIN), INT_MAX);
+  EXPECT_EQ(ScrEffectHalfWidth(INT_MAX), INT_MAX);
 }
 
 // The mosaic in blocks of 40 from the screen's corner: under Direct3D each block

@@ -1109,4 +1109,87 @@ TEST(StageScreenColour, TintsRevertsAndFlashes) {
   EXPECT_EQ(c.bActive, 0);
 }
 
+// A strength far beyond 0..100, as a damaged command holds it, on the two back
+// ends that draw the colour: the transparency holds at the int range's ends on
+// every frame of the rise and after it, so a strength below nothing never lays
+// the colour and one beyond full strength lays it whole; the revert then fades
+// from where the rise held.
+class ScreenColourEnds : public cDrawTest, public testing::WithParamInterface<draw_tool::DrawConfig> {
+ protected:
+  void SetUp() override {
+    cDrawTest::SetUp();
+    ASSERT_TRUE(StartLayer(GetParam()));
+    m_scene = std::make_unique<cStageScene>();
+  }
+  void TearDown() override {
+    m_scene.reset();
+    cDrawTest::TearDown();
+  }
+  // The stage's colour as the screen shows it after the screen colour's frame.
+  uint32_t Seen(int index) {
+    if (lpDTCon) return PixelAt(&BackBuffer, 320, 240);
+    const PALETTEENTRY& e = ScreenPalette[index];
+    return uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+  }
+  std::unique_ptr<cStageScene> m_scene;
+};
+
+TEST_P(ScreenColourEnds, AStrengthAtTheIntEndsHoldsItsTransparency) {
+  constexpr int kStage = 20;  // the stage's palette colour under the white
+  const uint32_t stage = SheetColor(kStage);
+  auto noChannelAbove = [](uint32_t seen, uint32_t base) {
+    for (int shift : {0, 8, 16})
+      if ((seen >> shift & 255) > (base >> shift & 255)) return false;
+    return true;
+  };
+  struct Case {
+    int strength;
+    int at30, atEnd;          // the transparency half way and from the end of the rise on
+    int revertAt30;           // the revert's transparency half way
+    bool whole;               // the colour lies whole from the second frame on, else never
+  } cases[] = {{INT_MIN, INT_MAX, INT_MAX, 1073741951, false},
+               {-1000000000, 1275000255, INT_MAX, 1073741951, false},
+               {2000000000, -2147483392, -2147483392, -1073741568, true},
+               {INT_MAX, -2147483392, -2147483392, -1073741568, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "strength " << k.strength);
+    cScreenColor& c = m_scene->m_ScreenColor;
+    c.Reset();
+    c.Set(255, 255, 255, k.strength, 0, 10, 0, 0);  // white over one second
+    for (int frame = 0; frame < 100; ++frame) {
+      DDFillSurfacePal(&BackBuffer, kStage);
+      m_scene->DrawScreenColor(0);
+      SCOPED_TRACE(testing::Message() << "frame " << frame);
+      const int want = frame == 0 ? 255 : frame == 30 ? k.at30 : frame >= 60 ? k.atEnd : c.nTransparency;
+      EXPECT_EQ(c.nTransparency, want);
+      const uint32_t seen = Seen(kStage);
+      if (k.whole) {
+        EXPECT_EQ(seen, frame > 0 ? 0xFFFFFFu : stage);
+      } else if (lpDTCon) {
+        EXPECT_EQ(seen, stage);
+      } else {
+        // The palette leans away from the colour, never toward it.
+        EXPECT_TRUE(noChannelAbove(seen, stage));
+      }
+    }
+    c.Set(0, 0, 0, 0, 1, 10, 0, 0);
+    int frames = 0;
+    while (c.bActive && frames < 100) {
+      m_scene->DrawScreenColor(0);
+      const int want = frames == 30 ? k.revertAt30 : c.nTransparency;
+      EXPECT_EQ(c.nTransparency, want);
+      ++frames;
+    }
+    EXPECT_EQ(frames, 61);
+    EXPECT_EQ(c.nTransparency, 255);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Configs, ScreenColourEnds,
+                         testing::Values(draw_tool::DrawConfig{1, 32, 0}, draw_tool::DrawConfig{0, 8, 0}),
+                         [](const testing::TestParamInfo<draw_tool::DrawConfig>& i) {
+                           return std::string(i.param.backEnd ? "Direct3D" : "DirectDraw") +
+                                  std::to_string(i.param.bpp);
+                         });
+
 }  // namespace
