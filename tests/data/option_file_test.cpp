@@ -100,7 +100,9 @@ TEST_F(OptionFile, DamagedOptionsAreKeptAsideBeforeSoundOnesAreWritten) {
     EXPECT_EQ(dir.Read("user_data/Option.dat.bak"), c.bytes);
     EXPECT_FALSE(dir.Exists("user_data/Option.dat"));
     EXPECT_TRUE(dir.ReportContains("user_data\\Option.dat : damaged; kept as user_data\\Option.dat.bak"));
-    if (!c.why.empty()) EXPECT_TRUE(dir.ReportContains(c.why)) << c.why;
+    if (!c.why.empty()) {
+      EXPECT_TRUE(dir.ReportContains(c.why)) << c.why;
+    }
     EXPECT_FALSE(dir.ReportContains("later program's")) << "told as a later version's";
     EXPECT_TRUE(dir.ReportContains(std::string("MessageBox [") + SJ("エラー") + "] " +
                                    SJ("オプション設定 user_data\\Option.dat は壊れているため読み込めません！")));
