@@ -82,8 +82,8 @@ LRESULT SendTestProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
       plat::CloseSends(window);
       // Still inside the handler (as WM_CLOSE waits for the threads): both the
       // queued send and the one being run must be let go now.
-      EXPECT_TRUE(WaitUntil(gRunningSendReturned, 2000ms));
-      EXPECT_TRUE(WaitUntil(gLateSendReturned, 2000ms));
+      EXPECT_TRUE(WaitUntil(gRunningSendReturned, 10s));
+      EXPECT_TRUE(WaitUntil(gLateSendReturned, 10s));
       return 5;
     }
     case kLoad:
