@@ -32,10 +32,6 @@ const char kStagePath[] = "data\\stg4\\s.stg4";
 std::atomic<int> gGameResult{-1};
 std::atomic<bool> gLoadStarted{false};
 std::atomic<bool> gReleaseLoader{false};
-// Set once a test has posted its quit: the held load then lasts a bounded while
-// from that moment, not from its own start, so a slow machine that posts late
-// still finds the load held when the quit is taken.
-std::atomic<bool> gQuitPosted{false};
 
 class StageLoadThread : public ::testing::Test {
  protected:
@@ -46,7 +42,6 @@ class StageLoadThread : public ::testing::Test {
     gGameResult = -1;
     gLoadStarted = false;
     gReleaseLoader = false;
-    gQuitPosted = false;
   }
   void TearDown() override { SetStageLoadHook(nullptr); }
 
@@ -223,22 +218,28 @@ unsigned GameWithLoad(void*) {
   }
 }
 
-// Holds the load until released, or 50 ms at most, well within the bound that
-// ending thLoad waits for.
-void HoldTheLoad() {
-  gLoadStarted = true;
-  const auto end = std::chrono::steady_clock::now() + 50ms;
-  while (!gReleaseLoader.load() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+// Whether the loader thread (the caller) has been asked to quit: what ending
+// thLoad posts it, which a slow disk's wait ends on too.
+bool LoaderAskedToQuit() {
+  return plat::HasPostedMessage([](const plat::MSG& m) { return m.message == plat::WM_QUIT; });
 }
 
-// Holds the load until a quit has been posted, then 50 ms more at most (the pump
-// takes the quit within a millisecond; ending thLoad waits far longer).
+// Holds the load until it is released or the loader is asked to quit. The bound
+// only ends a hang.
+void HoldTheLoad() {
+  gLoadStarted = true;
+  const auto bound = std::chrono::steady_clock::now() + 10s;
+  while (!gReleaseLoader.load() && !LoaderAskedToQuit() && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(1ms);
+}
+
+// Holds the load until the game thread's pump has taken the quit posted to it:
+// its word is the quit it passes on to the loader thread. The load then never
+// ends before the quit is taken, however slowly the game thread is run.
 void HoldTheLoadPastTheQuit() {
   gLoadStarted = true;
   const auto bound = std::chrono::steady_clock::now() + 10s;
-  while (!gQuitPosted.load() && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(1ms);
-  const auto end = std::chrono::steady_clock::now() + 50ms;
-  while (!gReleaseLoader.load() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  while (!LoaderAskedToQuit() && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(1ms);
 }
 
 // The quit ends the load without the stage and is passed on: the loop the load
@@ -252,7 +253,6 @@ TEST_F(StageLoadThread, AQuitMessageDuringTheLoadEndsItWithoutTheStageAndIsPasse
   ASSERT_TRUE(game.StartPrimed(&GameWithLoad, nullptr));
   while (!gLoadStarted.load()) std::this_thread::sleep_for(1ms);
   plat::PostThreadMessage(game.ThreadId(), plat::WM_QUIT, 0, 0);
-  gQuitPosted = true;
   while (gGameResult.load() == -1) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(gGameResult.load(), 0);
   const auto bound = std::chrono::steady_clock::now() + 10s;

@@ -22,6 +22,7 @@
 #include "tests/support/desktop_session.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_client.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -55,6 +56,8 @@ TEST_F(DesktopSession, TheDisplayEndingUnderTheGameEndsItWithItsReason) {
     const int copy = m_started + 1;
     auto game = StartWindowed(x, {}, stage ? std::vector<std::string>{"data\\stg4\\w01-1.stg4"}
                                            : std::vector<std::string>{});
+    // At start-up the pause only picks a moment: either outcome it lands on (the
+    // display lost, or never opened) is asserted below.
     if (std::string(c.where) == "start-up")
       std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
     else
@@ -141,6 +144,7 @@ TEST_F(DesktopSession, ACloseWhileTheStartUpStageLoadsClosesInOrder) {
       ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("Mode : Window"); }));
     else
       ASSERT_TRUE(ReachesStagePlay(copy, *game)) << Errors(copy);
+    // The pause only picks a moment of the load: the close is orderly at any.
     std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
     ASSERT_EQ(kill(game->Pid(), c.signal), 0);
     EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
@@ -150,22 +154,10 @@ TEST_F(DesktopSession, ACloseWhileTheStartUpStageLoadsClosesInOrder) {
   }
 }
 
-// Keys pressed in the game's window as a player presses them: each held for a
-// few frames, so that the frame that samples the keys sees it.
-void PressKeys(const cXServer& x, const std::string& window, const std::vector<std::string>& keys) {
-  const std::string tool = "DISPLAY=" + x.Display() + " xdotool ";
-  for (const std::string& key : keys) {
-    CommandOutput(tool + "keydown --window " + window + " " + key + " 2>/dev/null");
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    CommandOutput(tool + "keyup --window " + window + " " + key + " 2>/dev/null");
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
-}
-
 // A close asked for while the title's stage-file item loads the chosen file on the
-// window thread (the load held long by a slow disk): Esc in the window and SIGTERM
-// each close the game in order within three seconds, exit code 0, the window
-// placement kept, no failure said.
+// window thread (the load held by a slow disk for longer than the test waits):
+// Esc in the window and SIGTERM each close the game in order without waiting for
+// the load, exit code 0, the window placement kept, no failure said.
 TEST_F(DesktopSession, ACloseWhileTheTitleLoadsAStageFileClosesInOrder) {
   if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
   for (const bool byKey : {true, false}) {
@@ -174,30 +166,31 @@ TEST_F(DesktopSession, ACloseWhileTheTitleLoadsAStageFileClosesInOrder) {
     ASSERT_TRUE(x.Running());
     std::filesystem::remove(m_dir.Path() + "/user_data/Window.dat");
     const int copy = m_started + 1;
-    auto game = StartWindowed(x, {"KORVANE_SLOW_LOAD=60000"});
+    auto game = StartWindowed(x, {kHoldEveryLoad, "KORVANE_TRACE_INPUT=1"});
     ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
-    std::string window = CommandOutput("DISPLAY=" + x.Display() + " xdotool search --onlyvisible --pid " +
-                                       std::to_string(game->Pid()) + " 2>/dev/null");
-    window = window.substr(0, window.find('\n'));
+    const std::string window = ShownWindow(x, *game);
     ASSERT_FALSE(window.empty());
-    CommandOutput("DISPLAY=" + x.Display() + " xdotool windowfocus --sync " + window + " 2>/dev/null");
-    // The stage-file item (the fourth), its dialog's last file, and OK: the load
-    // begins. Each step waits for the game's word that the last one was taken.
-    PressKeys(x, window, {"Down", "Down", "Down", "z"});
+    const cWindowKeys keys = Keys(x, copy, window);
+    keys.Focus();
+    // The stage-file item (the fourth), by the game's count of the cursor's moves;
+    // then Z opens its dialog, whose last file End picks and Return loads.
+    ASSERT_TRUE(keys.MoveCursor(3)) << Errors(copy);
+    keys.Tap({"z"});
     ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("FileDialog ["); }))
         << Errors(copy);
-    PressKeys(x, window, {"End", "Return"});
+    keys.Tap({"End", "Return"});
     ASSERT_TRUE(WaitInSession([&] {
-      return !game->Running() || m_dir.ReportContains("the load is held 60000 ms (KORVANE_SLOW_LOAD)");
+      return !game->Running() || m_dir.ReportContains(kLoadHeld);
     })) << Errors(copy);
     ASSERT_TRUE(game->Running());
     EXPECT_EQ(Occurrences(Trace(copy), R"("to":4)"), 0u) << "the stage started: the load was not held";
     if (byKey)
-      PressKeys(x, window, {"Escape"});
+      keys.Tap({"Escape"});
     else
       ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
-    const int exitCode = game->Wait(3000);
-    EXPECT_EQ(exitCode, 0) << Errors(copy);
+    // The load would hold it for ten minutes: an end within the patience did not wait for it.
+    const int exitCode = game->Wait(kSessionPatienceMs);
+    EXPECT_EQ(exitCode, 0) << "the close waited for the load\n" << Errors(copy);
     if (exitCode == -1) {
       kill(game->Pid(), SIGKILL);
       game->Wait(kSessionPatienceMs);
@@ -210,8 +203,8 @@ TEST_F(DesktopSession, ACloseWhileTheTitleLoadsAStageFileClosesInOrder) {
 }
 
 // A close asked for while the stage named on the command line loads slowly (a
-// load held for 20 s): the load ends at once, and the game closes in order within
-// three seconds, exit code 0, the window placement kept, nothing said.
+// load held for longer than the test waits): the load ends at once, and the game
+// closes in order, exit code 0, the window placement kept, nothing said.
 TEST_F(DesktopSession, ACloseDuringAHeldStartUpStageLoadEndsAtOnce) {
   cXServer x;
   ASSERT_TRUE(x.Running());
@@ -220,13 +213,12 @@ TEST_F(DesktopSession, ACloseDuringAHeldStartUpStageLoadEndsAtOnce) {
     std::filesystem::remove(m_dir.Path() + "/user_data/Window.dat");
     std::filesystem::remove(m_dir.Path() + "/Report_Game.txt");
     const int copy = m_started + 1;
-    auto game = StartWindowed(x, {"KORVANE_SLOW_LOAD=20000"}, {"data\\stg4\\w01-1.stg4"});
-    // The window is shown (its mode reported) before the stage is loaded.
-    ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains("Mode : Window"); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto game = StartWindowed(x, {kHoldEveryLoad}, {"data\\stg4\\w01-1.stg4"});
+    ASSERT_TRUE(WaitInSession([&] { return !game->Running() || m_dir.ReportContains(kLoadHeld); }));
     ASSERT_TRUE(game->Running()) << Errors(copy);
     ASSERT_EQ(kill(game->Pid(), signal), 0);
-    const int exitCode = game->Wait(3000);
+    // The load would hold it for ten minutes: an end within the patience did not wait for it.
+    const int exitCode = game->Wait(kSessionPatienceMs);
     EXPECT_EQ(exitCode, 0) << "the close waited for the load\n" << Errors(copy);
     if (exitCode == -1) {
       kill(game->Pid(), SIGKILL);
@@ -268,9 +260,9 @@ TEST_F(DesktopSession, ACloseWhileAStartUpQuestionIsOpenEndsTheStartInOrder) {
     std::filesystem::remove(notices);
     const int copy = m_started + 1;
     auto game = StartWindowed(x, {"KORVANE_TESTPLAY=1", "KORVANE_NOTICE=" + notices});
+    // The question's window shown: the start waits for its answer.
     ASSERT_TRUE(WaitInSession([&] { return !game->Running() || !ShownWindow(x, *game).empty(); }) && game->Running())
         << Errors(copy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(kill(game->Pid(), c.signal), 0);
     EXPECT_EQ(game->Wait(kSessionPatienceMs), 0) << Errors(copy);
     EXPECT_EQ(Errors(copy).find("korvane: "), std::string::npos) << Errors(copy);
@@ -542,16 +534,17 @@ TEST_F(DesktopSession, TheSecondCopysOpenQuestionEndsWithIt) {
     auto first = StartWindowed(x);
     ASSERT_TRUE(ReachesTitle(copy, *first)) << Errors(copy);
     auto second = StartWindowed(x);
-    // The desktop's box runs in a helper process of the second copy's.
-    ASSERT_TRUE(WaitInSession([&] { return !second->Running() || second->GroupProcesses() >= 2; }) && second->Running())
+    // The desktop's box, which a helper process of the second copy's shows, open.
+    ASSERT_TRUE(WaitInSession([&] {
+      return !second->Running() || !ShownWindowTitled(x.Display(), "二重起動").empty();
+    }) && second->Running())
         << Errors(copy + 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (c.signal)
       ASSERT_EQ(kill(second->Pid(), c.signal), 0);
     else
       x.End(SIGKILL);
     EXPECT_EQ(second->Wait(kSessionPatienceMs), c.exitCode) << Errors(copy + 1);
-    EXPECT_TRUE(WaitInSession([&] { return second->GroupProcesses() == 0; }, 5000)) << "a helper outlived its copy";
+    EXPECT_TRUE(WaitInSession([&] { return second->GroupProcesses() == 0; })) << "a helper outlived its copy";
     EXPECT_EQ(UserFiles(), m_before);
     if (c.signal) {
       EXPECT_TRUE(first->Running());
@@ -576,13 +569,10 @@ TEST_F(DesktopSession, AYesAfterACloseOfTheSecondCopyCountsAsNo) {
   auto first = StartWindowed(x);
   ASSERT_TRUE(ReachesTitle(1, *first)) << Errors(1);
   auto second = StartWindowed(x);
-  // The box's window, by its caption (its text is no Latin-1, which a search by
-  // name cannot match).
-  const std::string tool = "DISPLAY=" + x.Display() + " xdotool ";
+  // The box's window, by its caption.
   std::string box;
   ASSERT_TRUE(WaitInSession([&] {
-    for (const std::string& w : SplitLines(CommandOutput(tool + "search --onlyvisible --classname '' 2>/dev/null")))
-      if (CommandOutput(tool + "getwindowname " + w + " 2>/dev/null") == "二重起動\n") box = w;
+    box = ShownWindowTitled(x.Display(), "二重起動");
     return !second->Running() || !box.empty();
   }) && second->Running())
       << Errors(2);
@@ -590,8 +580,10 @@ TEST_F(DesktopSession, AYesAfterACloseOfTheSecondCopyCountsAsNo) {
   ASSERT_EQ(kill(second->Pid(), SIGTERM), 0);
   // Yes is the box's default button: Return chooses it. The box's helper, a
   // process of its own, ends once it has the answer (a stopped game cannot end it).
-  CommandOutput(tool + "windowfocus --sync " + box + " key Return 2>/dev/null");
-  EXPECT_TRUE(WaitInSession([&] { return second->GroupProcesses() == 1; }, 10000)) << "the box took no answer";
+  const cWindowKeys keys(x.Display(), box);
+  keys.Focus();
+  keys.Tap({"Return"});
+  EXPECT_TRUE(WaitInSession([&] { return second->GroupProcesses() == 1; })) << "the box took no answer";
   ASSERT_EQ(kill(second->Pid(), SIGCONT), 0);
   EXPECT_EQ(second->Wait(kSessionPatienceMs), 0) << Errors(2);
   EXPECT_TRUE(first->Running()) << Errors(1);

@@ -95,7 +95,7 @@ TEST_F(DesktopStart, AnEightBitDisplayFailsTheStartWithSDLsErrorAndTheDepth) {
   EXPECT_NE(errors.find(depth), std::string::npos) << errors;
   EXPECT_TRUE(m_dir.ReportContains(said));
   EXPECT_TRUE(m_dir.ReportContains(depth));
-  EXPECT_TRUE(WaitInSession([&] { return game->GroupProcesses() == 0; }, 5000)) << "the box outlived the game";
+  EXPECT_TRUE(WaitInSession([&] { return game->GroupProcesses() == 0; })) << "the box outlived the game";
   EXPECT_EQ(UserFiles(), m_before);
 }
 
@@ -125,7 +125,7 @@ TEST_F(DesktopStart, TheDesktopsBoxFitsItsScreenAndALostOneEndsTheWait) {
   EXPECT_EQ(game->Wait(kSessionPatienceMs), 1) << Errors(1);
   EXPECT_TRUE(m_dir.ReportContains("its window was destroyed by another program before it was answered"))
       << Errors(1);
-  EXPECT_TRUE(WaitInSession([&] { return game->GroupProcesses() == 0; }, 5000)) << "the box's helper outlived the game";
+  EXPECT_TRUE(WaitInSession([&] { return game->GroupProcesses() == 0; })) << "the box's helper outlived the game";
   EXPECT_EQ(UserFiles(), m_before);
 }
 
@@ -233,7 +233,7 @@ TEST_F(DesktopStart, ALockHeldByTheGameFromAnotherPlaceIsToldInTheDesktopsBox) {
     return !second->Running() || !box.empty();
   }) && !box.empty())
       << "no box\n" << Errors(2);
-  CommandOutput("DISPLAY=" + x.Display() + " xdotool key --window " + box + " Return 2>/dev/null");
+  cWindowKeys(x.Display(), box).Tap({"Return"});
   const int exitCode = second->Wait(kSessionPatienceMs);
   EXPECT_EQ(exitCode, 1) << Errors(2);
   if (exitCode == -1) kill(second->Pid(), SIGKILL);
@@ -246,7 +246,7 @@ TEST_F(DesktopStart, ALockHeldByTheGameFromAnotherPlaceIsToldInTheDesktopsBox) {
                         std::to_string(other->Pid()) + ") and start again"),
             std::string::npos)
       << errors;
-  EXPECT_TRUE(WaitInSession([&] { return second->GroupProcesses() == 0; }, 5000)) << "the box outlived the start";
+  EXPECT_TRUE(WaitInSession([&] { return second->GroupProcesses() == 0; })) << "the box outlived the start";
   EXPECT_TRUE(other->Running());
   ASSERT_EQ(kill(other->Pid(), SIGTERM), 0);
   EXPECT_EQ(other->Wait(kSessionPatienceMs), 0) << Errors(1);
@@ -277,10 +277,9 @@ TEST_F(DesktopStart, DamagedOptionsAreToldOnce) {
       // The box over the window, answered with Enter; the start goes on.
       const std::string window = ShownWindow(x, *game);
       ASSERT_FALSE(window.empty());
-      const std::string tool = "DISPLAY=" + x.Display() + " xdotool ";
-      CommandOutput(tool + "windowfocus --sync " + window + " 2>/dev/null");
-      CommandOutput(tool + "keydown --window " + window + " Return 2>/dev/null");
-      CommandOutput(tool + "keyup --window " + window + " Return 2>/dev/null");
+      const cWindowKeys keys(x.Display(), window);
+      keys.Focus();
+      keys.Tap({"Return"});
     }
     ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy);
     ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);

@@ -2,21 +2,39 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
 std::string Shell(const std::string& cmd) { return CommandOutput(cmd + " 2>/dev/null"); }
 
+// Bounds a hang, not a speed: a sanitizer build on a busy machine may take many
+// seconds to start and to close.
+constexpr int kPatienceMs = 60000;
+
+// The game's shown window (as xdotool prints it) once `ready` says the game is
+// far enough for it; empty when it ended first or the patience ran out.
+std::string WindowOnceShown(cBackgroundProgram& game, const std::function<bool()>& ready) {
+  std::string window;
+  WaitUntil(
+      [&] {
+        if (ready()) window = Shell("xdotool search --onlyvisible --pid " + std::to_string(game.Pid()));
+        return !window.empty() || !game.Running();
+      },
+      kPatienceMs, 50);
+  return window.substr(0, window.find('\n'));
+}
+
 // Esc in the window and Ctrl-C in the terminal (SIGINT) both close the game in
-// order: exit code 0, the placement kept. The waits only bound a hang: a sanitizer
-// build on a busy machine may take many seconds to start and to close.
+// order: exit code 0, the placement kept.
 TEST(DesktopWindow, OpensA640x480WindowAndEscapeOrCtrlCClosesTheGameInOrder) {
   if (!std::getenv("DISPLAY") || Shell("command -v xdotool").empty()) GTEST_SKIP() << "needs an X display and xdotool";
   for (const bool byKey : {true, false}) {
@@ -24,22 +42,15 @@ TEST(DesktopWindow, OpensA640x480WindowAndEscapeOrCtrlCClosesTheGameInOrder) {
     cTempDir dir(false);
     ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowedDirectDrawIni));
     cBackgroundProgram game("korvane", {}, dir.Path(), {"KORVANE_HEADLESS=0", "KORVANE_LOCK=" + dir.Path() + "/game.lock"});
-    std::string window;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (window.empty() && std::chrono::steady_clock::now() < end && game.Running()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      // The window is shown once start-up is through.
-      if (dir.ReportContains("Mode : Window")) window = Shell("xdotool search --onlyvisible --pid " + std::to_string(game.Pid()));
-    }
-    while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
+    // The window is shown once start-up is through.
+    const std::string window = WindowOnceShown(game, [&] { return dir.ReportContains("Mode : Window"); });
     ASSERT_FALSE(window.empty()) << "no window appeared";
-    window = window.substr(0, window.find('\n'));
     EXPECT_NE(Shell("xdotool getwindowgeometry " + window).find("Geometry: 640x480"), std::string::npos);
     if (byKey)
-      Shell("xdotool key --window " + window + " Escape");
+      cWindowKeys(std::getenv("DISPLAY"), window).Tap({"Escape"});
     else
       ASSERT_EQ(kill(game.Pid(), SIGINT), 0);
-    EXPECT_EQ(game.Wait(60000), 0);
+    EXPECT_EQ(game.Wait(kPatienceMs), 0);
     EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
   }
 }
@@ -52,30 +63,25 @@ TEST(DesktopWindow, AKeyPressedInTheWindowReachesTheFramesInput) {
   ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowedDirectDrawIni));
   cBackgroundProgram game("korvane", {}, dir.Path(),
                           {"KORVANE_HEADLESS=0", "KORVANE_TRACE_INPUT=1", "KORVANE_LOCK=" + dir.Path() + "/game.lock"});
-  std::string window;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (window.empty() && std::chrono::steady_clock::now() < end && game.Running()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (dir.ReportContains("Input : frame")) window = Shell("xdotool search --onlyvisible --pid " + std::to_string(game.Pid()));
-  }
-  window = window.substr(0, window.find('\n'));
+  const std::string window = WindowOnceShown(game, [&] { return dir.ReportContains("Input : frame"); });
   ASSERT_FALSE(window.empty()) << "no window appeared";
-  auto pressed = [&] {
-    for (const std::string& line : dir.ReportLines())
-      if (line.rfind("Input : ", 0) == 0 && line.find(" buttons 2") != std::string::npos) return true;
-    return false;
-  };
   // The game runs frames only while it has the focus, and without a window manager
-  // every window that is shown takes it (another test's too): focus the game, then
-  // hold X for a while (the keys are sampled once a frame), and again until seen.
-  for (int attempt = 0; attempt < 10 && !pressed(); ++attempt) {
-    Shell("xdotool windowfocus --sync " + window);
-    Shell("xdotool keydown --window " + window + " x && sleep 0.3 && xdotool keyup --window " + window + " x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  EXPECT_TRUE(pressed()) << "button 2 (X) never sampled";
-  Shell("xdotool key --window " + window + " Escape");
-  EXPECT_EQ(game.Wait(60000), 0);
+  // every window that is shown takes it (another test's too): the game is given
+  // it, then X is tapped once, and the game's word that it saw X (and saw it let
+  // go) waited for.
+  const auto reportLog = [&] {
+    const std::vector<unsigned char> bytes = dir.Read("Report_Game.txt");
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const cWindowKeys keys(std::getenv("DISPLAY"), window, reportLog, {}, kPatienceMs);
+  keys.Focus();
+  EXPECT_TRUE(keys.TapSeen("x")) << "no key was sampled";
+  bool pressed = false;
+  for (const std::string& line : dir.ReportLines())
+    pressed = pressed || (line.rfind("Input : ", 0) == 0 && line.find(" buttons 2") != std::string::npos);
+  EXPECT_TRUE(pressed) << "button 2 (X) never sampled";
+  keys.Tap({"Escape"});
+  EXPECT_EQ(game.Wait(kPatienceMs), 0);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -34,8 +36,8 @@ TEST(GameStall, PlayGoesOnFromTheEndOfAStopWithoutPlayingTheMissedFrames) {
     std::string systemIni;
     bool window;
     // The frames the first 0.1 s after the stop may show: the pace's own six and
-    // room for a loaded machine; Direct3D without vsync may first finish the run of
-    // 60 frames it was in (its gate's rule). Played back, 5 s would be 300 frames.
+    // room for a frame or two late; Direct3D without vsync may first finish the run
+    // of 60 frames it was in (its gate's rule). Played back, 5 s would be 300 frames.
     size_t most;
   };
   const std::string directDraw = kWindowedDirectDrawIni;
@@ -78,20 +80,29 @@ TEST(GameStall, PlayGoesOnFromTheEndOfAStopWithoutPlayingTheMissedFrames) {
     ASSERT_TRUE(WaitUntil([&] { return !g.program->Running() || StageFramesIn(*g.dir) >= 30; }, 60000, 20) &&
                 g.program->Running());
   }
+  // The stall itself is the act: five seconds stopped, or more on a loaded machine.
   for (Game& g : games) ASSERT_EQ(kill(g.program->Pid(), SIGSTOP), 0);
   std::this_thread::sleep_for(std::chrono::seconds(5));
   for (Game& g : games) g.stoppedAt = StageFramesIn(*g.dir);
+  const auto continued = std::chrono::steady_clock::now();
   for (Game& g : games) ASSERT_EQ(kill(g.program->Pid(), SIGCONT), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::vector<size_t> after;
   for (Game& g : games) after.push_back(StageFramesIn(*g.dir));
-  // Then the pace goes on: the next second holds about a second's frames.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The frames counted since the stall ended are held to the pace over the time
+  // that truly went by until they were counted (a loaded machine may make it far
+  // more than the 0.1 s asked for): 60 a second beyond each case's room for the
+  // first 0.1 s. Played back, the stall would be 300 frames at once.
+  const double tookSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - continued).count();
+  const size_t paced = static_cast<size_t>(std::ceil(60 * std::max(0.0, tookSeconds - 0.1)));
   for (size_t i = 0; i < games.size(); ++i) {
     SCOPED_TRACE(cases[i].what);
     Game& g = games[i];
-    EXPECT_LE(after[i] - g.stoppedAt, cases[i].most);
-    EXPECT_GT(StageFramesIn(*g.dir), after[i]) << "play did not go on";
+    EXPECT_LE(after[i] - g.stoppedAt, cases[i].most + paced) << "counted " << tookSeconds << " s after the stall";
+    // Then play goes on: a frame more comes.
+    EXPECT_TRUE(WaitUntil([&] { return !g.program->Running() || StageFramesIn(*g.dir) > after[i]; }, 60000, 20) &&
+                g.program->Running())
+        << "play did not go on";
     ASSERT_EQ(kill(g.program->Pid(), SIGTERM), 0);
     EXPECT_EQ(g.program->Wait(60000), 0);
   }

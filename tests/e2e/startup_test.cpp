@@ -154,7 +154,7 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
   const std::string lock = "KORVANE_LOCK=" + first.Path() + "/shared.lock";
   // The first copy runs until it is asked to end (real clock: it idles at 60 frames a second).
   cBackgroundProgram running("korvane", {}, first.Path(), {"KORVANE_HEADLESS=1", lock});
-  ASSERT_TRUE(WaitForReportLine(first, "Mode : Window", 10000));
+  ASSERT_TRUE(WaitForReportLine(first, "Mode : Window", 60000));
 
   cProcessResult no = RunGame(second.Path(), {lock, "KORVANE_ANSWERS=no"});
   EXPECT_EQ(no.exitCode, 0) << no.output;

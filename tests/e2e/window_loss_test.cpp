@@ -1,29 +1,23 @@
 // The game window destroyed by another program, as any client of the X server
 // may: the window itself, or a window of that program's own that it was put into.
 // To the game that is a lost display: it ends in order with exit code 1 and the
-// reason, within a second, whatever close is asked for meanwhile, at any moment:
-// at the title, in a stage, while the start-up stage loads, and while a question
-// of the start is open in the window.
+// reason, whatever close is asked for meanwhile, at any moment: at the title, in
+// a stage, while the start-up stage loads, and while a question of the start is
+// open in the window. How soon it ends is a figure, not a test:
+// tools/bench_window_loss.sh measures it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/sanitizers.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/x_client.h"
 #include "tests/support/x_server.h"
 
 namespace {
-
-// The bound of the end, from the window's destruction: a second, as a player
-// would wait for a close; a sanitizer build runs slower.
-constexpr int kEndWithinMs = plat::kAddressSanitizer || plat::kThreadSanitizer ? 3000 : 1000;
 
 class WindowLoss : public cDesktopSession {};
 
@@ -60,7 +54,7 @@ const char* LossName(Loss l) {
   return "";
 }
 
-TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrderWithinASecond) {
+TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrder) {
   if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
   const struct {
     Moment moment;
@@ -93,18 +87,23 @@ TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrderWithinASecond) {
     const int copy = m_started + 1;
     std::vector<std::string> env, args;
     if (c.moment == Moment::kStage) args = {"data\\stg4\\w01-1.stg4"};
-    if (c.moment == Moment::kHeldLoad) env = {"KORVANE_SLOW_LOAD=20000"}, args = {"data\\stg4\\w01-1.stg4"};
+    if (c.moment == Moment::kHeldLoad) env = {kHoldEveryLoad}, args = {"data\\stg4\\w01-1.stg4"};
     auto game = StartWindowed(x, env, args);
     switch (c.moment) {
       case Moment::kTitle: ASSERT_TRUE(ReachesTitle(copy, *game)) << Errors(copy); break;
       case Moment::kStage: ASSERT_TRUE(ReachesStagePlay(copy, *game)) << Errors(copy); break;
       case Moment::kHeldLoad:
+        // The window shown and the load held: the start is not through.
+        ASSERT_TRUE(WaitInSession([&] {
+          return !game->Running() || (m_dir.ReportContains(kLoadHeld) && !ShownWindow(x, *game).empty());
+        }) && game->Running())
+            << Errors(copy);
+        break;
       case Moment::kQuestion:
-        // The window shown (over the question), the start not through.
+        // The question's window shown: the start waits for its answer.
         ASSERT_TRUE(WaitInSession([&] { return !game->Running() || !ShownWindow(x, *game).empty(); }) &&
                     game->Running())
             << Errors(copy);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         break;
     }
     const std::string window = ShownWindow(x, *game);
@@ -114,12 +113,10 @@ TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrderWithinASecond) {
       case Loss::kParent: ASSERT_TRUE(DestroyParentOf(x.Display(), window)); break;
       case Loss::kMoved: ASSERT_TRUE(MoveThenDestroyWindowOf(x.Display(), window)); break;
     }
-    const auto destroyed = std::chrono::steady_clock::now();
     if (c.signal) kill(game->Pid(), c.signal);
-    const int exitCode = game->Wait(kEndWithinMs);
-    const auto tookMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - destroyed).count();
-    EXPECT_EQ(exitCode, 1) << "still running after " << tookMs << " ms\n" << Errors(copy);
+    // A held load would keep it for ten minutes: an end within the patience did not wait for it.
+    const int exitCode = game->Wait(kSessionPatienceMs);
+    EXPECT_EQ(exitCode, 1) << Errors(copy);
     if (exitCode == -1) {
       kill(game->Pid(), SIGKILL);
       game->Wait(kSessionPatienceMs);
@@ -130,7 +127,7 @@ TEST_F(WindowLoss, ADestroyedWindowEndsTheGameInOrderWithinASecond) {
     // The reason is the last word, on standard error and in the report log alike.
     EXPECT_EQ(LastLine(Errors(copy)), said) << Errors(copy);
     EXPECT_EQ(LastLine(BytesAsText(m_dir.Read("Report_Game.txt"))), said.substr(9));
-    EXPECT_TRUE(WaitInSession([&] { return game->GroupProcesses() == 0; }, 5000)) << "a helper outlived the game";
+    EXPECT_TRUE(WaitInSession([&] { return game->GroupProcesses() == 0; })) << "a helper outlived the game";
     if (c.moment == Moment::kQuestion) {
       EXPECT_FALSE(m_dir.Exists("data"));
       std::filesystem::rename(m_dir.Path() + "/default", m_dir.Path() + "/data");

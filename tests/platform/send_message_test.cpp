@@ -32,6 +32,7 @@ HWND gWindow = 0;
 std::atomic<bool> gHandlerDone{false};
 std::mutex gOrderMutex;
 std::vector<int> gOrder;
+std::atomic<bool> gModalStarted{false};
 std::atomic<bool> gModalDone{false};
 std::atomic<bool> gLateSendReturned{false};
 std::atomic<bool> gRunningSendReturned{false};
@@ -67,6 +68,7 @@ LRESULT SendTestProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     }
     case kModal:
       // The loop of a message box: sends keep being served, posted messages wait.
+      gModalStarted = true;
       while (!gModalDone.load()) plat::WaitForSends(5);
       return 1;
     case kFinish:
@@ -82,8 +84,8 @@ LRESULT SendTestProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
       plat::CloseSends(window);
       // Still inside the handler (as WM_CLOSE waits for the threads): both the
       // queued send and the one being run must be let go now.
-      EXPECT_TRUE(WaitUntil(gRunningSendReturned, 2000ms));
-      EXPECT_TRUE(WaitUntil(gLateSendReturned, 2000ms));
+      EXPECT_TRUE(WaitUntil(gRunningSendReturned, 10s));
+      EXPECT_TRUE(WaitUntil(gLateSendReturned, 10s));
       return 5;
     }
     case kLoad:
@@ -104,6 +106,7 @@ struct SendMessageTest : ::testing::Test {
       gOrder.clear();
     }
     gHandlerDone = false;
+    gModalStarted = false;
     gModalDone = false;
     gLateSendReturned = false;
     gRunningSendReturned = false;
@@ -180,8 +183,9 @@ TEST_F(SendMessageTest, SendIsServedWhileTheWindowThreadIsInAModalLoop) {
     plat::SendMessage(gWindow, kModal, 0, 0);
     modalReturned = true;
   });
+  // The send is made once the modal loop runs, however late that is.
   std::thread other([&] {
-    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(WaitUntil(gModalStarted, 10s));
     inner = plat::SendMessage(gWindow, kFinish, 0, 0);
   });
   ServeUntil(modalReturned);

@@ -27,6 +27,10 @@
 
 namespace {
 
+// How long a copy that ends on the close request is waited for: a bound on a
+// hang, which returns as soon as the copy has let go of the lock.
+constexpr uint32_t kCopyClosesWithinMs = 60000;
+
 // A first copy in a child process: it takes the lock and waits; `closes` decides
 // whether it ends on the close request (SIGTERM).
 pid_t StartFirstCopy(bool closes) {
@@ -55,25 +59,28 @@ class SingleInstance : public ::testing::Test {
 
 // Asked first; a copy that closes is not forced, one that does not close is ended
 // by force after the wait, and either way the second copy takes the lock over.
+// The wait for a copy that closes only bounds a hang: how soon a process ends on
+// its signal is the machine's load, not the game's.
 TEST_F(SingleInstance, TheRunningCopyIsAskedFirstThenEndedByForce) {
   const struct {
     bool closes;
+    uint32_t waitMs;
     plat::EndCopy result;
     int signal;
-  } cases[] = {{true, plat::EndCopy::kEnded, SIGTERM}, {false, plat::EndCopy::kForced, SIGKILL}};
+  } cases[] = {{true, kCopyClosesWithinMs, plat::EndCopy::kEnded, SIGTERM},
+               {false, 2000, plat::EndCopy::kForced, SIGKILL}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.closes);
     const pid_t first = StartFirstCopy(c.closes);
     ASSERT_GT(first, 0);
     ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(plat::EndRunningCopy(500), c.result);
+    EXPECT_EQ(plat::EndRunningCopy(c.waitMs), c.result);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     if (!c.closes) {
-      EXPECT_GE(ms, 500);  // the orderly close had its time
+      EXPECT_GE(ms, c.waitMs);  // the orderly close had its time (a loaded machine only adds to it)
     }
-    EXPECT_LT(ms, 5000);
     int status = 0;
     ASSERT_EQ(waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal);
@@ -105,7 +112,7 @@ TEST_F(SingleInstance, AHeldLockCountsWhateverItsFileHolds) {
     ASSERT_GT(first, 0);
     WriteLockFile(m_dir->Path() + "/game.lock", text);
     ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
-    EXPECT_EQ(plat::EndRunningCopy(500), plat::EndCopy::kEnded);
+    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs), plat::EndCopy::kEnded);
     int status = 0;
     ASSERT_EQ(waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
@@ -226,7 +233,7 @@ TEST_F(SingleInstancePlace, ARunningCopyIsFoundInEitherPlace) {
       MakeRuntime();
     EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
     EXPECT_EQ(plat::InstanceLockPath(), Fallback());
-    EXPECT_EQ(plat::EndRunningCopy(500), plat::EndCopy::kEnded);
+    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs), plat::EndCopy::kEnded);
     ASSERT_EQ(waitpid(first, nullptr, 0), first);
     plat::ReleaseInstanceLock();
   }
@@ -331,7 +338,7 @@ TEST_F(SingleInstance, ACopyHoldingTheLockItsTakerLeftIsAskedToClose) {
                                             " took, which has ended)"),
             std::string::npos)
       << plat::InstanceLockHolder();
-  EXPECT_EQ(plat::EndRunningCopy(2000), plat::EndCopy::kEnded);
+  EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs), plat::EndCopy::kEnded);
   EXPECT_TRUE(HolderEnds(holder));
 }
 

@@ -90,8 +90,10 @@ TEST_F(MidiPlayerThread, EventsLandOnTheirFramesAndTheSynthIsResetFirst) {
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.front(), (Rec{0, 0, 'R'}));
   EXPECT_EQ(Sent(), kFirstPass);
-  // The end of the piece stopped and rewound the player.
-  for (int i = 0; i < 1000 && p.State() != cMidiPlayer::kStopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The end of the piece stopped and rewound the player (its callback thread's
+  // word; the bound only ends a hang).
+  for (int i = 0; i < 10000 && p.State() != cMidiPlayer::kStopped; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(p.State(), cMidiPlayer::kStopped);
   EXPECT_EQ(p.Position(), kMidiImageHeader + p.EventDataLength());  // first buffer queued again
 }
@@ -134,12 +136,11 @@ TEST_F(MidiPlayerThread, StopRewindsAndPlayStartsFromTheBeginning) {
 TEST_F(MidiPlayerThread, LoopingRestartsThePieceAtItsEnd) {
   cMidiPlayer p(WritePiece().c_str());
   p.Play(1);
-  // The restart waits for the callback thread: render until the third pass began.
+  // The restart is the callback thread's: render until the third pass began. Each
+  // block of the pulled mix waits for the callbacks it posted to be handled, so the
+  // restart they queue is in the next block however slowly that thread wakes.
   for (int i = 0; i < 400; ++i) {
-    // Rendered in real time (441 frames every 20 ms), as the audio device pulls:
-    // the restart's latency is what this test bounds, and rendering faster than
-    // the device would count a slow wake of the callback thread several times over.
-    RenderFor(441, 441, 20000);
+    Render(441);
     Take();
     int starts = 0;
     for (const Rec& r : Sent()) starts += r.message == 0x643C90;

@@ -1,8 +1,5 @@
 #include "tests/support/desktop_session.h"
 
-#include <chrono>
-#include <thread>
-
 #include "data/save_data.h"
 #include "data/user_records.h"
 #include "tests/support/wait_until.h"
@@ -74,11 +71,15 @@ std::string cDesktopSession::ShownWindow(const cXServer& x, cBackgroundProgram& 
   return found.substr(0, found.find('\n'));
 }
 
+cWindowKeys cDesktopSession::Keys(const cXServer& x, int copy, const std::string& window) const {
+  return cWindowKeys(
+      x.Display(), window, [this] { return BytesAsText(m_dir.Read("Report_Game.txt")); },
+      [this, copy] { return Trace(copy); }, kSessionPatienceMs);
+}
+
 bool cDesktopSession::ReachesTitle(int copy, cBackgroundProgram& game) {
-  const bool came =
-      WaitInSession([&] { return !game.Running() || Trace(copy).find(R"("to":0})") != std::string::npos; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  return came && game.Running();
+  return WaitInSession([&] { return !game.Running() || Trace(copy).find(R"("to":0})") != std::string::npos; }) &&
+         game.Running();
 }
 
 bool cDesktopSession::ReachesStagePlay(int copy, cBackgroundProgram& game) {

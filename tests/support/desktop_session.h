@@ -8,6 +8,7 @@
 
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/x_server.h"
 
 // The real game in a desktop session of the test's own: a demo project that has
@@ -17,6 +18,12 @@
 
 // Bounds a hang, not a speed: a sanitizer build on a loaded machine starts slowly.
 constexpr int kSessionPatienceMs = 60000;
+
+// A stage file's load held for longer than a test waits (KORVANE_SLOW_LOAD): a
+// close or a loss that ends the game within the patience did not wait for it.
+inline const std::string kHoldEveryLoad = "KORVANE_SLOW_LOAD=600000";
+// The report log's word that a load is being held.
+inline const std::string kLoadHeld = "the load is held 600000 ms (KORVANE_SLOW_LOAD)";
 
 bool WaitInSession(const std::function<bool()>& done, int ms = kSessionPatienceMs);
 
@@ -50,7 +57,11 @@ class cDesktopSession : public testing::Test {
   // The id of the game's shown window on `x` (a question shows it too); empty while none is.
   static std::string ShownWindow(const cXServer& x, cBackgroundProgram& game);
 
-  // The title running (a few frames after it came).
+  // Keys for the window of copy N, whose words they wait for: the project's
+  // report log and the copy's play trace.
+  cWindowKeys Keys(const cXServer& x, int copy, const std::string& window) const;
+
+  // The title come (its mode started) and the game still running.
   bool ReachesTitle(int copy, cBackgroundProgram& game);
   // A stage named on the command line in play for some frames.
   bool ReachesStagePlay(int copy, cBackgroundProgram& game);
