@@ -57,8 +57,10 @@ bool OpenVideoDevice(std::string& why) {
   gXFacts = XDisplayFacts();
   gXProblem.clear();
   const std::string display = EnvValue("DISPLAY");
+  // Open until the device has its own connection (the server stays as it is).
+  cXDisplayKept probeConnection;
   if (!display.empty()) {
-    gXFacts = ProbeXDisplay(display);
+    gXFacts = ProbeXDisplay(display, &probeConnection);
     if (!gXFacts.opened) gXProblem = "the X display " + display + " cannot be opened: " + gXFacts.problem;
     // Several screens: SDL would list the monitors of every screen in one plane and
     // make the window on the first screen's, whichever screen the name chose.
@@ -86,6 +88,7 @@ bool OpenVideoDevice(std::string& why) {
   }
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const std::string sdlError = started ? std::string() : SDL_GetError();
+  probeConnection.Close();
   if (!driverNamed) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (!started) {
     if (driverNamed)

@@ -116,7 +116,12 @@ std::string WhyXDisplayCannotBeOpened(const std::string& name) {
          "xhost)";
 }
 
-XDisplayFacts ProbeXDisplay(const std::string& name) {
+void cXDisplayKept::Close() {
+  if (m_pDisplay) XCloseDisplay(static_cast<Display*>(m_pDisplay));
+  m_pDisplay = nullptr;
+}
+
+XDisplayFacts ProbeXDisplay(const std::string& name, cXDisplayKept* keep) {
   XDisplayFacts facts;
   Display* display = XOpenDisplay(name.c_str());
   if (!display) {
@@ -129,7 +134,12 @@ XDisplayFacts ProbeXDisplay(const std::string& name) {
   facts.depth = DefaultDepth(display, facts.screen);
   facts.width = DisplayWidth(display, facts.screen);
   facts.visual = VisualClassName(DefaultVisual(display, facts.screen)->c_class);
-  XCloseDisplay(display);
+  if (keep) {
+    keep->Close();
+    keep->m_pDisplay = display;
+  } else {
+    XCloseDisplay(display);
+  }
   return facts;
 }
 

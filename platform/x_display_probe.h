@@ -17,7 +17,26 @@ struct XDisplayFacts {
   std::string visual;   // the class of its default visual ("TrueColor", "PseudoColor", ...)
 };
 
-XDisplayFacts ProbeXDisplay(const std::string& name);
+// The probe's connection, kept open until the one who asked for it is through
+// with what comes next: an X server that has no other client resets when its last
+// client leaves, and drops a connection made while it resets, so the video
+// device's own connection, made a moment after the probe's closed, failed now and
+// then on a bare server (one the game is the only client of).
+class cXDisplayKept {
+ public:
+  cXDisplayKept() = default;
+  cXDisplayKept(const cXDisplayKept&) = delete;
+  cXDisplayKept& operator=(const cXDisplayKept&) = delete;
+  ~cXDisplayKept() { Close(); }
+  void Close();
+
+ private:
+  friend XDisplayFacts ProbeXDisplay(const std::string& name, cXDisplayKept* keep);
+  void* m_pDisplay = nullptr;
+};
+
+// The facts of the display `name`; with `keep`, its connection stays open in it.
+XDisplayFacts ProbeXDisplay(const std::string& name, cXDisplayKept* keep = nullptr);
 
 // Why the display `name` could not be opened by the window system's library: the
 // name is no display's, no server listens where it names, the server has no such
