@@ -24,20 +24,25 @@ core_in_list() {
 busy_loops=()
 stop_busy_loops() { [ ${#busy_loops[@]} -eq 0 ] || kill "${busy_loops[@]}" 2>/dev/null || true; }
 
+# A loop ends with the script that started it, however that ends (a signal, or
+# SIGKILL, which runs no trap): it looks for the script now and then.
+busy_loop="while kill -0 $$ 2>/dev/null; do for ((i = 0; i < 200000; i++)); do :; done; done"
+
 keep_cores_busy() {
   local cores="$1" busy="$2" busy_cores="$3" c chosen
   trap stop_busy_loops EXIT
+  trap 'stop_busy_loops; exit 130' INT TERM HUP
   if [ "$busy_cores" != unset ]; then
     IFS=, read -ra chosen <<<"$busy_cores"
     for c in "${chosen[@]}"; do
       [ -n "$c" ] || continue
-      taskset -c "$c" bash -c 'while :; do :; done' &
+      taskset -c "$c" bash -c "$busy_loop" &
       busy_loops+=("$!")
     done
   else
     for ((c = 0; c < $(nproc) && ${#busy_loops[@]} < busy; c++)); do
       core_in_list "$c" "$cores" && continue
-      taskset -c "$c" bash -c 'while :; do :; done' &
+      taskset -c "$c" bash -c "$busy_loop" &
       busy_loops+=("$!")
     done
   fi
