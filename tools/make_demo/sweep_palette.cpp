@@ -599,7 +599,8 @@ cEdItem SweepItem(const char* name, int graphic, std::vector<cEdCommand> command
   return i;
 }
 
-// The item command of type t (1 to 23): each a small, harmless use.
+}  // namespace
+
 cEdCommand ItemCommand(int t) {
   switch (t) {
     case 1: return ChangeFlow(0, 0, {IdFlow(kAlways, 0, 5, {RunCode("v9 = v9 + 1"), Wait(2)})});
@@ -628,8 +629,6 @@ cEdCommand ItemCommand(int t) {
     default: return Command(0);
   }
 }
-
-}  // namespace
 
 bool WriteSweepPalette() {
   cEdPalette palette;

@@ -1,6 +1,8 @@
 #pragma once
 // The sweep base's entries of the common palette, after the demo's own
 // (demo_palette_entries.h), by the index its stages link to.
+#include "data/command.h"
+
 namespace demo {
 
 enum : int {
@@ -47,5 +49,8 @@ enum : int {
   kSpecialLookItem,
   kSweepItemEnd
 };
+
+// The item command of type t (1 to 23): each a small, harmless use.
+cEdCommand ItemCommand(int t);
 
 }  // namespace demo
