@@ -103,7 +103,8 @@ void MakeProject() {
   InitReportLog((gFolder + "/fields.log").c_str());
   for (const cSweptFile& f : SweptFiles()) {
     std::string why;
-    for (const cSweepField& field : SweepFieldsOf(f.path, why)) gTable.Add({&f, field, nullptr, f.path + " " + field.name});
+    for (const cSweepField& field : SweepFieldsOf(f.path, why))
+      gTable.Add({&f, field, nullptr, f.path + " " + field.name});
   }
   for (cPlayScript (*make)() : SweepPlays()) gTable.Add({nullptr, {}, make, "play " + make().name});
   if (gTable.Count() == 0 || !gPristine.ReadFrom(".")) std::abort();

@@ -111,18 +111,11 @@ constexpr int kClearTenths = 20, kLastWordTenths = 20;
 // that a vanish never turns on the player's force).
 cEdCommand ArrangeFor(int type) { return Command(38, 0, {type, 0, 4, 2, 8}); }
 
+// A sweep character that flies and takes some hits.
 cEdChara FuzzChara(const char* name, int graphic, int force) {
-  cEdChara c;
-  c.strName = name;
-  c.nOperator = 1;
-  c.nPassValue = static_cast<int8_t>(force);
-  c.nGraphicKind = 1;
-  c.nGraphic = static_cast<int16_t>(graphic);
+  cEdChara c = SweepChara(name, graphic, force);
   c.mhp = 999;
-  c.nActivityRange = 3;
-  c.nInvincible = 2;
   c.nFlight = 1;
-  c.nSpawnStepX = 1024;
   return c;
 }
 
@@ -272,11 +265,7 @@ cEdChara GoneBeforeStart() {
 // Every item command type after an arrange of its table type (the item's type
 // plus 15); a command of no type, one of a type without a handler.
 cEdItem ArrangedItem() {
-  cEdItem i;
-  i.strName = "arranged";
-  i.nGraphicKind = 2;
-  i.nGraphic = 1;
-  i.bItemWindow = 0;
+  cEdItem i = SweepItem("arranged", 1, {});
   for (int type = 1; type <= kItemCommandItems; ++type) {
     if (type == 2) continue;  // the stage clear would end the play
     i.Commands.push_back(AsItem(ArrangeFor(type + 15)));
@@ -295,25 +284,14 @@ cEdItem ArrangedItem() {
 
 // An item whose command takes the item itself: the lists nest until their depth
 // ends them.
-cEdItem SelfTakingItem(int index) {
-  cEdItem i;
-  i.strName = "self-taking";
-  i.nGraphicKind = 2;
-  i.nGraphic = 2;
-  i.bItemWindow = 0;
-  i.Commands.push_back(AsItem(Command(25, 0, {0, index})));
-  return i;
-}
+cEdItem SelfTakingItem(int index) { return SweepItem("self-taking", 2, {AsItem(Command(25, 0, {0, index}))}); }
 
 // The player's flow takes an item that changes its flows: the change waits until
 // the player's flows have run.
 cEdItem FlowChangingItem() {
-  cEdItem i;
-  i.strName = "flow change";
-  i.nGraphicKind = 2;
-  i.nGraphic = 1;
+  cEdItem i =
+      SweepItem("flow change", 1, {ChangeFlow(1, 0, {IdFlow(kAlways, 0, 6, {RunCode("v9 = v9 + 1"), Wait(2)})})});
   i.nTakeMode = 2;  // never taken by touch: only by the player's command
-  i.Commands.push_back(ChangeFlow(1, 0, {IdFlow(kAlways, 0, 6, {RunCode("v9 = v9 + 1"), Wait(2)})}));
   return i;
 }
 

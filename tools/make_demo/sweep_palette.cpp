@@ -12,7 +12,6 @@
 #include "tools/make_demo/sweep_palette.h"
 
 namespace demo {
-namespace {
 
 cEdChara SweepChara(const char* name, int graphic, int force) {
   cEdChara c;
@@ -33,6 +32,8 @@ cEdChara SweepChara(const char* name, int graphic, int force) {
   c.nSpawnStepX = 1024;
   return c;
 }
+
+namespace {
 
 cEdCommand StraightTo(int tenths, int x, int y, int coordRef) {
   return WithMove(2, tenths, [&](cEdMove& m) {
@@ -588,6 +589,8 @@ cEdBlock FloorBlock(const char* name, int effect, int value) {
   return b;
 }
 
+}  // namespace
+
 cEdItem SweepItem(const char* name, int graphic, std::vector<cEdCommand> commands) {
   cEdItem i;
   i.strName = name;
@@ -598,8 +601,6 @@ cEdItem SweepItem(const char* name, int graphic, std::vector<cEdCommand> command
   i.Commands.assign(commands.begin(), commands.end());
   return i;
 }
-
-}  // namespace
 
 cEdCommand ItemCommand(int t) {
   switch (t) {
