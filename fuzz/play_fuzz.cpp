@@ -16,12 +16,16 @@
 // Nor may a play stall. Each play is first played once on the unchanged base in
 // this process and the processor time of each of its frames kept; a frame of a
 // changed play that takes more than 100 times the base's dearest frame within 10
-// frames of it, plus 2 s, of the process's processor time is a stall, and ends
-// the fuzzer as a crash does, with the play and the frame named (fuzz/
-// play_stall.h). Processor time, not the clock on the wall: a loaded machine
-// slows every frame alike and makes no stall; an ordinary frame costs a
-// hundredth of a second to a tenth under the sanitizers, so the bound stands
-// far above any play of ordinary values.
+// frames of it (the first frame, which starts the game, against the base's
+// first), plus 2 s, of the process's processor time is a stall, and ends the
+// fuzzer as a crash does, with the play and the frame named, while the frame
+// still runs (fuzz/play_stall.h). Processor time, not the clock on the wall:
+// what the machine's other programs take is not counted, so a loaded machine
+// makes no stall. Under the sanitizers a frame of the hall costs about 0.006 s
+// and its dearest 0.03 to 0.05 s (the first, 3 to 4 s), so that a bound stands
+// near 5 s, far above any frame of ordinary values, and a sword stroke walked
+// cell by cell over a size at the int's end (past the bound within frames of its
+// first swing) is caught.
 //
 // KORVANE_PLAY_FUZZ_DESCRIBE=1 prints what each input changes, by name, and
 // plays nothing; a failing input's changes are printed after its message too.
