@@ -1,16 +1,34 @@
-// Plays the sweep's base with fuzzed values in its files: each input is a list
-// of changes, each a field of the sweep's table (every numeric field of every file
-// the game reads, from the records' own registrations), one of its places or all
-// of them, and a value biased to the ends of its type. The game then plays the
-// files' scripted plays, at most 300 frames each, inside this process. Nothing
-// may crash, hang, meet a sanitizer, end with anything but 0 or 1 with the game's
-// message, change a file of the player's, or lose a stage's characters or view
-// without a word in the report log.
+// Plays the play fuzzer's base (korvane-mkdemo --fuzz: the sweep's base with the
+// kinds of commands and entries that base never holds, sweep_base.h and
+// fuzz_base.h) with fuzzed values in its files. Each input is a list of changes,
+// each naming a target and a value biased to the ends of its type (fuzz/
+// play_fuzz_input.h): a field of the sweep's table (every numeric field of every
+// file the game reads, from the records' own registrations, one of its places or
+// all of them), System.ini's keys (the display settings: Direct3D, Bpp,
+// WindowMode, VSync and the rest, which every play of the input then meets), a
+// number of a run-code line, or a play of the sweep. The game plays each play a
+// changed file's values meet (its first), each play the input names, or, when
+// only System.ini changed, the title, at most 300 frames each, inside this
+// process. Nothing may crash, meet a sanitizer, end with anything but 0 or 1
+// with the game's message, change a file of the player's, or lose a stage's
+// characters or view without a word in the report log.
 //
-// An input, in 8-byte changes (at most 8): u16 field, u8 place (0: every place,
-// else place - 1 modulo the places), u8 value kind (0 the minimum, 1 the maximum,
-// 2 -1, 3 0, 4 a count's huge value, otherwise the next four bytes as they are),
-// u32 the value's bytes.
+// Nor may a play stall. Each play is first played once on the unchanged base in
+// this process and the processor time of each of its frames kept; a frame of a
+// changed play that takes more than 100 times the base's dearest frame within 10
+// frames of it (the first frame, which starts the game, against the base's
+// first), plus 2 s, of the process's processor time is a stall, and ends the
+// fuzzer as a crash does, with the play and the frame named, while the frame
+// still runs (fuzz/play_stall.h). Processor time, not the clock on the wall:
+// what the machine's other programs take is not counted, so a loaded machine
+// makes no stall. Under the sanitizers a frame of the hall costs about 0.006 s
+// and its dearest 0.03 to 0.05 s (the first, 3 to 4 s), so that a bound stands
+// near 5 s, far above any frame of ordinary values, and a sword stroke walked
+// cell by cell over a size at the int's end (past the bound within frames of its
+// first swing) is caught.
+//
+// KORVANE_PLAY_FUZZ_DESCRIBE=1 prints what each input changes, by name, and
+// plays nothing; a failing input's changes are printed after its message too.
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +42,9 @@
 #include <string>
 #include <vector>
 
+#include "app/base/report_log.h"
+#include "fuzz/play_fuzz_input.h"
+#include "fuzz/play_stall.h"
 #include "tools/play_sweep/project_copy.h"
 #include "tools/play_sweep/sweep_cases.h"
 #include "tools/play_sweep/sweep_play.h"
@@ -32,21 +53,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct cFuzzField {
-  const cSweptFile* file;
-  cSweepField field;
-};
+constexpr int kPlayFrames = 300;
 
-std::vector<cFuzzField> gFields;
-// Each play's report log on the unchanged project, at the fuzzer's length: made
-// when a play first needs it (its stage lost every character or its view left it).
-std::map<cPlayScript (*)(), cPlayBase> gBases;
+cFuzzTable gTable;
+// Each play on the unchanged project, once, at the fuzzer's length: its report
+// log (a changed play that loses its stage's characters or view must say
+// something the base does not) and its frames' costs.
+struct cBasePlay {
+  cPlayBase report;
+  cFrameCosts costs;
+};
+std::map<cPlayScript (*)(), cBasePlay> gBases;
 cProjectCopy gPristine;
 std::string gFolder;
 std::string gStart;  // the folder the fuzzer started in
 std::string gProject;
+bool gDescribeOnly = false;
 
-// The sweep's base project made by korvane-mkdemo beside this program, prepared once.
+const cSweptFile* SystemIni() {
+  for (const cSweptFile& f : SweptFiles())
+    if (f.path == "System.ini") return &f;
+  return nullptr;
+}
+
+const std::vector<uint8_t>& Pristine(const std::string& relative) { return *gPristine.Find(relative); }
+
+// The fuzzer's base made by korvane-mkdemo beside this program, prepared once;
+// the targets of the project's files and the sweep's plays.
 void MakeProject() {
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) std::abort();
@@ -56,21 +89,29 @@ void MakeProject() {
   gFolder = folder;
   gStart = fs::current_path().string();
   gProject = gFolder + "/project";
-  const std::string mkdemo = (bin / "korvane-mkdemo").string() + " --sweep '" + gFolder + "/project' >/dev/null 2>&1";
+  // In a coverage build, making the base counts nothing of play: its profile
+  // goes into the fuzzer's own folder.
+  const std::string mkdemo = "LLVM_PROFILE_FILE='" + gFolder + "/mkdemo.profraw' " +
+                             (bin / "korvane-mkdemo").string() + " --fuzz '" + gProject + "' >/dev/null 2>&1";
   if (std::system(mkdemo.c_str()) != 0) {
     std::fprintf(stderr, "play fuzzer: korvane-mkdemo failed\n");
     std::abort();
   }
   std::string error;
-  if (!PrepareSweepProject(gFolder + "/project", error)) {
+  if (!PrepareSweepProject(gProject, error)) {
     std::fprintf(stderr, "play fuzzer: %s\n", error.c_str());
     std::abort();
   }
+  // The files' readers may log (the base's lists longer than the game reads):
+  // into a log of the fuzzer's own, as the plays' logs are removed.
+  InitReportLog((gFolder + "/fields.log").c_str());
   for (const cSweptFile& f : SweptFiles()) {
     std::string why;
-    for (const cSweepField& field : SweepFieldsOf(f.path, why)) gFields.push_back({&f, field});
+    for (const cSweepField& field : SweepFieldsOf(f.path, why))
+      gTable.Add({&f, field, nullptr, f.path + " " + field.name});
   }
-  if (gFields.empty() || !gPristine.ReadFrom(".")) std::abort();
+  for (cPlayScript (*make)() : SweepPlays()) gTable.Add({nullptr, {}, make, "play " + make().name});
+  if (gTable.Count() == 0 || !gPristine.ReadFrom(".")) std::abort();
   // Inputs named on the command line are relative to where the fuzzer started.
   if (chdir(gStart.c_str()) != 0) std::abort();
   std::atexit([] {
@@ -79,32 +120,51 @@ void MakeProject() {
   });
 }
 
-uint64_t RealBits(double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, 8);
-  return bits;
+// The play on the unchanged project (the folder put back before and after).
+const cBasePlay& MeasuredBase(cPlayScript (*make)(), const cPlayScript& play) {
+  auto it = gBases.find(make);
+  if (it != gBases.end()) return it->second;
+  gPristine.Restore(".", {});
+  BeginFrames(nullptr, play.name, "");
+  const cPlayOutcome out = PlayInFolder(play);
+  cBasePlay base{BaseOf(out), EndFrames()};
+  gPristine.Restore(".", {});
+  return gBases.emplace(make, std::move(base)).first->second;
 }
 
-// The value of a change: one of the field's ends, or the raw bytes (a whole
-// number, taken as a real for a real field).
-uint64_t ValueOf(const cSweepField& f, uint8_t kind, uint32_t raw) {
-  static const char* const kLabels[] = {"min", "max", "-1", "0", "huge"};
-  if (kind < 5)
-    for (const cSweepValue& v : SweepValuesOf(f))
-      if (std::strcmp(v.label, kLabels[kind]) == 0)
-        return f.kind == eSweepKind::kReal ? RealBits(v.real) : static_cast<uint64_t>(v.whole);
-  const int64_t whole = static_cast<int32_t>(raw);
-  return f.kind == eSweepKind::kReal ? RealBits(static_cast<double>(whole)) : static_cast<uint64_t>(whole);
+std::string DescribeAll(const std::vector<cFuzzChange>& changes) {
+  std::string text = "the input's changes:\n";
+  for (const cFuzzChange& c : changes) text += "  " + Describe(c) + "\n";
+  return text;
 }
 
 }  // namespace
 
+extern "C" void __sanitizer_set_report_fd(void* fd) __attribute__((weak));
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gDescribeOnly = std::getenv("KORVANE_PLAY_FUZZ_DESCRIBE") != nullptr;
+  // A play's standard error goes to a file of the project (its words are judged):
+  // a sanitizer's report and a stall's message go where the fuzzer's own do.
+  const int stderrCopy = dup(2);
+  if (__sanitizer_set_report_fd) __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(stderrCopy)));
+  SetStallReportFd(stderrCopy);
   MakeProject();
   return 0;
 }
 
+// A coverage build's profile is written after every input, so that a run over a
+// corpus that a failing input ends keeps what the inputs before it reached
+// (tools/play_fuzz_reach.sh); elsewhere the call is not there.
+extern "C" int __llvm_profile_write_file(void) __attribute__((weak));
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<cFuzzChange> changes = DecodeInput(gTable, data, size);
+  const std::string described = DescribeAll(changes);
+  if (gDescribeOnly) {
+    std::fputs(described.c_str(), stderr);
+    return 0;
+  }
   // Every play is in the project's folder; back where the fuzzer started after it.
   struct cInProject {
     cInProject() {
@@ -112,69 +172,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ~cInProject() { (void)!chdir(gStart.c_str()); }
   } inProject;
-  std::map<const cSweptFile*, std::vector<uint8_t>> changed;
-  for (size_t at = 0; at + 8 <= size && at < 64; at += 8) {
-    uint16_t which;
-    uint32_t raw;
-    std::memcpy(&which, data + at, 2);
-    std::memcpy(&raw, data + at + 4, 4);
-    const cFuzzField& f = gFields[which % gFields.size()];
-    // System.ini's numbers and those of run-code lines are text, not raw bytes.
-    if (f.field.kind == eSweepKind::kIniNumber || f.field.kind == eSweepKind::kCodeNumber) continue;
-    auto it = changed.find(f.file);
-    if (it == changed.end()) it = changed.emplace(f.file, *gPristine.Find(RelativeOf(f.file->path))).first;
-    const uint64_t value = ValueOf(f.field, data[at + 3], raw);
-    const uint8_t place = data[at + 2];
-    if (place == 0) {
-      for (size_t i = 0; i < f.field.offsets.size(); ++i) SetRawValue(it->second, f.field, i, value);
-    } else {
-      SetRawValue(it->second, f.field, (place - 1u) % std::max<size_t>(f.field.offsets.size(), 1), value);
-    }
-  }
-  if (changed.empty()) return 0;
-  // Each play that a changed file's values meet, once, with every change in place.
+  const std::map<const cSweptFile*, std::vector<uint8_t>> changed = ChangedFiles(changes, &Pristine);
+  // Each play that a changed file's values meet, and each the input names, once.
   std::vector<cPlayScript (*)()> plays;
-  for (const auto& [file, bytes] : changed) {
-    WriteBytes(RelativeOf(file->path), bytes);
-    if (std::find(plays.begin(), plays.end(), file->plays.front()) == plays.end()) plays.push_back(file->plays.front());
-  }
+  auto add = [&](cPlayScript (*make)()) {
+    if (std::find(plays.begin(), plays.end(), make) == plays.end()) plays.push_back(make);
+  };
+  for (const auto& [file, bytes] : changed)
+    if (file != SystemIni()) add(file->plays.front());
+  for (const cFuzzChange& c : changes)
+    if (c.target->play) add(c.target->play);
+  if (plays.empty() && changed.count(SystemIni())) add(SystemIni()->plays.front());
   for (cPlayScript (*make)() : plays) {
     cPlayScript play = make();
-    play.frames = std::min(play.frames, 300);
+    play.frames = std::min(play.frames, kPlayFrames);
+    const cBasePlay& base = MeasuredBase(make, play);
+    for (const auto& [file, bytes] : changed) WriteBytes(RelativeOf(file->path), bytes);
+    BeginFrames(&base.costs, play.name, described);
     const cPlayOutcome out = PlayInFolder(play);
-    const std::string& err = out.err;
+    EndFrames();
     std::vector<std::string> ignored = kWrittenByDesign;
     ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
     bool kept = true;
     for (const auto& [file, bytes] : changed) {
       std::vector<uint8_t> now;
       const std::string path = RelativeOf(file->path);
-      if (std::find(ignored.begin(), ignored.end(), path) == ignored.end() &&
-          (!ReadBytes(path, now) || now != bytes))
+      if (std::find(ignored.begin(), ignored.end(), path) == ignored.end() && (!ReadBytes(path, now) || now != bytes))
         kept = false;
-      WriteBytes(path, bytes);
     }
     for (const auto& [file, bytes] : changed) ignored.push_back(RelativeOf(file->path));
     const std::vector<std::string> others = gPristine.Restore(".", ignored);
-    const cPlayBase* base = nullptr;
-    if (!out.stage.lost.empty() || !out.stage.viewLeft.empty()) {
-      // The same play on the unchanged project, once.
-      if (!gBases.count(make)) {
-        gPristine.Restore(".", {});
-        gBases[make] = BaseOf(PlayInFolder(play));
-        gPristine.Restore(".", {});
-      }
-      base = &gBases.at(make);
-    }
-    for (const auto& [file, bytes] : changed) WriteBytes(RelativeOf(file->path), bytes);
-    const std::string why = PlayVerdict(out, base);
+    const std::string why = PlayVerdict(out, &base.report);
     if (!why.empty() || !kept || !others.empty()) {
-      std::fprintf(stderr, "play fuzzer: %s in the %s play%s%s\n%s\n", why.empty() ? "a file changed" : why.c_str(),
+      std::fprintf(stderr, "play fuzzer: %s in the %s play%s%s\n%s\n%s", why.empty() ? "a file changed" : why.c_str(),
                    play.name.c_str(), kept ? "" : " (a changed file was rewritten)",
-                   others.empty() ? "" : (" (" + others.front() + " changed)").c_str(), err.c_str());
+                   others.empty() ? "" : (" (" + others.front() + " changed)").c_str(), out.err.c_str(),
+                   described.c_str());
       std::abort();
     }
   }
   gPristine.Restore(".", kWrittenByDesign);
+  if (__llvm_profile_write_file) __llvm_profile_write_file();
   return 0;
 }

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a build for its time, as many side by side as
 # the machine has processors: the record reader, under every file,
-# KORVANE_RECORD_FUZZ_SECONDS (default 60); the play fuzzer (the demo played with
-# fuzzed values in its files) KORVANE_PLAY_FUZZ_SECONDS (default 120); each file
-# kind's own reader KORVANE_FUZZ_SECONDS (default 20). Each starts from its seed corpus in
-# fuzz/corpus/NAME.
+# KORVANE_RECORD_FUZZ_SECONDS (default 60); the play fuzzer (its base, made by
+# korvane-mkdemo --fuzz, played with fuzzed values in its files and display
+# settings) KORVANE_PLAY_FUZZ_SECONDS (default 120); each file kind's own reader
+# KORVANE_FUZZ_SECONDS (default 20). Each starts from its seed corpus in
+# fuzz/corpus/NAME (the play fuzzer's is written from fuzz/play_seeds.txt by
+# fuzz/play_seeds.py).
 #
 #   fuzz/run_fuzzers.sh BUILD_DIR
 #
 # A fuzzer that finds a crash, a leak, an input that runs too long or too much
 # memory, or that does not end, fails the run: its output's tail is printed, and
-# the input it found in base64 with the command that replays it.
+# the input it found in base64 with the command that replays it. (The play
+# fuzzer's stalls are its own finding, a crash with the play and the frame named;
+# an input of several plays, each first measured on the unchanged base, may take
+# minutes under the sanitizers, so its bound on one input is wider.)
 set -uo pipefail
 
 build="${1:?usage: run_fuzzers.sh BUILD_DIR}"
@@ -21,6 +26,7 @@ seconds="${KORVANE_FUZZ_SECONDS:-20}"
 # One input that runs this long is a finding in itself (libFuzzer's own default
 # is 20 minutes, longer than the whole run may take).
 input_limit=60
+play_input_limit=600
 
 targets=()
 for t in "$bin"/fuzz_*; do [ -x "$t" ] && targets+=("$t"); done
@@ -42,11 +48,12 @@ fuzz_seconds() {
 }
 
 run_one() {  # run_one NAME TARGET SECONDS: its output, findings and exit code under $work/NAME
-  local name="$1" target="$2" secs="$3" dir="$work/$1"
+  local name="$1" target="$2" secs="$3" dir="$work/$1" limit="$input_limit"
+  [ "$1" = play ] && limit="$play_input_limit"
   mkdir -p "$dir/corpus" "$dir/found"
   [ -d "$corpora/$name" ] && cp -r "$corpora/$name/." "$dir/corpus/"
   # The outer bound catches a fuzzer that never comes back to check its clock.
-  timeout -k 10 $((secs + input_limit + 120)) "$target" -max_total_time="$secs" -timeout="$input_limit" \
+  timeout -k 10 $((secs + limit + 120)) "$target" -max_total_time="$secs" -timeout="$limit" \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/found/" "$dir/corpus" >"$dir/log" 2>&1
   echo $? >"$dir/code"
 }

@@ -12,7 +12,6 @@
 #include "tools/make_demo/sweep_palette.h"
 
 namespace demo {
-namespace {
 
 cEdChara SweepChara(const char* name, int graphic, int force) {
   cEdChara c;
@@ -33,6 +32,8 @@ cEdChara SweepChara(const char* name, int graphic, int force) {
   c.nSpawnStepX = 1024;
   return c;
 }
+
+namespace {
 
 cEdCommand StraightTo(int tenths, int x, int y, int coordRef) {
   return WithMove(2, tenths, [&](cEdMove& m) {
@@ -588,6 +589,8 @@ cEdBlock FloorBlock(const char* name, int effect, int value) {
   return b;
 }
 
+}  // namespace
+
 cEdItem SweepItem(const char* name, int graphic, std::vector<cEdCommand> commands) {
   cEdItem i;
   i.strName = name;
@@ -599,7 +602,6 @@ cEdItem SweepItem(const char* name, int graphic, std::vector<cEdCommand> command
   return i;
 }
 
-// The item command of type t (1 to 23): each a small, harmless use.
 cEdCommand ItemCommand(int t) {
   switch (t) {
     case 1: return ChangeFlow(0, 0, {IdFlow(kAlways, 0, 5, {RunCode("v9 = v9 + 1"), Wait(2)})});
@@ -628,8 +630,6 @@ cEdCommand ItemCommand(int t) {
     default: return Command(0);
   }
 }
-
-}  // namespace
 
 bool WriteSweepPalette() {
   cEdPalette palette;

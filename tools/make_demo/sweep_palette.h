@@ -1,6 +1,12 @@
 #pragma once
 // The sweep base's entries of the common palette, after the demo's own
 // (demo_palette_entries.h), by the index its stages link to.
+#include <vector>
+
+#include "data/chara_def.h"
+#include "data/command.h"
+#include "data/item_def.h"
+
 namespace demo {
 
 enum : int {
@@ -47,5 +53,13 @@ enum : int {
   kSpecialLookItem,
   kSweepItemEnd
 };
+
+// A computer character of the sweep's: drawn from the character sheet, acting
+// wherever the view is, shots passing through it, its copies a thousand dots apart.
+cEdChara SweepChara(const char* name, int graphic, int force);
+// An item drawn from the item sheet that runs its commands when taken.
+cEdItem SweepItem(const char* name, int graphic, std::vector<cEdCommand> commands);
+// The item command of type t (1 to 23): each a small, harmless use.
+cEdCommand ItemCommand(int t);
 
 }  // namespace demo
