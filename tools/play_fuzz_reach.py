@@ -16,17 +16,15 @@ names, and the totals give both ends. Exit code 0 (a measure, not a check).
 """
 import argparse
 import collections
-import importlib.util
 import os
 import sys
 
 
 def load_sweep_coverage():
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sweep_coverage.py")
-    spec = importlib.util.spec_from_file_location("sweep_coverage", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    sys.dont_write_bytecode = True  # no cache folder left in the tools' own
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import sweep_coverage
+    return sweep_coverage
 
 
 def unrun_lines(files, names):
