@@ -258,7 +258,7 @@ bool Tokenise(const std::string& line, cChara& self, std::vector<cToken>& tokens
       const int sw = Find(kSystemWords, word);
       if (word[0] == 'C' || word[0] == 'S') {
         t.kind = 1;
-        t.target = VariableSlot(word[0] == 'C' ? 0 : 1, std::atoi(word.c_str() + 1));
+        t.target = VariableSlot(word[0] == 'C' ? 0 : 1, DecimalToInt(word.c_str() + 1));
         t.value = t.target ? *static_cast<int32_t*>(t.target) : 0;
       } else if (cw >= 0) {
         // "sys" has no character to read a status of.
@@ -270,8 +270,7 @@ bool Tokenise(const std::string& line, cChara& self, std::vector<cToken>& tokens
       } else if (sw >= 0) {
         SetSystemToken(t, chara, sw);
       } else {
-        t.value = std::strtoll(word.c_str(), nullptr, 10);
-        t.value = std::clamp<long long>(t.value, INT_MIN, INT_MAX);
+        t.value = DecimalToInt(word.c_str());
         const bool signedDigit = (word[0] == '-' || word[0] == '+') && word.size() > 1 && IsAsciiDigit(word[1]);
         if (!(IsAsciiDigit(word[0]) || signedDigit)) t.value = 0;
       }

@@ -1,10 +1,8 @@
 #include "app/svc/system_ini.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
+#include "app/base/int_range.h"
 #include "app/base/report_log.h"
 #include "data/system_data.h"
 #include "platform/files.h"
@@ -42,9 +40,7 @@ bool ToInt(const std::string& value, int& out) {
   if (i == value.size()) return false;
   for (size_t k = i; k < value.size(); ++k)
     if (value[k] < '0' || value[k] > '9') return false;
-  errno = 0;
-  long long v = std::strtoll(value.c_str(), nullptr, 10);
-  out = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+  out = DecimalToInt(value.c_str());
   return true;
 }
 

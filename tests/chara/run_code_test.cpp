@@ -124,7 +124,9 @@ TEST_F(RunCodeTest, RandGivesBothBoundsInEitherOrder) {
 }
 
 TEST_F(RunCodeTest, BadVariableIndexesReportAndWriteNothing) {
-  for (const char* line : {"C256 = 5", "C-1 = 5", "S255 = 5", "S-1 = 7"}) {
+  // An index past 32 bits is a bad index too, never its low 32 bits (1 and 2).
+  for (const char* line : {"C256 = 5", "C-1 = 5", "S255 = 5", "S-1 = 7", "C4294967297 = 5", "S4294967298 = 5",
+                           "C-4294967295 = 5", "C99999999999999999999 = 5"}) {
     SCOPED_TRACE(line);
     RunCode(line, *m_Self);
     for (int i = 0; i < cSaveData::kCommonVars; ++i) ASSERT_EQ(CommonVarAt(i), 0);
@@ -132,8 +134,10 @@ TEST_F(RunCodeTest, BadVariableIndexesReportAndWriteNothing) {
   }
   // A bad index reads 0.
   CommonVarAt(0) = 44;
-  EXPECT_EQ(RunCode("v1 = C300 + 1", *m_Self), 1);
-  EXPECT_EQ(VarOf(*m_Self, 1), 1);
+  for (const char* line : {"v1 = C300 + 1", "v1 = C4294967296 + 1"}) {
+    EXPECT_EQ(RunCode(line, *m_Self), 1) << line;
+    EXPECT_EQ(VarOf(*m_Self, 1), 1) << line;
+  }
 }
 
 TEST_F(RunCodeTest, AnotherCharactersHpAtZeroRaisesTheStatusDeathFlag) {
