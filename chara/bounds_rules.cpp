@@ -51,6 +51,5 @@ int BodyOffsetX(int w) { return ClampToInt((32 - int64_t{w}) >> 1); }
 int BodyOffsetY(int h, bool bottom) { return ClampToInt(bottom ? 32 - int64_t{h} : (32 - int64_t{h}) >> 1); }
 
 int32_t ScaleDots(int32_t value, int scale) {
-  const long long v = static_cast<long long>(value) * scale;
-  return static_cast<int32_t>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+  return ClampToInt(int64_t{value} * scale);
 }

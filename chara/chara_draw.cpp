@@ -75,7 +75,8 @@ int cChara::AnimateFrame(int held) {
         it = m_Overlays.erase(it);
         continue;
       }
-      --it->nCountdown;
+      // Held at the lowest int: a lead-in summed below it must not wrap to the highest.
+      if (it->nCountdown > INT_MIN) --it->nCountdown;
       ++it;
     }
   }

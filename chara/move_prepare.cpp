@@ -13,13 +13,6 @@
 
 namespace {
 
-int32_t ToInt32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 void PrepareCircle(cChara& chara, cCommandRun& run, const cEdMove& m, const cStageTiming& t) {
   const int64_t c = chara.m_nClone, N = t.nSteps;
   int64_t added = 0;
@@ -48,7 +41,7 @@ void PrepareCircle(cChara& chara, cCommandRun& run, const cEdMove& m, const cSta
       if (run.nTime != 0) run.dSpeed = span / run.nTime / t.dSteps;
       break;
     case eCircleTiming::kTimeFromSpeed:
-      if (run.dSpeed != 0) run.nTime = ToInt32(std::fabs(std::trunc(span / run.dSpeed / t.dSteps)));
+      if (run.dSpeed != 0) run.nTime = TruncToInt(std::fabs(std::trunc(span / run.dSpeed / t.dSteps)));
       break;
     case eCircleTiming::kAsGiven:
       break;
@@ -67,7 +60,7 @@ void ConvertMove(cCommandRun& run, int clone) {
       break;
     case eMoveTiming::kTimeFromDistance: {
       if (run.dSpeed == 0) break;
-      int32_t time = ToInt32(std::trunc(d / run.dSpeed));
+      int32_t time = TruncToInt(std::trunc(d / run.dSpeed));
       // Older projects kept a negative time (the command then ends at once).
       if (time < 0 && !SystemData.bCompat695) time = time == INT32_MIN ? INT32_MAX : -time;
       run.nTime = time;
@@ -92,7 +85,7 @@ void PrepareMoveCommand(cChara& chara, cCommandRun& run) {
     case 6:
       if (cmd.pMove) {
         const cEdMove& m = *cmd.pMove;
-        run.nExtent = ToInt32((m.nHoming + static_cast<double>(chara.m_nClone) * m.nHomingClone) * t.nSteps);
+        run.nExtent = TruncToInt((m.nHoming + static_cast<double>(chara.m_nClone) * m.nHomingClone) * t.nSteps);
       }
       ConvertMove(run, chara.m_nClone);
       break;
