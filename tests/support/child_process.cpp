@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "tests/support/wait_until.h"
 
 pid_t StartChild(const std::function<bool()>& setUp, const std::function<void()>& then) {
@@ -52,13 +54,22 @@ void ExecWithArgs(const std::string& program, const std::vector<std::string>& ar
   execv(program.c_str(), argv.data());
 }
 
+// Whether a process's command line can be read: empty while it has none yet.
+bool HasCommandLine(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  char c = 0;
+  return static_cast<bool>(file.get(c));
+}
+
 // Until the child runs the other program it is still a copy of this one: waits
-// for the change. False (the child ended) when it does not come.
+// for the change, and for the command line the other program was given, which the
+// system shows a moment after the program itself (the lock tests print both).
+// False (the child ended) when it does not come.
 bool ChildRunsAnotherProgram(pid_t pid) {
   const std::string own = ProgramOf("self");
   const auto changed = [&] {
     const std::string now = ProgramOf(std::to_string(pid));  // empty once it has ended
-    return !now.empty() && now != own;
+    return !now.empty() && now != own && HasCommandLine(pid);
   };
   if (WaitUntil(changed, 10000, 1)) return true;
   kill(pid, SIGKILL);
