@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int kEscapeAt = 120;
-// The test's own close: the frame limit, far after the Escape.
-constexpr int kFrameLimit = 2000;
 
 cEdCommand GameWaitOfTenths(int tenths, int withNext) {
   cEdCommand wait;
@@ -97,10 +95,10 @@ TEST(CloseDuringHold, AnEscapeWhilePlayIsHeldClosesTheGameThoughAStageClearFollo
     ASSERT_TRUE(MakeDemoProject(dir.Path()));
     ASSERT_TRUE(WriteHoldingStage(dir.Path() + "/data/stg4/h01-1.stg4_752", c.hold, c.level));
     dir.Write("keys.txt", std::to_string(kEscapeAt) + " ESCAPE=1\n" + std::to_string(kEscapeAt + 1) + " ESCAPE=0\n");
+    // No frame limit: the run ends only by the Escape.
     const cProcessResult r =
         RunGame(dir.Path(),
-                {"KORVANE_FRAMES=" + std::to_string(kFrameLimit), "KORVANE_TRACE=" + dir.Path() + "/t.trace",
-                 "KORVANE_INPUT=" + dir.Path() + "/keys.txt"},
+                {"KORVANE_TRACE=" + dir.Path() + "/t.trace", "KORVANE_INPUT=" + dir.Path() + "/keys.txt"},
                 {"data\\stg4\\h01-1.stg4_752"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<std::string> lines = dir.Lines("t.trace");
@@ -116,10 +114,6 @@ TEST(CloseDuringHold, AnEscapeWhilePlayIsHeldClosesTheGameThoughAStageClearFollo
     EXPECT_LT(holdAt, kEscapeAt);
     EXPECT_GE(heldAt, kEscapeAt);
     EXPECT_GE(clearAt, heldAt);
-    // The Escape ended the game, not the frame limit. (How many frames the game
-    // still runs while the window ends its threads is the machine's: the frames
-    // of the virtual clock take no time.)
-    EXPECT_LT(TraceInt(lines.back(), "f"), kFrameLimit) << lines.back();
   }
 }
 

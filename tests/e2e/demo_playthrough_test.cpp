@@ -160,8 +160,8 @@ class DemoPlaythrough : public testing::Test {
   cGameRun Play(const std::string& name, const cKeyScript& script, int frames, const std::string& answers,
                 const std::vector<std::string>& args = {}, const std::vector<std::string>& controls = {}) {
     m_dir.Write(name + ".keys", script.Text());
-    std::vector<std::string> env = {"KORVANE_FRAMES=" + std::to_string(frames), "KORVANE_INPUT=" + name + ".keys",
-                                    "KORVANE_TRACE=" + name + ".trace"};
+    std::vector<std::string> env = FrameLimitControl(frames);
+    env.insert(env.end(), {"KORVANE_INPUT=" + name + ".keys", "KORVANE_TRACE=" + name + ".trace"});
     env.insert(env.end(), controls.begin(), controls.end());
     if (!answers.empty()) env.push_back("KORVANE_ANSWERS=" + answers);
     const cProcessResult r = RunGame(m_dir.Path(), env, args);
@@ -243,22 +243,15 @@ TEST_F(DemoPlaythrough, FromTheTitleThroughTheStoryAndTheChallengeToItsRanking) 
   k.Tap("X", 40).Tap("UP").Tap("UP").Tap("UP");
   const int exitChosen = k.Now();
   k.Tap("Z");
-  const int frames = exitChosen + 300;
-  // The frames presented just before the exit item is taken and long after its
-  // fade-out: the second is never presented when the item ends the game.
-  const auto dumped = [&](int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frames/frame-%06d.png", frame);
-    return m_dir.Exists(name);
-  };
-  const int before = exitChosen - 2, after = exitChosen + 120;
-
-  const cGameRun run = Play("story", k, frames, "text:AKI,text:ZED", {},
-                            {"KORVANE_DUMP=frames", "KORVANE_DUMP_FRAMES=" + std::to_string(before) + "," +
-                                                        std::to_string(after)});
+  // No frame limit: the run ends only by the exit item. The frame just before
+  // the item is taken is still presented: nothing before the item ended the game.
+  const int before = exitChosen - 2;
+  const cGameRun run = Play("story", k, kUntilTheGameEnds, "text:AKI,text:ZED", {},
+                            {"KORVANE_DUMP=frames", "KORVANE_DUMP_FRAMES=" + std::to_string(before)});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(dumped(before));
-  EXPECT_FALSE(dumped(after)) << "the game still ran 120 frames after its exit item";
+  char dumped[32];
+  std::snprintf(dumped, sizeof dumped, "frames/frame-%06d.png", before);
+  EXPECT_TRUE(m_dir.Exists(dumped));
 
   // Title, map, stage 1, map, stage 2 (both parts), map, stage 3, map, its menu,
   // title, challenge list, the challenge stage, the list, title.

@@ -175,14 +175,11 @@ TEST(FirstContact, ScriptedEscapeClosesTheGameAsTheKeyDoes) {
   cTempDir dir(false);
   ASSERT_TRUE(MakeDemoProject(dir.Path(), kWindowedDirectDrawIni));
   dir.Write("input.txt", "5 ESCAPE=1\n6 ESCAPE=0\n");
-  // A game that did not close would draw frame 1000. The close comes from the
-  // window thread while the game thread runs on at a few frames a millisecond on
-  // the virtual clock: the margin is a busy machine's, not the game's.
-  cProcessResult r = RunGame(dir.Path(), {"KORVANE_INPUT=input.txt", "KORVANE_FRAMES=1200",
-                                          "KORVANE_DUMP=" + dir.Path() + "/frames", "KORVANE_DUMP_FRAMES=1,1000"});
+  // No frame limit: the run ends only by the key's close.
+  cProcessResult r = RunGame(dir.Path(), {"KORVANE_INPUT=input.txt", "KORVANE_DUMP=" + dir.Path() + "/frames",
+                                          "KORVANE_DUMP_FRAMES=1"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(dir.Exists("frames/frame-000001.png"));
-  EXPECT_FALSE(dir.Exists("frames/frame-001000.png"));
   EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);  // closed in order: placement kept
 }
 

@@ -62,8 +62,8 @@ class MenuScenesRun : public testing::Test {
 
   cProcessResult Run(const std::string& script, int frames, const std::vector<std::string>& extra = {}) {
     m_dir.Write("keys.txt", script);
-    std::vector<std::string> env = {"KORVANE_FRAMES=" + std::to_string(frames), "KORVANE_INPUT=keys.txt",
-                                    "KORVANE_TRACE=trace.txt", "KORVANE_DUMP=dump"};
+    std::vector<std::string> env = FrameLimitControl(frames);
+    env.insert(env.end(), {"KORVANE_INPUT=keys.txt", "KORVANE_TRACE=trace.txt", "KORVANE_DUMP=dump"});
     env.insert(env.end(), extra.begin(), extra.end());
     return RunGame(m_dir.Path(), env);
   }
@@ -115,7 +115,7 @@ class MenuScenesRun : public testing::Test {
 
 TEST_F(MenuScenesRun, TheGameStartsAtTheTitleAndItsExitItemEndsItWithCodeZero) {
   // Up from the first item wraps to the last one, the exit.
-  cProcessResult r = Run("20 UP=1\n21 UP=0\n25 Z=1\n26 Z=0\n", 2000, {"KORVANE_DUMP_FRAMES=19,22,1999"});
+  cProcessResult r = Run("20 UP=1\n21 UP=0\n25 Z=1\n26 Z=0\n", kUntilTheGameEnds, {"KORVANE_DUMP_FRAMES=19,22"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Events(), (std::vector<std::string>{
                           R"({"f":1,"ev":"mode","from":-1,"to":0})",
@@ -131,7 +131,6 @@ TEST_F(MenuScenesRun, TheGameStartsAtTheTitleAndItsExitItemEndsItWithCodeZero) {
   EXPECT_FALSE(SameArea(first, last, 192, 240, 32, 32));
   EXPECT_FALSE(SameArea(first, last, 192, 432, 32, 32));
   EXPECT_TRUE(SameArea(first, last, 192, 272, 32, 160));
-  EXPECT_FALSE(m_dir.Exists("dump/frame-001999.png"));  // ended by the item, long before the frame limit
 }
 
 TEST_F(MenuScenesRun, ANewStoryWalksTheMapAndEntersTheStageAfterTheQuestion) {
@@ -573,10 +572,9 @@ TEST_F(MenuScenesRun, AWorldMapWithoutEventsCanBeWalked) {
 
 TEST_F(MenuScenesRun, AMissingTitlePictureIsNamedAndTheGameCloses) {
   std::remove((m_dir.Path() + "/bmp/Title.bmp").c_str());
-  cProcessResult r = Run("", 2000, {"KORVANE_DUMP_FRAMES=1999"});
+  cProcessResult r = Run("", kUntilTheGameEnds);
   EXPECT_NE(r.exitCode, 0) << r.output;
   EXPECT_TRUE(m_dir.ReportContains(SJ("bmp\\Title.bmp の読み込みに失敗！")));
-  EXPECT_FALSE(m_dir.Exists("dump/frame-001999.png"));
 }
 
 TEST_F(MenuScenesRun, TheTitlesFileItemsStayOnTheTitleWhenNothingCanBePlayed) {

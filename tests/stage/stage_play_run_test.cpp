@@ -29,10 +29,9 @@ cTraceRun RunStartupStage(int frames, const std::string& input) {
   cTraceRun run;
   if (!MakeDemoProject(dir.Path())) return run;
   dir.Write("input.txt", input);
-  cProcessResult r = RunGame(dir.Path(),
-                             {"KORVANE_FRAMES=" + std::to_string(frames), "KORVANE_TRACE=" + dir.Path() + "/trace.txt",
-                              "KORVANE_INPUT=" + dir.Path() + "/input.txt"},
-                             {"data\\stg4\\w01-1.stg4"});
+  std::vector<std::string> env = FrameLimitControl(frames);
+  env.insert(env.end(), {"KORVANE_TRACE=" + dir.Path() + "/trace.txt", "KORVANE_INPUT=" + dir.Path() + "/input.txt"});
+  cProcessResult r = RunGame(dir.Path(), env, {"data\\stg4\\w01-1.stg4"});
   run.exitCode = r.exitCode;
   run.lines = dir.Lines("trace.txt");
   for (const std::string& l : run.lines) {
@@ -128,12 +127,10 @@ TEST(StagePlayRun, RetryFromThePauseMenuStartsTheStageAgainWithItsBanner) {
 }
 
 TEST(StagePlayRun, QuitFromThePauseMenuOfAStartUpStageEndsTheProgram) {
-  cTraceRun run = RunTwice(300, "100 SPACE=1\n101 SPACE=0\n103 UP=1\n104 UP=0\n105 Z=1\n106 Z=0\n", 105);
+  // No frame limit: the program ends only by the menu's quit.
+  cTraceRun run =
+      RunTwice(kUntilTheGameEnds, "100 SPACE=1\n101 SPACE=0\n103 UP=1\n104 UP=0\n105 Z=1\n106 Z=0\n", 105);
   EXPECT_EQ(run.exitCode, 0);
-  ASSERT_FALSE(run.phases.empty());
-  // The program ends by itself, before the frame limit closes it (how many frames
-  // run until the window takes the close depends on the window thread).
-  EXPECT_LT(run.phases.rbegin()->first, 300);
   EXPECT_EQ(run.phases.at(105), 7);
 }
 

@@ -75,6 +75,11 @@ std::vector<std::string> GameEnv(const std::string& folder, const std::vector<st
   return all;
 }
 
+std::vector<std::string> FrameLimitControl(int frames) {
+  if (frames == kUntilTheGameEnds) return {};
+  return {"KORVANE_FRAMES=" + std::to_string(frames)};
+}
+
 cProcessResult RunGame(const std::string& folder, const std::vector<std::string>& env,
                        const std::vector<std::string>& args, const std::vector<std::string>& runner) {
   return RunProgram("korvane", args, folder, GameEnv(folder, env), runner);

@@ -32,6 +32,15 @@ std::vector<std::string> WithOption(std::vector<std::string> args, const std::st
 cProcessResult RunGame(const std::string& folder, const std::vector<std::string>& env,
                        const std::vector<std::string>& args = {}, const std::vector<std::string>& runner = {});
 
+// The frame limit of a run (KORVANE_FRAMES=frames), or none for kUntilTheGameEnds:
+// a run that the game must end by itself (its exit item, a key, a failure). The
+// game thread plays on until the window thread takes the close, for as long as the
+// machine makes it wait, so no frame after the close is a sure sign that the game
+// ran too long; such a run has no bound of its own, and the test's time bound
+// catches a game that never ends.
+constexpr int kUntilTheGameEnds = 0;
+std::vector<std::string> FrameLimitControl(int frames);
+
 // A command that runs a program as an unprivileged user, for a test run by root
 // (who reads every file) of a file that cannot be read: setpriv to nobody, whose
 // user id goes to `uid`. Empty, with the test's own user id, when the test does
