@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/base/shell_globals.h"
+#include "data/data_folders.h"
 #include "data/database.h"
 #include "data/database_file.h"
 #include "data/move_def.h"
