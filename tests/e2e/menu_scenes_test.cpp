@@ -9,6 +9,7 @@
 
 #include "data/project_globals.h"
 #include "data/system_data.h"
+#include "data/user_records.h"
 #include "data/world_map.h"
 #include "platform/sjis.h"
 #include "tests/support/png_reader.h"
@@ -466,6 +467,45 @@ TEST_F(MenuScenesRun, OptionsChangeTheVolumeCancelAndKeepItAndTakeTheName) {
   EXPECT_EQ(dump.exitCode, 0) << dump.output;
   for (const char* field : {"nVolume = 6", "strName = \"KOR\"", "nPaletteSet = 0", "bMusic = 1"})
     EXPECT_NE(dump.output.find(field), std::string::npos) << field << "\n" << dump.output;
+}
+
+// The title and the options share music 1, so the options ask for none when they
+// open. The music switch (second item) takes effect when the options close, not
+// while they show: switched on there, the title asks for its music again on its
+// first frame (121), which starts it. Edited and kept as it was, nothing is asked
+// for: the title's music plays on.
+TEST_F(MenuScenesRun, MusicSwitchedOnInTheOptionsStartsWhenTheyClose) {
+  const std::string path = m_dir.Path() + "/data/System.dat";
+  cEdSystem system;
+  ASSERT_EQ(system.Load(path.c_str()), 1);
+  system.SceneBgm.At(3) = system.SceneBgm.At(0);
+  ASSERT_EQ(system.Save(path.c_str()), 1);
+  for (const bool switchOn : {true, false}) {
+    SCOPED_TRACE(switchOn ? "switched on" : "left on");
+    cOptionData options;
+    options.bMusic = switchOn ? 0 : 1;
+    std::filesystem::current_path(m_dir.Path());
+    ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
+    // To the options, the music item, edit (up: off to on), keep, and back.
+    const std::string script = std::string("20 UP=1\n21 UP=0\n30 UP=1\n31 UP=0\n40 Z=1\n41 Z=0\n") +
+                               "70 DOWN=1\n71 DOWN=0\n80 Z=1\n81 Z=0\n" + (switchOn ? "90 UP=1\n91 UP=0\n" : "") +
+                               "100 Z=1\n101 Z=0\n110 X=1\n111 X=0\n";
+    cProcessResult r = Run(script, 130);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> expected = {
+        R"({"f":1,"ev":"mode","from":-1,"to":0})", R"({"f":1,"ev":"bgm","kind":0,"n":1})",
+        R"({"f":20,"ev":"se","n":0})",             R"({"f":30,"ev":"se","n":0})",
+        R"({"f":40,"ev":"se","n":1})",             R"({"f":51,"ev":"mode","from":0,"to":5})",
+        R"({"f":70,"ev":"se","n":0})",             R"({"f":80,"ev":"se","n":1})",
+    };
+    if (switchOn) expected.push_back(R"({"f":90,"ev":"se","n":0})");
+    for (const char* e : {R"({"f":100,"ev":"se","n":1})", R"({"f":110,"ev":"se","n":2})",
+                          R"({"f":120,"ev":"file","path":"user_data\\Option.dat"})",
+                          R"({"f":121,"ev":"mode","from":5,"to":0})"})
+      expected.push_back(e);
+    if (switchOn) expected.push_back(R"({"f":121,"ev":"bgm","kind":0,"n":1})");
+    EXPECT_EQ(Events(), expected);
+  }
 }
 
 TEST_F(MenuScenesRun, UpAndDownHeldTogetherLeaveAnOptionValueAsItWas) {

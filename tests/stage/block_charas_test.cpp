@@ -1,7 +1,8 @@
 // Block characters on fixture stages (their speeds set directly): riding a moving
-// platform and the flows its riders start, flyers meeting one by their flight, a
-// crush between a descending block and the floor, a push against a wall, the side
-// list and the place test, and a retry's start flows over its own block characters.
+// platform, landing on a rising one from a fast fall, the flows its riders start,
+// flyers meeting one by their flight, a crush between a descending block and the
+// floor, a push against a wall, the side list and the place test, and a retry's
+// start flows over its own block characters.
 #include <algorithm>
 
 #include "chara/command_handlers.h"
@@ -52,6 +53,65 @@ TEST_F(PlayStepTest, ARiderIsCarriedByItsPlatformEachStep) {
   EXPECT_TRUE(p.m_bRiding);
   EXPECT_EQ(p.m_dBottom, b.m_dY - 1);
   EXPECT_FALSE(p.m_bDead);
+}
+
+// A fast fall onto a platform rising 2 dots a step (one logic step a frame, gravity
+// 0.5 a step). The fall of the second step carries the player's feet past the
+// platform's top: at 40 dots a step they end 23.5 dots into the platform, where
+// the overlap alone reads as a touch at its side; at 55, 12.5 dots below its
+// bottom, where the overlap alone reads as a bump from below. Where the player
+// was a step before tells the landing: feet on the row above the platform,
+// riding, speed 0; and on the third step it rises with the platform.
+TEST_F(PlayStepTest, AFastFallOntoARisingPlatformLandsAndRides) {
+  struct Case {
+    double fall;      // dots a step on the landing step
+    double startGap;  // the feet's height above the platform's top at the start
+  } cases[] = {{40, 60}, {55, 70}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.fall << " dots a step");
+    Rows rows = FloorRows("");
+    rows[1] = "....P";
+    rows[5] = "....E";
+    cEdStage s = Stage(rows).Gravity(0.5).Build();
+    cEdChara& platform = PlacedAt(s, 4, 5);
+    platform.bFullCell = 1;
+    platform.nFlight = 2;
+    Load(s);
+    cPlayer& p = P();
+    cStageChara& b = StageChara.front();
+    const double top = CellTop(5);
+    ASSERT_EQ(b.m_dY, top);
+    ASSERT_EQ(p.m_nHeight, 24);
+    p.m_dY = top - k.startGap - 23;  // its bottom row startGap above the top
+    p.ClampY(-1);
+    p.m_dSpeedY = k.fall - 1;  // plus gravity: fall - 0.5, then fall
+    auto rise = [&] {
+      b.m_dMoveY = -2;
+      ASSERT_EQ(Steps(1), 0);
+    };
+    // Step 1: still above the platform (now at top - 2).
+    rise();
+    EXPECT_FALSE(p.m_bRiding);
+    EXPECT_EQ(p.m_dSpeedY, k.fall - 0.5);
+    EXPECT_EQ(p.m_dBottom, top - k.startGap + k.fall - 0.5);
+    EXPECT_LT(p.m_dBottom, b.m_dY);
+    // Step 2: the fall carries the feet past the platform's top (now top - 4).
+    rise();
+    EXPECT_TRUE(p.m_bRiding);
+    EXPECT_EQ(p.m_nRiddenId, b.m_nId);
+    EXPECT_EQ(p.m_dSpeedY, 0);
+    EXPECT_EQ(b.m_dY, top - 4);
+    EXPECT_EQ(p.m_dY, top - 28);
+    EXPECT_EQ(p.m_dBottom, top - 5);
+    // Step 3: carried up with the platform.
+    rise();
+    EXPECT_TRUE(p.m_bRiding);
+    EXPECT_EQ(p.m_dY, top - 30);
+    EXPECT_EQ(p.m_dBottom, b.m_dY - 1);
+    EXPECT_EQ(p.m_dX, CellLeft(4) + 8.5);  // never pushed aside
+    StageChara.clear();
+    Player.clear();
+  }
 }
 
 // The platform's flows of "ridden by the player" (trigger 16, here setting common

@@ -109,6 +109,33 @@ TEST_F(StagePlayKinds, ALostLifeInTheStoryOpensTheMissMenuUntilNoneIsLeft) {
   EXPECT_FALSE(WasClosed());
 }
 
+// The attempt's checkpoint holds score 100 and common variable 5 = 30; play has
+// since made them 900 and 31. A miss with a life left puts both back (the story
+// keeps its variables' checkpoint here); the miss of the last life goes to game
+// over and puts nothing back: the screen shows the score the player reached.
+TEST_F(StagePlayKinds, TheLastLifeEndsInGameOverWithNothingPutBackFromTheCheckpoint) {
+  SystemData.bStoryCheckpoint = 1;
+  struct Case {
+    int livesLeft;
+    int phase, score, variable;
+  } cases[] = {{1, cStageScene::kMissMenu, 100, 30}, {0, cStageScene::kGameOver, 900, 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.livesLeft << " lives left");
+    SaveData.nLives = c.livesLeft;
+    SaveData.nScore = 100;
+    SaveData.CommonVars.At(5) = 30;
+    SaveData.SaveCheckpoint();
+    SaveData.nScore = 900;
+    SaveData.CommonVars.At(5) = 31;
+    m_scene->m_nPhase = cStageScene::kPlay;
+    m_scene->OnPlayerDeathEnd();
+    EXPECT_EQ(m_scene->m_nPhase, c.phase);
+    EXPECT_EQ(SaveData.nLives, 0);
+    EXPECT_EQ(SaveData.nScore, c.score);
+    EXPECT_EQ(SaveData.CommonVars.At(5), c.variable);
+  }
+}
+
 TEST_F(StagePlayKinds, WithoutTheMissMenuALostLifeRetriesAtOnce) {
   SystemData.bStoryMissMenu = 0;
   m_scene->OnPlayerDeathEnd();
