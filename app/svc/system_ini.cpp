@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/base/int_range.h"
+#include "app/base/decimal_text.h"
 #include "app/base/report_log.h"
 #include "data/system_data.h"
 #include "platform/files.h"
