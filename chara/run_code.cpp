@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "app/base/decimal_text.h"
 #include "app/base/int_range.h"
 #include "app/base/message_box.h"
 #include "app/base/text_util.h"
@@ -258,7 +259,7 @@ bool Tokenise(const std::string& line, cChara& self, std::vector<cToken>& tokens
       const int sw = Find(kSystemWords, word);
       if (word[0] == 'C' || word[0] == 'S') {
         t.kind = 1;
-        t.target = VariableSlot(word[0] == 'C' ? 0 : 1, DecimalToInt(word.c_str() + 1));
+        t.target = VariableSlot(word[0] == 'C' ? 0 : 1, DecimalToInt(std::string_view(word).substr(1)));
         t.value = t.target ? *static_cast<int32_t*>(t.target) : 0;
       } else if (cw >= 0) {
         // "sys" has no character to read a status of.
@@ -270,9 +271,7 @@ bool Tokenise(const std::string& line, cChara& self, std::vector<cToken>& tokens
       } else if (sw >= 0) {
         SetSystemToken(t, chara, sw);
       } else {
-        t.value = DecimalToInt(word.c_str());
-        const bool signedDigit = (word[0] == '-' || word[0] == '+') && word.size() > 1 && IsAsciiDigit(word[1]);
-        if (!(IsAsciiDigit(word[0]) || signedDigit)) t.value = 0;
+        t.value = DecimalToInt(word);
       }
     }
     tokens.push_back(t);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -26,11 +25,6 @@ constexpr Narrow ClampTo(Wide v, Narrow lo = std::numeric_limits<Narrow>::min(),
 
 // A 64-bit value held inside int.
 constexpr int ClampToInt(int64_t v) { return ClampTo<int>(v); }
-
-// The decimal number a text starts with (after any blanks, with its sign), held
-// at the int range's ends: a number of a file's text longer than an int stays on
-// its side instead of being cut to its low 32 bits. No digits give 0.
-inline int DecimalToInt(const char* text) { return ClampToInt(std::strtoll(text, nullptr, 10)); }
 
 // a / b rounded up, for counts and sizes (a >= 0); a itself for a b that is not
 // above 0, so that a count never divides by zero.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/base/int_range.h"
+#include "app/base/decimal_text.h"
 #include "app/base/report_log.h"
 #include "data/system_data.h"
 #include "platform/files.h"
@@ -33,17 +33,6 @@ std::string EscapedValue(const std::string& value) {
   return out;
 }
 
-// A whole decimal number (an optional sign, then digits, nothing else); numbers
-// out of range are clamped. False when the text is not a number at all.
-bool ToInt(const std::string& value, int& out) {
-  size_t i = (value.size() > 0 && (value[0] == '-' || value[0] == '+')) ? 1 : 0;
-  if (i == value.size()) return false;
-  for (size_t k = i; k < value.size(); ++k)
-    if (value[k] < '0' || value[k] > '9') return false;
-  out = DecimalToInt(value.c_str());
-  return true;
-}
-
 void Store(SYSTEMINIDATA& ini, int index, const SYSTEMINIKEY& key, const std::string& value) {
   int* ints[] = {&ini.Direct3D,     &ini.WindowMode,      &ini.Bpp,     &ini.VSync,  &ini.D3D_FontCache,
                  &ini.DD_FontCache, &ini.DD_VideoStretch, &ini.ShowFps, nullptr,     &ini.English};
@@ -59,11 +48,14 @@ void Store(SYSTEMINIDATA& ini, int index, const SYSTEMINIKEY& key, const std::st
     return;
   }
   if (index < 0 || index >= 10 || !ints[index]) return;
-  // A value that is no number (garbage, a zero byte after "=") must not turn into 0,
-  // which would mean full screen or 8 bits: the key keeps its default.
-  int number = 0;
-  if (ToInt(value, number)) {
-    *ints[index] = number;
+  // The number a value starts with counts: a carriage return a line end leaves
+  // behind (a CR LF file written again as text ends its lines CR CR LF) or a word
+  // after the digits changes nothing. A value without digits (garbage, an empty
+  // value, a zero byte after "=") must not turn into 0, which would mean full
+  // screen or DirectDraw: the key keeps its default.
+  const cLeadingDecimal number = ReadLeadingDecimal(value);
+  if (number.digits) {
+    *ints[index] = number.value;
   } else {
     const int fallback = index == 9 ? 0 : key.nDefault;  // English has no default of its own
     *ints[index] = fallback;

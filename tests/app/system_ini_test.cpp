@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/base/report_log.h"
 #include "app/svc/system_ini.h"
@@ -71,15 +72,71 @@ TEST(SystemIni, AValueThatIsNoNumberTakesTheDefaultWithAReportLine) {
   SystemIniKeys keys = SystemIniKeysOf(cEdSystem());
   keys[1].nDefault = 1;   // WindowMode
   keys[2].nDefault = 16;  // Bpp
-  dir.Write("System.ini", std::string("WindowMode=\0zz\nBpp=1x\nVSync=-2\nExit\n", 36));
+  dir.Write("System.ini", std::string("WindowMode=\0zz\nBpp=x1\nVSync=-2\nExit\n", 36));
   SYSTEMINIDATA ini;
   EXPECT_TRUE(LoadSystemIni("System.ini", ini, keys));
   EXPECT_EQ(ini.WindowMode, 1);
   EXPECT_EQ(ini.Bpp, 16);
   EXPECT_EQ(ini.VSync, -2);
   EXPECT_TRUE(dir.ReportContains("System.ini : WindowMode : \"\" is not a number; the default 1 is used"));
-  EXPECT_TRUE(dir.ReportContains("System.ini : Bpp : \"1x\" is not a number; the default 16 is used"));
+  EXPECT_TRUE(dir.ReportContains("System.ini : Bpp : \"x1\" is not a number; the default 16 is used"));
   EXPECT_EQ(dir.ReportLines().size(), 2u);
+}
+
+// A file written with CR LF line ends and then copied as text ends its lines CR
+// CR LF: each value keeps a carriage return, and every key must still read its
+// number, with nothing in the report log.
+TEST(SystemIni, LinesEndedCrCrLfReadEveryNumber) {
+  cTempDir dir;
+  dir.Write("System.ini",
+            "Direct3D=1\r\r\nWindowMode=1\r\r\nBpp=16\r\r\nVSync=0\r\r\nD3D_FontCache=1\r\r\nDD_FontCache=0\r\r\n"
+            "DD_VideoStretch=1\r\r\nShowFps=0\r\r\nEnglish=1\r\r\nExit\r\r\n");
+  SYSTEMINIDATA ini;
+  SetSystemIniDefaults(ini, SystemIniKeysOf(cEdSystem()));
+  ASSERT_TRUE(LoadSystemIni("System.ini", ini, SystemIniKeysOf(cEdSystem())));
+  const std::vector<int> read = {ini.Direct3D,     ini.WindowMode,      ini.Bpp,     ini.VSync,  ini.D3D_FontCache,
+                                 ini.DD_FontCache, ini.DD_VideoStretch, ini.ShowFps, ini.English};
+  EXPECT_EQ(read, (std::vector<int>{1, 1, 16, 0, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(dir.ReportLines(), std::vector<std::string>{});
+}
+
+// A value reads the number it starts with, whatever follows its digits; one that
+// starts with no digit keeps the key's default (24 here, which no row writes)
+// and says so.
+TEST(SystemIni, AValueReadsTheNumberItStartsWith) {
+  struct cCase {
+    const char* what;
+    std::string file;
+    int bpp;
+    std::string report;  // the report log's one line, empty for none
+  };
+  auto said = [](const std::string& value) {
+    return "System.ini : Bpp : \"" + value + "\" is not a number; the default 24 is used";
+  };
+  const cCase cases[] = {
+      {"a CR and a blank before the line feed", "Bpp=16\r \nExit\n", 16, ""},
+      {"a word after the digits", "Bpp=16x\nExit\n", 16, ""},
+      {"a signed number before a word", "Bpp=-8bits\nExit\n", -8, ""},
+      {"a plus sign, CR CR LF", "Bpp=+32\r\r\nExit\r\r\n", 32, ""},
+      {"a CR before the digits", "Bpp=\r16\nExit\n", 16, ""},
+      {"beyond an int, then a CR", "Bpp=99999999999\r\r\nExit\r\r\n", 2147483647, ""},
+      {"a letter before the digits", "Bpp=x16\nExit\n", 24, said("x16")},
+      {"an empty value, CR CR LF", "Bpp=\r\r\nExit\r\r\n", 24, said("\\x0D")},
+      {"a sign and no digit", "Bpp=-x\nExit\n", 24, said("-x")},
+      {"a sign before a CR", "Bpp=+\r\r\nExit\r\r\n", 24, said("+\\x0D")},
+  };
+  SystemIniKeys keys = SystemIniKeysOf(cEdSystem());
+  keys[2].nDefault = 24;
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    cTempDir dir;
+    dir.Write("System.ini", c.file);
+    SYSTEMINIDATA ini;
+    SetSystemIniDefaults(ini, keys);
+    EXPECT_TRUE(LoadSystemIni("System.ini", ini, keys));
+    EXPECT_EQ(ini.Bpp, c.bpp);
+    EXPECT_EQ(dir.ReportLines(), c.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report});
+  }
 }
 
 // A stage path longer than a path can be is not played, and not in silence.

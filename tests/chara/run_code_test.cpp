@@ -55,6 +55,11 @@ TEST_F(RunCodeTest, LinesOfTheLanguage) {
       {"v1 = rand(1)", 0, false, [](cChara& s, cChara&) { VarOf(s, 1) = 9; }, v1is(9), 0, {3}},
       {"v1 = 3 - -5", 0, false, none, v1is(8), 1, {}},
       {"v1 = -v2", 0, false, [](cChara& s, cChara&) { VarOf(s, 2) = 5; }, v1is(0), 1, {}},
+      // A number, and a variable's index, is the sign and digits a word starts
+      // with after any white space (a tab is no word break); what follows is not read.
+      {"v1 = \t7", 0, false, none, v1is(7), 1, {}},
+      {"v1 = 7kg + 1", 0, false, none, v1is(8), 1, {}},
+      {"C\t3x = 4", 0, false, none, [](cChara&, cChara&) { EXPECT_EQ(CommonVarAt(3), 4); }, 1, {}},
       {"tg.hp = 0", 0, false, none, [](cChara& s, cChara& o) { EXPECT_EQ(o.m_nHP, 100); EXPECT_EQ(s.m_nHP, 100); }, 0,
        {}},
       {"tg.hp = 0", 0, true, none, [](cChara&, cChara& o) { EXPECT_EQ(o.m_nHP, 0); }, 1, {}},

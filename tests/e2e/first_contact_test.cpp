@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/sjis.h"
 #include "tests/support/run_game.h"
@@ -191,6 +192,21 @@ TEST(FirstContact, ASystemIniValueThatIsNoNumberKeepsTheDefault) {
   EXPECT_TRUE(dir.ReportContains("System.ini : Bpp : \"abc\" is not a number; the default 0 is used"));
   EXPECT_TRUE(dir.ReportContains("System.ini : VSync : \"\" is not a number"));
   EXPECT_TRUE(dir.ReportContains("Mode : Window"));
+}
+
+// A CR LF file written again as text ends its lines CR CR LF: its settings are
+// still the ones the game starts with (DirectDraw without asking, full screen at
+// 16 bits, not the desktop's depth), and nothing is said of them.
+TEST(FirstContact, ASystemIniWithLinesEndedCrCrLfStartsAsItSays) {
+  cTempDir dir(false);
+  ASSERT_TRUE(MakeDemoProject(dir.Path(), "Direct3D=0\r\r\nWindowMode=0\r\r\nBpp=16\r\r\nExit\r\r\n"));
+  cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=3"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> said;  // what the report log says of the settings
+  for (const std::string& line : dir.ReportLines())
+    if (line.rfind("System.ini", 0) == 0 || line.rfind("Mode : ", 0) == 0 || line.rfind("Bpp : ", 0) == 0)
+      said.push_back(line);
+  EXPECT_EQ(said, (std::vector<std::string>{"Mode : Fullscreen", "Bpp : 16"}));
 }
 
 }  // namespace
