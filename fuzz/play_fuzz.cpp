@@ -9,7 +9,8 @@
 // number of a run-code line, or a play of the sweep. The game plays each play a
 // changed file's values meet (its first), each play the input names, or, when
 // only System.ini changed, the title, at most 300 frames each, inside this
-// process. Nothing may crash, meet a sanitizer, end with anything but 0 or 1
+// process (the hall from the title's stage-file item, so that its clear goes on
+// into the tower: tools/play_sweep/fuzz_plays.h). Nothing may crash, meet a sanitizer, end with anything but 0 or 1
 // with the game's message, change a file of the player's, or lose a stage's
 // characters or view without a word in the report log.
 //
@@ -45,6 +46,7 @@
 #include "app/base/report_log.h"
 #include "fuzz/play_fuzz_input.h"
 #include "fuzz/play_stall.h"
+#include "tools/play_sweep/fuzz_plays.h"
 #include "tools/play_sweep/project_copy.h"
 #include "tools/play_sweep/sweep_cases.h"
 #include "tools/play_sweep/sweep_play.h"
@@ -52,8 +54,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kPlayFrames = 300;
 
 cFuzzTable gTable;
 // Each play on the unchanged project, once, at the fuzzer's length: its report
@@ -184,8 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.target->play) add(c.target->play);
   if (plays.empty() && changed.count(SystemIni())) add(SystemIni()->plays.front());
   for (cPlayScript (*make)() : plays) {
-    cPlayScript play = make();
-    play.frames = std::min(play.frames, kPlayFrames);
+    const cPlayScript play = FuzzPlayOf(make);
     const cBasePlay& base = MeasuredBase(make, play);
     for (const auto& [file, bytes] : changed) WriteBytes(RelativeOf(file->path), bytes);
     BeginFrames(&base.costs, play.name, described);
