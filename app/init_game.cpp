@@ -14,6 +14,7 @@
 #include "app/base/path_util.h"
 #include "app/base/record.h"
 #include "app/base/report_log.h"
+#include "app/base/set_up_watch.h"
 #include "app/base/shell_globals.h"
 #include "app/display_setup.h"
 #include "app/main_window.h"
@@ -326,7 +327,12 @@ template <size_t N>
 eStart RunSteps(const cStartupStep (&steps)[N], cStartup& s, bool endsOnLostWindow) {
   for (const cStartupStep& step : steps) {
     int reported = FailuresReported();
-    if (!step.run(s)) {
+    bool done = false;
+    {
+      const cSetUpPart part(step.what);
+      done = step.run(s);
+    }
+    if (!done) {
       if (FailuresReported() != reported) return eStart::kFailed;
       if (step.endsOnClose && CloseAskedDuringStart()) return eStart::kClosed;
       if (endsOnLostWindow && plat::GameWindowLost()) return eStart::kClosed;

@@ -7,6 +7,7 @@
 #include "app/base/message_box.h"
 #include "app/base/path_util.h"
 #include "app/base/report_log.h"
+#include "app/base/set_up_watch.h"
 #include "app/base/shell_globals.h"
 #include "app/base/thread.h"
 #include "data/data_folders.h"
@@ -92,6 +93,7 @@ int CheckStageFile(const std::string& path, int closeOnRefusal) {
 }
 
 int LoadStageForPlay(const std::string& path, int newest, cEdStage* target, int closeOnRefusal) {
+  const cSetUpPart part("a stage file loaded for play");
   std::string stored = path;
   if (newest && !FindLatestVersion(stored, path, ExtTable[kExtStage])) return 0;
   ToRelativePath(stored);

@@ -9,23 +9,28 @@
 // number of a run-code line, or a play of the sweep. The game plays each play a
 // changed file's values meet (its first), each play the input names, or, when
 // only System.ini changed, the title, at most 300 frames each, inside this
-// process. Nothing may crash, meet a sanitizer, end with anything but 0 or 1
+// process (the hall from the title's stage-file item, so that its clear goes on
+// into the tower: tools/play_sweep/fuzz_plays.h). Nothing may crash, meet a sanitizer, end with anything but 0 or 1
 // with the game's message, change a file of the player's, or lose a stage's
 // characters or view without a word in the report log.
 //
 // Nor may a play stall. Each play is first played once on the unchanged base in
-// this process and the processor time of each of its frames kept; a frame of a
-// changed play that takes more than 100 times the base's dearest frame within 10
-// frames of it (the first frame, which starts the game, against the base's
-// first), plus 2 s, of the process's processor time is a stall, and ends the
-// fuzzer as a crash does, with the play and the frame named, while the frame
-// still runs (fuzz/play_stall.h). Processor time, not the clock on the wall:
-// what the machine's other programs take is not counted, so a loaded machine
-// makes no stall. Under the sanitizers a frame of the hall costs about 0.006 s
-// and its dearest 0.03 to 0.05 s (the first, 3 to 4 s), so that a bound stands
-// near 5 s, far above any frame of ordinary values, and a sword stroke walked
-// cell by cell over a size at the int's end (past the bound within frames of its
-// first swing) is caught.
+// this process, and the processor time of each part of its set-up that the game
+// names (each start-up step, a stage file's load, the stage's pictures, sheets
+// and set-up) and of each of its frames less those parts is kept; a part of a
+// changed play that takes more than 100 times the base's dearest run of it, or a
+// frame more than 100 times the base's dearest frame within 10 frames of it (the
+// first frame against the base's first), plus 2 s, of the process's processor
+// time is a stall, and ends the fuzzer as a crash does, with the play and the
+// frame named, while it still runs (tools/play_sweep/play_stall.h). Processor
+// time, not the clock on the wall: what the machine's other programs take is not
+// counted, so a loaded machine makes no stall. Under the sanitizers a frame of
+// the hall costs about 0.006 s and its dearest 0.03 to 0.05 s, so that a bound
+// stands near 5 s, far above any frame of ordinary values, and a sword stroke
+// walked cell by cell over a size at the int's end (past the bound within frames
+// of its first swing) is caught. The first frame, 2 to 4 s, is mostly the
+// start-up's and the stage's pictures; each part of it is held to its own base
+// (the hall's set-up, about 0.02 s, to a bound near 4 s).
 //
 // KORVANE_PLAY_FUZZ_DESCRIBE=1 prints what each input changes, by name, and
 // plays nothing; a failing input's changes are printed after its message too.
@@ -44,7 +49,8 @@
 
 #include "app/base/report_log.h"
 #include "fuzz/play_fuzz_input.h"
-#include "fuzz/play_stall.h"
+#include "tools/play_sweep/fuzz_plays.h"
+#include "tools/play_sweep/play_stall.h"
 #include "tools/play_sweep/project_copy.h"
 #include "tools/play_sweep/sweep_cases.h"
 #include "tools/play_sweep/sweep_play.h"
@@ -53,15 +59,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPlayFrames = 300;
-
 cFuzzTable gTable;
 // Each play on the unchanged project, once, at the fuzzer's length: its report
 // log (a changed play that loses its stage's characters or view must say
-// something the base does not) and its frames' costs.
+// something the base does not) and what its frames and its set-up cost.
 struct cBasePlay {
   cPlayBase report;
-  cFrameCosts costs;
+  cPlayCosts costs;
 };
 std::map<cPlayScript (*)(), cBasePlay> gBases;
 cProjectCopy gPristine;
@@ -125,9 +129,9 @@ const cBasePlay& MeasuredBase(cPlayScript (*make)(), const cPlayScript& play) {
   auto it = gBases.find(make);
   if (it != gBases.end()) return it->second;
   gPristine.Restore(".", {});
-  BeginFrames(nullptr, play.name, "");
+  StartStallWatch(nullptr, play.name, "");
   const cPlayOutcome out = PlayInFolder(play);
-  cBasePlay base{BaseOf(out), EndFrames()};
+  cBasePlay base{BaseOf(out), StopStallWatch()};
   gPristine.Restore(".", {});
   return gBases.emplace(make, std::move(base)).first->second;
 }
@@ -184,13 +188,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.target->play) add(c.target->play);
   if (plays.empty() && changed.count(SystemIni())) add(SystemIni()->plays.front());
   for (cPlayScript (*make)() : plays) {
-    cPlayScript play = make();
-    play.frames = std::min(play.frames, kPlayFrames);
+    const cPlayScript play = FuzzPlayOf(make);
     const cBasePlay& base = MeasuredBase(make, play);
     for (const auto& [file, bytes] : changed) WriteBytes(RelativeOf(file->path), bytes);
-    BeginFrames(&base.costs, play.name, described);
+    StartStallWatch(&base.costs, play.name, described);
     const cPlayOutcome out = PlayInFolder(play);
-    EndFrames();
+    StopStallWatch();
     std::vector<std::string> ignored = kWrittenByDesign;
     ignored.insert(ignored.end(), play.writes.begin(), play.writes.end());
     bool kept = true;

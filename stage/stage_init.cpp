@@ -5,6 +5,7 @@
 #include "app/svc/menu_cursor.h"
 #include "app/svc/mode_manager.h"
 #include "app/base/report_log.h"
+#include "app/base/set_up_watch.h"
 #include "app/base/shell_globals.h"
 #include "chara/graphic_source.h"
 #include "data/project_globals.h"
@@ -69,30 +70,41 @@ void cStageScene::Init() {
   m_RankValues.resize(kRankGenres, 0);
   SelectTileSurfaces();
   SetLayerSlots(m_bLayerLarge);
+  // The pictures and the sheets are parts of their own: the system pictures cost
+  // the same in every stage, the sheets as many as the database names.
   if (ModeManager.m_nPrevMode != MODE_STAGE) {
-    int count = 0;
-    const int* list = StageSurfaceList(count);
-    // The layer slots have their own loading.
-    int load[80];
-    int n = 0;
-    for (int i = 0; i < count; ++i)
-      if (!IsLayerSlot(list[i])) load[n++] = list[i];
-    if (!DDLoadSurfaceTable(Off_Sys, load, n) || !LoadLayerSurfaces()) {
-      RequestClose();
-      return;
+    {
+      const cSetUpPart part("the stage's pictures");
+      int count = 0;
+      const int* list = StageSurfaceList(count);
+      // The layer slots have their own loading.
+      int load[80];
+      int n = 0;
+      for (int i = 0; i < count; ++i)
+        if (!IsLayerSlot(list[i])) load[n++] = list[i];
+      if (!DDLoadSurfaceTable(Off_Sys, load, n) || !LoadLayerSurfaces()) {
+        RequestClose();
+        return;
+      }
     }
-    if (lpDTCon) LinkSurfaceAliases();
-    ComposeShotImages();
-    LoadCharaExcImages();
-    LoadSwordImages();
-    LoadEffectImages();
+    {
+      const cSetUpPart part("the stage's sheets");
+      if (lpDTCon) LinkSurfaceAliases();
+      ComposeShotImages();
+      LoadCharaExcImages();
+      LoadSwordImages();
+      LoadEffectImages();
+    }
     ResetStageCounters();
     UseLife(SaveData);
     SetStage(0, 1);
   } else {
-    if (!LoadLayerSurfaces()) {
-      RequestClose();
-      return;
+    {
+      const cSetUpPart part("the stage's pictures");
+      if (!LoadLayerSurfaces()) {
+        RequestClose();
+        return;
+      }
     }
     SetStage(1, 1);
   }

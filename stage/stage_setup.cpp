@@ -6,6 +6,7 @@
 
 #include "app/base/message_box.h"
 #include "app/base/report_log.h"
+#include "app/base/set_up_watch.h"
 #include "app/base/shell_globals.h"
 #include "app/base/timing.h"
 #include "app/svc/input.h"
@@ -227,6 +228,7 @@ void RunStartFlows(cStageScene& scene) {
 void SetStage(int restart, int music) {
   cStageScene* scenePtr = StageScene();
   if (!scenePtr) return;
+  const cSetUpPart part("the stage set up");
   cStageScene& scene = *scenePtr;
   Trace("In SetStage");
   scene.m_nFrameCount = 0;

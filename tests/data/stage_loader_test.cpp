@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "app/base/set_up_watch.h"
 #include "app/base/thread.h"
 #include "data/project_globals.h"
 #include "data/stage_loader.h"
@@ -89,6 +92,25 @@ TEST_F(StageLoadThread, TheNewestVersionIsLoadedAndItsSettingsCopied) {
   EXPECT_EQ(LoadStageForPlay("data\\stg4\\none.stg4", 1, &PlayStageData), 0);
   EXPECT_EQ(StageData.nWidth, 70);
   EXPECT_FALSE(dir.ReportContains("MessageBox"));
+}
+
+// The parts of the set-up as a watcher hears them: "+NAME" as one begins, "-NAME"
+// as it ends, with the path of the stage loaded then.
+std::vector<std::string> gLoadPartsHeard;
+void HearLoadPart(const char* part, bool begins) {
+  gLoadPartsHeard.push_back((begins ? "+" : "-") + std::string(part) + " " + StageData.strFilePath);
+}
+
+// The play fuzzer measures a stage's load as a part of the set-up of its own.
+TEST_F(StageLoadThread, TheLoadIsNamedToAWatcherWhileItRuns) {
+  dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage()));
+  gLoadPartsHeard.clear();
+  SetSetUpWatcher(&HearLoadPart);
+  const int loaded = LoadStageForPlay(kStagePath, 1, &PlayStageData);
+  SetSetUpWatcher(nullptr);
+  ASSERT_EQ(loaded, 1);
+  EXPECT_EQ(gLoadPartsHeard, (std::vector<std::string>{"+a stage file loaded for play ",
+                                                       "-a stage file loaded for play data\\stg4\\s.stg4_752"}));
 }
 
 TEST_F(StageLoadThread, TheTrailerIsCheckedFromVersion174On) {

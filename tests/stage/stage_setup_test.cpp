@@ -7,7 +7,10 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/base/set_up_watch.h"
 #include "app/svc/mode_manager.h"
 #include "chara/block_map.h"
 #include "chara/command_handlers.h"
@@ -89,6 +92,23 @@ class StageSetUp : public ::testing::Test {
   }
   std::unique_ptr<cStageScene> m_Scene;
 };
+
+// The parts of the set-up as a watcher hears them, "+NAME" as one begins and
+// "-NAME" as it ends, with the number of the stage's characters then.
+std::vector<std::string> gSetUpHeard;
+void HearSetUp(const char* part, bool begins) {
+  gSetUpHeard.push_back((begins ? "+" : "-") + std::string(part) + " " + std::to_string(StageChara.size()));
+}
+
+// The play fuzzer measures the set-up as a part of its own: it is named while it
+// runs, around the characters it places.
+TEST_F(StageSetUp, TheSetUpIsNamedToAWatcherWhileItRuns) {
+  gSetUpHeard.clear();
+  SetSetUpWatcher(&HearSetUp);
+  Load(Field().Build());
+  SetSetUpWatcher(nullptr);
+  EXPECT_EQ(gSetUpHeard, (std::vector<std::string>{"+the stage set up 0", "-the stage set up 1"}));
+}
 
 TEST_F(StageSetUp, ThePlayerStandsOnItsCellWithTheViewCentredAndClamped) {
   Load(Field().Build());

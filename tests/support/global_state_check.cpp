@@ -354,6 +354,7 @@ std::vector<PUTBACK> FreshPutBacks() {
       KeptPlainBytes("(anonymous namespace)::gSoundRequestSender"),
       KeptPlainBytes("(anonymous namespace)::gStarter"),
       KeptPlainBytes("(anonymous namespace)::gWatcher"),
+      KeptPlainBytes("(anonymous namespace)::gSetUpWatcher"),
       // The platform.
       {{"plat::(anonymous namespace)::tState"}, [fresh = plat::RandState()] { plat::SRand(fresh); }},
       {{"plat::DisplayControl()::control"}, [] { plat::DisplayControl().Reset(); }},

@@ -445,6 +445,7 @@ const std::vector<VALUEPROBE>& ValueProbes() {
       BytesProbe("(anonymous namespace)::gSoundRequestSender"),
       BytesProbe("(anonymous namespace)::gStarter"),
       BytesProbe("(anonymous namespace)::gWatcher"),
+      BytesProbe("(anonymous namespace)::gSetUpWatcher"),
       // The platform.
       {"plat::(anonymous namespace)::tState", [] { plat::Rand(); }, [] { return std::to_string(plat::RandState()); }},
       {"plat::DisplayControl()::control", [] { plat::DisplayControl().Machine().desktopBpp += 3; },

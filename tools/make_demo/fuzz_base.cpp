@@ -373,6 +373,10 @@ bool WriteFuzzBase() {
   for (int k = 0; k < kCharaEffectEntries; ++k) place(firstEffect + k, effectCols[k / 8][k % 8], k < 8 ? 6 : 10);
   hall.Items.push_back(Linked<cEdItem>(1, arranged, 5, 12));
   hall.Items.push_back(Linked<cEdItem>(1, selfTaking, 9, 12));
+  // The arranger's clear passes by itself, without its banner: the tower it names
+  // is set up within a play of the fuzzer's length.
+  hall.bSkipTally = 1;
+  hall.bClearBanner = 0;
   // The last word on the tower's first screen, moving with its scroll.
   const std::string towerPath = std::string(kSweepTower) + "_" + kProgramVersion;
   cEdStage tower;

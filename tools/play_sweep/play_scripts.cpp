@@ -1,5 +1,8 @@
 #include "tools/play_sweep/play_scripts.h"
 
+#include <sstream>
+
+#include "app/base/shell_globals.h"
 #include "tools/play_sweep/key_script.h"
 
 namespace {
@@ -140,6 +143,30 @@ cPlayScript ChallengeNextPartPlay() {
   k.Key(t + 10, "RIGHT", 200);
   Shots(k, t, t + 200, 12);
   return {"challenge into its second part", {}, k.Text(), "", t + 220};
+}
+
+cPlayScript FromTitleStageFile(const cPlayScript& play) {
+  cKeyScript k;
+  // The stage-file item, three down from the first.
+  k.Wait(20).Tap("DOWN").Tap("DOWN").Tap("DOWN");
+  const int shift = k.TapIntoStage() - kCommandLinePlay;
+  std::string keys = k.Text();
+  // Each key of the play ("FRAME KEY=DOWN") as far from the stage's first frame of play.
+  std::istringstream lines(play.keys);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t space = line.find(' ');
+    if (space == std::string::npos || space == 0) continue;
+    keys += std::to_string(std::stoi(line.substr(0, space)) + shift) + line.substr(space) + "\n";
+  }
+  // The dialog lists the files of data\stg4 by their versioned names.
+  const std::string path = play.args.empty() ? std::string() : play.args.front();
+  const std::string file = path.substr(path.rfind('\\') + 1) + "_" + kProgramVersion;
+  cPlayScript p = play;
+  p.args.clear();
+  p.keys = keys;
+  p.answers = "file:" + file;
+  p.frames = play.frames + shift;
+  return p;
 }
 
 cPlayScript StoryContinuePlay() {

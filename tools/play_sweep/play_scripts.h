@@ -42,6 +42,12 @@ cPlayScript TitleMenusPlay();
 // The same into the challenge stage, cleared into its second part (a copy of the
 // first that PrepareSweepProject makes), which is set up and played a while.
 cPlayScript ChallengeNextPartPlay();
+// A stage play of the command line started instead from the title's stage-file
+// item, its dialog answered with the stage's file: the same keys from the stage's
+// first frame of play on, and as many frames of the stage. A stage played from
+// the command line is a test of that one file, which a clear starts again; from
+// the title, a clear goes on to the stage it names.
+cPlayScript FromTitleStageFile(const cPlayScript& play);
 // The title's Continue: story slot 1 loaded onto the world map, a walk on the map,
 // the stage under the figure entered and played a while.
 cPlayScript StoryContinuePlay();
