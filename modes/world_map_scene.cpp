@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/base/message_box.h"
+#include "app/base/play_trace.h"
 #include "app/base/shell_globals.h"
 #include "app/sound/sound_effects.h"
 #include "app/svc/input.h"
@@ -82,6 +83,7 @@ void cWorldMapScene::Init() {
   m_nFacing = SaveData.nMapDir;
   LookUpCell();
   m_PrevCursor = c;
+  TraceCell();
   BuildRankingSurface();
   if (m_pEntry && m_pEntry->nPassage == kWorldEntryStage) {
     SelectEntry();
@@ -97,6 +99,14 @@ void cWorldMapScene::Init() {
 void cWorldMapScene::LookUpCell() {
   m_nEvent = WorldEventAt(WorldMap, Col(), Row());
   m_pEntry = FindActiveStage(WorldMap, SaveData, Col(), Row());
+}
+
+void cWorldMapScene::TraceCell() {
+  if (m_bCellTraced && Col() == m_nTracedCol && Row() == m_nTracedRow) return;
+  m_bCellTraced = true;
+  m_nTracedCol = Col();
+  m_nTracedRow = Row();
+  PlayTraceEvent("map", {{"col", m_nTracedCol}, {"row", m_nTracedRow}});
 }
 
 void cWorldMapScene::SetViewOrigin() {
@@ -190,6 +200,7 @@ int cWorldMapScene::FadeIn() {
       SetViewOrigin();
       LookUpCell();
       RenderMap();
+      TraceCell();
     }
     return 0;
   }
@@ -218,6 +229,7 @@ int cWorldMapScene::FadeIn() {
 int cWorldMapScene::MoveCursor() {
   MoveOnMap();
   CursorSound(3);
+  TraceCell();
   LookUpCell();
   gHeldAutoStage.Follow(Col(), Row());
   const uint16_t buttons = Input.At(0).m_wButton;
@@ -299,6 +311,7 @@ int cWorldMapScene::EnterStage() {
       SetViewOrigin();
       LookUpCell();
       RenderMap();
+      TraceCell();
     }
     m_nPhaseStep = 0;
     m_nPhase = kMoveCursor;
