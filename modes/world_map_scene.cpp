@@ -69,10 +69,8 @@ void cWorldMapScene::Init() {
   // A position or facing that the map cannot hold (an old or damaged save) starts
   // from the map's start cell.
   if (SaveData.nMapX < 0 || SaveData.nMapX >= WorldMap.nWidth || SaveData.nMapY < 0 ||
-      SaveData.nMapY >= WorldMap.nHeight) {
-    SaveData.nMapX = WorldMap.nStartX;
-    SaveData.nMapY = WorldMap.nStartY;
-  }
+      SaveData.nMapY >= WorldMap.nHeight)
+    SaveData.PutOnMapCell(WorldMap.nStartX, WorldMap.nStartY);
   if (SaveData.nMapDir < 0 || SaveData.nMapDir > 3) SaveData.nMapDir = 0;
   MENUCURSOR& c = MenuCursor.Cur();
   c.nColumn = SaveData.nMapX;
@@ -219,8 +217,8 @@ int cWorldMapScene::FadeIn() {
     return 0;
   }
   PrepareStageStart();
-  SaveData.nMapPrevX = Col();
-  SaveData.nMapPrevY = Row();
+  // Entered without a step: a lost life there leaves the figure where it stands.
+  SaveData.PutOnMapCell(Col(), Row());
   ModeManager.m_nNextMode = MODE_STAGE;
   m_nPhase = kFadeOut;
   return 0;
