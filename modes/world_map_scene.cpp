@@ -33,8 +33,9 @@ int LoadEntryStage(const cEdWorldStage& entry) {
 }
 
 // The cell whose automatic stage is not entered again until the figure leaves the
-// cell: its file could not be loaded, or it was just cleared and no stage flag
-// remembers it. The world-map menu makes the map's scene anew; the hold outlasts
+// cell: its file could not be loaded, it was just cleared and no stage flag
+// remembers it, or a lost life in it (or in one beside it) brought the figure back
+// onto it. The world-map menu makes the map's scene anew; the hold outlasts
 // it, and any other way onto the map starts without one.
 struct cHeldAutoStage {
   bool bHeld = false;
@@ -185,11 +186,15 @@ int cWorldMapScene::FadeIn() {
   Draw(!SaveData.bMapStepBack);
   if (!FadeInStep()) return 0;
   m_nPhase = kMoveCursor;
+  // The way back from a lost life is taken at this opening of the map or not at
+  // all: left set, it would step the figure off whatever stage stood under it at a
+  // later opening (from the menu, after a clear).
+  const bool backFromMiss = SaveData.bMapStepBack != 0;
+  SaveData.bMapStepBack = 0;
   if (!m_pEntry || m_pEntry->nPassage != kWorldEntryStage) return 0;
-  if (SaveData.bMapStepBack) {
+  if (backFromMiss) {
     // Back from a lost life: off the stage that was not cleared, onto the cell the
     // figure came from when the map holds it (as the position itself is checked).
-    SaveData.bMapStepBack = 0;
     const bool onMap = SaveData.nMapPrevX >= 0 && SaveData.nMapPrevX < WorldMap.nWidth && SaveData.nMapPrevY >= 0 &&
                        SaveData.nMapPrevY < WorldMap.nHeight;
     if (onMap && !IsStageCleared(*m_pEntry, SaveData)) {
@@ -200,6 +205,12 @@ int cWorldMapScene::FadeIn() {
       RenderMap();
       TraceCell();
     }
+    // No stage starts by itself after a lost life: one under the figure (it came
+    // to the stage without a step, or stepped back onto one) waits until the figure
+    // has left its cell. Offered at once, its question would come back at every
+    // "not now", the figure having no other cell to go back to.
+    if (m_pEntry && m_pEntry->nPassage == kWorldEntryStage && !StageNeedsConfirm(*m_pEntry, SaveData))
+      gHeldAutoStage.Hold(Col(), Row());
     return 0;
   }
   if (ModeManager.m_nPrevMode == MODE_WORLDMAP_MENU || StageNeedsConfirm(*m_pEntry, SaveData) ||
