@@ -99,8 +99,8 @@ int ExecStageClear(cChara&, cEdCommand& command) {
   }
   if (Value(command, 2)) {
     // A position beyond the map would put the marker off it.
-    SaveData.nMapX = std::clamp(Value(command, 3), 0, std::max(WorldMap.nWidth - 1, 0));
-    SaveData.nMapY = std::clamp(Value(command, 4), 0, std::max(WorldMap.nHeight - 1, 0));
+    SaveData.PutOnMapCell(std::clamp(Value(command, 3), 0, std::max(WorldMap.nWidth - 1, 0)),
+                          std::clamp(Value(command, 4), 0, std::max(WorldMap.nHeight - 1, 0)));
     SaveData.nMapDir = 0;
   }
   if (Value(command, 5)) {

@@ -150,7 +150,8 @@ void cSaveData::Upgrade(uint32_t v) {
   if (v < 169) bAutoSave = 0;
   if (v < 182) nResultHp = nResultSp = 0;
   if (v < 190) bMapStepBack = 0;
-  if (v < 191) nMapPrevX = nMapPrevY = 0;
+  // A file that kept no cell before the last move: the figure has taken no step.
+  if (v < 191) PutOnMapCell(nMapX, nMapY);
   if (v < 194) nMapDir = 0;
   if (v < 501) CarryFlags.assign(kCarryItems, 1);
 }
@@ -173,11 +174,13 @@ void cSaveData::Validate(const std::string& source) {
   auto outside = [](int32_t col, int32_t row) {
     return col < 0 || col >= WorldMap.nWidth || row < 0 || row >= WorldMap.nHeight;
   };
-  if (nMapX < 0 || nMapX >= WorldMap.nWidth) nMapX = WorldMap.nStartX;
-  if (nMapY < 0 || nMapY >= WorldMap.nHeight) nMapY = WorldMap.nStartY;
-  // A miss puts the figure back on this cell: one the map does not hold leaves it
-  // where it stands.
-  if (outside(nMapPrevX, nMapPrevY)) {
+  if (outside(nMapX, nMapY)) {
+    // Put back on the map: the figure did not step there from any cell.
+    PutOnMapCell(nMapX < 0 || nMapX >= WorldMap.nWidth ? WorldMap.nStartX : nMapX,
+                 nMapY < 0 || nMapY >= WorldMap.nHeight ? WorldMap.nStartY : nMapY);
+  } else if (outside(nMapPrevX, nMapPrevY)) {
+    // A miss puts the figure back on this cell: one the map does not hold leaves it
+    // where it stands.
     if (!source.empty())
       ReportLog("%s : world-map cell before the last move (%d, %d) is outside the %d x %d map; (%d, %d) is used",
                 source.c_str(), nMapPrevX, nMapPrevY, WorldMap.nWidth, WorldMap.nHeight, nMapX, nMapY);
@@ -198,6 +201,11 @@ void cSaveData::Validate(const std::string& source) {
   if (nSlot < -1 || nSlot >= kStorySlots) nSlot = -1;
   if (nMapDir < 0 || nMapDir > 3) nMapDir = 0;
   if (nRankGenre < 0 || nRankGenre >= cEdStage::kRankGenres) nRankGenre = 0;
+}
+
+void cSaveData::PutOnMapCell(int32_t column, int32_t row) {
+  nMapX = nMapPrevX = column;
+  nMapY = nMapPrevY = row;
 }
 
 void cSaveData::SetFileName(const std::string& path) {

@@ -135,6 +135,11 @@ class cSaveData : public cRecord {
   // game has challenge stages, lists long enough for their users.
   // Values read from a file (source names it) that had to be held are reported.
   void Validate(const std::string& source = std::string());
+  // The figure put on a world-map cell other than by a step of its own (a story's
+  // start or load, a new play-through, a stage clear that names the cell, a cell
+  // the map cannot hold): the cell before its last move is that cell too, so that
+  // a lost life in a stage entered from there leaves the figure where it stands.
+  void PutOnMapCell(int32_t column, int32_t row);
   // StageName and bParted from a stage file's path: cut at the last "-1" (a part
   // suffix; a dot follows) or just after the last dot.
   void SetFileName(const std::string& path);

@@ -108,8 +108,7 @@ void cSaveData::SumWorldMapResults() {
 void cSaveData::StartNewRound() {
   if (nRound < INT32_MAX) ++nRound;
   Flags.assign(static_cast<size_t>(std::max(Flags.Count(), kStageFlags)), 0);
-  nMapX = WorldMap.nStartX;
-  nMapY = WorldMap.nStartY;
+  PutOnMapCell(WorldMap.nStartX, WorldMap.nStartY);
 }
 
 void cSaveData::ClearStageCounters() {

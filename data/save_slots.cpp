@@ -69,6 +69,10 @@ int cSaveData::LoadSlot(int n) {
   if (!SlotInRange(n)) return 0;
   if (!Load(MakeSaveSlotPath(n).c_str())) return 0;
   ApplyLivesRule(*this, cEdSystem::kStory);
+  // The figure of a loaded story has taken no step yet. A slot written on the way
+  // back from a lost life (the auto-save writes it before the map steps the figure
+  // back) keeps the cell that way goes to.
+  if (!bMapStepBack) PutOnMapCell(nMapX, nMapY);
   return 1;
 }
 

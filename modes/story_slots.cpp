@@ -30,8 +30,7 @@ void TellReadError(int n, const std::string& error) {
 
 void StartNewStory() {
   SaveData.Reset();
-  SaveData.nMapX = WorldMap.nStartX;
-  SaveData.nMapY = WorldMap.nStartY;
+  SaveData.PutOnMapCell(WorldMap.nStartX, WorldMap.nStartY);
   SaveData.nRound = 0;
   SaveData.StartLives(cEdSystem::kStory);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/base/message_box.h"
+#include "app/base/play_trace.h"
 #include "app/base/shell_globals.h"
 #include "app/sound/sound_effects.h"
 #include "app/svc/input.h"
@@ -32,8 +33,9 @@ int LoadEntryStage(const cEdWorldStage& entry) {
 }
 
 // The cell whose automatic stage is not entered again until the figure leaves the
-// cell: its file could not be loaded, or it was just cleared and no stage flag
-// remembers it. The world-map menu makes the map's scene anew; the hold outlasts
+// cell: its file could not be loaded, it was just cleared and no stage flag
+// remembers it, or a lost life in it (or in one beside it) brought the figure back
+// onto it. The world-map menu makes the map's scene anew; the hold outlasts
 // it, and any other way onto the map starts without one.
 struct cHeldAutoStage {
   bool bHeld = false;
@@ -68,10 +70,8 @@ void cWorldMapScene::Init() {
   // A position or facing that the map cannot hold (an old or damaged save) starts
   // from the map's start cell.
   if (SaveData.nMapX < 0 || SaveData.nMapX >= WorldMap.nWidth || SaveData.nMapY < 0 ||
-      SaveData.nMapY >= WorldMap.nHeight) {
-    SaveData.nMapX = WorldMap.nStartX;
-    SaveData.nMapY = WorldMap.nStartY;
-  }
+      SaveData.nMapY >= WorldMap.nHeight)
+    SaveData.PutOnMapCell(WorldMap.nStartX, WorldMap.nStartY);
   if (SaveData.nMapDir < 0 || SaveData.nMapDir > 3) SaveData.nMapDir = 0;
   MENUCURSOR& c = MenuCursor.Cur();
   c.nColumn = SaveData.nMapX;
@@ -82,6 +82,7 @@ void cWorldMapScene::Init() {
   m_nFacing = SaveData.nMapDir;
   LookUpCell();
   m_PrevCursor = c;
+  TraceCell();
   BuildRankingSurface();
   if (m_pEntry && m_pEntry->nPassage == kWorldEntryStage) {
     SelectEntry();
@@ -97,6 +98,14 @@ void cWorldMapScene::Init() {
 void cWorldMapScene::LookUpCell() {
   m_nEvent = WorldEventAt(WorldMap, Col(), Row());
   m_pEntry = FindActiveStage(WorldMap, SaveData, Col(), Row());
+}
+
+void cWorldMapScene::TraceCell() {
+  if (m_bCellTraced && Col() == m_nTracedCol && Row() == m_nTracedRow) return;
+  m_bCellTraced = true;
+  m_nTracedCol = Col();
+  m_nTracedRow = Row();
+  PlayTraceEvent("map", {{"col", m_nTracedCol}, {"row", m_nTracedRow}});
 }
 
 void cWorldMapScene::SetViewOrigin() {
@@ -177,11 +186,15 @@ int cWorldMapScene::FadeIn() {
   Draw(!SaveData.bMapStepBack);
   if (!FadeInStep()) return 0;
   m_nPhase = kMoveCursor;
+  // The way back from a lost life is taken at this opening of the map or not at
+  // all: left set, it would step the figure off whatever stage stood under it at a
+  // later opening (from the menu, after a clear).
+  const bool backFromMiss = SaveData.bMapStepBack != 0;
+  SaveData.bMapStepBack = 0;
   if (!m_pEntry || m_pEntry->nPassage != kWorldEntryStage) return 0;
-  if (SaveData.bMapStepBack) {
+  if (backFromMiss) {
     // Back from a lost life: off the stage that was not cleared, onto the cell the
     // figure came from when the map holds it (as the position itself is checked).
-    SaveData.bMapStepBack = 0;
     const bool onMap = SaveData.nMapPrevX >= 0 && SaveData.nMapPrevX < WorldMap.nWidth && SaveData.nMapPrevY >= 0 &&
                        SaveData.nMapPrevY < WorldMap.nHeight;
     if (onMap && !IsStageCleared(*m_pEntry, SaveData)) {
@@ -190,7 +203,14 @@ int cWorldMapScene::FadeIn() {
       SetViewOrigin();
       LookUpCell();
       RenderMap();
+      TraceCell();
     }
+    // No stage starts by itself after a lost life: one under the figure (it came
+    // to the stage without a step, or stepped back onto one) waits until the figure
+    // has left its cell. Offered at once, its question would come back at every
+    // "not now", the figure having no other cell to go back to.
+    if (m_pEntry && m_pEntry->nPassage == kWorldEntryStage && !StageNeedsConfirm(*m_pEntry, SaveData))
+      gHeldAutoStage.Hold(Col(), Row());
     return 0;
   }
   if (ModeManager.m_nPrevMode == MODE_WORLDMAP_MENU || StageNeedsConfirm(*m_pEntry, SaveData) ||
@@ -208,8 +228,8 @@ int cWorldMapScene::FadeIn() {
     return 0;
   }
   PrepareStageStart();
-  SaveData.nMapPrevX = Col();
-  SaveData.nMapPrevY = Row();
+  // Entered without a step: a lost life there leaves the figure where it stands.
+  SaveData.PutOnMapCell(Col(), Row());
   ModeManager.m_nNextMode = MODE_STAGE;
   m_nPhase = kFadeOut;
   return 0;
@@ -218,6 +238,7 @@ int cWorldMapScene::FadeIn() {
 int cWorldMapScene::MoveCursor() {
   MoveOnMap();
   CursorSound(3);
+  TraceCell();
   LookUpCell();
   gHeldAutoStage.Follow(Col(), Row());
   const uint16_t buttons = Input.At(0).m_wButton;
@@ -299,6 +320,7 @@ int cWorldMapScene::EnterStage() {
       SetViewOrigin();
       LookUpCell();
       RenderMap();
+      TraceCell();
     }
     m_nPhaseStep = 0;
     m_nPhase = kMoveCursor;

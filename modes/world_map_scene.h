@@ -42,6 +42,8 @@ class cWorldMapScene : public cMenuScene {
   int Row() const { return MenuCursor.Cur().nRow; }
   // The active entry under the figure, looked up again.
   void LookUpCell();
+  // The figure's cell in the play trace: where the map opens it, then each change.
+  void TraceCell();
 
   int m_nViewX = 0, m_nViewY = 0;
   int m_nEvent = -1;
@@ -52,6 +54,8 @@ class cWorldMapScene : public cMenuScene {
   bool m_bSelected = false;
   int m_nBestResult = 0;
   int m_bStageLoaded = 0;
+  bool m_bCellTraced = false;
+  int m_nTracedCol = 0, m_nTracedRow = 0;
 };
 
 cScene* MakeWorldMapScene();

@@ -70,12 +70,18 @@ TEST_F(StageCommands, StageClearChoosesTheNextPartAndKeepsTheMapPlaceOnTheMap) {
   SaveData.nPart = 3;
   WorldMap.nWidth = 20;
   WorldMap.nHeight = 15;
+  SaveData.nMapPrevX = 6;
+  SaveData.nMapPrevY = 7;
   cEdCommand next = StageCommand(17, {0, 0, 1, 99, -5, 1, 4, 6, 2});
   m_Player->m_nFacing = 1;
   EXPECT_EQ(ExecStageClear(*m_Player, next), 1);
   EXPECT_EQ(m_Scene->m_nNextPart, 4);
   EXPECT_EQ(SaveData.nMapX, 19);  // the last column
   EXPECT_EQ(SaveData.nMapY, 0);
+  // Put there without a step: a lost life on a stage entered from there leaves the
+  // figure there.
+  EXPECT_EQ(SaveData.nMapPrevX, 19);
+  EXPECT_EQ(SaveData.nMapPrevY, 0);
   EXPECT_EQ(SaveData.bStartPos, 1);
   EXPECT_EQ(SaveData.nStartX, 4);
   EXPECT_EQ(SaveData.nStartY, 6);

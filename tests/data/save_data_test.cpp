@@ -50,13 +50,13 @@ Value ExpectedSave(uint32_t v) {
   // The selected challenge stage is above the three challenge stages; the slot,
   // the map figure's facing and the ranking genre are outside their ranges.
   e.F("challenge stage", 3).F("slot", -1).F("map direction", 0).F("ranking genre", 0);
-  // The cell before the last move lies off the 20 x 15 map: the figure's own cell.
+  // The cell before the last move lies off the 20 x 15 map, or the file is too old
+  // to keep one: the figure's own cell.
   e.F("map previous x", 12).F("map previous y", 4);
   if (v < 166) e.F("music loops", 1);
   if (v < 169) e.F("auto save", 0);
   if (v < 182) e.F("hp total", 0).F("sp total", 0);
   if (v < 190) e.F("back from miss", 0);
-  if (v < 191) e.F("map previous x", 0).F("map previous y", 0);
   if (v < 194) e.F("map direction", 0);
   if (v < 501) e.Nums("carry flags", std::vector<double>(25, 1));
   // Fields no upgrade step names keep what the record held: a fresh record here.
@@ -112,6 +112,9 @@ TEST_F(SaveDataFile, ValidationFollowsTheWorldMapAndTheChallengeStages) {
   cSaveData s;
   s.nMapX = 12;
   s.nMapY = 5;
+  // A cell on the map, but the figure did not step from it onto the map's start.
+  s.nMapPrevX = 4;
+  s.nMapPrevY = 5;
   s.ChallengeRecords.assign(10, cIntPair(1, 2));
   s.nChallengeOpen = 45;
   s.Flags.resize(10);
@@ -119,6 +122,8 @@ TEST_F(SaveDataFile, ValidationFollowsTheWorldMapAndTheChallengeStages) {
   s.Validate();
   EXPECT_EQ(s.nMapX, 2);
   EXPECT_EQ(s.nMapY, 5);
+  EXPECT_EQ(s.nMapPrevX, 2);
+  EXPECT_EQ(s.nMapPrevY, 5);
   ASSERT_EQ(s.ChallengeRecords.Count(), 40);
   EXPECT_EQ(s.ChallengeRecords[9].nFirst, 1);
   EXPECT_EQ(s.ChallengeRecords[10].nFirst, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "data/data_folders.h"
 #include "data/option_file.h"
@@ -257,7 +258,8 @@ TEST_F(SaveSlots, AFolderInASlotsPlaceIsToldOnce) {
 
 TEST_F(SaveSlots, OutOfRangeValuesAreNormalisedAfterAGoodRead) {
   constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
-  // The cell before the figure's last move, where a miss puts it back: one outside
+  // The cell before the figure's last move, where the way back from a lost life
+  // puts it (the slot is written on that way, as the auto-save does): one outside
   // the map (20 x 15) becomes the figure's own cell, (4, 5).
   struct Case {
     int prevX, prevY, heldX, heldY;
@@ -275,6 +277,7 @@ TEST_F(SaveSlots, OutOfRangeValuesAreNormalisedAfterAGoodRead) {
       for (int k = 0; k < 4; ++k) bytes[8 + pos + k] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * k));
     };
     put(76, 9);    // map direction
+    put(80, 1);    // on the way back from a lost life
     put(84, c.prevX);
     put(88, c.prevY);
     put(96, 150);  // slot
@@ -521,6 +524,35 @@ TEST_F(SaveSlots, ALaterVersionsFileOfAnyShapeIsLeftForItAsOptionsRecordAndSlot)
   dir.Write("user_data/challenge/Challenge.dat", cut);
   EXPECT_EQ(SaveData.LoadChallenge(), 0);
   EXPECT_EQ(dir.Read("user_data/challenge/Challenge.dat.bak"), cut);
+}
+
+// Every way a story starts puts the figure on its cell without a step: the cell
+// before its last move, where a lost life puts it back, is that cell too, not what
+// the record held before (the map's top-left corner after a reset). A slot written
+// on the way back from a lost life keeps the cell that way goes to.
+TEST_F(SaveSlots, AStoryStartsWithTheCellBeforeTheLastMoveUnderTheFigure) {
+  WorldMap.nStartX = 2;
+  WorldMap.nStartY = 3;
+  auto placed = [](int x, int y, int prevX, int prevY, int backFromMiss) {
+    SaveData.nMapX = x;
+    SaveData.nMapY = y;
+    SaveData.nMapPrevX = prevX;
+    SaveData.nMapPrevY = prevY;
+    SaveData.bMapStepBack = backFromMiss;
+  };
+  auto prev = [] { return std::to_string(SaveData.nMapPrevX) + "," + std::to_string(SaveData.nMapPrevY); };
+  StartNewStory();
+  EXPECT_EQ(prev(), "2,3") << "a new story";
+  placed(7, 8, 7, 9, 0);
+  SaveData.StartNewRound();
+  EXPECT_EQ(prev(), "2,3") << "a new play-through";
+  for (int backFromMiss : {0, 1}) {
+    placed(5, 6, 5, 7, backFromMiss);
+    ASSERT_EQ(SaveData.SaveSlot(1), 1);
+    SaveData = cSaveData();
+    ASSERT_EQ(SaveData.LoadSlot(1), 1);
+    EXPECT_EQ(prev(), backFromMiss ? "5,7" : "5,6") << "a slot loaded, back from a miss " << backFromMiss;
+  }
 }
 
 TEST_F(SaveSlots, ANewStoryStartsOnTheMapsStartCell) {

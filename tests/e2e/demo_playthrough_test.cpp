@@ -1,7 +1,9 @@
 // The demo game played by the real program as a person would: from the title
 // through the story's three stages (one in two parts) and the challenge stage to
-// its ranking, with the saves and rankings written on the way; and one stage saved
-// as a replay and played back from the title's replay item to the same frames.
+// its ranking, with the saves and rankings written on the way; a new player's
+// first lost life, in the first stage, and the way back to the map; and one stage
+// saved as a replay and played back from the title's replay item to the same
+// frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -308,6 +310,46 @@ TEST_F(DemoPlaythrough, FromTheTitleThroughTheStoryAndTheChallengeToItsRanking) 
   // nothing went wrong on the way.
   const std::vector<std::string> sounds = Events(run, "se", {"n"});
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), std::to_string(rankingShown - 40) + ":6"), sounds.end());
+  EXPECT_FALSE(m_dir.ReportContains("MessageBox"));
+}
+
+// What most new players meet first: a new story, the first stage entered from the
+// start cell without a step, a fall into its first pit, and the miss menu's way
+// back to the map. The figure stands on the start cell again, and walks from it.
+TEST_F(DemoPlaythrough, ANewPlayersFirstLostLifeLeavesTheFigureOnTheStartCell) {
+  // Frames of play until the first pit ends the fall, and from the death until the
+  // miss menu stands.
+  constexpr int kFall = 432, kMissMenu = 61;
+  cKeyScript k;
+  k.Wait(20).Tap("Z", 70);
+  const int play = EnterStageUnderFigure(k);
+  // Right, over the first wall with the stage's first jump, and on into the pit.
+  k.Key(play + 10, "RIGHT", kFall - 10);
+  PressJump(k, play + 249);
+  const int fall = play + kFall;
+  // The miss menu's cursor starts on "retry": down to "back to the map".
+  k.WaitUntil(fall + kMissMenu + 17).Tap("DOWN");
+  const int toMap = k.Now() + 11;
+  k.Tap("Z", 70);
+  const int stepped = k.Now();
+  k.Tap("RIGHT", 30);
+  const cGameRun run = Play("miss", k, k.Now(), "");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  EXPECT_EQ(Events(run, "dead", {"id", "code"}), std::vector<std::string>{std::to_string(fall) + ":0,2"});
+  auto phaseAt = [&](int frame) {
+    const std::string* line = FrameLine(run, frame);
+    return line ? TraceInt(*line, "phase") : -1;
+  };
+  EXPECT_EQ(phaseAt(fall + kMissMenu - 1), 2);
+  EXPECT_EQ(phaseAt(fall + kMissMenu), 5);
+  EXPECT_EQ(Events(run, "mode", {"from", "to"}),
+            (std::vector<std::string>{"1:-1,0", "31:0,1", std::to_string(play - 89) + ":1,4",
+                                      std::to_string(toMap) + ":4,1"}));
+  // The figure's cells: the start cell when the story opens the map, again when the
+  // map opens after the lost life (and no step back from it), then one step right.
+  EXPECT_EQ(Events(run, "map", {"col", "row"}),
+            (std::vector<std::string>{"31:9,7", std::to_string(toMap) + ":9,7", std::to_string(stepped) + ":10,7"}));
   EXPECT_FALSE(m_dir.ReportContains("MessageBox"));
 }
 

@@ -12,6 +12,7 @@
 #include "data/project_globals.h"
 #include "draw/sys_bmp_table.h"
 #include "modes/world_map_rules.h"
+#include "modes/story_slots.h"
 #include "modes/world_map_scene.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -53,7 +54,52 @@ class WorldMapReturn : public cDrawTest {
     CloseStandInWindow();
     cDrawTest::TearDown();
   }
+  // The map opened from `from` and faded in.
+  static void Open(cWorldMapScene& scene, int from) {
+    ModeManager.m_nPrevMode = from;
+    ModeManager.m_nNextMode = MODE_WORLDMAP;
+    for (int f = 0; f < 100 && scene.m_nPhase <= cWorldMapScene::kFadeIn; ++f) scene.Run();
+  }
+  // One frame with this input; the scene's phase after it.
+  static int Frame(cWorldMapScene& scene, uint16_t directions, uint16_t buttons = 0) {
+    Input.At(0) = cInput();
+    Input.At(0).m_wDirection = directions;
+    Input.At(0).m_wButton = buttons;
+    scene.Run();
+    Input.At(0) = cInput();
+    return scene.m_nPhase;
+  }
 };
+
+// Back from a lost life onto a cell without a stage (a stage-clear command or a
+// common variable took it away): the way back is over all the same, and the next
+// opening of the map, from its menu, leaves the figure on the stage it has walked
+// onto meanwhile.
+TEST_F(WorldMapReturn, TheWayBackFromALostLifeIsOverWhenTheMapHasOpened) {
+  SaveData.Flags[1] = 0;
+  SaveData.bAutoSave = 0;
+  SaveData.nMapX = 8;
+  SaveData.nMapY = 7;
+  SaveData.nMapPrevX = 8;
+  SaveData.nMapPrevY = 6;
+  SaveData.bMapStepBack = 1;
+  ModeManager.m_nFadeStep = 10;
+  {
+    cWorldMapScene map;
+    Open(map, MODE_STAGE);
+    ASSERT_EQ(map.m_nPhase, cWorldMapScene::kMoveCursor);
+    EXPECT_EQ(SaveData.bMapStepBack, 0);
+    EXPECT_EQ(map.Col(), 8);
+    Frame(map, kDirRight);  // onto stage 1
+    ASSERT_EQ(map.Col(), 9);
+    ASSERT_EQ(Frame(map, 0, kMenuCancel), cWorldMapScene::kFadeOut);
+    ASSERT_EQ(ModeManager.m_nNextMode, MODE_WORLDMAP_MENU);
+  }
+  cWorldMapScene back;
+  Open(back, MODE_WORLDMAP_MENU);
+  EXPECT_EQ(back.Col(), 9);
+  EXPECT_EQ(back.Row(), 7);
+}
 
 TEST_F(WorldMapReturn, BackFromAClearedStageTheProgressIsSavedAndTheNextStageOffered) {
   ModeManager.m_nPrevMode = MODE_STAGE;
@@ -263,6 +309,47 @@ class WorldMapAutoStage : public WorldMapReturn {
   }
   int m_Col = 0;
 };
+
+// A new story's first stage stands on the start cell and is entered without a
+// step: after button 1 and the question's yes (as the demo's is), or at once. A
+// lost life and the miss menu's way back leave the figure on the start cell: no
+// question comes while it stands there, and the arrows move it.
+TEST_F(WorldMapAutoStage, ANewStorysFirstMissLeavesTheFigureOnTheStartCellFreeToWalk) {
+  WriteStage();
+  for (bool question : {true, false}) {
+    SCOPED_TRACE(question ? "after the question" : "at once");
+    WorldMap.Events[0].Stages[0].bNoAutoStart = question ? 1 : 0;
+    StartNewStory();
+    {
+      cWorldMapScene map;
+      Open(map, MODE_TITLE);
+      if (question) {
+        ASSERT_EQ(Frame(map, 0, kMenuConfirm), cWorldMapScene::kEnterStage);
+        Frame(map, 0);
+        Frame(map, kDirUp);  // from "not now" to "enter the stage"
+        Frame(map, 0, kMenuConfirm);
+      }
+      ASSERT_EQ(map.m_nPhase, cWorldMapScene::kFadeOut);
+      ASSERT_EQ(ModeManager.m_nNextMode, MODE_STAGE);
+    }
+    SaveData.bMapStepBack = 1;  // the miss menu's way back to the map
+    cWorldMapScene back;
+    Open(back, MODE_STAGE);
+    ASSERT_EQ(back.m_nPhase, cWorldMapScene::kMoveCursor);
+    EXPECT_EQ(back.Col(), 9);
+    EXPECT_EQ(back.Row(), 7);
+    EXPECT_EQ(back.m_nViewX, 0);  // the map drawn around the figure
+    EXPECT_EQ(back.m_nViewY, 0);
+    for (int f = 0; f < 3; ++f) EXPECT_EQ(Frame(back, 0), cWorldMapScene::kMoveCursor) << "frame " << f;
+    Frame(back, kDirRight);
+    EXPECT_EQ(back.Col(), 10);
+    EXPECT_EQ(back.Row(), 7);
+    // Back on the start cell, its stage is offered as before: after button 1, or
+    // at once with the question.
+    EXPECT_EQ(Frame(back, kDirLeft), question ? cWorldMapScene::kMoveCursor : cWorldMapScene::kEnterStage);
+  }
+  EXPECT_FALSE(Reported("MessageBox"));
+}
 
 // A stage that cannot be loaded traps nobody: the map says so once and does not
 // try it again while the figure stays on its cell, across the world-map menu too
