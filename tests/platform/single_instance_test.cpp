@@ -27,8 +27,8 @@
 
 namespace {
 
-// How long a copy that ends on the close request is waited for: a bound on a
-// hang, which returns as soon as the copy has let go of the lock.
+// How long a copy that ends on the close request, or when it is killed, is waited
+// for: a bound on a hang, which returns as soon as the copy has let go of the lock.
 constexpr uint32_t kCopyClosesWithinMs = 60000;
 
 // A first copy in a child process: it takes the lock and waits; `closes` decides
@@ -59,12 +59,12 @@ class SingleInstance : public ::testing::Test {
 
 // Asked first; a copy that closes is not forced, one that does not close is ended
 // by force after the wait, and either way the second copy takes the lock over.
-// The wait for a copy that closes only bounds a hang: how soon a process ends on
-// its signal is the machine's load, not the game's.
+// The waits for a copy that closes and for one that was killed only bound a hang:
+// how soon a process ends on its signal is the machine's load, not the game's.
 TEST_F(SingleInstance, TheRunningCopyIsAskedFirstThenEndedByForce) {
   const struct {
     bool closes;
-    uint32_t waitMs;
+    uint32_t closeWaitMs;
     plat::EndCopy result;
     int signal;
   } cases[] = {{true, kCopyClosesWithinMs, plat::EndCopy::kEnded, SIGTERM},
@@ -75,11 +75,11 @@ TEST_F(SingleInstance, TheRunningCopyIsAskedFirstThenEndedByForce) {
     ASSERT_GT(first, 0);
     ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(plat::EndRunningCopy(c.waitMs), c.result);
+    EXPECT_EQ(plat::EndRunningCopy(c.closeWaitMs, kCopyClosesWithinMs), c.result);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     if (!c.closes) {
-      EXPECT_GE(ms, c.waitMs);  // the orderly close had its time (a loaded machine only adds to it)
+      EXPECT_GE(ms, c.closeWaitMs);  // the orderly close had its time (a loaded machine only adds to it)
     }
     int status = 0;
     ASSERT_EQ(waitpid(first, &status, 0), first);
@@ -112,7 +112,7 @@ TEST_F(SingleInstance, AHeldLockCountsWhateverItsFileHolds) {
     ASSERT_GT(first, 0);
     WriteLockFile(m_dir->Path() + "/game.lock", text);
     ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
-    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs), plat::EndCopy::kEnded);
+    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs, kCopyClosesWithinMs), plat::EndCopy::kEnded);
     int status = 0;
     ASSERT_EQ(waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
@@ -233,7 +233,7 @@ TEST_F(SingleInstancePlace, ARunningCopyIsFoundInEitherPlace) {
       MakeRuntime();
     EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
     EXPECT_EQ(plat::InstanceLockPath(), Fallback());
-    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs), plat::EndCopy::kEnded);
+    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs, kCopyClosesWithinMs), plat::EndCopy::kEnded);
     ASSERT_EQ(waitpid(first, nullptr, 0), first);
     plat::ReleaseInstanceLock();
   }
@@ -312,7 +312,7 @@ TEST_F(SingleInstance, AHolderThatIsNoCopyOfTheGameIsNeverSignalled) {
     if (const size_t at = said.find("TAKER"); at != std::string::npos) said.replace(at, 5, std::to_string(taker));
     ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
     EXPECT_EQ(plat::IdentifyLockHolder(), plat::LockHolder::kOther);
-    EXPECT_EQ(plat::EndRunningCopy(200), plat::EndCopy::kNotTheGame);
+    EXPECT_EQ(plat::EndRunningCopy(200, 200), plat::EndCopy::kNotTheGame);
     EXPECT_EQ(plat::InstanceLockHolder(),
               "process " + std::to_string(holder) + " (" + ProgramPathOfProcess(holder) + said);
     EXPECT_EQ(plat::InstanceLockHolderId(), holder);
@@ -338,7 +338,7 @@ TEST_F(SingleInstance, ACopyHoldingTheLockItsTakerLeftIsAskedToClose) {
                                             " took, which has ended)"),
             std::string::npos)
       << plat::InstanceLockHolder();
-  EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs), plat::EndCopy::kEnded);
+  EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs, kCopyClosesWithinMs), plat::EndCopy::kEnded);
   EXPECT_TRUE(HolderEnds(holder));
 }
 
