@@ -23,6 +23,7 @@
 #include "platform/single_instance.h"
 #include "platform/test_controls.h"
 #include "tests/support/child_process.h"
+#include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -480,27 +481,33 @@ std::string AcquireAs(uid_t uid) {
 
 // The home folder that the password database names missing, or one the user
 // cannot write in: the runtime folder holds the lock alone; with no runtime folder
-// either, the start stops and says why for both.
+// either, the start stops and says why for both. A test run by root plays another
+// user, who must reach the folders of the lock's places.
 TEST_F(SingleInstancePlace, AHomeFolderThatIsMissingOrNotWritableLeavesTheRuntimeFolder) {
   const uid_t uid = geteuid() == 0 ? 65534 : geteuid();
   const std::string home = HomeOf(uid);
   if (home.empty()) GTEST_SKIP() << "no password entry for user " << uid;
-  ASSERT_EQ(chmod(m_dir->Path().c_str(), 0755), 0);
-  const std::string runtime = m_dir->Path() + "/run/user/" + std::to_string(uid);
-  const std::string homePlace = m_dir->Path() + home + "/.korvane-game.lock";
+  std::string why;
+  const std::string parent = TempFolderReachableBy(static_cast<int>(uid), why);
+  if (parent.empty()) GTEST_SKIP() << why;
+  const cTempDir place(false, parent);
+  ASSERT_EQ(chmod(place.Path().c_str(), 0755), 0);
+  setenv("KORVANE_LOCK_ROOT", place.Path().c_str(), 1);
+  const std::string runtime = place.Path() + "/run/user/" + std::to_string(uid);
+  const std::string homePlace = place.Path() + home + "/.korvane-game.lock";
   for (const bool made : {false, true}) {
     SCOPED_TRACE(made ? "a home folder the user cannot write in" : "no home folder");
-    std::filesystem::remove_all(m_dir->Path() + home);
+    std::filesystem::remove_all(place.Path() + home);
     if (made) {
-      std::filesystem::create_directories(m_dir->Path() + home);
-      ASSERT_EQ(chmod((m_dir->Path() + home).c_str(), 0555), 0);
+      std::filesystem::create_directories(place.Path() + home);
+      ASSERT_EQ(chmod((place.Path() + home).c_str(), 0555), 0);
     }
-    std::filesystem::remove_all(m_dir->Path() + "/run");
+    std::filesystem::remove_all(place.Path() + "/run");
     std::filesystem::create_directories(runtime);
     ASSERT_EQ(chown(runtime.c_str(), uid, uid), 0);
     ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
     EXPECT_EQ(AcquireAs(uid), "acquired " + runtime + "/korvane-game.lock");
-    std::filesystem::remove_all(m_dir->Path() + "/run");
+    std::filesystem::remove_all(place.Path() + "/run");
     const std::string nowhere = AcquireAs(uid);
     EXPECT_EQ(nowhere.rfind("unavailable " + runtime + "/korvane-game.lock: ", 0), 0u) << nowhere;
     EXPECT_NE(nowhere.find("; " + homePlace + ": " + (made ? "Permission denied" : "No such file or directory")),
