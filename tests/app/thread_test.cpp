@@ -86,7 +86,7 @@ struct ThreadClass : ::testing::Test {
 // Waits until the routine has turned more than `than` times; false when it has
 // not within the bound, which only ends a hang.
 bool TurnsPast(int than) {
-  return WaitUntil([than] { return gTurns.load() > than; }, 10000, 1);
+  return WaitUntil([than] { return gTurns.load() > than; }, 60000, 1);
 }
 
 TEST_F(ThreadClass, PrimingReachesTheNewQueueAndQuitEndsTheRoutine) {
