@@ -109,7 +109,7 @@ bool SettleSingleInstance(plat::InstanceLock state, int& exitCode) {
     exitCode = 0;
     return false;
   }
-  switch (plat::EndRunningCopy(kOrderlyCloseWaitMs)) {
+  switch (plat::EndRunningCopy(kOrderlyCloseWaitMs, kOrderlyCloseWaitMs)) {
     case plat::EndCopy::kEnded:
     case plat::EndCopy::kForced:
     case plat::EndCopy::kNoCopy: return true;

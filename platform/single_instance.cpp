@@ -618,7 +618,7 @@ bool WaitForInstanceLock(uint32_t waitMs) {
   return TryLock();
 }
 
-EndCopy EndRunningCopy(uint32_t waitMs) {
+EndCopy EndRunningCopy(uint32_t closeWaitMs, uint32_t killedWaitMs) {
   const bool noPlace = gWaitFd.load() < 0 && !gLocked;
   const cHolder holder = FindHolder();
   if (noPlace) return EndCopy::kCannotEnd;
@@ -627,7 +627,7 @@ EndCopy EndRunningCopy(uint32_t waitMs) {
   // its holder is ending, else it stays held.
   if (holder.pid == 0) {
     if (gWaitFd.load() < 0) return EndCopy::kCannotEnd;  // no place can hold a lock any more
-    return WaitForInstanceLock(waitMs) ? EndCopy::kNoCopy : EndCopy::kCannotEnd;
+    return WaitForInstanceLock(closeWaitMs) ? EndCopy::kNoCopy : EndCopy::kCannotEnd;
   }
   // Only a running copy of this game of this user is ever signalled; another
   // installation's player may be playing it: it is theirs to close.
@@ -641,13 +641,13 @@ EndCopy EndRunningCopy(uint32_t waitMs) {
   };
   if (!SendSignal(pidfd, pid, SIGTERM)) {
     if (errno == EPERM) return finish(EndCopy::kCannotEnd);
-    return finish(WaitForInstanceLock(waitMs) ? EndCopy::kNoCopy : EndCopy::kCannotEnd);
+    return finish(WaitForInstanceLock(closeWaitMs) ? EndCopy::kNoCopy : EndCopy::kCannotEnd);
   }
-  if (WaitForInstanceLock(waitMs)) return finish(EndCopy::kEnded);
+  if (WaitForInstanceLock(closeWaitMs)) return finish(EndCopy::kEnded);
   // The orderly close did not come in time (the copy hangs, or ignores the
   // request): it is ended by force, so that two copies never run side by side.
   if (!SendSignal(pidfd, pid, SIGKILL) && errno != ESRCH) return finish(EndCopy::kCannotEnd);
-  return finish(WaitForInstanceLock(waitMs) ? EndCopy::kForced : EndCopy::kStillRunning);
+  return finish(WaitForInstanceLock(killedWaitMs) ? EndCopy::kForced : EndCopy::kStillRunning);
 }
 
 bool WorksInThisFolder(int pid) {

@@ -58,13 +58,14 @@ enum class EndCopy {
                   // of the same program, elsewhere or under another name): it is left alone
 };
 // Asks the copy holding the lock to end (an orderly close that keeps its window
-// placement) and waits at most waitMs for it; when it is still there, ends it by
-// force (SIGKILL) and waits at most waitMs again. The holder is the process found
+// placement) and waits at most closeWaitMs for it; when it is still there, ends it
+// by force (SIGKILL) and waits at most killedWaitMs for the lock it lets go of as it
+// ends. Each wait returns as soon as the lock is free. The holder is the process found
 // holding the lock (IdentifyLockHolder); the process the system's table of locks
 // names, or the id in the file, only stands in where none is found. That process
 // is signalled only when it runs this game's program as this user; anything else
 // is left alone.
-EndCopy EndRunningCopy(uint32_t waitMs);
+EndCopy EndRunningCopy(uint32_t closeWaitMs, uint32_t killedWaitMs);
 // What IdentifyLockHolder or EndRunningCopy found holding the lock, as far as it is
 // known, safe to print: "process PID (PROGRAM, command line "WORDS", still
 // running)", with the process that took the lock when that is another ("...; it

@@ -1,6 +1,7 @@
 // The scene manager and the frame step, with small scenes of the test's own.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <stdexcept>
@@ -17,6 +18,8 @@
 #include "tests/support/game_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_clock.h"
+#include "tests/support/thread_end.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -195,13 +198,11 @@ TEST_F(GameThreadLoop, RunsNoFramesWhileInactiveAndEndsOnQuit) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(gRuns.load(), 0);
   bActive = 1;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (gRuns.load() < 3 && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_GE(gRuns.load(), 3);
+  // Its frames are its word that it runs; the bound only ends a hang.
+  EXPECT_TRUE(WaitUntil([] { return gRuns.load() >= 3; }, 60000, 1));
   game.Exit();
   EXPECT_FALSE(game.IsRunning());
-  EXPECT_EQ(plat::ThreadsLeftRunning(), 0);
+  ExpectEndAsExitPromises(dir, "thGame");
 }
 
 TEST(FrameStep, BounceMovesBetweenItsBounds) {

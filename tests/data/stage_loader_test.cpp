@@ -19,6 +19,7 @@
 #include "tests/data/stage_fixtures.h"
 #include "tests/support/dump_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/thread_end.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ const char kStagePath[] = "data\\stg4\\s.stg4";
 // What the load threads of the tests below report, and the switch that holds their load.
 std::atomic<int> gGameResult{-1};
 std::atomic<bool> gLoadStarted{false};
-std::atomic<bool> gReleaseLoader{false};
 
 class StageLoadThread : public ::testing::Test {
  protected:
@@ -44,7 +44,6 @@ class StageLoadThread : public ::testing::Test {
     PlayStageData = cEdStage();
     gGameResult = -1;
     gLoadStarted = false;
-    gReleaseLoader = false;
   }
   void TearDown() override { SetStageLoadHook(nullptr); }
 
@@ -201,10 +200,10 @@ plat::HWND gLoadWindow = 0;
 
 // On thLoad: a send of its own to the window, then waits until another thread's
 // sends have been served too. Both need the starter, which is inside its load,
-// to keep serving.
+// to keep serving. The bound only ends a hang.
 void SendWhileLoading() {
   gLoaderSent = plat::SendMessage(gLoadWindow, kPing, 0, 0) == 1;
-  const auto end = std::chrono::steady_clock::now() + 5s;
+  const auto end = std::chrono::steady_clock::now() + 60s;
   while (gPings.load() < 6 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
 }
 
@@ -246,61 +245,60 @@ bool LoaderAskedToQuit() {
   return plat::HasPostedMessage([](const plat::MSG& m) { return m.message == plat::WM_QUIT; });
 }
 
-// Holds the load until it is released or the loader is asked to quit. The bound
-// only ends a hang.
-void HoldTheLoad() {
+// Holds the load until the loader thread is asked to quit (what ending thLoad
+// posts it): parked where the quit reaches it at once, the load never ends before
+// the quit, however slowly the threads are run. The bound only ends a hang.
+void HoldTheLoadUntilItsQuit() {
   gLoadStarted = true;
-  const auto bound = std::chrono::steady_clock::now() + 10s;
-  while (!gReleaseLoader.load() && !LoaderAskedToQuit() && std::chrono::steady_clock::now() < bound)
-    std::this_thread::sleep_for(1ms);
-}
-
-// Holds the load until the game thread's pump has taken the quit posted to it:
-// its word is the quit it passes on to the loader thread. The load then never
-// ends before the quit is taken, however slowly the game thread is run.
-void HoldTheLoadPastTheQuit() {
-  gLoadStarted = true;
-  const auto bound = std::chrono::steady_clock::now() + 10s;
+  const auto bound = std::chrono::steady_clock::now() + 60s;
   while (!LoaderAskedToQuit() && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(1ms);
 }
 
 // The quit ends the load without the stage and is passed on: the loop the load
 // ran inside (here the thread's own, on the window thread its message loop) ends
-// on it too, without being asked again.
+// on it too, without being asked again. The load is held until the game thread's
+// pump has taken the quit: its word is the quit it passes on to the loader.
 TEST_F(StageLoadThread, AQuitMessageDuringTheLoadEndsItWithoutTheStageAndIsPassedOn) {
   LoadFirstStage();
   dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage().F("width", 99)));
-  SetStageLoadHook(&HoldTheLoadPastTheQuit);
+  SetStageLoadHook(&HoldTheLoadUntilItsQuit);
   cThread game("thTestGame");
   ASSERT_TRUE(game.StartPrimed(&GameWithLoad, nullptr));
   while (!gLoadStarted.load()) std::this_thread::sleep_for(1ms);
   plat::PostThreadMessage(game.ThreadId(), plat::WM_QUIT, 0, 0);
   while (gGameResult.load() == -1) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(gGameResult.load(), 0);
-  const auto bound = std::chrono::steady_clock::now() + 10s;
+  const auto bound = std::chrono::steady_clock::now() + 60s;
   while (game.IsAlive() && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(1ms);
   EXPECT_FALSE(game.IsAlive()) << "the quit was taken by the load and not passed on";
   ExpectUnchanged();
-  game.Exit();
+  // The load ended thLoad when it took the quit: the loader, held where a quit
+  // reaches it at once, ended as the rule of a thread's end promises.
   EXPECT_FALSE(thLoad.IsRunning());
+  ExpectEndAsExitPromises(dir, "thLoad");
+  // The game thread has ended: it is collected without a word.
+  game.Exit();
+  EXPECT_FALSE(game.IsRunning());
+  EXPECT_FALSE(dir.ReportContains(LeftRunningLine("thTestGame")));
   EXPECT_EQ(plat::ThreadsLeftRunning(), 0);
-  EXPECT_FALSE(dir.ReportContains("left running"));
 }
 
 TEST_F(StageLoadThread, ClosingDuringALoadEndsEveryThreadInOrder) {
   dir.Write("data/stg4/s.stg4_752", StageFile(752, SmallStage()));
-  SetStageLoadHook(&HoldTheLoad);
+  SetStageLoadHook(&HoldTheLoadUntilItsQuit);
   cThread game("thTestGame");
   ASSERT_TRUE(game.StartPrimed(&GameWithLoad, nullptr));
+  // The loader's word: its load is held, where the quit reaches it at once; the
+  // game thread waits for it in its pump.
   while (!gLoadStarted.load()) std::this_thread::sleep_for(1ms);
-  // What the window's close does: thLoad first, then the game thread.
-  gReleaseLoader = true;
+  // What the window's close does: thLoad first, then the game thread, each as the
+  // rule of a thread's end promises.
   thLoad.Exit();
+  EXPECT_FALSE(thLoad.IsRunning());
+  ExpectEndAsExitPromises(dir, "thLoad");
   game.Exit();
   EXPECT_FALSE(game.IsRunning());
-  EXPECT_FALSE(thLoad.IsRunning());
-  EXPECT_EQ(plat::ThreadsLeftRunning(), 0);
-  EXPECT_FALSE(dir.ReportContains("left running"));
+  ExpectEndAsExitPromises(dir, "thTestGame");
   EXPECT_NE(gGameResult.load(), -1);
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -487,28 +488,51 @@ TEST_F(DesktopSession, ASecondCopyEndsAFirstStartedWithClosedDescriptors) {
   EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 
-// A second copy started just after the first was asked to close waits for it
-// rather than asking whether to end it.
+// Settings that have a copy stop itself at a moment of its single-instance lock
+// (tests/preload/lock_stop.cpp): "held:N" in its Nth try for a lock another copy
+// holds, "released" once it has let go of its lock in its close.
+std::vector<std::string> StopAtLockMoment(const std::string& moment) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {"LD_PRELOAD=" KORVANE_LOCK_STOP_LIBRARY, "LOCK_STOP_AT=" + moment,
+          // A sanitized game: the library is loaded before its runtime.
+          std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
+}
+
+// Whether the process is stopped (here: it stopped itself).
+bool StoppedProcess(pid_t pid) {
+  const std::string stat = CommandOutput("cat /proc/" + std::to_string(pid) + "/stat 2>/dev/null");
+  const size_t name = stat.rfind(')');
+  return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'T';
+}
+
+// A second copy that finds the lock held by a copy that is closing waits for it
+// rather than asking whether to end it. How soon a close lets go of the lock is the
+// machine's load, so both copies are held where it does not matter: the new copy
+// in its wait (stopped after its second try for the held lock), then the first,
+// asked to close, once it has let go of the lock, still running. The new copy then
+// goes on: waiting, it takes the lock; had it stopped waiting, it would find the
+// first copy there and ask.
 TEST_F(DesktopSession, ACopyThatIsClosingIsWaitedForNotAskedAbout) {
   cXServer x;
   ASSERT_TRUE(x.Running());
-  auto first = StartWindowed(x);
+  auto first = StartWindowed(x, StopAtLockMoment("released"));
   ASSERT_TRUE(ReachesTitle(1, *first)) << Errors(1);
-  const auto asked = std::chrono::steady_clock::now();
+  std::vector<std::string> env = {"KORVANE_HEADLESS=1", "KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"};
+  for (const std::string& setting : StopAtLockMoment("held:2")) env.push_back(setting);
+  auto second = StartWindowed(x, env);
+  ASSERT_TRUE(WaitInSession([&] { return !second->Running() || StoppedProcess(second->Pid()); }) &&
+              second->Running())
+      << "the new copy did not wait for the held lock: " << Errors(2);
   ASSERT_EQ(kill(first->Pid(), SIGTERM), 0);
-  cBackgroundProgram second("korvane", {}, m_dir.Path(),
-                            GameEnv(m_dir.Path(), {"KORVANE_ANSWERS=no", "KORVANE_FRAMES=3"}));
-  EXPECT_EQ(first->Wait(kSessionPatienceMs), 0);
-  const auto closeMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
-  EXPECT_EQ(second.Wait(kSessionPatienceMs), 0);
-  // The wait is 500 ms: a close that took longer (a slow build on a loaded
-  // machine) is asked about, rightly.
-  if (closeMs < 400)
-    EXPECT_FALSE(m_dir.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "]"))
-        << "asked though the first copy closed in " << closeMs << " ms";
-  else
-    GTEST_LOG_(INFO) << "the first copy took " << closeMs << " ms to close: not checked";
+  ASSERT_TRUE(WaitInSession([&] { return !first->Running() || StoppedProcess(first->Pid()); }) &&
+              first->Running())
+      << "the first copy did not let go of the lock in its close: " << Errors(1);
+  ASSERT_EQ(kill(second->Pid(), SIGCONT), 0);
+  EXPECT_EQ(second->Wait(kSessionPatienceMs), 0) << Errors(2);
+  EXPECT_FALSE(m_dir.ReportContains(std::string("MessageBox [") + SJ("二重起動") + "]")) << Errors(2);
+  EXPECT_NE(Trace(2).find(R"({"f":1,"ev":"mode","from":-1,"to":0})"), std::string::npos) << "the new copy did not play";
+  ASSERT_EQ(kill(first->Pid(), SIGCONT), 0);
+  EXPECT_EQ(first->Wait(kSessionPatienceMs), 0) << Errors(1);
   EXPECT_EQ(WithoutWindowPlacement(UserFiles()), WithoutWindowPlacement(m_before));
 }
 

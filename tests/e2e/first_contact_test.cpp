@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -116,6 +117,48 @@ TEST(FirstContact, AStartStageThatCannotBePlayedIsSaidAndTheTitleStarts) {
     EXPECT_TRUE(dir.ReportContains(plat::Utf8ToSjis(c.said)));
     const auto trace = dir.Read("trace.txt");
     EXPECT_EQ(std::string(trace.begin(), trace.end()).rfind(R"({"f":1,"ev":"mode","from":-1,"to":0})", 0), 0u);
+  }
+}
+
+// A stage path with percent signs (a file or folder may be named "%d%s%n") is said
+// as it is, every line whole: on standard error, in the report log and in the box,
+// by each caller that meets it (the start that cannot find it; the loader that
+// finds it damaged, with the offset and the box). Taken for a format, the text
+// would print other words, read arguments nobody passed or write through %n.
+TEST(FirstContact, PercentSignsInAStagePathAreSaidAsTheyAre) {
+  const std::string named = "data/stg4/%d%s%n.stg4";
+  const std::string found = named + "_752";
+  cTempDir pristine(false);
+  ASSERT_TRUE(MakeDemoProject(pristine.Path(), kWindowedDirectDrawIni));
+  // The demo's stage with its last word (the trailer) spoiled.
+  std::vector<unsigned char> damaged = pristine.Read("data/stg4/w01-1.stg4_752");
+  ASSERT_GT(damaged.size(), 4u);
+  damaged.back() ^= 0xFF;
+  const std::string refused = "ステージファイル " + found + " が破損しています！";
+  const struct {
+    const char* what;
+    bool there;
+    int exitCode;
+    std::vector<std::string> lines;  // in the report log, whole (UTF-8 here)
+    std::string said;                // on standard error
+  } cases[] = {
+      {"no such stage", false, 0, {"「" + named + "」の読み込みに失敗しました！"}, "「" + named + "」の読み込みに失敗しました！"},
+      {"a damaged stage", true, 1,
+       {found + " : offset " + std::to_string(damaged.size() - 4) + " : trailer: 123456789 expected", refused,
+        "MessageBox [エラー] " + refused},
+       refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cTempDir dir(false);
+    std::filesystem::copy(pristine.Path(), dir.Path(), std::filesystem::copy_options::recursive);
+    if (c.there) dir.Write(found, damaged);
+    cProcessResult r = RunGame(dir.Path(), {"KORVANE_FRAMES=3"}, {named});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    const std::vector<std::string> lines = dir.ReportLines();
+    for (const std::string& line : c.lines)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), plat::Utf8ToSjis(line)), lines.end()) << line;
+    EXPECT_TRUE(r.Printed("korvane: " + c.said + "\n")) << r.output;
   }
 }
 

@@ -58,31 +58,36 @@ TEST_F(PlayerFilesRun, OptionsThatCannotBeReadStayInPlaceAndAreToldOnce) {
   int uid = 0;
   std::string why;
   if (!UnprivilegedRunner(runner, uid, why)) GTEST_SKIP() << why;
+  // The other user works in a project of its own, in a folder it can reach; its
+  // options alone it cannot read.
+  const std::string parent = TempFolderReachableBy(uid, why);
+  if (parent.empty()) GTEST_SKIP() << why;
+  const cTempDir there(false, parent);
+  ASSERT_TRUE(MakeDemoProject(there.Path()));
   cOptionData options;
   options.nVolume = 3;
   ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
-  const std::vector<unsigned char> before = m_dir.Read("user_data/Option.dat");
-  m_dir.Write("keys.txt", kOptionsAndBack);
-  // The other user works in a project of its own; its options alone it cannot read.
-  ASSERT_TRUE(GiveFolderTo(m_dir.Path(), uid));
+  const std::vector<unsigned char> before = there.Read("user_data/Option.dat");
+  there.Write("keys.txt", kOptionsAndBack);
+  ASSERT_TRUE(GiveFolderTo(there.Path(), uid));
   ASSERT_EQ(::chmod("user_data/Option.dat", 0), 0);
   cProcessResult r =
-      RunGame(m_dir.Path(), {"KORVANE_FRAMES=120", "KORVANE_INPUT=keys.txt", "KORVANE_TRACE=trace.txt"}, {}, runner);
+      RunGame(there.Path(), {"KORVANE_FRAMES=120", "KORVANE_INPUT=keys.txt", "KORVANE_TRACE=trace.txt"}, {}, runner);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   struct stat st {};
   ASSERT_EQ(::stat("user_data/Option.dat", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0u);
-  EXPECT_EQ(m_dir.Read("user_data/Option.dat"), before);
-  EXPECT_FALSE(m_dir.Exists("user_data/Option.dat.bak"));
-  EXPECT_EQ(m_dir.ReportCount("user_data\\Option.dat : cannot be read (no permission to read); left as it is, the "
+  EXPECT_EQ(there.Read("user_data/Option.dat"), before);
+  EXPECT_FALSE(there.Exists("user_data/Option.dat.bak"));
+  EXPECT_EQ(there.ReportCount("user_data\\Option.dat : cannot be read (no permission to read); left as it is, the "
                               "defaults are used"),
             1);
-  EXPECT_EQ(m_dir.ReportCount(ErrorBoxLine(SJ("オプション設定 user_data\\Option.dat を読み込めません（読み込む権限がありません）！"))),
+  EXPECT_EQ(there.ReportCount(ErrorBoxLine(SJ("オプション設定 user_data\\Option.dat を読み込めません（読み込む権限がありません）！"))),
             1);
-  EXPECT_FALSE(m_dir.ReportContains(SJ("は壊れているため読み込めません")));
-  EXPECT_FALSE(m_dir.ReportContains("damaged"));
+  EXPECT_FALSE(there.ReportContains(SJ("は壊れているため読み込めません")));
+  EXPECT_FALSE(there.ReportContains("damaged"));
   // Leaving the options writes nothing over them, and says why.
-  EXPECT_TRUE(m_dir.ReportContains("user_data\\Option.dat : cannot be read (no permission to read); left as it is, "
+  EXPECT_TRUE(there.ReportContains("user_data\\Option.dat : cannot be read (no permission to read); left as it is, "
                                    "this one is not saved"));
   EXPECT_TRUE(r.Printed("korvane: オプション設定 user_data\\Option.dat の保存に失敗しました！ "
                         "読み込めないファイルのため、上書きしません。"))

@@ -190,9 +190,11 @@ TEST(GameRun, SecondCopyAsksAndEndsTheFirstOnlyWhenToldTo) {
   cProcessResult yes = RunGame(second.Path(), {lock, "KORVANE_ANSWERS=yes", "KORVANE_FRAMES=5"});
   EXPECT_EQ(yes.exitCode, 0) << yes.output;
   EXPECT_TRUE(second.ReportContains("Mode : Window"));
-  // The first copy has ended: in order (exit code 0, its placement saved) when it closed
-  // within the wait, else by force (SIGKILL), which a loaded machine can make it need.
-  const int firstExit = running.Wait(5000);
+  // The first copy has let go of the lock (the new copy took it over): it ends in
+  // order (exit code 0, its placement saved) when it closed within the wait, else
+  // by force (SIGKILL), which a loaded machine can make it need. Either way its end
+  // needs nothing more, and is waited for; the bound only ends a hang.
+  const int firstExit = running.Wait(60000);
   if (firstExit == 0) {
     EXPECT_EQ(first.Read("user_data/Window.dat").size(), 32u);
   } else {

@@ -23,12 +23,13 @@
 #include "platform/single_instance.h"
 #include "platform/test_controls.h"
 #include "tests/support/child_process.h"
+#include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// How long a copy that ends on the close request is waited for: a bound on a
-// hang, which returns as soon as the copy has let go of the lock.
+// How long a copy that ends on the close request, or when it is killed, is waited
+// for: a bound on a hang, which returns as soon as the copy has let go of the lock.
 constexpr uint32_t kCopyClosesWithinMs = 60000;
 
 // A first copy in a child process: it takes the lock and waits; `closes` decides
@@ -59,12 +60,12 @@ class SingleInstance : public ::testing::Test {
 
 // Asked first; a copy that closes is not forced, one that does not close is ended
 // by force after the wait, and either way the second copy takes the lock over.
-// The wait for a copy that closes only bounds a hang: how soon a process ends on
-// its signal is the machine's load, not the game's.
+// The waits for a copy that closes and for one that was killed only bound a hang:
+// how soon a process ends on its signal is the machine's load, not the game's.
 TEST_F(SingleInstance, TheRunningCopyIsAskedFirstThenEndedByForce) {
   const struct {
     bool closes;
-    uint32_t waitMs;
+    uint32_t closeWaitMs;
     plat::EndCopy result;
     int signal;
   } cases[] = {{true, kCopyClosesWithinMs, plat::EndCopy::kEnded, SIGTERM},
@@ -75,11 +76,11 @@ TEST_F(SingleInstance, TheRunningCopyIsAskedFirstThenEndedByForce) {
     ASSERT_GT(first, 0);
     ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(plat::EndRunningCopy(c.waitMs), c.result);
+    EXPECT_EQ(plat::EndRunningCopy(c.closeWaitMs, kCopyClosesWithinMs), c.result);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     if (!c.closes) {
-      EXPECT_GE(ms, c.waitMs);  // the orderly close had its time (a loaded machine only adds to it)
+      EXPECT_GE(ms, c.closeWaitMs);  // the orderly close had its time (a loaded machine only adds to it)
     }
     int status = 0;
     ASSERT_EQ(waitpid(first, &status, 0), first);
@@ -112,7 +113,7 @@ TEST_F(SingleInstance, AHeldLockCountsWhateverItsFileHolds) {
     ASSERT_GT(first, 0);
     WriteLockFile(m_dir->Path() + "/game.lock", text);
     ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
-    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs), plat::EndCopy::kEnded);
+    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs, kCopyClosesWithinMs), plat::EndCopy::kEnded);
     int status = 0;
     ASSERT_EQ(waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
@@ -233,7 +234,7 @@ TEST_F(SingleInstancePlace, ARunningCopyIsFoundInEitherPlace) {
       MakeRuntime();
     EXPECT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
     EXPECT_EQ(plat::InstanceLockPath(), Fallback());
-    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs), plat::EndCopy::kEnded);
+    EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs, kCopyClosesWithinMs), plat::EndCopy::kEnded);
     ASSERT_EQ(waitpid(first, nullptr, 0), first);
     plat::ReleaseInstanceLock();
   }
@@ -312,7 +313,7 @@ TEST_F(SingleInstance, AHolderThatIsNoCopyOfTheGameIsNeverSignalled) {
     if (const size_t at = said.find("TAKER"); at != std::string::npos) said.replace(at, 5, std::to_string(taker));
     ASSERT_EQ(plat::AcquireInstanceLock(), plat::InstanceLock::kHeld);
     EXPECT_EQ(plat::IdentifyLockHolder(), plat::LockHolder::kOther);
-    EXPECT_EQ(plat::EndRunningCopy(200), plat::EndCopy::kNotTheGame);
+    EXPECT_EQ(plat::EndRunningCopy(200, 200), plat::EndCopy::kNotTheGame);
     EXPECT_EQ(plat::InstanceLockHolder(),
               "process " + std::to_string(holder) + " (" + ProgramPathOfProcess(holder) + said);
     EXPECT_EQ(plat::InstanceLockHolderId(), holder);
@@ -338,7 +339,7 @@ TEST_F(SingleInstance, ACopyHoldingTheLockItsTakerLeftIsAskedToClose) {
                                             " took, which has ended)"),
             std::string::npos)
       << plat::InstanceLockHolder();
-  EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs), plat::EndCopy::kEnded);
+  EXPECT_EQ(plat::EndRunningCopy(kCopyClosesWithinMs, kCopyClosesWithinMs), plat::EndCopy::kEnded);
   EXPECT_TRUE(HolderEnds(holder));
 }
 
@@ -480,27 +481,33 @@ std::string AcquireAs(uid_t uid) {
 
 // The home folder that the password database names missing, or one the user
 // cannot write in: the runtime folder holds the lock alone; with no runtime folder
-// either, the start stops and says why for both.
+// either, the start stops and says why for both. A test run by root plays another
+// user, who must reach the folders of the lock's places.
 TEST_F(SingleInstancePlace, AHomeFolderThatIsMissingOrNotWritableLeavesTheRuntimeFolder) {
   const uid_t uid = geteuid() == 0 ? 65534 : geteuid();
   const std::string home = HomeOf(uid);
   if (home.empty()) GTEST_SKIP() << "no password entry for user " << uid;
-  ASSERT_EQ(chmod(m_dir->Path().c_str(), 0755), 0);
-  const std::string runtime = m_dir->Path() + "/run/user/" + std::to_string(uid);
-  const std::string homePlace = m_dir->Path() + home + "/.korvane-game.lock";
+  std::string why;
+  const std::string parent = TempFolderReachableBy(static_cast<int>(uid), why);
+  if (parent.empty()) GTEST_SKIP() << why;
+  const cTempDir place(false, parent);
+  ASSERT_EQ(chmod(place.Path().c_str(), 0755), 0);
+  setenv("KORVANE_LOCK_ROOT", place.Path().c_str(), 1);
+  const std::string runtime = place.Path() + "/run/user/" + std::to_string(uid);
+  const std::string homePlace = place.Path() + home + "/.korvane-game.lock";
   for (const bool made : {false, true}) {
     SCOPED_TRACE(made ? "a home folder the user cannot write in" : "no home folder");
-    std::filesystem::remove_all(m_dir->Path() + home);
+    std::filesystem::remove_all(place.Path() + home);
     if (made) {
-      std::filesystem::create_directories(m_dir->Path() + home);
-      ASSERT_EQ(chmod((m_dir->Path() + home).c_str(), 0555), 0);
+      std::filesystem::create_directories(place.Path() + home);
+      ASSERT_EQ(chmod((place.Path() + home).c_str(), 0555), 0);
     }
-    std::filesystem::remove_all(m_dir->Path() + "/run");
+    std::filesystem::remove_all(place.Path() + "/run");
     std::filesystem::create_directories(runtime);
     ASSERT_EQ(chown(runtime.c_str(), uid, uid), 0);
     ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
     EXPECT_EQ(AcquireAs(uid), "acquired " + runtime + "/korvane-game.lock");
-    std::filesystem::remove_all(m_dir->Path() + "/run");
+    std::filesystem::remove_all(place.Path() + "/run");
     const std::string nowhere = AcquireAs(uid);
     EXPECT_EQ(nowhere.rfind("unavailable " + runtime + "/korvane-game.lock: ", 0), 0u) << nowhere;
     EXPECT_NE(nowhere.find("; " + homePlace + ": " + (made ? "Permission denied" : "No such file or directory")),

@@ -49,7 +49,9 @@ TEST(SoundRequestMessage, GameThreadRequestIsHeardInTheMix) {
     PlaySE(1234);  // no such entry
     return 0u;
   }));
-  ASSERT_TRUE(game.WaitFor(5000));
+  // The game thread's end is its word that both requests are posted; the bound
+  // only ends a hang.
+  ASSERT_TRUE(game.WaitFor(60000));
   plat::MSG msg;
   int handled = 0;
   while (handled < 2 && plat::GetMessage(&msg)) {

@@ -1,7 +1,9 @@
 #include "tests/support/run_game.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +113,36 @@ bool GiveFolderTo(const std::string& folder, int uid) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
     ok = ::lchown(e.path().c_str(), id, id) == 0 && ok;
   return ok;
+}
+
+bool ReachableBy(int uid, const std::string& folder) {
+  const auto id = static_cast<uid_t>(uid);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (id != geteuid() && (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0))
+      _exit(3);
+    _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string TempFolderReachableBy(int uid, std::string& why) {
+  std::error_code error;
+  const std::string own = std::filesystem::temp_directory_path(error).string();
+  std::string tried;
+  for (const std::string& parent : {own, std::string("/tmp"), std::string("/var/tmp"), std::string("/dev/shm")}) {
+    if (parent.empty()) continue;
+    // A folder of the test's own there, opened to others as the test will open its own.
+    std::string probe = parent + "/korvane-reach-XXXXXX";
+    if (!mkdtemp(probe.data())) continue;
+    const bool reached = ::chmod(probe.c_str(), 0711) == 0 && ReachableBy(uid, probe);
+    ::rmdir(probe.c_str());
+    if (reached) return parent;
+    tried += (tried.empty() ? "" : ", ") + parent;
+  }
+  why = "user " + std::to_string(uid) + " can pass through none of the temporary folders (" + tried + ")";
+  return std::string();
 }
 
 bool MakeDemoProject(const std::string& folder, const std::string& systemIni) {

@@ -49,6 +49,15 @@ bool UnprivilegedRunner(std::vector<std::string>& runner, int& uid, std::string&
 // Gives the folder and everything in it to the user `uid` (a test run by root
 // lets that user work in a project of its own).
 bool GiveFolderTo(const std::string& folder, int uid);
+// Whether the user `uid` can reach the folder (pass through every folder on the
+// way to it), asked of the system as that user in a child process.
+bool ReachableBy(int uid, const std::string& folder);
+// Where a test makes a folder that the user `uid` must reach as well (a test run
+// by root that has another user work in it): the temporary folder when that user
+// can pass through it, else the first of /tmp, /var/tmp and /dev/shm that the
+// user can. The temporary folder may lie in a folder of its owner's alone (a
+// TMPDIR inside one of mode 700). Empty, `why` saying so, when there is none.
+std::string TempFolderReachableBy(int uid, std::string& why);
 std::vector<std::string> GameEnv(const std::string& folder, const std::vector<std::string>& env);
 
 // System.ini for a DirectDraw game in a window that exits when asked.

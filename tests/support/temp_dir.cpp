@@ -13,10 +13,12 @@
 
 namespace fs = std::filesystem;
 
-cTempDir::cTempDir(bool openReportLog) : m_oldLogs(GetReportLogState()) {
+cTempDir::cTempDir(bool openReportLog) : cTempDir(openReportLog, fs::temp_directory_path().string()) {}
+
+cTempDir::cTempDir(bool openReportLog, const std::string& parent) : m_oldLogs(GetReportLogState()) {
   char buf[4096];
   if (getcwd(buf, sizeof buf)) m_oldCwd = buf;
-  std::string tmpl = (fs::temp_directory_path() / "korvane-test-XXXXXX").string();
+  std::string tmpl = (fs::path(parent) / "korvane-test-XXXXXX").string();
   std::vector<char> t(tmpl.begin(), tmpl.end());
   t.push_back(0);
   if (!mkdtemp(t.data())) ADD_FAILURE() << "mkdtemp failed";

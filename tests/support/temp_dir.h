@@ -12,6 +12,8 @@
 class cTempDir {
  public:
   explicit cTempDir(bool openReportLog = true);
+  // The folder made in `parent` instead of the temporary folder.
+  cTempDir(bool openReportLog, const std::string& parent);
   ~cTempDir();
   cTempDir(const cTempDir&) = delete;
   cTempDir& operator=(const cTempDir&) = delete;

@@ -130,10 +130,17 @@ rmdir "$work/mnt-probe"
 is_root=0
 [ "$(id -u)" = 0 ] && is_root=1
 as_nobody=0
+nobody_cannot=""  # why nobody cannot run the cases, beyond root's reading everything
 if [ "$is_root" = 1 ] && command -v setpriv >/dev/null &&
    setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$bin/korvane" 2>/dev/null; then
-  as_nobody=1
   chmod 711 "$work"  # nobody reaches the projects (each case's lock is in a folder of its runner's)
+  # The temporary folder may lie in a folder of its owner's alone (a TMPDIR inside
+  # one of mode 700): then nobody cannot reach the projects.
+  if setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$work" 2>/dev/null; then
+    as_nobody=1
+  else
+    nobody_cannot=", and user 65534 cannot reach $work"
+  fi
 fi
 
 # Checksums of every file of the project but those the game writes by design (its
@@ -228,7 +235,7 @@ one_case() {  # one_case NAME: runs it, prints PASS or FAIL lines
   esac
   if [ -n "$file" ]; then
     if [ "$kind" = unreadable ] && [ "$is_root" = 1 ]; then
-      if [ "$as_nobody" = 0 ]; then echo "SKIP $name (as root every file can be read)"; rm -rf "$dir"; return 0; fi
+      if [ "$as_nobody" = 0 ]; then echo "SKIP $name (as root every file can be read$nobody_cannot)"; rm -rf "$dir"; return 0; fi
       chmod -R a+rwX "$dir"
       RUN_AS=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     fi
@@ -248,7 +255,7 @@ one_case() {  # one_case NAME: runs it, prints PASS or FAIL lines
       @bmp-folder-missing) rm -rf "$dir/bmp" ;;
       @project-read-only)
         if [ "$is_root" = 1 ]; then
-          if [ "$as_nobody" = 0 ]; then echo "SKIP $name (as root every folder can be written)"; rm -rf "$dir"; return 0; fi
+          if [ "$as_nobody" = 0 ]; then echo "SKIP $name (as root every folder can be written$nobody_cannot)"; rm -rf "$dir"; return 0; fi
           chmod -R a+rX "$dir"
           RUN_AS=(setpriv --reuid=65534 --regid=65534 --clear-groups)
         fi
@@ -371,7 +378,7 @@ done
 
 export -f one_case damage check checksums run_game sanitizer_report user_data_sums on_full_user_data writes_env \
   writes_told
-export work pristine bin limit is_root as_nobody small_fs
+export work pristine bin limit is_root as_nobody nobody_cannot small_fs
 start=$SECONDS
 results="$work/results"
 printf '%s\n' "${chosen[@]}" | xargs -d '\n' -P "$jobs" -I{} bash -c 'one_case "$1"' _ {} >"$results"
