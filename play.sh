@@ -5,16 +5,14 @@
 # and sounds; saves and rankings in its user_data/ are kept) and starts the game
 # there, at its title.
 #   KORVANE_BUILD_DIR    build folder (default: build)
+#   CMAKE_BUILD_PARALLEL_LEVEL  at most this many compiles at once
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/deps.sh
-
-build="${KORVANE_BUILD_DIR:-build}"
-cmake -S . -B "$build" -G Ninja
 # Half of every target is a test program or a benchmark: a first game waits for
 # none of them.
-cmake --build "$build" --target korvane korvane-mkdemo
+./tools/build.sh korvane korvane-mkdemo
 
+build="${KORVANE_BUILD_DIR:-build}"
 demo="$build/demo"
 "$build/bin/korvane-mkdemo" "$demo"
 cd "$demo"

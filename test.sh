@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
-# Sets up (Debian packages), builds and runs every test.
+# Sets up (Debian packages), builds every target (tools/build.sh) and runs every test.
 #   KORVANE_BUILD_DIR    build folder (default: build)
 #   KORVANE_CMAKE_ARGS   extra CMake arguments (sanitizer builds)
 #   KORVANE_TEST_FILTER  only the tests whose names match this regular expression
 #   KORVANE_TEST_SKIP_LABEL  leave out the tests whose CTest labels match this one
+#   CMAKE_BUILD_PARALLEL_LEVEL  at most this many compiles at once
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/deps.sh
+./tools/build.sh
 
 build="${KORVANE_BUILD_DIR:-build}"
-# shellcheck disable=SC2086
-cmake -S . -B "$build" -G Ninja ${KORVANE_CMAKE_ARGS:-}
-cmake --build "$build"
-
 args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300)
 [ -n "${KORVANE_TEST_FILTER:-}" ] && args+=(-R "$KORVANE_TEST_FILTER")
 [ -n "${KORVANE_TEST_SKIP_LABEL:-}" ] && args+=(-LE "$KORVANE_TEST_SKIP_LABEL")
