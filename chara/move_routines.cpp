@@ -13,8 +13,9 @@
 #include "stage/stage_scene.h"
 
 namespace {
-const double kSqrt2 = std::sqrt(2.0);
-const double kInvSqrt2 = 1.0 / kSqrt2;
+// Constants, not values worked out at start: a value worked out at start is a
+// writable global in a build that does not fold it.
+constexpr double kInvSqrt2 = 1.0 / std::numbers::sqrt2;
 
 double Rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
