@@ -219,13 +219,15 @@ class cStageScene : public cScene {
 
   // Stage set-up and spawning.
   // Set-up creation of a placed character (and its copies) at its cell; the
-  // counter grows by one per character kept inside the stage.
-  void SpawnStageChara(cStageCharaList& list, int column, int row, int& counter, const cEdChara& placed,
+  // counter grows by one per character kept inside the stage. False when the
+  // stage was full before its last copy (RoomForStageChara): the rest not made.
+  bool SpawnStageChara(cStageCharaList& list, int column, int row, int& counter, const cEdChara& placed,
                        const cItem* carried);
   // Set-up creation of a placed item at its cell.
   void SpawnItem(cList<cItem>& list, int column, int row, int& counter, const cEdItem& placed);
   // A summon of a character and its copies at (x, y) dots with the force and copy
-  // direction given; those that land on a blocked place are erased again.
+  // direction given; those that land on a blocked place are erased again, and
+  // none is made while the stage is full (RoomForStageChara).
   void SummonCharas(cStageCharaList& list, double x, double y, int force, int direction, const cSummonParams& summon,
                     const cEdChara& def, int& counter);
   // Writes, erases or toggles the map cell nearest to a block at (x, y) by the
