@@ -202,7 +202,7 @@ void cStageScene::SummonBlock(double x, double y, const cSummonParams& summon, c
       // A cell toggles once until the list is emptied: each toggling firing empties
       // it first, so one firing changes a cell once however many of its objects land
       // there, and the next firing changes it back.
-      if (std::find(m_ChangedCells.begin(), m_ChangedCells.end(), cell) != m_ChangedCells.end()) return;
+      if (m_ChangedCells.Contains(cell)) return;
       if (HoldsPresentBlock(cell)) erase();
       else if (!write()) return;
       m_ChangedCells.push_back(cell);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/indexed_list.h"
 #include "app/base/vector.h"
 #include "app/svc/pause_wait.h"
 #include "app/svc/scene.h"
@@ -329,7 +330,9 @@ class cStageScene : public cScene {
   // of the scene names a character of an attempt that is over.
   void ForgetPlayObjects();
 
-  cVector<int> m_ChangedCells;  // cells the running toggling block summon has changed
+  // Cells the running toggling block summon has changed: each object of a firing
+  // of thousands asks it.
+  cIndexedList<int32_t> m_ChangedCells;
   int m_bSeedTaken = 0;         // a set-up has given m_nSeed a value
   // --- The stage drawing (stage/stage_draw.cpp, stage_layers.cpp, screen_color.cpp,
   // sight_mask.cpp) ---
