@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sanitizers.h"
 #include "stage/spawning.h"
 #include "tests/support/run_game.h"
 #include "tests/support/temp_dir.h"
@@ -20,6 +21,9 @@
 #include "tools/play_sweep/sweep_fields.h"
 
 namespace {
+
+// The game the test starts is of this build.
+constexpr bool kCheckedGame = plat::kAddressSanitizer || plat::kThreadSanitizer;
 
 // Processor seconds of the children this process has waited for (user and system).
 double ChildrenProcessorSeconds() {
@@ -95,9 +99,12 @@ TEST(StageCharaCap, CopiesStackedOnOneSpotStayWithinTheCap) {
   // Placements the full stage refused lie inside the stage: no word of its limits.
   EXPECT_FALSE(dir.ReportContains("beyond the stage's outer limits"));
   // Processor time against the base's in the same run (the start-up weighs in
-  // both): about three times the base's at the cap, ten times and growing with
-  // every frame of play without it.
-  EXPECT_LT(stacked.seconds, 8 * base.seconds) << "base " << base.seconds << " s, stacked " << stacked.seconds << " s";
+  // both): four times the base's at the cap, 18 times and growing with every
+  // frame of play without it. Most of a frame at the cap is drawing 4,096
+  // characters, whose pixel loops a checked build slows far more than the
+  // start-up: nine times there.
+  const double bound = kCheckedGame ? 16 : 8;
+  EXPECT_LT(stacked.seconds, bound * base.seconds) << "base " << base.seconds << " s, stacked " << stacked.seconds << " s";
 }
 
 }  // namespace
