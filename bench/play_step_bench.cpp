@@ -15,6 +15,8 @@
 // the very same frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,14 +40,15 @@ namespace {
 
 constexpr int kBaseColumns = 160, kBaseCharas = 500;
 constexpr int kSettleFrames = 600, kFrames = 300;
+constexpr int kStackedFrames = 30;
 
 plat::LRESULT Silent(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM) { return 0; }
 
-struct cBusyStage {
+// A stage record set up for real and played `settleFrames` frames.
+struct cBenchStage {
   std::unique_ptr<cStageScene> scene;
 
-  explicit cBusyStage(int scale) {
-    const int columns = kBaseColumns * scale, charas = kBaseCharas * scale;
+  cBenchStage(const cEdStage& record, const std::string& tag, int settleFrames) {
     SetSoundRequestSender(&Silent);
     Database.AnimeSetList.resize(1);
     SystemData.SetDefault();
@@ -55,17 +58,17 @@ struct cBusyStage {
     CurrentStage.store(scene.get());
     ModeManager.m_nPlayKind = 3;
     BuildCommandParamTable();
-    cEdStage st = BusyStageRecord(columns, charas);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("korvane_play_step_bench_" + std::to_string(scale) + ".stg4_752");
+    cEdStage st = record;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("korvane_play_step_bench_" + tag + ".stg4_752");
     st.Save(path.string().c_str());
     StageData.Load(path.string().c_str());
     std::filesystem::remove(path);
     PlayStageData.CopySettings(StageData);
     SetStage(0, 1);
-    for (int f = 0; f < kSettleFrames; ++f) scene->RunFrameSteps();
+    for (int f = 0; f < settleFrames; ++f) scene->RunFrameSteps();
   }
-  ~cBusyStage() {
+  ~cBenchStage() {
     StageChara.clear();
     ItemList.clear();
     Player.clear();
@@ -79,7 +82,8 @@ struct cBusyStage {
 
 void BusyStage(benchmark::State& state, int scale, bool grid) {
   // Both settle through the same frames; the reference plays on from there.
-  cBusyStage stage(scale);
+  cBenchStage stage(BusyStageRecord(kBaseColumns * scale, kBaseCharas * scale), std::to_string(scale),
+                    kSettleFrames);
   SetContactBroadPhase(grid);
   SetShotWalkInListOrder(!grid);
   cStageScene& scene = *stage.scene;
@@ -104,6 +108,25 @@ void BusyStage(benchmark::State& state, int scale, bool grid) {
   SetShotWalkInListOrder(false);
 }
 
+// The stacked stage: every body on one spot meets every body of the other forces
+// each step. Its frames are played from the first, where every pair hits, for
+// the 30 frames that keep an attacker off, so that the step where they all hit
+// again is among them; `dearest ms` is the dearest of those frames.
+void StackedStage(benchmark::State& state, int charas) {
+  cBenchStage stage(StackedStageRecord(charas), "stacked_" + std::to_string(charas), 0);
+  cStageScene& scene = *stage.scene;
+  int ended = 0;
+  double dearest = 0;
+  for (auto _ : state) {
+    const std::clock_t before = std::clock();
+    ended |= scene.RunFrameSteps();
+    dearest = std::max(dearest, static_cast<double>(std::clock() - before) * 1000.0 / CLOCKS_PER_SEC);
+  }
+  state.counters["charas"] = static_cast<double>(StageChara.size());
+  state.counters["dearest ms"] = dearest;
+  if (ended || Player.empty() || Player.front().m_bDead) state.SkipWithError("the stage ended");
+}
+
 void Register(int scale, bool grid) {
   std::string name = "BusyStage/chars:" + std::to_string(kBaseCharas * scale) +
                      "/shots:" + std::to_string(5000 * scale);
@@ -119,6 +142,10 @@ int main(int argc, char** argv) {
   Register(1, true);
   Register(1, false);
   Register(8, true);
+  for (const int charas : {512, 1024, 2048, 4096})
+    benchmark::RegisterBenchmark(("StackedStage/chars:" + std::to_string(charas)).c_str(), StackedStage, charas)
+        ->Iterations(kStackedFrames)
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -200,9 +200,7 @@ void cChara::SetAnimeSet(int n, int force) {
 void cChara::SetTarget(cChara* target) {
   if (m_pTarget) m_pTarget->m_TargetedBy.Remove(this);
   m_pTarget = target;
-  if (target && std::find(target->m_TargetedBy.begin(), target->m_TargetedBy.end(), this) ==
-                    target->m_TargetedBy.end())
-    target->m_TargetedBy.push_back(this);
+  if (target) target->m_TargetedBy.push_back(this);
 }
 
 void cChara::Unlink() {
@@ -220,9 +218,6 @@ void cChara::Unlink() {
   }
 }
 
-void cChara::AddAimingShot(cShot* shot) {
-  if (std::find(m_ShotsAiming.begin(), m_ShotsAiming.end(), shot) == m_ShotsAiming.end())
-    m_ShotsAiming.push_back(shot);
-}
+void cChara::AddAimingShot(cShot* shot) { m_ShotsAiming.push_back(shot); }
 
 void cChara::RemoveAimingShot(cShot* shot) { m_ShotsAiming.Remove(shot); }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/base/indexed_list.h"
+#include "app/base/place_list.h"
 #include "app/base/vector.h"
 #include "chara/anime_overlay.h"
 #include "chara/flow_run.h"
@@ -25,6 +27,17 @@ struct cGauge {
   double dChange = 0;
   double dStep = 0;
   int32_t nLength = 0;
+};
+
+// A character's place in its target's list of those aiming at it, and a shot's in
+// its target's list of shots aiming at it (cPlaceList): each aims at one target.
+struct cTargeterPlace {
+  int32_t& operator()(cChara& c) const;
+  int32_t operator()(const cChara& c) const;
+};
+struct cAimingShotPlace {
+  int32_t& operator()(cShot& s) const;
+  int32_t operator()(const cShot& s) const;
 };
 
 // The base of every character: a copy of its definition, who it aims at and who
@@ -112,8 +125,12 @@ class cChara : public cObject {
   void ClearScreenFixed() { m_bScreenFixedX = m_bScreenFixedY = 0; }
 
   cChara* m_pTarget = nullptr;
-  cVector<cChara*> m_TargetedBy;      // every character whose target this is, each once
-  cVector<cShot*> m_ShotsAiming;      // the shots in flight whose target this is
+  // Every character whose target this is, each once, and the shots in flight
+  // whose target this is: a character aimed at by thousands finds and drops
+  // each of them at once.
+  cPlaceList<cChara, cTargeterPlace> m_TargetedBy;
+  cPlaceList<cShot, cAimingShotPlace> m_ShotsAiming;
+  int32_t m_nTargeterPlace = -1;      // its place in its target's m_TargetedBy
   cEdChara m_Def;
   int32_t m_nFlowSerial = 0;
   cVector<uint8_t> m_GroupBusy, m_GroupEnded, m_GroupStarted;
@@ -159,7 +176,8 @@ class cChara : public cObject {
   cGauge m_SPGauge;
   cVector<int32_t> m_Vars;            // v1 to v8 at indexes 1 to 8
   int32_t m_nInvincible = 0;
-  cVector<std::pair<int32_t, int32_t>> m_AttackerInvincible;  // (identity, steps)
+  // (identity, steps): every body pair of a step asks it, so it keeps an index.
+  cIndexedList<std::pair<int32_t, int32_t>> m_AttackerInvincible;
   cVector<cAnimeOverlay> m_Overlays;
   int16_t m_nCharaEffect = 0;
   int32_t m_nCharaEffectTime = 0;
@@ -288,6 +306,9 @@ class cChara : public cObject {
   // Assign's copy of the character state, without the links.
   void CopyState(const cChara& source);
 };
+
+inline int32_t& cTargeterPlace::operator()(cChara& c) const { return c.m_nTargeterPlace; }
+inline int32_t cTargeterPlace::operator()(const cChara& c) const { return c.m_nTargeterPlace; }
 
 // --- Drawing a character ---
 // The plain drawer (character effect kind 0): the picture, stretched when the

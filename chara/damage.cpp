@@ -65,16 +65,16 @@ void cChara::StartInvincibilityAgainst(int attacker) {
 
 void cChara::UpdateInvincibility() {
   m_nInvincible = m_nInvincible <= 1 ? 0 : m_nInvincible - 1;
-  auto& list = m_AttackerInvincible;
-  list.erase(std::remove_if(list.begin(), list.end(), [](const std::pair<int32_t, int32_t>& e) { return e.second <= 1; }),
-             list.end());
-  for (auto& e : list) --e.second;
+  // An entry made with countdown c protects for c steps.
+  m_AttackerInvincible.KeepIf([](std::pair<int32_t, int32_t>& e) {
+    if (e.second <= 1) return false;
+    --e.second;
+    return true;
+  });
 }
 
 bool cChara::IsInvincibleAgainst(int attacker) const {
-  if (m_nInvincible > 0) return true;
-  return std::any_of(m_AttackerInvincible.begin(), m_AttackerInvincible.end(),
-                     [attacker](const std::pair<int32_t, int32_t>& e) { return e.first == attacker; });
+  return m_nInvincible > 0 || m_AttackerInvincible.Contains(attacker);
 }
 
 int cChara::TakeBodyHit(cChara& attacker) {

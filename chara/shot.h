@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <climits>
 
-#include "app/base/vector.h"
+#include "app/base/indexed_list.h"
+#include "chara/chara.h"
 #include "chara/object.h"
 #include "stage/scroll_axis.h"
 
@@ -119,6 +120,7 @@ class alignas(64) cShot final : public cObject {
   int32_t m_nOwnerId = 0;
   int32_t m_nAnimeFrames = 0;     // frames its picture has been shown
   cChara* m_pTarget = nullptr;
+  int32_t m_nAimingPlace = -1;    // its place in its target's m_ShotsAiming
   int32_t m_nStepCount = 0;       // steps since launch; a stroke: steps in its frame
   int32_t m_nSwordFrame = 0;
   double m_dAccel = 0;            // acceleration magnitude per step
@@ -130,8 +132,12 @@ class alignas(64) cShot final : public cObject {
   double m_dWavePhase = 0;
   double m_dWaveSin = 0, m_dWaveCos = 0;
   // The characters (identities) it has hit and passed through: never hit again.
-  cVector<int32_t> m_HitCharas;
+  // Every character it meets asks it, so it keeps an index.
+  cIndexedList<int32_t> m_HitCharas;
 };
+
+inline int32_t& cAimingShotPlace::operator()(cShot& s) const { return s.m_nAimingPlace; }
+inline int32_t cAimingShotPlace::operator()(const cShot& s) const { return s.m_nAimingPlace; }
 
 // The value of the shot picture's animation after `frames` frames: sequence 1
 // (shots) shows 0 and 1 for 8 frames each over and over; sequence 0 shows 0, 1, 2

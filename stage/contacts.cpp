@@ -24,10 +24,6 @@
 
 namespace {
 
-bool InHitList(const cShot& s, int id) {
-  return std::find(s.m_HitCharas.begin(), s.m_HitCharas.end(), id) != s.m_HitCharas.end();
-}
-
 // A shot's item, taken by player 1 at once: 0, or the take's non-zero result.
 int GiveShotItem(const cShot& s) {
   const cEdItem* found = FindItemDefinition(s.m_Def.nItemKind, s.m_Def.nItemIndex);
@@ -333,7 +329,7 @@ int cStageScene::RunShotContacts() {
       cChara& t = targets.At(near[k++]);
       last = &t;
       if ((viewOnly && !t.m_bInView) || !IsContactActive(t) || t.m_bDead || t.m_Def.nInvincible == 2 ||
-          !t.m_ShotBox.Overlaps(s.m_HitBox) || InHitList(s, t.m_nId))
+          !t.m_ShotBox.Overlaps(s.m_HitBox) || s.m_HitCharas.Contains(t.m_nId))
         continue;
       t.RunTriggeredFlows(7);
       const cShotSpec& d = s.m_Def;

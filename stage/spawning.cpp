@@ -3,6 +3,7 @@
 #include "stage/spawning.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 #include "app/base/int_range.h"
@@ -33,7 +34,17 @@ int CopyCount(const cEdChara& def) { return std::max<int>(0, def.nCopies); }
 // A cell that holds a block whose conditions hold now.
 bool HoldsPresentBlock(int cell) { return CellHasTile(cell) && CellConditionsHold(cell); }
 
+std::atomic<int> tReportedCharasFull{0};
+
 }  // namespace
+
+bool RoomForStageChara(const cStageCharaList& list) {
+  if (list.size() < kMaxStageCharas) return true;
+  if (!tReportedCharasFull.exchange(1))
+    ReportLog("Stage characters at their limit of %d: no more placed, copied or summoned",
+              static_cast<int>(kMaxStageCharas));
+  return false;
+}
 
 cSummonParams SummonParamsOf(const cEdShot& shot) {
   cSummonParams p;
@@ -51,11 +62,13 @@ int32_t SummonLifetime(const cSummonParams& summon) {
   return ClampTo<int32_t>(steps);
 }
 
-void cStageScene::SpawnStageChara(cStageCharaList& list, int column, int row, int& counter,
+bool cStageScene::SpawnStageChara(cStageCharaList& list, int column, int row, int& counter,
                                   const cEdChara& placed, const cItem* carried) {
+  if (!RoomForStageChara(list)) return false;
   const cEdChara def = placed;
   const int copies = CopyCount(def);
   for (int i = 0; i <= copies; ++i) {
+    if (!RoomForStageChara(list)) return false;
     cStageChara& c = list.emplace_back();
     c.Setup(counter, def, carried, (column + 10.0) * 32 + 16, (row + 10.0) * 32 + 16, static_cast<int16_t>(i));
     c.PlaceAtBlock(column, row);
@@ -70,6 +83,7 @@ void cStageScene::SpawnStageChara(cStageCharaList& list, int column, int row, in
     c.CalcScreenRect();
     ++counter;
   }
+  return true;
 }
 
 void cStageScene::SpawnItem(cList<cItem>& list, int column, int row, int& counter, const cEdItem& placed) {
@@ -90,12 +104,16 @@ void cStageScene::SpawnItem(cList<cItem>& list, int column, int row, int& counte
 
 void cStageScene::SummonCharas(cStageCharaList& list, double x, double y, int force, int direction,
                                const cSummonParams& summon, const cEdChara& source, int& counter) {
+  // A full stage refuses the summon before its definition is copied: a firing
+  // of 133,350 objects then costs each one this test alone.
+  if (!RoomForStageChara(list)) return;
   cEdChara def = source;
   def.nPassValue = static_cast<int8_t>(force);
   def.nFacing = static_cast<int8_t>(direction);
   if (summon.bNoScore) def.getsc = 0;
   const int copies = CopyCount(def);
   for (int i = 0; i <= copies; ++i) {
+    if (!RoomForStageChara(list)) return;
     cStageChara& c = list.emplace_back();
     c.Setup(counter, def, nullptr, 10 * 32 + x + 16, 10 * 32 + y + 16, static_cast<int16_t>(i));
     c.m_dX = x + c.m_nDrawOffsetX;
@@ -184,7 +202,7 @@ void cStageScene::SummonBlock(double x, double y, const cSummonParams& summon, c
       // A cell toggles once until the list is emptied: each toggling firing empties
       // it first, so one firing changes a cell once however many of its objects land
       // there, and the next firing changes it back.
-      if (std::find(m_ChangedCells.begin(), m_ChangedCells.end(), cell) != m_ChangedCells.end()) return;
+      if (m_ChangedCells.Contains(cell)) return;
       if (HoldsPresentBlock(cell)) erase();
       else if (!write()) return;
       m_ChangedCells.push_back(cell);

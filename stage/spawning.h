@@ -1,11 +1,24 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "app/base/vector.h"
+#include "chara/play_objects.h"
 
 class cEdItem;
 class cEdShot;
 class cItem;
+
+// The most characters a stage holds at once, the player aside: a placement, copy
+// or summon beyond them is not made. Each call makes at most 128 copies, but
+// their product has no bound of its own (every copy of a summoner summons
+// characters copied again), and every character acts, collides and is drawn
+// each step.
+constexpr size_t kMaxStageCharas = 4096;
+
+// Whether the stage may take one more character into `list`; the first refusal
+// of a run is said in the report log.
+bool RoomForStageChara(const cStageCharaList& list);
 
 // What a summon command asks of the objects it makes: their lifetime (when the
 // switch is on, in tenths of a second), no score for defeating them, and for a

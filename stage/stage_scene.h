@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/indexed_list.h"
 #include "app/base/vector.h"
 #include "app/svc/pause_wait.h"
 #include "app/svc/scene.h"
@@ -219,13 +220,15 @@ class cStageScene : public cScene {
 
   // Stage set-up and spawning.
   // Set-up creation of a placed character (and its copies) at its cell; the
-  // counter grows by one per character kept inside the stage.
-  void SpawnStageChara(cStageCharaList& list, int column, int row, int& counter, const cEdChara& placed,
+  // counter grows by one per character kept inside the stage. False when the
+  // stage was full before its last copy (RoomForStageChara): the rest not made.
+  bool SpawnStageChara(cStageCharaList& list, int column, int row, int& counter, const cEdChara& placed,
                        const cItem* carried);
   // Set-up creation of a placed item at its cell.
   void SpawnItem(cList<cItem>& list, int column, int row, int& counter, const cEdItem& placed);
   // A summon of a character and its copies at (x, y) dots with the force and copy
-  // direction given; those that land on a blocked place are erased again.
+  // direction given; those that land on a blocked place are erased again, and
+  // none is made while the stage is full (RoomForStageChara).
   void SummonCharas(cStageCharaList& list, double x, double y, int force, int direction, const cSummonParams& summon,
                     const cEdChara& def, int& counter);
   // Writes, erases or toggles the map cell nearest to a block at (x, y) by the
@@ -327,7 +330,9 @@ class cStageScene : public cScene {
   // of the scene names a character of an attempt that is over.
   void ForgetPlayObjects();
 
-  cVector<int> m_ChangedCells;  // cells the running toggling block summon has changed
+  // Cells the running toggling block summon has changed: each object of a firing
+  // of thousands asks it.
+  cIndexedList<int32_t> m_ChangedCells;
   int m_bSeedTaken = 0;         // a set-up has given m_nSeed a value
   // --- The stage drawing (stage/stage_draw.cpp, stage_layers.cpp, screen_color.cpp,
   // sight_mask.cpp) ---

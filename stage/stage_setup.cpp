@@ -171,8 +171,10 @@ void SpawnPlacements(cStageScene& scene) {
       }
     }
     const size_t before = StageChara.size();
-    scene.SpawnStageChara(StageChara, placed.nCol, placed.nRow, scene.m_nNextCharaId, placed, item);
-    if (StageChara.size() == before) ++charasLeftOut;
+    // A placement the full stage refuses is said by the refusal's own line.
+    if (scene.SpawnStageChara(StageChara, placed.nCol, placed.nRow, scene.m_nNextCharaId, placed, item) &&
+        StageChara.size() == before)
+      ++charasLeftOut;
   }
   Trace("12");
   for (int i = 0; i < itemCount; ++i) {

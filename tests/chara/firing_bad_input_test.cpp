@@ -101,7 +101,8 @@ TEST_F(FiringBadInput, SummonIndexesOutsideTheirPaletteSummonNothing) {
         d.nPaletteKind = static_cast<int8_t>(kind);
         d.nPaletteIndex = static_cast<int16_t>(index);
         d.nBlockSummonMode = 2;
-        m_Scene->m_ChangedCells.assign(1, 5);
+        m_Scene->m_ChangedCells.clear();
+        m_Scene->m_ChangedCells.push_back(5);
         Run(type, d);
         EXPECT_EQ(StageChara.size(), 1u);
         EXPECT_TRUE(ItemList.empty());

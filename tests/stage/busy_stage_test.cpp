@@ -243,7 +243,7 @@ TEST_F(BusyStage, AFirerRemovedWhileIts127ShotsFly) {
       size_t aiming = 0;
       for (const cShot& s : m_Scene->m_Shots) aiming += s.m_pTarget == &*it ? 1 : 0;
       EXPECT_EQ(aiming, 127u);
-      EXPECT_EQ(it->m_ShotsAiming.size(), 127u);
+      EXPECT_EQ(it->m_ShotsAiming.Count(), 127);
       RemoveStageChara(it);
       break;
     }

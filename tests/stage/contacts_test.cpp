@@ -151,7 +151,7 @@ TEST_F(ContactTest, BlockCharactersTakeNoBodyContactsButShotsHitThem) {
   EXPECT_EQ(b.m_nHP, 100);
   EXPECT_EQ(block.m_nHP, 93);
   EXPECT_EQ(m_Scene->m_Shots.size(), 1u);  // it pierces block characters
-  EXPECT_EQ(s.m_HitCharas, cVector<int32_t>{block.m_nId});
+  EXPECT_EQ(std::vector<int32_t>(s.m_HitCharas.begin(), s.m_HitCharas.end()), std::vector<int32_t>{block.m_nId});
 }
 
 TEST_F(ContactTest, ShotsVanishPierceAndSwordsHitOnce) {

@@ -1,8 +1,10 @@
 #include "tests/support/busy_stage.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "data/chara_def.h"
 #include "data/move_def.h"
 #include "data/shot_def.h"
 #include "tests/support/play_stage.h"
@@ -87,6 +89,36 @@ cEdStage BusyStageRecord(int columns, int charas) {
     // One group: those in view wake the rest, so that all of them play.
     c.bGroupLink = 1;
     c.nGroup = 0;
+  }
+  return st;
+}
+
+cEdStage StackedStageRecord(int charas) {
+  constexpr int kColumns = 40, kStackRows = 20, kPerPlacement = 128;
+  std::vector<std::string> rows(kStackRows, std::string(kColumns, '.'));
+  rows[kStackRows - 1] = std::string(kColumns, '#');
+  rows[kStackRows - 2][1] = 'P';
+  rows[kStackRows - 2][kColumns - 4] = 'E';
+  cPlayStage s(kColumns, kStackRows);
+  s.Level(15);
+  s.Map(rows);
+  s.Settings().nScrollOffsetX = (kColumns + 2 * kMargin) * 32 - 640;
+  s.Settings().nScrollOffsetY = (kStackRows + 2 * kMargin) * 32 - 640;
+  cEdStage st = s.Build();
+  for (cEdQuadSet& r : st.Ranges) r.bLeft = r.bRight = r.bTop = r.bBottom = 0;
+  st.bContactActiveOnly = 0;
+  cEdChara enemy;
+  for (const cEdChara& c : st.Charas)
+    if (c.strName == "enemy") enemy = c;
+  std::erase_if(st.Charas, [](const cEdChara& c) { return c.strName == "enemy"; });
+  enemy.mhp = 2000000000;
+  enemy.power = 1;
+  enemy.nSpawnStepX = enemy.nSpawnStepY = 0;
+  for (int placed = 0, n = 0; placed < charas; placed += kPerPlacement, ++n) {
+    cEdChara e = enemy;
+    e.nCopies = static_cast<int8_t>(std::min(kPerPlacement, charas - placed) - 1);
+    e.nPassValue = static_cast<int8_t>(n % kForces);
+    st.Charas.push_back(e);
   }
   return st;
 }

@@ -15,6 +15,13 @@
 // hit lets later ones pass. Played a while, the stage makes as many shots as it
 // frees, about ten for each character in flight.
 cEdStage BusyStageRecord(int columns, int charas);
+// A stage of `charas` enemies on one spot, the copies of placements of 128, in
+// four forces (a placement each in turn), at processing level 15: every body
+// meets every body of the other three forces each step. None moves, fires or
+// dies; each hit of a body keeps that attacker off for the stage's default time
+// (30 frames), and no time of invincibility after damage keeps the others off.
+// The player stands alone at the far end.
+cEdStage StackedStageRecord(int charas);
 // The patrol that fires: walking forward at 2 dots a frame for `tenths` of a
 // second, then one shot straight up at 2 dots a frame that passes blocks, does 1
 // damage and lives 5 seconds.

@@ -327,6 +327,7 @@ std::vector<PUTBACK> FreshPutBacks() {
       KeptPlainBytes("(anonymous namespace)::tReportedCommandTypes"),
       KeptPlainBytes("(anonymous namespace)::tReportedForce"),
       KeptPlainBytes("(anonymous namespace)::tReportedFull"),
+      KeptPlainBytes("(anonymous namespace)::tReportedCharasFull"),
       KeptPlainBytes("(anonymous namespace)::tReportedItemTypes"),
       KeptPlainBytes("(anonymous namespace)::tReportedSword"),
       {{"(anonymous namespace)::tBodies", "(anonymous namespace)::tBodyBoxes", "(anonymous namespace)::tShapeRects",

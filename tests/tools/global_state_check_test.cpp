@@ -404,6 +404,7 @@ const std::vector<VALUEPROBE>& ValueProbes() {
       BytesProbe("(anonymous namespace)::tReportedCommandTypes"),
       BytesProbe("(anonymous namespace)::tReportedForce"),
       BytesProbe("(anonymous namespace)::tReportedFull"),
+      BytesProbe("(anonymous namespace)::tReportedCharasFull"),
       BytesProbe("(anonymous namespace)::tReportedItemTypes"),
       BytesProbe("(anonymous namespace)::tReportedSword"),
       // The contact pass's indexes.
