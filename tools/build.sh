@@ -13,8 +13,11 @@ cd "$(dirname "$0")/.."
 ./tools/deps.sh
 
 build="${KORVANE_BUILD_DIR:-build}"
-# shellcheck disable=SC2086
-cmake -S . -B "$build" -G Ninja ${KORVANE_CMAKE_ARGS:-}
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
+# The commands, as run: a log shows how its build was configured.
+echo "+ cmake -S . -B $build -G Ninja ${KORVANE_CMAKE_ARGS:-}"
+# shellcheck disable=SC2086
+cmake -S . -B "$build" -G Ninja ${KORVANE_CMAKE_ARGS:-}
+echo "+ cmake --build $build ${targets[*]}"
 cmake --build "$build" "${targets[@]}"
