@@ -170,15 +170,11 @@ bool cSaveData::Write(cDataFile& file) {
 }
 
 void cSaveData::Validate(const std::string& source) {
-  // A negative position lies outside the map as much as one beyond it.
-  auto outside = [](int32_t col, int32_t row) {
-    return col < 0 || col >= WorldMap.nWidth || row < 0 || row >= WorldMap.nHeight;
-  };
-  if (outside(nMapX, nMapY)) {
+  if (!WorldMap.HoldsCell(nMapX, nMapY)) {
     // Put back on the map: the figure did not step there from any cell.
     PutOnMapCell(nMapX < 0 || nMapX >= WorldMap.nWidth ? WorldMap.nStartX : nMapX,
                  nMapY < 0 || nMapY >= WorldMap.nHeight ? WorldMap.nStartY : nMapY);
-  } else if (outside(nMapPrevX, nMapPrevY)) {
+  } else if (!WorldMap.HoldsCell(nMapPrevX, nMapPrevY)) {
     // A miss puts the figure back on this cell: one the map does not hold leaves it
     // where it stands.
     if (!source.empty())

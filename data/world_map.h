@@ -94,6 +94,10 @@ class cEdWorldMap : public cRecord {
   // The start cell inside the map, events outside it removed; when read from a
   // file (source names it) what had to change is reported.
   void Validate(const std::string& source = std::string());
+  // Whether the map holds the cell (a negative one lies outside as much as one beyond).
+  bool HoldsCell(int32_t column, int32_t row) const {
+    return column >= 0 && column < nWidth && row >= 0 && row < nHeight;
+  }
   // A new size, keeping the cells that both sizes hold: 1, or 0 when a size is 0.
   int SetSize(int width, int height);
   // 1 when a stage entry (kind 0) of an event plays the stage of that stage name

@@ -69,8 +69,7 @@ void cWorldMapScene::Init() {
   SaveData.SumWorldMapResults();
   // A position or facing that the map cannot hold (an old or damaged save) starts
   // from the map's start cell.
-  if (SaveData.nMapX < 0 || SaveData.nMapX >= WorldMap.nWidth || SaveData.nMapY < 0 ||
-      SaveData.nMapY >= WorldMap.nHeight)
+  if (!WorldMap.HoldsCell(SaveData.nMapX, SaveData.nMapY))
     SaveData.PutOnMapCell(WorldMap.nStartX, WorldMap.nStartY);
   if (SaveData.nMapDir < 0 || SaveData.nMapDir > 3) SaveData.nMapDir = 0;
   MENUCURSOR& c = MenuCursor.Cur();
@@ -195,8 +194,7 @@ int cWorldMapScene::FadeIn() {
   if (backFromMiss) {
     // Back from a lost life: off the stage that was not cleared, onto the cell the
     // figure came from when the map holds it (as the position itself is checked).
-    const bool onMap = SaveData.nMapPrevX >= 0 && SaveData.nMapPrevX < WorldMap.nWidth && SaveData.nMapPrevY >= 0 &&
-                       SaveData.nMapPrevY < WorldMap.nHeight;
+    const bool onMap = WorldMap.HoldsCell(SaveData.nMapPrevX, SaveData.nMapPrevY);
     if (onMap && !IsStageCleared(*m_pEntry, SaveData)) {
       MenuCursor.Cur().nColumn = SaveData.nMapPrevX;
       MenuCursor.Cur().nRow = SaveData.nMapPrevY;

@@ -125,20 +125,23 @@ def check(build_dir, headers, jobs):
 
 def self_test(build_dir, jobs):
     """A header that uses std::string without <string> must fail the check."""
-    planted = "app/base/zz_header_check_plant.h"
-    path = os.path.join(ROOT, planted)
-    with open(path, "w") as f:
-        f.write("#pragma once\ninline std::size_t ZzPlantLength(const std::string& s) { return s.size(); }\n")
-    try:
-        chosen = flags_per_header(build_dir, ["app/base/report_log.h"])
-        if not chosen:
-            print("self-test: no flags for app/base to compile the plant with")
-            return False
-        _, code, _ = check_one(planted, *chosen["app/base/report_log.h"])
-    finally:
-        os.unlink(path)
+    chosen = flags_per_header(build_dir, ["app/base/report_log.h"])
+    if not chosen:
+        print("self-test: no flags for app/base to compile the plant with")
+        return False
+    flags, directory = chosen["app/base/report_log.h"]
+    # The plant stands in a folder of its own, never in the tree being checked.
+    with tempfile.TemporaryDirectory() as folder:
+        planted = "zz_header_check_plant.h"
+        with open(os.path.join(folder, planted), "w") as f:
+            f.write("#pragma once\ninline std::size_t ZzPlantLength(const std::string& s) { return s.size(); }\n")
+        _, code, text = check_one(planted, [*flags, "-I", folder], directory)
     if code == 0:
         print("self-test FAILED: a header without <string> compiled on its own")
+        return False
+    # It must fail for the missing include, not for a plant the compiler never found.
+    if "No such file" in text or "string" not in text:
+        print("self-test FAILED: the plant failed for another reason:\n" + text)
         return False
     print("self-test passed: a header that lacks an include fails the check")
     return True
